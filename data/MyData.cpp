@@ -1,0 +1,119 @@
+#include "data/MyData.h"
+
+#include "data/resources.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace varnelo {
+
+TDataModule1 &TDataModule1::instance()
+{
+    static TDataModule1 module;
+    return module;
+}
+
+TDataModule1::TDataModule1()
+    : m_settings(readDatabaseSettings()), m_dialect(Dialect::create(m_settings.driver))
+{
+    initResources();
+}
+
+void TDataModule1::configure(const DatabaseSettings &settings)
+{
+    close();
+    m_settings = settings;
+    m_dialect = Dialect::create(settings.driver);
+}
+
+void TDataModule1::close()
+{
+    if (QSqlDatabase::contains(QLatin1String(ConnectionName))) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
+    }
+}
+
+static QString qtDriver(Driver d)
+{
+    switch (d) {
+    case Driver::Sqlite: return QStringLiteral("QSQLITE");
+    case Driver::Postgres: return QStringLiteral("QPSQL");
+    case Driver::SqlServer: return QStringLiteral("QODBC");
+    }
+    return {};
+}
+
+void TDataModule1::open()
+{
+    close();
+    const DatabaseSettings &s = m_settings;
+    if (s.driver == Driver::Sqlite && !QFileInfo::exists(s.path))
+        throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(s.path));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(s.driver), QLatin1String(ConnectionName));
+    if (!db.isValid())
+        throw DbError(QStringLiteral("数据库驱动不可用：%1").arg(qtDriver(s.driver)));
+    switch (s.driver) {
+    case Driver::Sqlite:
+        db.setDatabaseName(s.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        break;
+    case Driver::Postgres:
+        db.setHostName(s.host);
+        if (s.port > 0)
+            db.setPort(s.port);
+        db.setDatabaseName(s.name);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, s.connectTimeoutSeconds)));
+        break;
+    case Driver::SqlServer:
+        db.setDatabaseName(sqlServerConnectionString(s));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, s.connectTimeoutSeconds)));
+        break;
+    }
+    if (!db.open()) {
+        const QString text = db.lastError().text().trimmed();
+        close();
+        throw DbError(text.isEmpty() ? QStringLiteral("无法连接数据库") : text);
+    }
+    if (s.driver == Driver::Sqlite) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    }
+}
+
+QSqlDatabase TDataModule1::database()
+{
+    if (!QSqlDatabase::contains(QLatin1String(ConnectionName))
+        || !QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen())
+        open();
+    return QSqlDatabase::database(QLatin1String(ConnectionName), false);
+}
+
+void TDataModule1::statementFailed()
+{
+    if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
+    if (!db.isOpen() || db.lastError().type() == QSqlError::ConnectionError) {
+        close();
+        return;
+    }
+    if (m_settings.driver == Driver::Postgres) {
+        // A server restart or a dropped link leaves the session unusable; a
+        // cheap probe tells, so that the next statement connects afresh.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT 1")))
+            close();
+    }
+}
+
+}  // namespace varnelo

@@ -1,0 +1,52 @@
+#pragma once
+// The data module: owns the one shared connection "ADOConnection1". The
+// connection is not opened at start-up; the first statement opens it, and a
+// statement after a lost connection opens it afresh.
+#include "data/dberror.h"
+#include "data/dialect.h"
+#include "data/settings.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <memory>
+
+namespace varnelo {
+
+class TDataModule1 : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *ConnectionName = "ADOConnection1";
+
+    // The one data module of the program (created on first use).
+    static TDataModule1 &instance();
+
+    // Replaces the settings (closing any open connection); used at start-up,
+    // by varnelo-admin and by tests.
+    void configure(const DatabaseSettings &settings);
+    const DatabaseSettings &settings() const { return m_settings; }
+    const Dialect &dialect() const { return *m_dialect; }
+
+    // The open connection; opens it first when needed. Throws DbError.
+    QSqlDatabase database();
+    // Called by the statement runner after a failed statement: a connection
+    // that is gone is closed so that the next statement opens it again.
+    void statementFailed();
+    void close();
+
+    // Number of statements run since start (for benchmarks).
+    qint64 statementCount() const { return m_statements; }
+    void countStatement() { ++m_statements; }
+
+private:
+    TDataModule1();
+    void open();
+
+    DatabaseSettings m_settings;
+    std::unique_ptr<Dialect> m_dialect;
+    qint64 m_statements = 0;
+};
+
+// Shorthand used by the windows.
+inline TDataModule1 &DataModule1() { return TDataModule1::instance(); }
+
+}  // namespace varnelo

@@ -1,0 +1,74 @@
+#include "data/passwords.h"
+
+#include "data/dberror.h"
+
+#include <QSettings>
+#include <optional>
+#include <sodium.h>
+
+namespace varnelo::passwords {
+
+static std::optional<Cost> &overrideCost()
+{
+    static std::optional<Cost> c;
+    return c;
+}
+
+static void ensureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw DbError(QStringLiteral("libsodium 初始化失败"));
+}
+
+Cost cost()
+{
+    if (overrideCost())
+        return *overrideCost();
+    static const Cost fromSettings = [] {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"), QStringLiteral("varnelo"));
+        Cost c{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+        const qulonglong ops = s.value(QStringLiteral("security/hash_ops"), 0).toULongLong();
+        const qulonglong kib = s.value(QStringLiteral("security/hash_mem_kib"), 0).toULongLong();
+        if (ops >= crypto_pwhash_OPSLIMIT_MIN)
+            c.opsLimit = ops;
+        if (kib * 1024 >= crypto_pwhash_MEMLIMIT_MIN)
+            c.memLimit = size_t(kib * 1024);
+        return c;
+    }();
+    return fromSettings;
+}
+
+void setCost(const Cost &c)
+{
+    overrideCost() = c;
+}
+
+bool isHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+}
+
+QString hash(const QString &password)
+{
+    ensureSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    const Cost c = cost();
+    if (crypto_pwhash_str_alg(out, utf8.constData(), utf8.size(), c.opsLimit, c.memLimit,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw DbError(QStringLiteral("密码散列失败（内存不足）"));
+    return QString::fromLatin1(out);
+}
+
+bool verify(const QString &typed, const QString &stored)
+{
+    if (!isHash(stored))
+        return !stored.isEmpty() && typed == stored;
+    ensureSodium();
+    const QByteArray utf8 = typed.toUtf8();
+    const QByteArray str = stored.toLatin1();
+    return crypto_pwhash_str_verify(str.constData(), utf8.constData(), utf8.size()) == 0;
+}
+
+}  // namespace varnelo::passwords

@@ -1,0 +1,198 @@
+#include "data/query.h"
+
+#include "data/MyData.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace varnelo {
+
+Query::Query(QObject *parent, const QString &objectName) : QObject(parent)
+{
+    setObjectName(objectName);
+}
+
+void Query::close()
+{
+    const bool wasOpen = m_open || !m_rows.isEmpty();
+    m_open = false;
+    m_rows.clear();
+    m_columns.clear();
+    m_pos = 0;
+    if (wasOpen)
+        emit changed();
+}
+
+void Query::clear()
+{
+    m_lines.clear();
+    m_binds.clear();
+}
+
+void Query::addLine(const QString &line)
+{
+    m_lines << line;
+}
+
+void Query::setSql(const QString &text)
+{
+    close();
+    clear();
+    addLine(text);
+}
+
+void Query::bind(const QString &name, const QString &text)
+{
+    m_binds.append({name, QVariant(text)});
+}
+
+int toInt(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+double toDouble(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return v;
+}
+
+void Query::bindInt(const QString &name, const QString &text)
+{
+    m_binds.append({name, QVariant(toInt(text))});
+}
+
+void Query::bindDouble(const QString &name, const QString &text)
+{
+    m_binds.append({name, QVariant(toDouble(text))});
+}
+
+void Query::bindNull(const QString &name)
+{
+    m_binds.append({name, QVariant()});
+}
+
+void Query::open()
+{
+    run(true);
+}
+
+int Query::execute()
+{
+    run(false);
+    return m_affected;
+}
+
+static QString errorText(const QSqlError &e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("数据库连接未打开");
+    return text;
+}
+
+void Query::run(bool returnsRows)
+{
+    close();
+    m_affected = 0;
+    TDataModule1 &module = TDataModule1::instance();
+    QSqlDatabase db = module.database();
+    module.countStatement();
+    QVector<QVector<QVariant>> rows;
+    QStringList columns;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool ok = q.prepare(sql());
+        if (ok) {
+            for (const auto &[name, value] : m_binds)
+                q.bindValue(QLatin1Char(':') + name, value);
+            ok = q.exec();
+        }
+        if (!ok) {
+            const QString text = errorText(q.lastError());
+            q.finish();
+            module.statementFailed();
+            throw DbError(text);
+        }
+        if (returnsRows) {
+            const QSqlRecord rec = q.record();
+            const int n = rec.count();
+            columns.reserve(n);
+            for (int i = 0; i < n; ++i)
+                columns << rec.fieldName(i);
+            while (q.next()) {
+                QVector<QVariant> row(n);
+                for (int i = 0; i < n; ++i)
+                    row[i] = q.value(i);
+                rows.append(std::move(row));
+            }
+            if (q.lastError().isValid()) {
+                const QString text = errorText(q.lastError());
+                module.statementFailed();
+                throw DbError(text);
+            }
+        } else {
+            m_affected = q.numRowsAffected();
+        }
+    }
+    m_rows = std::move(rows);
+    m_columns = std::move(columns);
+    m_pos = 0;
+    m_open = returnsRows;
+    if (returnsRows)
+        emit changed();
+}
+
+int Query::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString Query::toText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+QVariant Query::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+        return QVariant();
+    return m_rows[row][column];
+}
+
+QString Query::textAt(int row, int column) const
+{
+    return toText(value(row, column));
+}
+
+QString Query::text(const QString &column) const
+{
+    return text(columnIndex(column));
+}
+
+QString Query::text(int column) const
+{
+    return textAt(m_pos, column);
+}
+
+}  // namespace varnelo

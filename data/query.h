@@ -1,0 +1,86 @@
+#pragma once
+// The statement runner. Each window owns its instances under the names
+// ADOQuery1, ADOQuery2, ...; every statement is run the same way:
+//
+//   q.setSql("SELECT ... WHERE Sno=:a");   // close, clear, add the text
+//   q.bind("a", text);                      // text unless the rules say otherwise
+//   q.open();                               // or q.execute() for no result
+//
+// open() fetches the whole result into memory (a client cursor): rowCount() is
+// known at once and the result survives a lost connection. A failure throws
+// DbError with the driver's message.
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace varnelo {
+
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(QObject *parent = nullptr, const QString &objectName = QString());
+
+    // Building the statement.
+    void close();
+    void clear();
+    void addLine(const QString &line);
+    void setSql(const QString &text);  // close, clear, addLine
+    QString sql() const { return m_lines.join(QLatin1Char('\n')); }
+
+    // Parameters :a, :b, ... by name (without the colon).
+    void bind(const QString &name, const QString &text);
+    void bindInt(const QString &name, const QString &text);     // throws DbError if not a whole number
+    void bindDouble(const QString &name, const QString &text);  // throws DbError if not a number
+    void bindNull(const QString &name);
+
+    // Running it.
+    void open();     // a statement that returns rows; positioned on the first row
+    int execute();   // insert, update, delete: returns the number of rows changed
+
+    // The result.
+    bool isOpen() const { return m_open; }
+    int rowCount() const { return m_rows.size(); }
+    int columnCount() const { return m_columns.size(); }
+    const QStringList &columnNames() const { return m_columns; }
+    int columnIndex(const QString &name) const;  // ignores letter case; -1 if missing
+
+    void first() { m_pos = 0; }
+    void next() { ++m_pos; }
+    bool eof() const { return m_pos >= m_rows.size(); }
+    int position() const { return m_pos; }
+    void setPosition(int row) { m_pos = row; }
+
+    // Values of the current row; NULL reads as an empty text. text() keeps the
+    // value as stored, field() removes leading and trailing blanks.
+    QString text(const QString &column) const;
+    QString text(int column) const;
+    QString field(const QString &column) const { return text(column).trimmed(); }
+    QString field(int column) const { return text(column).trimmed(); }
+    QVariant value(int row, int column) const;
+    QString textAt(int row, int column) const;
+
+    static QString toText(const QVariant &v);
+
+signals:
+    // The result was closed or replaced: bound grids and fields refresh.
+    void changed();
+
+private:
+    void run(bool returnsRows);
+
+    QStringList m_lines;
+    QVector<QPair<QString, QVariant>> m_binds;
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    int m_pos = 0;
+    int m_affected = 0;
+    bool m_open = false;
+};
+
+// Whole-number and floating-point conversions of a text, with the error the
+// user sees when the text is not a number (the same one the binders throw).
+int toInt(const QString &text);
+double toDouble(const QString &text);
+
+}  // namespace varnelo

@@ -1,0 +1,93 @@
+-- Varnelo schema for PostgreSQL. Unquoted identifiers fold to lower case, so any
+-- spelling of a table or column reaches it.
+-- Statements are separated by lines holding only ";".
+CREATE TABLE VOQ_Students (
+  Sno VARCHAR(200) NOT NULL PRIMARY KEY,
+  Sname VARCHAR(200) NOT NULL,
+  Scollege VARCHAR(200) NOT NULL,
+  Sspeciality VARCHAR(200) NOT NULL,
+  Syear VARCHAR(200) NOT NULL,
+  Sclass VARCHAR(200) NOT NULL,
+  Ssex VARCHAR(200) NOT NULL,
+  Sage INTEGER,
+  Spassword TEXT NOT NULL
+)
+;
+CREATE TABLE VOQ_Teachers (
+  Tno VARCHAR(200) NOT NULL PRIMARY KEY,
+  Tname VARCHAR(200) NOT NULL,
+  Tsex VARCHAR(200) NOT NULL,
+  Tage INTEGER,
+  Tcollege VARCHAR(200) NOT NULL,
+  Tdept VARCHAR(200) NOT NULL,
+  Ttitle VARCHAR(200) NOT NULL,
+  Twages DOUBLE PRECISION,
+  Tpassword TEXT NOT NULL
+)
+;
+CREATE TABLE VOQ_Managers (
+  Mno VARCHAR(200) NOT NULL PRIMARY KEY,
+  Mname VARCHAR(200) NOT NULL,
+  Mpassword TEXT NOT NULL
+)
+;
+CREATE TABLE VOQ_Users (
+  Usertype VARCHAR(200) NOT NULL PRIMARY KEY,
+  Userpower VARCHAR(200) NOT NULL,
+  Userstate VARCHAR(200) NOT NULL DEFAULT '0'
+)
+;
+CREATE TABLE VOQ_Courses (
+  Cno VARCHAR(200) NOT NULL PRIMARY KEY,
+  Cname VARCHAR(200) NOT NULL UNIQUE,
+  Ctype VARCHAR(200) NOT NULL,
+  Ccredit DOUBLE PRECISION NOT NULL
+)
+;
+CREATE TABLE VOQ_Classrooms (
+  Clno VARCHAR(200) NOT NULL PRIMARY KEY,
+  CLbuild VARCHAR(200) NOT NULL,
+  CLflag VARCHAR(200) NOT NULL,
+  CLnum VARCHAR(200) NOT NULL,
+  CLcontainer INTEGER
+)
+;
+CREATE TABLE VOQ_Arrangecourses (
+  Cno VARCHAR(200) NOT NULL,
+  Tno VARCHAR(200) NOT NULL,
+  Clno VARCHAR(200),
+  Acollege VARCHAR(200) NOT NULL,
+  Aspeciality VARCHAR(200) NOT NULL,
+  Ayear VARCHAR(200) NOT NULL,
+  Asemester INTEGER NOT NULL
+)
+;
+CREATE TABLE VOQ_Reports (
+  Sno VARCHAR(200) NOT NULL,
+  Cno VARCHAR(200) NOT NULL,
+  Tno VARCHAR(200),
+  Tname VARCHAR(200),
+  Clno VARCHAR(200),
+  Clname VARCHAR(200),
+  Cyear VARCHAR(200) NOT NULL,
+  Csemester INTEGER NOT NULL,
+  Sscore DOUBLE PRECISION,
+  Spassed VARCHAR(200) NOT NULL DEFAULT '1',
+  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed)
+)
+;
+CREATE INDEX idx_students_class ON VOQ_Students (Scollege, Sspeciality, Syear, Sclass)
+;
+CREATE INDEX idx_teachers_dept ON VOQ_Teachers (Tcollege, Tdept)
+;
+CREATE INDEX idx_arrange_offer ON VOQ_Arrangecourses (Acollege, Aspeciality, Ayear, Asemester, Cno)
+;
+CREATE INDEX idx_arrange_teacher ON VOQ_Arrangecourses (Tno, Ayear, Asemester)
+;
+CREATE INDEX idx_arrange_course ON VOQ_Arrangecourses (Cno, Ayear, Asemester)
+;
+CREATE INDEX idx_reports_teacher ON VOQ_Reports (Tno, Cyear, Csemester)
+;
+CREATE INDEX idx_reports_course ON VOQ_Reports (Cno, Cyear, Csemester)
+;
+CREATE INDEX idx_courses_type ON VOQ_Courses (Ctype)

@@ -1,0 +1,93 @@
+-- Varnelo schema for SQLite. STRICT tables refuse a value of the wrong type, as
+-- a server does. Identifiers resolve without regard to letter case.
+-- Statements are separated by lines holding only ";".
+CREATE TABLE VOQ_Students (
+  Sno TEXT NOT NULL PRIMARY KEY,
+  Sname TEXT NOT NULL,
+  Scollege TEXT NOT NULL,
+  Sspeciality TEXT NOT NULL,
+  Syear TEXT NOT NULL,
+  Sclass TEXT NOT NULL,
+  Ssex TEXT NOT NULL,
+  Sage INTEGER,
+  Spassword TEXT NOT NULL
+) STRICT
+;
+CREATE TABLE VOQ_Teachers (
+  Tno TEXT NOT NULL PRIMARY KEY,
+  Tname TEXT NOT NULL,
+  Tsex TEXT NOT NULL,
+  Tage INTEGER,
+  Tcollege TEXT NOT NULL,
+  Tdept TEXT NOT NULL,
+  Ttitle TEXT NOT NULL,
+  Twages REAL,
+  Tpassword TEXT NOT NULL
+) STRICT
+;
+CREATE TABLE VOQ_Managers (
+  Mno TEXT NOT NULL PRIMARY KEY,
+  Mname TEXT NOT NULL,
+  Mpassword TEXT NOT NULL
+) STRICT
+;
+CREATE TABLE VOQ_Users (
+  Usertype TEXT NOT NULL PRIMARY KEY,
+  Userpower TEXT NOT NULL,
+  Userstate TEXT NOT NULL DEFAULT '0'
+) STRICT
+;
+CREATE TABLE VOQ_Courses (
+  Cno TEXT NOT NULL PRIMARY KEY,
+  Cname TEXT NOT NULL UNIQUE,
+  Ctype TEXT NOT NULL,
+  Ccredit REAL NOT NULL
+) STRICT
+;
+CREATE TABLE VOQ_Classrooms (
+  Clno TEXT NOT NULL PRIMARY KEY,
+  CLbuild TEXT NOT NULL,
+  CLflag TEXT NOT NULL,
+  CLnum TEXT NOT NULL,
+  CLcontainer INTEGER
+) STRICT
+;
+CREATE TABLE VOQ_Arrangecourses (
+  Cno TEXT NOT NULL,
+  Tno TEXT NOT NULL,
+  Clno TEXT,
+  Acollege TEXT NOT NULL,
+  Aspeciality TEXT NOT NULL,
+  Ayear TEXT NOT NULL,
+  Asemester INTEGER NOT NULL
+) STRICT
+;
+CREATE TABLE VOQ_Reports (
+  Sno TEXT NOT NULL,
+  Cno TEXT NOT NULL,
+  Tno TEXT,
+  Tname TEXT,
+  Clno TEXT,
+  Clname TEXT,
+  Cyear TEXT NOT NULL,
+  Csemester INTEGER NOT NULL,
+  Sscore REAL,
+  Spassed TEXT NOT NULL DEFAULT '1',
+  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed)
+) STRICT
+;
+CREATE INDEX idx_students_class ON VOQ_Students (Scollege, Sspeciality, Syear, Sclass)
+;
+CREATE INDEX idx_teachers_dept ON VOQ_Teachers (Tcollege, Tdept)
+;
+CREATE INDEX idx_arrange_offer ON VOQ_Arrangecourses (Acollege, Aspeciality, Ayear, Asemester, Cno)
+;
+CREATE INDEX idx_arrange_teacher ON VOQ_Arrangecourses (Tno, Ayear, Asemester)
+;
+CREATE INDEX idx_arrange_course ON VOQ_Arrangecourses (Cno, Ayear, Asemester)
+;
+CREATE INDEX idx_reports_teacher ON VOQ_Reports (Tno, Cyear, Csemester)
+;
+CREATE INDEX idx_reports_course ON VOQ_Reports (Cno, Cyear, Csemester)
+;
+CREATE INDEX idx_courses_type ON VOQ_Courses (Ctype)

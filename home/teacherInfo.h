@@ -1,0 +1,14 @@
+#pragma once
+// Teacher home: own record, change-password entry, feedback.
+// (Placeholder until the window is built: the shared chrome only.)
+#include "shell/chrome.h"
+
+namespace varnelo {
+
+class TForm12 : public ChromeWindow {
+    Q_OBJECT
+public:
+    explicit TForm12(QWidget *parent = nullptr);
+};
+
+}  // namespace varnelo

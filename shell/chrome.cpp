@@ -1,0 +1,232 @@
+#include "shell/chrome.h"
+
+#include "data/settings.h"
+#include "shell/clock.h"
+#include "shell/currentuser.h"
+#include "shell/guard.h"
+#include "shell/messagebox.h"
+#include "shell/navigation.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace varnelo {
+
+namespace {
+
+struct MenuSpec {
+    const char *name;
+    const char *caption;
+    int firstCommand;  // position of its first command
+    int commandCount;
+};
+
+// Menus in order; their commands follow positions 1..14.
+const MenuSpec kMenus[] = {
+    {"N1", "文件", 1, 3},
+    {"N5", "学生管理", 4, 4},
+    {"N10", "教师管理", 8, 3},
+    {"N15", "公共查询", 11, 2},
+    {"N18", "帮助", 13, 2},
+};
+
+struct CommandSpec {
+    const char *name;
+    const char *caption;
+};
+
+const CommandSpec kCommands[ChromeWindow::CommandCount] = {
+    {"N2", "用户登录"},     {"N3", "用户注销"},     {"N4", "系统退出"},
+    {"N6", "用户管理"},     {"N7", "信息浏览"},     {"N8", "选课系统"},     {"N9", "查询系统"},
+    {"N11", "用户管理"},    {"N12", "信息浏览"},    {"N13", "学生管理"},
+    {"N16", "全体学生查询"}, {"N17", "全体教师查询"},
+    {"N19", "问题反馈"},    {"N20", "关于"},
+};
+
+bool isSelectionWindow(WindowKind k)
+{
+    return k == WindowKind::Compulsory || k == WindowKind::Limited || k == WindowKind::Public
+           || k == WindowKind::PhysicalEducation;
+}
+
+// Status panel widths per window (the clock is always panel 2).
+QVector<int> panelWidths(WindowKind k)
+{
+    switch (k) {
+    case WindowKind::StudentHome: return {185, 100, 125, 130};
+    case WindowKind::TeacherHome: return {185, 100, 140, 180};
+    case WindowKind::Hub: return {180, 90, 155, 180};
+    case WindowKind::Compulsory: return {180, 100, 140, 180};
+    case WindowKind::Limited: return {180, 100, 145, 180};
+    case WindowKind::Public: return {180, 100, 140, 180};
+    case WindowKind::PhysicalEducation: return {175, 100, 135, 180};
+    case WindowKind::StudentRecords: return {180, 100, 140, 185};
+    case WindowKind::TeacherRecords: return {180, 100, 155, 180};
+    case WindowKind::ScoreQuery: return {180, 100, 140, 180};
+    case WindowKind::Roster: return {180, 100, 140, 180};
+    case WindowKind::MainFrame: return {175, 90, 130, 125, 150};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+QString ChromeWindow::menuName(WindowKind kind, int menuIndex)
+{
+    if (menuIndex == 2 && isSelectionWindow(kind))
+        return QStringLiteral("MenuItem4");
+    return QLatin1String(kMenus[menuIndex].name);
+}
+
+QString ChromeWindow::commandName(WindowKind kind, int position)
+{
+    if (isSelectionWindow(kind) && position >= 5 && position <= 7)
+        return QStringLiteral("MenuItem%1").arg(position - 4);
+    return QLatin1String(kCommands[position - 1].name);
+}
+
+ChromeWindow::ChromeWindow(WindowKind kind, QWidget *parent) : QMainWindow(parent), m_kind(kind)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    buildMenuBar();
+    buildStatusBar();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &ChromeWindow::updateClock);
+    m_timer->start();
+    updateClock();
+}
+
+void ChromeWindow::buildMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (int m = 0; m < 5; ++m) {
+        const MenuSpec &spec = kMenus[m];
+        QMenu *menu = bar->addMenu(QString::fromUtf8(spec.caption));
+        menu->setObjectName(menuName(m_kind, m));
+        menu->menuAction()->setObjectName(menu->objectName());
+        m_menus << menu;
+        for (int p = spec.firstCommand; p < spec.firstCommand + spec.commandCount; ++p) {
+            QAction *a = menu->addAction(QString::fromUtf8(kCommands[p - 1].caption));
+            a->setObjectName(commandName(m_kind, p));
+            connect(a, &QAction::triggered, this, [this, p] { guarded(this, [this, p] { commandTriggered(p); }); });
+            m_commands << a;
+        }
+    }
+}
+
+void ChromeWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    const QVector<int> widths = panelWidths(m_kind);
+    for (int i = 0; i < widths.size(); ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(widths[i]);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addWidget(panel);
+        m_panels << panel;
+    }
+}
+
+QAction *ChromeWindow::command(int position) const
+{
+    return m_commands.value(position - 1);
+}
+
+QMenu *ChromeWindow::menu(int index) const
+{
+    return m_menus.value(index);
+}
+
+QLabel *ChromeWindow::statusPanel(int index) const
+{
+    return m_panels.value(index);
+}
+
+void ChromeWindow::fillStatusBar()
+{
+    const CurrentUser &u = currentUser();
+    const QString contact = QStringLiteral("联系方式： ") + displaySettings().contactEmail;
+    if (m_panels.size() < 4)
+        return;
+    m_panels[0]->setText(QStringLiteral("用户：%1(%2)").arg(u.myid, u.myname));
+    m_panels[1]->setText(QStringLiteral("权限：") + u.mypower);
+    if (m_kind == WindowKind::MainFrame) {
+        m_panels[3]->setText(QStringLiteral("版本号：1.0.0.0 "));
+        m_panels[4]->setText(contact);
+    } else {
+        m_panels[3]->setText(contact);
+    }
+}
+
+void ChromeWindow::applyMenuSteps()
+{
+    const CurrentUser &u = currentUser();
+    // Permission string: a "0" disables its command; a missing character counts as "0".
+    for (int p = 1; p <= CommandCount; ++p) {
+        const bool allowed = p <= u.power.size() && u.power.at(p - 1) != QLatin1Char('0');
+        m_commands[p - 1]->setEnabled(allowed);
+    }
+    const bool query = u.Usertype == QLatin1String("Student") || u.Usertype == QLatin1String("Teacher");
+    m_menus[3]->setTitle(query ? QStringLiteral("公共查询") : QStringLiteral("公共管理"));
+    m_commands[10]->setText(query ? QStringLiteral("全体学生查询") : QStringLiteral("全体学生管理"));
+    m_commands[11]->setText(query ? QStringLiteral("全体教师查询") : QStringLiteral("全体教师管理"));
+    if (m_kind != WindowKind::MainFrame) {
+        m_commands[0]->setEnabled(false);
+        m_commands[1]->setEnabled(false);
+    }
+}
+
+void ChromeWindow::runCreationSteps(const std::function<void()> &steps)
+{
+    guarded(this, steps);
+}
+
+void ChromeWindow::setClientSize(int width, int height)
+{
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(width, height + menuHeight);
+}
+
+void ChromeWindow::updateClock()
+{
+    if (QLabel *p = statusPanel(2))
+        p->setText(clockText(QTime::currentTime()));
+}
+
+void ChromeWindow::commandTriggered(int position)
+{
+    switch (position) {
+    case 1:
+    case 2:
+        return;  // child windows: always disabled; the main frame overrides
+    case 3:
+        if (showMessage(this, {QStringLiteral("确定退出？"), QStringLiteral("提示"), QMessageBox::Information,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, false})
+            == QMessageBox::Yes)
+            exitProgram();
+        return;
+    case 4: openWindow(WindowKind::StudentHome, true, 0); return;
+    case 5: openWindow(WindowKind::StudentHome, true, 1); return;
+    case 6: openWindow(WindowKind::Hub, true); return;
+    case 7: openWindow(WindowKind::ScoreQuery, true); return;
+    case 8: openWindow(WindowKind::TeacherHome, true, 0); return;
+    case 9: openWindow(WindowKind::TeacherHome, true, 1); return;
+    case 10: openWindow(WindowKind::Roster, true); return;
+    case 11: openWindow(WindowKind::StudentRecords, true); return;
+    case 12: openWindow(WindowKind::TeacherRecords, true); return;
+    case 13: return;  // 问题反馈: no action
+    case 14: openWindow(WindowKind::About, true); return;
+    }
+}
+
+}  // namespace varnelo

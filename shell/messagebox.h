@@ -1,0 +1,39 @@
+#pragma once
+// Every message box of the system goes through showMessage(). Tests install a
+// script (setMessageHandler) that records each box and answers it, so that no
+// test ever blocks on a dialog.
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace varnelo {
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool systemModal = false;
+};
+
+using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
+
+QMessageBox::StandardButton showMessage(QWidget *parent, const MessageRequest &request);
+
+// Shorthands for the kinds of box the windows use.
+void inform(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));        // information icon, OK
+void warn(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));          // exclamation icon, OK
+void plainMessage(QWidget *parent, const QString &text);                                                   // no icon, OK, program title
+bool askYesNo(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"),
+              QMessageBox::Icon icon = QMessageBox::Question);                                             // Yes/No, No preselected
+
+// The program's title, used by the general error report and plain boxes.
+QString programTitle();
+
+// Replaces the interactive dialog (tests); an empty handler restores it.
+void setMessageHandler(MessageHandler handler);
+
+}  // namespace varnelo

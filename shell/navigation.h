@@ -1,0 +1,27 @@
+#pragma once
+// Opening windows. Every opening creates a new instance (owned by no window)
+// that deletes itself on close. A "modal" window is application-modal but shown
+// with show(), not a nested event loop; whoever must act when it closes listens
+// for its destroyed() signal.
+#include "shell/windowkind.h"
+
+class QWidget;
+
+namespace varnelo {
+
+// Creates the window of the given kind (nullptr for a kind not built), selects
+// the tab where the window has tabs (tab >= 0), shows it and returns it.
+QWidget *openWindow(WindowKind kind, bool modal, int tab = -1);
+// Shows an already created window the same way.
+void showWindow(QWidget *window, bool modal);
+
+// Logout: closes every window the user opened (all top-level windows but the
+// login window and the one given), without their questions.
+void closeUserWindows(QWidget *except = nullptr);
+
+// 系统退出: ends the program at once; every window goes, no question is asked.
+void exitProgram();
+bool programExiting();
+void resetProgramExiting();  // tests
+
+}  // namespace varnelo

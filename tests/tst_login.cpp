@@ -1,0 +1,248 @@
+// Login window and start-up: input checks, credential check, current-user
+// record, VOQ_Users, reset, keys, closing question. VARNELO_DB_SUITE
+#include "data/MyData.h"
+#include "data/passwords.h"
+#include "shell/MyLogin.h"
+#include "shell/main.h"
+#include "support/fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace varnelo;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    Tlogin *login = nullptr;
+
+    QComboBox *logtype() { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
+    QLineEdit *logname() { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
+    QLineEdit *logpassword() { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
+    QPushButton *btnlogin() { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
+
+    void fill(const QString &role, const QString &account, const QString &password)
+    {
+        vt::chooseItem(logtype(), role);
+        vt::typeText(logname(), account);
+        logpassword()->setText(password);  // pasted: the key filter is tested on its own
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        db->addUsers(QStringLiteral("11100001111111"), QStringLiteral("11111110001111"), QStringLiteral("11100000001111"));
+        db->addStudent(QStringLiteral("2006010101"), QStringLiteral("张伟"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20,
+                       QStringLiteral("s3cret"));
+        db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件教研室"), QStringLiteral("副教授"), 8000);
+        db->addManager(QStringLiteral("admin"), QStringLiteral("王强"));
+        login = new Tlogin;
+        login->show();
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        login = nullptr;
+        boxes.reset();
+        db.reset();
+    }
+
+    void inputChecksComeInOrder_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("placeholder role") << QStringLiteral("――用户类型――") << "2006010101" << "s3cret"
+                                          << QStringLiteral("请选择登录类型") << "";
+        QTest::newRow("blank account") << QStringLiteral("学生") << "   " << "s3cret" << QStringLiteral("请输入账号！")
+                                       << "logname";
+        QTest::newRow("blank password") << QStringLiteral("学生") << "2006010101" << "   "
+                                        << QStringLiteral("请输入密码！") << "logpassword";
+        QTest::newRow("leading blank in account") << QStringLiteral("学生") << " 2006010101" << "s3cret"
+                                                  << QStringLiteral("账户或密码错误，请检查……!") << "";
+        QTest::newRow("wrong password") << QStringLiteral("学生") << "2006010101" << "wrong"
+                                        << QStringLiteral("账户或密码错误，请检查……!") << "";
+        QTest::newRow("SQL in account") << QStringLiteral("学生") << "' OR '1'='1" << "' OR '1'='1"
+                                        << QStringLiteral("账户或密码错误，请检查……!") << "";
+    }
+
+    void inputChecksComeInOrder()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        fill(role, account, password);
+        const qint64 before = TDataModule1::instance().statementCount();
+        vt::click(btnlogin());
+        QCOMPARE(boxes->texts(), QStringList{message});
+        if (message == QStringLiteral("请选择登录类型"))
+            QCOMPARE(TDataModule1::instance().statementCount(), before);  // nothing sent
+        if (!focus.isEmpty())
+            QCOMPARE(login->focusWidget() ? login->focusWidget()->objectName() : QString(), focus);
+        // Inputs stay as they were; nobody is logged in.
+        QCOMPARE(logname()->text(), account);
+        QCOMPARE(logpassword()->text(), password);
+        QVERIFY(login->isVisible());
+        QVERIFY(vt::user().myid.isEmpty());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'")),
+                 QStringLiteral("0"));
+    }
+
+    void successFillsRecordPerRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("usertype");
+        QTest::addColumn<QString>("record");  // myid|myname|mycollege|myspeciality|mydept|mytitle|myyear|myclass|myage
+        QTest::addColumn<QString>("power");
+        QTest::newRow("student") << QStringLiteral("学生") << "2006010101" << "s3cret" << "Student"
+                                 << QStringLiteral("2006010101|张伟|计算机学院|软件工程|||2006|1|20") << "11100001111111";
+        QTest::newRow("teacher") << QStringLiteral("教师") << "1001" << "123456" << "Teacher"
+                                 << QStringLiteral("1001|李娜|计算机学院||软件教研室|副教授|||40") << "11111110001111";
+        QTest::newRow("manager") << QStringLiteral("管理员") << "admin" << "admin123" << "Manager"
+                                 << QStringLiteral("admin|王强|||||||") << "11100000001111";
+    }
+
+    void successFillsRecordPerRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(QString, usertype);
+        QFETCH(QString, record);
+        QFETCH(QString, power);
+        fill(role, account, password);
+        vt::click(btnlogin());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        const CurrentUser &u = vt::user();
+        const QStringList got{u.myid, u.myname, u.mycollege, u.myspeciality, u.mydept, u.mytitle, u.myyear, u.myclass, u.myage};
+        QCOMPARE(got.join(QLatin1Char('|')), record);
+        QCOMPARE(u.Usertype, usertype);
+        QCOMPARE(u.mypower, role);
+        QCOMPARE(u.power, power);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {usertype}),
+                 QStringLiteral("1"));
+        QVERIFY(!login->isVisible());
+        QVERIFY(logpassword()->text().isEmpty());
+        QCOMPARE(logname()->text(), account);
+        QVERIFY(vt::topLevel<TForm11>());
+    }
+
+    void legacyClearPasswordIsUpgradedOnce()
+    {
+        db->exec(QStringLiteral("UPDATE VOQ_Managers SET Mpassword='old pass' WHERE Mno='admin'"));
+        fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("old pass"));
+        vt::click(btnlogin());
+        QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
+        const QString stored = db->scalar(QStringLiteral("SELECT Mpassword FROM VOQ_Managers WHERE Mno='admin'"));
+        QVERIFY(passwords::isHash(stored));
+        QVERIFY(passwords::verify(QStringLiteral("old pass"), stored));
+        QVERIFY(!stored.contains(QStringLiteral("old pass")));
+    }
+
+    void missingRoleRowDisablesEveryCommand()
+    {
+        db->exec(QStringLiteral("DELETE FROM VOQ_Users WHERE Usertype='Teacher'"));
+        fill(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("123456"));
+        vt::click(btnlogin());
+        QCOMPARE(vt::user().power, QString());
+        auto *frame = vt::topLevel<TForm11>();
+        QVERIFY(frame);
+        for (int p = 1; p <= ChromeWindow::CommandCount; ++p)
+            QVERIFY2(!frame->command(p)->isEnabled(), qPrintable(QString::number(p)));
+    }
+
+    void spaceKeyInPasswordIsRefused()
+    {
+        logpassword()->setFocus();
+        QTest::keyClicks(logpassword(), QStringLiteral("ab"));
+        QTest::keyClick(logpassword(), Qt::Key_Space);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("密码不能为空格!")});
+        QCOMPARE(logpassword()->text(), QStringLiteral("ab"));
+    }
+
+    void enterInPasswordLogsInButNotInAccount()
+    {
+        fill(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("s3cret"));
+        QTest::keyClick(logname(), Qt::Key_Return);
+        QVERIFY(boxes->shown().isEmpty());
+        QVERIFY(login->isVisible());
+        QTest::keyClick(logpassword(), Qt::Key_Return);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QVERIFY(!login->isVisible());
+    }
+
+    void resetEmptiesAndFocusesAccount()
+    {
+        fill(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("x"));
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("Button5")));
+        QCOMPARE(logtype()->currentIndex(), 0);
+        QVERIFY(logname()->text().isEmpty());
+        QVERIFY(logpassword()->text().isEmpty());
+        QCOMPARE(login->focusWidget(), logname());
+    }
+
+    void closingAsksAndNoKeepsWindow()
+    {
+        boxes->answer(QMessageBox::No);
+        login->close();
+        QCOMPARE(boxes->last(), QStringLiteral("确认要退出本系统吗?"));
+        QCOMPARE(boxes->shown().last().defaultButton, QMessageBox::No);
+        QVERIFY(login->isVisible());
+        QCOMPARE(login->windowOpacity(), 1.0);
+        boxes->answer(QMessageBox::Yes);
+        login->close();
+        QVERIFY(!login->isVisible());
+    }
+
+    void databaseDownThenUp()
+    {
+        // A database that cannot be reached: the general error report, the
+        // window stays; once it is back the next attempt succeeds.
+        DatabaseSettings broken = db->settings();
+        if (vt::onPostgres())
+            broken.port = 1;  // nothing listens there
+        else
+            broken.path += QStringLiteral(".missing");
+        TDataModule1::instance().configure(broken);
+        fill(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("s3cret"));
+        vt::click(btnlogin());
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
+        QVERIFY(boxes->last().endsWith(QLatin1Char('.')));
+        QVERIFY(login->isVisible());
+        TDataModule1::instance().configure(db->settings());
+        vt::click(btnlogin());
+        QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
+    }
+
+    void staticTexts()
+    {
+        QCOMPARE(login->windowTitle(), QStringLiteral("Varnelo—登陆"));
+        QCOMPARE(login->size(), QSize(470, 344));
+        QCOMPARE(logtype()->currentText(), QStringLiteral("――用户类型――"));
+        QVERIFY(login->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text().startsWith(QStringLiteral("当前时间：")));
+        QVERIFY(login->findChild<QLabel *>(QStringLiteral("StatusPanel2"))->text().startsWith(QStringLiteral("版本号：1.0.0")));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
