@@ -113,11 +113,18 @@ void Query::run(bool returnsRows)
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        bool ok = q.prepare(sql());
-        if (ok) {
-            for (const auto &[name, value] : m_binds)
-                q.bindValue(QLatin1Char(':') + name, value);
-            ok = q.exec();
+        bool ok;
+        if (m_binds.isEmpty()) {
+            // Nothing to bind: run the text directly (PostgreSQL cannot
+            // prepare every kind of statement).
+            ok = q.exec(sql());
+        } else {
+            ok = q.prepare(sql());
+            if (ok) {
+                for (const auto &[name, value] : m_binds)
+                    q.bindValue(QLatin1Char(':') + name, value);
+                ok = q.exec();
+            }
         }
         if (!ok) {
             const QString text = errorText(q.lastError());
