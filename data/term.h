@@ -2,6 +2,7 @@
 // Term text "2008/2009(1)": characters 1-9 are the academic year, character 11
 // the semester digit (positions from 1).
 #include <QString>
+#include <QStringList>
 
 namespace varnelo {
 

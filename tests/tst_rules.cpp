@@ -1,0 +1,176 @@
+// Pure rules: term text, clock text, connection settings, passwords, the
+// general error report's full stop.
+#include "data/passwords.h"
+#include "data/settings.h"
+#include "data/term.h"
+#include "shell/clock.h"
+#include "shell/guard.h"
+#include "support/fixture.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace varnelo;
+
+class TestRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void termText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("semester");
+        QTest::newRow("first") << "2008/2009(1)" << "2008/2009" << "1";
+        QTest::newRow("second") << "2010/2011(2)" << "2010/2011" << "2";
+        QTest::newRow("year only") << "2009/2010" << "2009/2010" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void termText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, year);
+        QFETCH(QString, semester);
+        const Term t = splitTerm(text);
+        QCOMPARE(t.year, year);
+        QCOMPARE(t.semester, semester);
+    }
+
+    void clockText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        // 24-hour locales: no designator; leading zero as the locale writes it.
+        QTest::newRow("zh_CN 24h leading zero") << "zh_CN" << QTime(9, 5, 7) << QStringLiteral("当前时间：09:05:07");
+        QTest::newRow("es_ES 24h no leading zero") << "es_ES" << QTime(9, 5, 7) << QStringLiteral("当前时间：9:05:07");
+        QTest::newRow("de_DE 24h leading zero") << "de_DE" << QTime(9, 5, 7) << QStringLiteral("当前时间：09:05:07");
+        QTest::newRow("C 24h") << "C" << QTime(21, 5, 7) << QStringLiteral("当前时间：21:05:07");
+        // 12-hour locale with the designator behind the time.
+        QTest::newRow("en_US afternoon") << "en_US" << QTime(21, 5, 7) << QStringLiteral("当前时间：9:05:07 PM");
+        QTest::newRow("en_US noon") << "en_US" << QTime(12, 0, 0) << QStringLiteral("当前时间：12:00:00 PM");
+        // 12-hour locale with the designator in front.
+        QTest::newRow("ko_KR morning") << "ko_KR" << QTime(9, 5, 7) << QStringLiteral("当前时间：오전 9:05:07");
+    }
+    void clockText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        QCOMPARE(varnelo::clockText(time, QLocale(locale)), expected);
+    }
+
+    void sqlServerMapping()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
+        {
+            QSettings s(path, QSettings::IniFormat);
+            s.setValue(QStringLiteral("database/driver"), QStringLiteral("sqlserver"));
+            s.setValue(QStringLiteral("database/host"), QStringLiteral("dbhost"));
+            s.setValue(QStringLiteral("database/workstation"), QStringLiteral("desk7"));
+        }
+        QSettings s(path, QSettings::IniFormat);
+        DatabaseSettings d = readDatabaseSettings(s);
+        QCOMPARE(d.driver, Driver::SqlServer);
+        QCOMPARE(d.instance, QStringLiteral("SQLEXPRESS"));
+        QCOMPARE(d.name, QStringLiteral("Del_Data"));
+        QVERIFY(d.trusted);
+        const QString trusted = sqlServerConnectionString(d);
+        for (const char *part : {"DRIVER={FreeTDS}", "SERVER=dbhost", "INSTANCE=SQLEXPRESS", "DATABASE=Del_Data",
+                                 "Trusted_Connection=yes", "WSID=desk7", "PacketSize=4096", "Encryption=off",
+                                 "ClientCharset=UTF-8"})
+            QVERIFY2(trusted.contains(QLatin1String(part)), part);
+        QVERIFY(!trusted.contains(QLatin1String("UID=")));
+        QVERIFY(!trusted.contains(QLatin1String("PWD=")));
+
+        d.trusted = false;
+        d.user = QStringLiteral("sa");
+        d.password = QStringLiteral("p}w;d");
+        d.port = 1433;
+        d.encrypt = true;
+        const QString login = sqlServerConnectionString(d);
+        QVERIFY(login.contains(QLatin1String("UID=sa")));
+        QVERIFY(login.contains(QLatin1String("PWD={p}}w;d}")));  // braces escape ; and }
+        QVERIFY(login.contains(QLatin1String("PORT=1433")));
+        QVERIFY(!login.contains(QLatin1String("INSTANCE=")));
+        QVERIFY(login.contains(QLatin1String("Encryption=require")));
+    }
+
+    void defaultsAreTheEmbeddedDatabase()
+    {
+        QTemporaryDir dir;
+        QSettings s(dir.filePath(QStringLiteral("empty.conf")), QSettings::IniFormat);
+        const DatabaseSettings d = readDatabaseSettings(s);
+        QCOMPARE(d.driver, Driver::Sqlite);
+        QVERIFY(d.path.endsWith(QLatin1String("/varnelo.db")));
+    }
+
+    void postgresConninfo()
+    {
+        const DatabaseSettings d = postgresSettingsFromConninfo(
+            QStringLiteral("host=127.0.0.1 port=5544 dbname=college user=clerk password='a b\\'c'"));
+        QCOMPARE(d.driver, Driver::Postgres);
+        QCOMPARE(d.host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(d.port, 5544);
+        QCOMPARE(d.name, QStringLiteral("college"));
+        QCOMPARE(d.user, QStringLiteral("clerk"));
+        QCOMPARE(d.password, QStringLiteral("a b'c"));
+    }
+
+    void passwordVerification_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        const QString h = passwords::hash(QStringLiteral("秘密pass"));
+        QTest::newRow("hash, right") << h << QStringLiteral("秘密pass") << true;
+        QTest::newRow("hash, wrong") << h << QStringLiteral("秘密Pass") << false;
+        QTest::newRow("hash typed as is") << h << h << false;
+        QTest::newRow("legacy, exact") << QStringLiteral("abc123") << QStringLiteral("abc123") << true;
+        QTest::newRow("legacy, case differs") << QStringLiteral("abc123") << QStringLiteral("ABC123") << false;
+        QTest::newRow("legacy, trailing blank") << QStringLiteral("abc123") << QStringLiteral("abc123 ") << false;
+        QTest::newRow("legacy empty never matches") << QString() << QString() << false;
+    }
+    void passwordVerification()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        QCOMPARE(passwords::verify(typed, stored), matches);
+    }
+
+    void hashesAreSaltedArgon2id()
+    {
+        const QString a = passwords::hash(QStringLiteral("x"));
+        const QString b = passwords::hash(QStringLiteral("x"));
+        QVERIFY(a.startsWith(QLatin1String("$argon2id$")));
+        QVERIFY(a != b);
+        QVERIFY(passwords::isHash(a));
+        QVERIFY(!passwords::isHash(QStringLiteral("x")));
+    }
+
+    void errorReportFullStop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "no such table" << "no such table.";
+        QTest::newRow("chinese") << QStringLiteral("连接失败") << QStringLiteral("连接失败.");
+        QTest::newRow("full stop") << "done." << "done.";
+        QTest::newRow("closing parenthesis") << "error (42601)" << "error (42601)";  // ')' is below '.'
+        QTest::newRow("digit") << "code 7" << "code 7.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void errorReportFullStop()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(errorReportText(text), shown);
+    }
+};
+
+QTEST_MAIN(TestRules)
+#include "tst_rules.moc"
