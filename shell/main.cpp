@@ -18,8 +18,6 @@ TForm11::TForm11(QWidget *parent) : ChromeWindow(WindowKind::MainFrame, parent)
     setClientSize(784, 542);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
-    setPalette(p);
-    setAutoFillBackground(true);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setAutoFillBackground(true);
