@@ -8,6 +8,9 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QVariant>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 namespace varnelo {
@@ -35,7 +38,17 @@ public:
 
     // Number of statements run since start (for benchmarks).
     qint64 statementCount() const { return m_statements; }
-    void countStatement() { ++m_statements; }
+    // Benchmarks record each statement (text and bound values) to replay it
+    // without a window; nothing else records, and nothing is logged.
+    using Binding = QPair<QString, QVariant>;
+    using StatementRecorder = std::function<void(const QString &sql, const QVector<Binding> &binds, bool returnsRows)>;
+    void setStatementRecorder(StatementRecorder recorder) { m_recorder = std::move(recorder); }
+    void statementRun(const QString &sql, const QVector<Binding> &binds, bool returnsRows)
+    {
+        ++m_statements;
+        if (m_recorder)
+            m_recorder(sql, binds, returnsRows);
+    }
 
 private:
     TDataModule1();
@@ -44,6 +57,7 @@ private:
     DatabaseSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
     qint64 m_statements = 0;
+    StatementRecorder m_recorder;
 };
 
 // Shorthand used by the windows.

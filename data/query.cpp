@@ -107,7 +107,7 @@ void Query::run(bool returnsRows)
     m_affected = 0;
     TDataModule1 &module = TDataModule1::instance();
     QSqlDatabase db = module.database();
-    module.countStatement();
+    module.statementRun(sql(), m_binds, returnsRows);
     QVector<QVector<QVariant>> rows;
     QStringList columns;
     {
