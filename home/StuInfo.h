@@ -1,11 +1,12 @@
 #pragma once
-// Student home: own record, change-password entry, feedback.
-// (Placeholder until the window is built: the shared chrome only.)
-#include "shell/chrome.h"
+// Student home: the student's own record, read-only, the change-password entry
+// and the feedback form; the function panel leads on to course selection and
+// the score query.
+#include "home/homewindow.h"
 
 namespace varnelo {
 
-class TForm1 : public ChromeWindow {
+class TForm1 : public HomeWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);

@@ -1,11 +1,12 @@
 #pragma once
-// Teacher home: own record, change-password entry, feedback.
-// (Placeholder until the window is built: the shared chrome only.)
-#include "shell/chrome.h"
+// Teacher home: the teacher's own record, read-only, the change-password entry
+// and the feedback form; the function panel leads on to the roster and grade
+// entry.
+#include "home/homewindow.h"
 
 namespace varnelo {
 
-class TForm12 : public ChromeWindow {
+class TForm12 : public HomeWindow {
     Q_OBJECT
 public:
     explicit TForm12(QWidget *parent = nullptr);
