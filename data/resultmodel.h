@@ -3,13 +3,13 @@
 // reopened, views over it show the new rows at once. Column titles are the
 // result's column names (the Chinese aliases of the statement). Rows are served
 // from the query's in-memory result, so scrolling runs no statements.
+#include "data/query.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
 
 namespace varnelo {
-
-class Query;
 
 class ResultModel : public QAbstractTableModel {
     Q_OBJECT
