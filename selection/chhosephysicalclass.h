@@ -1,14 +1,22 @@
 #pragma once
-// Physical education selection.
-// (Placeholder until the window is built: the shared chrome only.)
-#include "shell/chrome.h"
+// Physical education selection: every PE offering (a sport with its teacher,
+// no classroom), whatever its college, speciality and term; one PE course per
+// term, counted in the term the choice is recorded in.
+#include "selection/electivewindow.h"
 
 namespace varnelo {
 
-class TForm10 : public ChromeWindow {
+class TForm10 : public ElectiveWindow {
     Q_OBJECT
 public:
     explicit TForm10(QWidget *parent = nullptr);
+
+private:
+    void openOfferings() override;
+    bool offeringsFollowTerm() const override { return false; }
+    QString listingSql() const override;
+    bool refuseChoice(const Offering &offering) override;
+    void recordChoice(const Offering &offering) override;
 };
 
 }  // namespace varnelo

@@ -1,13 +1,54 @@
 #include "selection/choselimitClass.h"
 
+#include "data/MyData.h"
+#include "data/query.h"
+
 namespace varnelo {
 
-TForm8::TForm8(QWidget *parent) : ChromeWindow(WindowKind::Limited, parent)
+namespace {
+
+const QString kLimited = QStringLiteral("限选课");
+
+SelectionLayout limitedLayout()
 {
-    setObjectName(QStringLiteral("Form8"));
-    setClientSize(640, 480);
-    fillStatusBar();
-    applyMenuSteps();
+    return {WindowKind::Limited,
+            QStringLiteral("Form8"),
+            QStringLiteral("选课系统>>限选课管理"),
+            QStringLiteral("限选课管理"),
+            QStringLiteral("已选课程浏览(选择限选课程及教师)："),
+            QSize(688, 548),
+            false,
+            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("学时"), QStringLiteral("学分"),
+              QStringLiteral("授课教师"), QStringLiteral("教室")},
+             {QStringLiteral("学时"), QStringLiteral("学分")}},
+            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("授课教师"), QStringLiteral("职称"),
+              QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("教室"), QStringLiteral("容纳人数")},
+             {QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("容纳人数")}}};
+}
+
+}  // namespace
+
+TForm8::TForm8(QWidget *parent) : ElectiveWindow(limitedLayout(), kLimited, parent)
+{
+    FormCreate();
+}
+
+void TForm8::openOfferings()
+{
+    ADOQuery5->setSql(QStringLiteral(
+                          "select Cname 课程名称,Ctype 课程类型,Tname 授课教师,Ttitle 职称, Ccredit*16 学时, Ccredit 学分 "
+                          ",%1 教室,CLcontainer 容纳人数,  VOQ_Arrangecourses.Cno,VOQ_Arrangecourses.Tno,"
+                          "VOQ_Arrangecourses.Clno from VOQ_Arrangecourses, VOQ_Courses ,VOQ_Teachers,VOQ_Classrooms "
+                          "Where Ctype=:a AND Acollege=:b  AND Aspeciality=:c AND VOQ_Arrangecourses.Cno=VOQ_Courses.Cno"
+                          "  AND Ayear=:d AND Asemester=:e AND VOQ_Arrangecourses.Clno=VOQ_Classrooms.Clno  AND "
+                          "VOQ_Arrangecourses.Tno=VOQ_Teachers.Tno")
+                          .arg(DataModule1().dialect().classroomLabel()));
+    ADOQuery5->bind(QStringLiteral("a"), kLimited);
+    ADOQuery5->bind(QStringLiteral("b"), mycollege);
+    ADOQuery5->bind(QStringLiteral("c"), myspeciality);
+    ADOQuery5->bind(QStringLiteral("d"), myyear);
+    ADOQuery5->bind(QStringLiteral("e"), mysemester);
+    ADOQuery5->open();
 }
 
 }  // namespace varnelo

@@ -1,13 +1,49 @@
 #include "selection/chosepublicclass.h"
 
+#include "data/MyData.h"
+#include "data/query.h"
+
 namespace varnelo {
 
-TForm9::TForm9(QWidget *parent) : ChromeWindow(WindowKind::Public, parent)
+namespace {
+
+const QString kPublic = QStringLiteral("公选课");
+
+SelectionLayout publicLayout()
 {
-    setObjectName(QStringLiteral("Form9"));
-    setClientSize(640, 480);
-    fillStatusBar();
-    applyMenuSteps();
+    return {WindowKind::Public,
+            QStringLiteral("Form9"),
+            QStringLiteral("选课系统>>公选课管理"),
+            QStringLiteral("公选课管理"),
+            QStringLiteral("已选课程浏览(选择公选课程及教师)："),
+            QSize(694, 582),
+            true,
+            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("学时"), QStringLiteral("学分"),
+              QStringLiteral("授课教师"), QStringLiteral("教室")},
+             {QStringLiteral("学时"), QStringLiteral("学分")}},
+            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("授课教师"), QStringLiteral("职称"),
+              QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("教室"), QStringLiteral("容纳人数")},
+             {QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("容纳人数")}}};
+}
+
+}  // namespace
+
+TForm9::TForm9(QWidget *parent) : ElectiveWindow(publicLayout(), kPublic, parent)
+{
+    FormCreate();
+}
+
+void TForm9::openOfferings()
+{
+    ADOQuery5->setSql(QStringLiteral(
+                          "select Cname 课程名称,Ctype 课程类型,Tname 授课教师, Ttitle 职称, Ccredit*16 学时, Ccredit 学分, "
+                          "%1 教室, Clcontainer 容纳人数, VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, "
+                          "VOQ_Arrangecourses.Clno from VOQ_Arrangecourses, VOQ_Courses ,VOQ_Teachers,VOQ_Classrooms "
+                          "Where Ctype=:a  AND VOQ_Arrangecourses.Cno=VOQ_Courses.Cno  AND "
+                          "VOQ_Arrangecourses.Clno=VOQ_Classrooms.Clno  AND VOQ_Arrangecourses.Tno=VOQ_Teachers.Tno")
+                          .arg(DataModule1().dialect().classroomLabel()));
+    ADOQuery5->bind(QStringLiteral("a"), kPublic);
+    ADOQuery5->open();
 }
 
 }  // namespace varnelo
