@@ -1,0 +1,59 @@
+#pragma once
+// Fast loading of many rows into one table: multi-row INSERT statements of a
+// fixed size, prepared once and run again and again with new values. Used by
+// the demo data and the generator inside one transaction (see Transaction).
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace varnelo::admin {
+
+// Typed NULLs: some drivers need to know the type of a NULL they bind.
+QVariant nullText();
+QVariant nullReal();
+QVariant nullInt();
+
+class BulkInsert {
+public:
+    BulkInsert(QSqlDatabase db, const QString &table, const QStringList &columns);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert &) = delete;
+    BulkInsert &operator=(const BulkInsert &) = delete;
+
+    // Queues one row (values in the order of the columns); a full batch is
+    // written at once. Throws DbError.
+    void add(const QVariantList &row);
+    // Writes what is queued. Throws DbError.
+    void flush();
+    qint64 rowsWritten() const { return m_written; }
+
+private:
+    QString statement(int rows) const;
+    void write(int rows);
+
+    QSqlDatabase m_db;
+    QString m_table;
+    QStringList m_columns;
+    int m_batchRows;
+    std::unique_ptr<QSqlQuery> m_batch;  // the full-batch statement, prepared once
+    QVector<QVariant> m_pending;
+    qint64 m_written = 0;
+};
+
+// One transaction on the data module's connection: commits on commit(),
+// rolls back if left unfinished (an exception unwinding).
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
+}  // namespace varnelo::admin

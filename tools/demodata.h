@@ -1,0 +1,27 @@
+#pragma once
+// The demo database: three colleges with three specialities each, about 200
+// students in classes 1..3 of the years of entry 2006..2009, 30 teachers, two
+// administrators, courses of the four kinds offered in every term of the
+// term lists (2008/2009(1) .. 2010/2011(2)), and graded enrolments (with
+// make-up records) for 2008/2009(1) and 2008/2009(2). Deterministic: every
+// run makes the same rows, apart from the salts of the password hashes.
+#include <QList>
+#include <QString>
+
+namespace varnelo::admin {
+
+struct DemoAccount {
+    QString role;      // 学生, 教师, 管理员 (the login window's role items)
+    QString account;   // account number
+    QString password;  // the demo password (stored only as its hash)
+};
+
+// The fixed demo accounts. Every other demo student and teacher shares the
+// password of the student and teacher listed here.
+QList<DemoAccount> demoAccounts();
+
+// Fills the eight (empty) tables on the data module's connection in one
+// transaction. Throws DbError.
+void loadDemoData();
+
+}  // namespace varnelo::admin
