@@ -1,0 +1,248 @@
+#include "bench/operations.h"
+
+#include "grades/TeaWatchStu.h"
+#include "grades/searchScore.h"
+#include "records/allStuInfo.h"
+#include "selection/chhosephysicalclass.h"
+#include "selection/chosemainclass.h"
+#include "selection/choselimitClass.h"
+#include "selection/chosepublicclass.h"
+#include "shell/MyLogin.h"
+#include "shell/currentuser.h"
+#include "shell/main.h"
+#include "data/query.h"
+#include "shell/navigation.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace varnelo::bench {
+
+namespace {
+
+template <class T> T *child(QWidget *w, const char *name)
+{
+    return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+void clickAt(QWidget *target, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, pos, target->mapToGlobal(pos), button, button, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, target->mapToGlobal(pos), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void clickWidget(QWidget *w)
+{
+    if (w)
+        clickAt(w, w->rect().center());
+}
+
+void choose(QComboBox *combo, const QString &text)
+{
+    if (!combo)
+        return;
+    const int i = combo->findText(text);
+    if (i < 0)
+        return;
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+void setUserFor(const admin::DemoAccount &account, const QString &usertype)
+{
+    // The record a login fills, read from the account's own row.
+    CurrentUser &u = currentUser();
+    u = CurrentUser();
+    u.Usertype = usertype;
+    u.power = QStringLiteral("11111111111111");
+    Query q;
+    if (usertype == QLatin1String("Student")) {
+        q.setSql(QStringLiteral("SELECT * FROM VOQ_Students WHERE Sno=:a"));
+        q.bind(QStringLiteral("a"), account.account);
+        q.open();
+        u.myid = q.field(QStringLiteral("Sno"));
+        u.myname = q.field(QStringLiteral("Sname"));
+        u.mycollege = q.field(QStringLiteral("Scollege"));
+        u.myspeciality = q.field(QStringLiteral("Sspeciality"));
+        u.myyear = q.field(QStringLiteral("Syear"));
+        u.myclass = q.field(QStringLiteral("Sclass"));
+        u.mypower = QStringLiteral("学生");
+    } else if (usertype == QLatin1String("Teacher")) {
+        q.setSql(QStringLiteral("SELECT * FROM VOQ_Teachers WHERE Tno=:a"));
+        q.bind(QStringLiteral("a"), account.account);
+        q.open();
+        u.myid = q.field(QStringLiteral("Tno"));
+        u.myname = q.field(QStringLiteral("Tname"));
+        u.mycollege = q.field(QStringLiteral("Tcollege"));
+        u.mydept = q.field(QStringLiteral("Tdept"));
+        u.mytitle = q.field(QStringLiteral("Ttitle"));
+        u.mypower = QStringLiteral("教师");
+    } else {
+        u.myid = account.account;
+        u.mypower = QStringLiteral("管理员");
+    }
+}
+
+template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account, const QString &usertype)
+{
+    setUserFor(account, usertype);
+    auto *w = new W();
+    w->show();
+    ctx.windows << w;
+    return true;
+}
+
+Operation selectionConfirm(const QString &name, const Accounts &a, std::function<QWidget *()> create)
+{
+    return {name,
+            [a, create](Context &ctx) {
+                setUserFor(a.student, QStringLiteral("Student"));
+                QWidget *w = create();
+                w->show();
+                ctx.windows << w;
+                return child<QPushButton>(w, "Button1") != nullptr;
+            },
+            [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button1")); }};
+}
+
+}  // namespace
+
+void finish(Context &ctx)
+{
+    for (const QPointer<QWidget> &w : ctx.windows)
+        delete w.data();
+    ctx.windows.clear();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (Tlogin::instance())
+        delete Tlogin::instance();
+}
+
+QList<Operation> operations(const Accounts &a)
+{
+    QList<Operation> ops;
+
+    ops << Operation{QStringLiteral("login (student)"),
+                     [a](Context &ctx) {
+                         auto *login = new Tlogin;
+                         login->show();
+                         ctx.windows << login;
+                         choose(child<QComboBox>(login, "logtype"), a.student.role);
+                         child<QLineEdit>(login, "logname")->setText(a.student.account);
+                         child<QLineEdit>(login, "logpassword")->setText(a.student.password);
+                         return true;
+                     },
+                     [](Context &ctx) {
+                         clickWidget(child<QPushButton>(ctx.windows.value(0), "btnlogin"));
+                         for (QWidget *w : QApplication::topLevelWidgets())
+                             if (qobject_cast<TForm11 *>(w))
+                                 ctx.windows << w;
+                     }};
+
+    ops << Operation{QStringLiteral("student records: open (tree+grid)"),
+                     [a](Context &) {
+                         setUserFor(a.manager, QStringLiteral("Manager"));
+                         return true;
+                     },
+                     [](Context &ctx) {
+                         auto *w = new TForm5();
+                         w->show();
+                         ctx.windows << w;
+                     }};
+
+    ops << Operation{QStringLiteral("student records: tree double-click"),
+                     [a](Context &ctx) {
+                         openAs<TForm5>(ctx, a.manager, QStringLiteral("Manager"));
+                         auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
+                         if (!tree || tree->topLevelItemCount() == 0 || tree->topLevelItem(0)->childCount() == 0) {
+                             ctx.note = QStringLiteral("no tree");
+                             return false;
+                         }
+                         QTreeWidgetItem *speciality = tree->topLevelItem(0)->child(0);
+                         QTreeWidgetItem *klass = speciality->childCount() ? speciality->child(0) : speciality;
+                         tree->expandAll();
+                         tree->setCurrentItem(klass);
+                         return true;
+                     },
+                     [](Context &ctx) {
+                         auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
+                         QTreeWidgetItem *item = tree->currentItem();
+                         emit tree->itemDoubleClicked(item, 0);
+                     }};
+
+    ops << Operation{QStringLiteral("compulsory selection: open"),
+                     [a](Context &) {
+                         setUserFor(a.student, QStringLiteral("Student"));
+                         return true;
+                     },
+                     [](Context &ctx) {
+                         auto *w = new TForm7();
+                         w->show();
+                         ctx.windows << w;
+                     }};
+
+    ops << selectionConfirm(QStringLiteral("compulsory selection: 确定"), a, [] { return new TForm7(); });
+    ops << selectionConfirm(QStringLiteral("limited elective: 确定"), a, [] { return new TForm8(); });
+    ops << selectionConfirm(QStringLiteral("public elective: 确定"), a, [] { return new TForm9(); });
+    ops << selectionConfirm(QStringLiteral("physical education: 确定"), a, [] { return new TForm10(); });
+
+    ops << Operation{QStringLiteral("roster: term choice"),
+                     [a](Context &ctx) { return openAs<TForm13>(ctx, a.teacher, QStringLiteral("Teacher")); },
+                     [](Context &ctx) { choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(2)")); }};
+
+    ops << Operation{QStringLiteral("roster: 确定"),
+                     [a](Context &ctx) { return openAs<TForm13>(ctx, a.teacher, QStringLiteral("Teacher")); },
+                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+
+    ops << Operation{QStringLiteral("score query: term"),
+                     [a](Context &ctx) {
+                         openAs<TForm6>(ctx, a.student, QStringLiteral("Student"));
+                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)"));
+                         return true;
+                     },
+                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+
+    ops << Operation{QStringLiteral("score query: year"),
+                     [a](Context &ctx) {
+                         openAs<TForm6>(ctx, a.student, QStringLiteral("Student"));
+                         QWidget *w = ctx.windows.value(0);
+                         if (auto *r = child<QRadioButton>(w, "RadioButton2"))
+                             r->click();
+                         choose(child<QComboBox>(w, "ComboBox2"), QStringLiteral("2008/2009"));
+                         return true;
+                     },
+                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+
+    ops << Operation{QStringLiteral("grade entry: 录入"),
+                     [a](Context &ctx) {
+                         openAs<TForm13>(ctx, a.teacher, QStringLiteral("Teacher"));
+                         QWidget *w = ctx.windows.value(0);
+                         clickWidget(child<QLabel>(w, "Label20"));
+                         auto *grid = child<QTableView>(w, "DBGrid1");
+                         if (!grid || grid->model()->rowCount() == 0) {
+                             ctx.note = QStringLiteral("empty roster");
+                             return false;
+                         }
+                         const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+                         clickAt(grid->viewport(), cell.center());
+                         auto *score = child<QLineEdit>(w, "Edit4");
+                         if (!score)
+                             return false;
+                         score->setText(QStringLiteral("88"));
+                         return true;
+                     },
+                     [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button1")); }};
+    return ops;
+}
+
+}  // namespace varnelo::bench

@@ -1,0 +1,33 @@
+#pragma once
+// The operations the benchmark times, each driving a real window offscreen
+// as a user would (controls found by their names).
+#include "tools/demodata.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace varnelo::bench {
+
+struct Accounts {
+    admin::DemoAccount student, teacher, manager;
+};
+
+struct Context {
+    QList<QPointer<QWidget>> windows;  // closed after the run
+    QString note;
+};
+
+struct Operation {
+    QString name;
+    std::function<bool(Context &)> prepare;  // untimed set-up; false: not available
+    std::function<void(Context &)> run;      // the timed part
+    bool replayable = true;
+};
+
+QList<Operation> operations(const Accounts &accounts);
+void finish(Context &ctx);  // closes the windows of the run
+
+}  // namespace varnelo::bench
