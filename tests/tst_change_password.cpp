@@ -1,0 +1,463 @@
+// Change-password dialog: its fields and status bar, the checks in order, the
+// verification of the old password, the confirmation, the stored hash, Enter
+// in the password fields, and a change made elsewhere in the meantime.
+// VARNELO_DB_SUITE
+#include "data/passwords.h"
+#include "data/settings.h"
+#include "records/changePassword.h"
+#include "shell/MyLogin.h"
+#include "shell/navigation.h"
+#include "support/fixture.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace varnelo;
+
+namespace {
+
+struct RoleRow {
+    QString usertype;
+    QString id;
+    QString password;  // as the fixture stores it
+    QString table;
+    QString number;
+    QString column;
+};
+
+const RoleRow kStudent{QStringLiteral("Student"), QStringLiteral("2006010101"), QStringLiteral("s3cret"),
+                       QStringLiteral("VOQ_Students"), QStringLiteral("Sno"), QStringLiteral("Spassword")};
+const RoleRow kTeacher{QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("123456"),
+                       QStringLiteral("VOQ_Teachers"), QStringLiteral("Tno"), QStringLiteral("Tpassword")};
+const RoleRow kManager{QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("admin123"),
+                       QStringLiteral("VOQ_Managers"), QStringLiteral("Mno"), QStringLiteral("Mpassword")};
+
+const RoleRow &role(const QString &usertype)
+{
+    if (usertype == kTeacher.usertype)
+        return kTeacher;
+    if (usertype == kManager.usertype)
+        return kManager;
+    return kStudent;
+}
+
+QLineEdit *edit(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QLatin1String(name));
+}
+
+QPushButton *button(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// Types the three passwords as a user would, blanks included.
+void fill(QWidget *dialog, const QString &oldPassword, const QString &newPassword, const QString &repetition)
+{
+    vt::typeText(edit(dialog, "edoldpw"), oldPassword);
+    vt::typeText(edit(dialog, "ednewpw"), newPassword);
+    vt::typeText(edit(dialog, "edtestpw"), repetition);
+}
+
+QStringList typedTexts(QWidget *dialog)
+{
+    return {edit(dialog, "edoldpw")->text(), edit(dialog, "ednewpw")->text(), edit(dialog, "edtestpw")->text()};
+}
+
+}  // namespace
+
+class TestChangePassword : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+
+    QString stored(const RoleRow &r = kStudent)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(r.column, r.table, r.number), {r.id});
+    }
+
+    TForm3 *openDialog(const RoleRow &r = kStudent)
+    {
+        vt::setUser(r.usertype, r.id, QStringLiteral("某人"));
+        return qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        db->addUsers();
+        db->addStudent(kStudent.id, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                       QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20, kStudent.password);
+        db->addStudent(QStringLiteral("2006010102"), QStringLiteral("王芳"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("女"), 20,
+                       kStudent.password);
+        db->addTeacher(kTeacher.id, QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
+        db->addManager(kManager.id, QStringLiteral("王强"));
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        boxes.reset();
+        db.reset();
+    }
+
+    void dialogLooks()
+    {
+        TForm3 *d = openDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("修改密码"));
+        QCOMPARE(d->size(), QSize(314, 256));
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+        QCOMPARE(d->windowModality(), Qt::ApplicationModal);
+        QVERIFY(!d->findChild<QMenuBar *>());
+        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("修 改 密 码"));
+
+        QLineEdit *name = edit(d, "edname");
+        QCOMPARE(name->text(), kStudent.id);
+        QVERIFY(!name->isEnabled());
+        QCOMPARE(d->focusWidget(), edit(d, "edoldpw"));
+        for (const char *field : {"edoldpw", "ednewpw", "edtestpw"})
+            QCOMPARE(edit(d, field)->echoMode(), QLineEdit::Password);
+
+        // Tab order: the three passwords, then 确认修改 and 取消.
+        QStringList chain;
+        QWidget *w = edit(d, "edoldpw");
+        for (int i = 0; i < 5; ++i, w = w->nextInFocusChain()) {
+            while (w->focusPolicy() == Qt::NoFocus || !w->isEnabled())
+                w = w->nextInFocusChain();
+            chain << w->objectName();
+        }
+        QCOMPARE(chain, (QStringList{QStringLiteral("edoldpw"), QStringLiteral("ednewpw"), QStringLiteral("edtestpw"),
+                                     QStringLiteral("Button1"), QStringLiteral("Button2")}));
+        QCOMPARE(button(d, "Button1")->text(), QStringLiteral("确认修改"));
+        QCOMPARE(button(d, "Button2")->text(), QStringLiteral("取消"));
+        for (const char *b : {"Button1", "Button2"})
+            QVERIFY(!button(d, b)->isDefault() && !button(d, b)->autoDefault());
+
+        QStringList panels;
+        QList<int> widths;
+        for (int i = 0; i < 3; ++i) {
+            auto *panel = d->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(i));
+            panels << panel->text();
+            widths << panel->width();
+        }
+        QCOMPARE(panels[0], displaySettings().credit);
+        QVERIFY(panels[1].startsWith(QStringLiteral("当前时间：")));
+        QCOMPARE(panels[2], QStringLiteral("版本号：1.0.0.0"));
+        QCOMPARE(widths, (QList<int>{90, 120, 1500}));
+    }
+
+    // Top band 194/194/203, fading to near-white: band k sits at row k.
+    void backgroundIsTheGradient()
+    {
+        TForm3 *d = openDialog();
+        const QImage image = d->grab().toImage();
+        QCOMPARE(QColor(image.pixel(0, 0)), QColor(194, 194, 203));
+        QCOMPARE(QColor(image.pixel(0, 100)), QColor(214, 214, 220));  // n = 155
+        QCOMPARE(QColor(image.pixel(0, 200)), QColor(234, 234, 236));  // n = 55
+    }
+
+    void checksComeInOrderAndWriteNothing_data()
+    {
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("repetition");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const QString empty = QStringLiteral("新密码不能为空！");
+        const QString differ = QStringLiteral("您输入的两次密码不同，请检查！");
+        const QString wrong = QStringLiteral("对不起，您输入的原密码错误，请重新输入！");
+        const QString warning = QStringLiteral("警告");
+        const QString hint = QStringLiteral("提示");
+        QTest::newRow("all empty") << "" << "" << "" << empty << warning;
+        QTest::newRow("empty new, repetition typed") << "wrong" << "" << "abc" << empty << warning;
+        QTest::newRow("repetition differs in case") << "s3cret" << "Abc" << "abc" << differ << warning;
+        QTest::newRow("repetition has a trailing blank") << "s3cret" << "abc" << "abc " << differ << warning;
+        QTest::newRow("wrong old password") << "wrong" << "abc" << "abc" << wrong << hint;
+        QTest::newRow("old password in other case") << "S3CRET" << "abc" << "abc" << wrong << hint;
+        QTest::newRow("empty old password") << "" << "abc" << "abc" << wrong << hint;
+        QTest::newRow("old password with a blank") << "s3cret " << "abc" << "abc" << wrong << hint;
+        QTest::newRow("SQL as old password") << "' OR '1'='1" << "abc" << "abc" << wrong << hint;
+    }
+
+    void checksComeInOrderAndWriteNothing()
+    {
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, repetition);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        const QString before = stored();
+        TForm3 *d = openDialog();
+        fill(d, oldPassword, newPassword, repetition);
+        vt::click(button(d, "Button1"));
+        QCOMPARE(boxes->texts(), QStringList{message});
+        const MessageRequest &box = boxes->shown().first();
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(box.systemModal);
+        QCOMPARE(stored(), before);
+        QCOMPARE(typedTexts(d), (QStringList{oldPassword, newPassword, repetition}));
+        QVERIFY(d->isVisible());
+    }
+
+    void changeWritesHashForEachRole_data()
+    {
+        QTest::addColumn<QString>("usertype");
+        QTest::newRow("student") << "Student";
+        QTest::newRow("teacher") << "Teacher";
+        QTest::newRow("manager") << "Manager";
+    }
+
+    void changeWritesHashForEachRole()
+    {
+        QFETCH(QString, usertype);
+        const RoleRow &r = role(usertype);
+        const QString neighbour = db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010102'"));
+        TForm3 *d = openDialog(r);
+        fill(d, r.password, QStringLiteral("n3w pass"), QStringLiteral("n3w pass"));
+        vt::click(button(d, "Button1"));
+
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
+        const MessageRequest &question = boxes->shown().at(0);
+        QCOMPARE(question.title, QStringLiteral("提示"));
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QVERIFY(!question.systemModal);
+        const MessageRequest &done = boxes->shown().at(1);
+        QCOMPARE(done.title, QStringLiteral("提示"));
+        QCOMPARE(done.icon, QMessageBox::NoIcon);
+        QVERIFY(done.systemModal);
+
+        const QString now = stored(r);
+        QVERIFY(passwords::isHash(now));
+        QVERIFY(!now.contains(QStringLiteral("n3w")));
+        QVERIFY(passwords::verify(QStringLiteral("n3w pass"), now));
+        QVERIFY(!passwords::verify(r.password, now));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010102'")), neighbour);
+        // The dialog stays, with the texts as typed.
+        QVERIFY(d->isVisible());
+        QCOMPARE(typedTexts(d), (QStringList{r.password, QStringLiteral("n3w pass"), QStringLiteral("n3w pass")}));
+    }
+
+    void storedValueAfterChange_data()
+    {
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("accepted");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("blanks kept") << " a b " << " a b " << "a b";
+        QTest::newRow("same as old") << "s3cret" << "s3cret" << "s3cret ";
+        QTest::newRow("letter case kept") << "PassWord" << "PassWord" << "password";
+    }
+
+    void storedValueAfterChange()
+    {
+        QFETCH(QString, newPassword);
+        QFETCH(QString, accepted);
+        QFETCH(QString, refused);
+        TForm3 *d = openDialog();
+        fill(d, kStudent.password, newPassword, newPassword);
+        vt::click(button(d, "Button1"));
+        QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
+        QVERIFY(passwords::verify(accepted, stored()));
+        QVERIFY(!passwords::verify(refused, stored()));
+    }
+
+    void answeringNoWritesNothing()
+    {
+        const QString before = stored();
+        TForm3 *d = openDialog();
+        fill(d, kStudent.password, QStringLiteral("abc"), QStringLiteral("abc"));
+        boxes->answer(QMessageBox::No);
+        vt::click(button(d, "Button1"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确认修改密码?")});
+        QCOMPARE(stored(), before);
+    }
+
+    void enterInAPasswordFieldRunsTheChange_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList changed{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")};
+        const QStringList empty{QStringLiteral("新密码不能为空！")};
+        QTest::newRow("old, Return") << "edoldpw" << int(Qt::Key_Return) << 0 << true << changed;
+        QTest::newRow("new, Return") << "ednewpw" << int(Qt::Key_Return) << 0 << true << changed;
+        QTest::newRow("repetition, keypad Enter") << "edtestpw" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true
+                                                  << changed;
+        QTest::newRow("repetition, Shift+Return") << "edtestpw" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true
+                                                  << changed;
+        QTest::newRow("old, Return, new fields empty") << "edoldpw" << int(Qt::Key_Return) << 0 << false << empty;
+        QTest::newRow("repetition, Return, new fields empty") << "edtestpw" << int(Qt::Key_Return) << 0 << false << empty;
+    }
+
+    void enterInAPasswordFieldRunsTheChange()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, filled);
+        QFETCH(QStringList, messages);
+        TForm3 *d = openDialog();
+        if (filled)
+            fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        else
+            vt::typeText(edit(d, "edoldpw"), kStudent.password);
+        QLineEdit *target = d->findChild<QLineEdit *>(field);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(boxes->texts(), messages);
+        QCOMPARE(passwords::verify(QStringLiteral("n3w"), stored()), filled);
+        QVERIFY(d->isVisible());
+    }
+
+    void otherKeysDoNothingSpecial()
+    {
+        TForm3 *d = openDialog();
+        fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        QTest::keyClick(edit(d, "edtestpw"), Qt::Key_Tab);
+        QTest::keyClick(edit(d, "ednewpw"), Qt::Key_Space);
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(edit(d, "ednewpw")->text(), QStringLiteral("n3w "));  // blanks are typed like any key
+    }
+
+    void legacyClearValueIsComparedExactly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("exact") << "plain pw" << true;
+        QTest::newRow("other case") << "Plain pw" << false;
+        QTest::newRow("without the blank") << "plainpw" << false;
+    }
+
+    void legacyClearValueIsComparedExactly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {QStringLiteral("plain pw"), kStudent.id});
+        TForm3 *d = openDialog();
+        fill(d, typed, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        vt::click(button(d, "Button1"));
+        if (accepted) {
+            QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
+            QVERIFY(passwords::isHash(stored()));
+            QVERIFY(passwords::verify(QStringLiteral("n3w"), stored()));
+        } else {
+            QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您输入的原密码错误，请重新输入！")});
+            QCOMPARE(stored(), QStringLiteral("plain pw"));
+        }
+    }
+
+    // After a change the old password no longer proves anything, in the dialog
+    // (a second change) or at the login.
+    void oldPasswordStopsWorkingAfterChange()
+    {
+        TForm3 *d = openDialog();
+        fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        vt::click(button(d, "Button1"));
+        QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
+        boxes->clear();
+        vt::click(button(d, "Button1"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您输入的原密码错误，请重新输入！")});
+        vt::click(button(d, "Button2"));
+        vt::settle();
+        QVERIFY(!vt::topLevel<TForm3>());
+
+        auto *login = new Tlogin;
+        login->show();
+        auto attempt = [&](const QString &password) {
+            boxes->clear();
+            vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
+            vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), kStudent.id);
+            login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
+            vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+            return boxes->last();
+        };
+        QCOMPARE(attempt(kStudent.password), QStringLiteral("账户或密码错误，请检查……!"));
+        QCOMPARE(attempt(QStringLiteral("n3w")), QStringLiteral("登录成功!"));
+    }
+
+    // Two dialogs of the same user (two sessions): the first changes the
+    // password while the second waits at its question. The second then writes
+    // nothing and says so; the first change stands.
+    void concurrentChangeMakesSecondDialogFail()
+    {
+        TForm3 *first = openDialog();
+        TForm3 *second = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+        QVERIFY(first && second && first != second);
+        fill(first, kStudent.password, QStringLiteral("first1"), QStringLiteral("first1"));
+        fill(second, kStudent.password, QStringLiteral("second2"), QStringLiteral("second2"));
+
+        QStringList shown;
+        bool raced = false;
+        setMessageHandler([&](const MessageRequest &r) {
+            shown << r.text;
+            if (!(r.buttons & QMessageBox::Yes))
+                return QMessageBox::Ok;
+            if (!raced) {
+                raced = true;
+                button(first, "Button1")->click();
+            }
+            return QMessageBox::Yes;
+        });
+        vt::click(button(second, "Button1"));
+        setMessageHandler({});
+
+        QCOMPARE(shown, (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("确认修改密码?"),
+                                     QStringLiteral("密码修改成功！"), QStringLiteral("密码修改失败，原密码已被更改！")}));
+        QVERIFY(passwords::verify(QStringLiteral("first1"), stored()));
+        QVERIFY(!passwords::verify(QStringLiteral("second2"), stored()));
+    }
+
+    void databaseFailureIsReportedAndDialogStays()
+    {
+        TForm3 *d = openDialog();
+        db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
+        fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        vt::click(button(d, "Button1"));
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
+        QVERIFY(d->isVisible());
+    }
+
+    void cancelAndSystemCloseEndTheDialog_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("取消") << true;
+        QTest::newRow("system menu") << false;
+    }
+
+    void cancelAndSystemCloseEndTheDialog()
+    {
+        QFETCH(bool, cancel);
+        QPointer<TForm3> d = openDialog();
+        fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        if (cancel)
+            vt::click(button(d, "Button2"));
+        else
+            d->close();
+        vt::settle();
+        QVERIFY(d.isNull());
+        QVERIFY(boxes->shown().isEmpty());
+        QVERIFY(passwords::verify(kStudent.password, stored()));
+    }
+};
+
+QTEST_MAIN(TestChangePassword)
+#include "tst_change_password.moc"
