@@ -128,9 +128,14 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     ComboBox1->addItems(standardTerms());
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QStringLiteral("2008/2009(1)"));
-    ComboBox1->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    // The term changes only by a choice from the list: the edit part neither
+    // takes keys nor picks an item when it loses focus or gets Enter.
+    QLineEdit *edit = ComboBox1->lineEdit();
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    disconnect(edit, SIGNAL(editingFinished()), ComboBox1, nullptr);
+    disconnect(edit, SIGNAL(returnPressed()), ComboBox1, nullptr);
     ComboBox1->installEventFilter(this);
-    ComboBox1->lineEdit()->installEventFilter(this);
+    edit->installEventFilter(this);
     connect(ComboBox1, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox1Select(); }); });
 
     Button1 = new QPushButton(QStringLiteral("确定"), group);

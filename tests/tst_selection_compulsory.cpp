@@ -1,0 +1,293 @@
+// Compulsory course selection: auto-enrolment per term, the listing, the
+// offerings of a course, choosing and clearing a teacher on the row of the
+// window's term only. VARNELO_DB_SUITE
+#include "selection/chosemainclass.h"
+#include "tst_selection_fixture.h"
+
+#include <QLineEdit>
+
+using namespace varnelo;
+using seed::Me;
+
+class TestCompulsory : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    QStringList othersBefore;
+
+    seed::Ui open()
+    {
+        auto *w = new TForm7;
+        w->show();
+        return {w};
+    }
+
+    // A fresh enrolment row of the student: no teacher, no room, no score.
+    static QString fresh(const char *cno, const char *year = "2008/2009", const char *semester = "1")
+    {
+        return QStringLiteral("%1|||||%2|%3||1").arg(QLatin1String(cno), QLatin1String(year), QLatin1String(semester));
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        seed::school(*db);
+        seed::loginAsMe();
+        othersBefore = seed::othersRows(*db);
+    }
+
+    void cleanup()
+    {
+        // No window of the student ever changes another student's rows.
+        const QStringList others = seed::othersRows(*db);
+        vt::closeAllWindows();
+        boxes.reset();
+        db.reset();
+        QCOMPARE(others, othersBefore);
+    }
+
+    void openingEnrolsOnceInEachOfferedCourse()
+    {
+        seed::Ui ui = open();
+        // One row per distinct course (高等数学 has two offerings), none of
+        // another speciality or college.
+        const QStringList enrolled{fresh("C101"), fresh("C102"), fresh("C103")};
+        QCOMPARE(seed::rowsOf(*db, Me), enrolled);
+        QVERIFY(boxes->shown().isEmpty());
+        // Nothing listed until 确定.
+        QVERIFY(!ui.courses()->isEnabled());
+        QCOMPARE(ui.courses()->model()->rowCount(), 0);
+        QCOMPARE(ui.offerings()->model()->rowCount(), 0);
+
+        vt::closeAllWindows();
+        open();
+        QCOMPARE(seed::rowsOf(*db, Me), enrolled);
+    }
+
+    void windowShowsStudentAndTerm()
+    {
+        seed::Ui ui = open();
+        QCOMPARE(ui.window->windowTitle(), QStringLiteral("选课系统>>必修课管理"));
+        QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
+        QCOMPARE(ui.term()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(ui.term()->currentIndex(), -1);
+        QCOMPARE(vt::headerTexts(ui.courses()),
+                 (QStringList{"课程名称", "课程类型", "学时", "学分", "授课教师", "教室"}));
+        QCOMPARE(vt::headerTexts(ui.offerings()), (QStringList{"课程名称", "授课教师", "职称", "教室", "容纳人数"}));
+
+        // Nothing can be typed into the term box.
+        QLineEdit *edit = ui.term()->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("2010"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(ui.term()->currentText(), QStringLiteral("2008/2009(1)"));
+    }
+
+    // The count of existing enrolments is no guide: a course taken in two
+    // earlier terms counts once, and every missing course is still enrolled.
+    void partialEnrolmentAddsOnlyMissingCourses()
+    {
+        seed::enrol(*db, Me, "C101", "2007/2008", 1, "1001", "李娜", "R1", "一教A101", 40);
+        seed::enrol(*db, Me, "C101", "2007/2008", 2, "1001", "李娜", "R1", "一教A101", 50, "0");
+        seed::enrol(*db, Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202");
+        const QStringList before = seed::rowsOf(*db, Me);
+        seed::Ui ui = open();
+        QStringList expected = before;
+        expected.insert(3, fresh("C103"));
+        QCOMPARE(seed::rowsOf(*db, Me), expected);
+
+        ui.pressOk();
+        QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构"}));
+        const int row = seed::Ui::rowOf(ui.courses(), 0, QStringLiteral("数据结构"));
+        QCOMPARE(vt::columnTexts(ui.courses(), 4).at(row), QStringLiteral("赵强"));
+        QCOMPARE(vt::columnTexts(ui.courses(), 5).at(row), QStringLiteral("二教B202"));
+        QCOMPARE(vt::columnTexts(ui.courses(), 2).at(row), QStringLiteral("48"));
+    }
+
+    void clickedCourseListsItsOfferings()
+    {
+        seed::Ui ui = open();
+        ui.pressOk();
+        QVERIFY(ui.courses()->isEnabled());
+        QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构", "高等数学"}));
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        QTableView *offers = ui.offerings();
+        QCOMPARE(seed::sorted(vt::columnTexts(offers, 1)), (QStringList{"李娜", "赵强"}));
+        const int row = seed::Ui::rowOf(offers, 1, QStringLiteral("赵强"));
+        QCOMPARE(vt::columnTexts(offers, 0).at(row), QStringLiteral("高等数学"));
+        QCOMPARE(vt::columnTexts(offers, 2).at(row), QStringLiteral("讲师"));
+        QCOMPARE(vt::columnTexts(offers, 3).at(row), QStringLiteral("二教B202"));
+        QCOMPARE(vt::columnTexts(offers, 4).at(row), QStringLiteral("60"));
+
+        // 确定 empties the offerings again.
+        ui.pressOk();
+        QCOMPARE(offers->model()->rowCount(), 0);
+    }
+
+    void chooseIsRefusedWhileChosenAndAcceptedAfterDelete()
+    {
+        seed::Ui ui = open();
+        ui.pressOk();
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        seed::Ui::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
+        ui.choose();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(seed::rowsOf(*db, Me).first(), QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1"));
+        int row = seed::Ui::rowOf(ui.courses(), 0, QStringLiteral("高等数学"));
+        QCOMPARE(vt::columnTexts(ui.courses(), 4).at(row), QStringLiteral("赵强"));
+        QCOMPARE(vt::columnTexts(ui.courses(), 5).at(row), QStringLiteral("二教B202"));
+        QCOMPARE(ui.offerings()->model()->rowCount(), 2);  // refreshed, still the course's offerings
+
+        // Another offering of the same course: refused, nothing changes.
+        seed::Ui::clickRow(ui.offerings(), QStringLiteral("李娜"), 1);
+        ui.choose();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！")});
+        const varnelo::MessageRequest refusal = boxes->shown().first();
+        QCOMPARE(refusal.title, QStringLiteral("提示"));
+        QCOMPARE(refusal.icon, QMessageBox::Information);
+        QCOMPARE(refusal.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(refusal.systemModal);
+        QCOMPARE(seed::rowsOf(*db, Me).first(), QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1"));
+
+        // 删除 clears the choice (and the grade); then the other offering is accepted.
+        db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=75 WHERE Sno=:a AND Cno='C101'"), {Me});
+        boxes->clear();
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        ui.remove();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定删除记录，重新选择 ?")});
+        QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
+        QVERIFY(boxes->shown().first().systemModal);
+        QCOMPARE(seed::rowsOf(*db, Me).first(), fresh("C101"));
+        row = seed::Ui::rowOf(ui.courses(), 0, QStringLiteral("高等数学"));
+        QCOMPARE(vt::columnTexts(ui.courses(), 4).at(row), QString());
+
+        seed::Ui::clickRow(ui.offerings(), QStringLiteral("李娜"), 1);
+        ui.choose();
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(seed::rowsOf(*db, Me).first(), QStringLiteral("C101|1001|李娜|R1|一教A101|2008/2009|1||1"));
+    }
+
+    void deleteAnsweredNoKeepsTheChoice()
+    {
+        seed::enrol(*db, Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202", 88);
+        seed::Ui ui = open();
+        ui.pressOk();
+        const QStringList before = seed::rowsOf(*db, Me);
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("数据结构"));
+        boxes->answer(QMessageBox::No);
+        ui.remove();
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(seed::rowsOf(*db, Me), before);
+    }
+
+    // A classroom already full by its capacity is chosen like any other.
+    void fullClassroomIsAccepted()
+    {
+        seed::Ui ui = open();
+        ui.pressOk();
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("大学英语"));
+        QCOMPARE(vt::columnTexts(ui.offerings(), 4), QStringList{"1"});
+        ui.choose();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Tno FROM VOQ_Reports WHERE Sno=:a AND Cno='C103'"), {Me}),
+                 QStringLiteral("2001"));
+    }
+
+    // A retake: the same course in two terms. The choice, its refusal and
+    // 删除 act on the row of the window's term; the other term's row keeps
+    // its teacher and grade.
+    void retakeRowsOfOtherTermsAreLeftAlone()
+    {
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 55);
+        seed::enrol(*db, Me, "C101", "2008/2009", 2);
+        const QString firstTerm = QStringLiteral("C101|1001|李娜|R1|一教A101|2008/2009|1|55|1");
+        seed::Ui ui = open();
+        ui.chooseTerm(QStringLiteral("2008/2009(2)"));
+        ui.pressOk();
+        QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"操作系统", "高等数学"}));
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        QCOMPARE(vt::columnTexts(ui.offerings(), 3), QStringList{"二教B202"});  // the second term's offering
+        ui.choose();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(db->rows(QStringLiteral("SELECT Tno, Clno, Sscore FROM VOQ_Reports WHERE Sno=:a AND Cno='C101' "
+                                         "ORDER BY Csemester"),
+                          {Me}),
+                 (QStringList{"1001|R1|55", "1001|R2|"}));
+
+        // The teacher grades the retake; 删除 clears that grade only.
+        db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=70 WHERE Sno=:a AND Cno='C101' AND Csemester=2"), {Me});
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        ui.remove();
+        const QStringList rows = seed::rowsOf(*db, Me);
+        QVERIFY(rows.contains(firstTerm));
+        QVERIFY(rows.contains(fresh("C101", "2008/2009", "2")));
+    }
+
+    // A term choice enrols in the new term at once, and a listing on screen
+    // follows it at once: what 选择 and 删除 act on is what the student sees.
+    void termChoiceEnrolsAndRefreshesTheListing()
+    {
+        seed::Ui ui = open();
+        ui.pressOk();
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        QCOMPARE(ui.offerings()->model()->rowCount(), 2);
+
+        ui.chooseTerm(QStringLiteral("2008/2009(2)"));
+        // 高等数学 is not enrolled again: the student has it already.
+        QVERIFY(seed::rowsOf(*db, Me).contains(fresh("C104", "2008/2009", "2")));
+        QCOMPARE(ui.courseNames(), QStringList{"操作系统"});
+        QCOMPARE(ui.offerings()->model()->rowCount(), 0);
+
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("操作系统"));
+        ui.choose();
+        QVERIFY(seed::rowsOf(*db, Me).contains(QStringLiteral("C104|1001|李娜|R1|一教A101|2008/2009|2||1")));
+        QCOMPARE(vt::columnTexts(ui.courses(), 4), QStringList{"李娜"});
+        ui.remove();
+        QVERIFY(seed::rowsOf(*db, Me).contains(fresh("C104", "2008/2009", "2")));
+        QVERIFY(boxes->texts() == QStringList{QStringLiteral("确定删除记录，重新选择 ?")});
+    }
+
+    void termWithoutOfferingsEnrolsNothing()
+    {
+        seed::Ui ui = open();
+        const QStringList before = seed::rowsOf(*db, Me);
+        ui.chooseTerm(QStringLiteral("2010/2011(2)"));
+        QCOMPARE(seed::rowsOf(*db, Me), before);
+        ui.pressOk();
+        QVERIFY(ui.courses()->isEnabled());
+        QCOMPARE(ui.courses()->model()->rowCount(), 0);
+        ui.remove();  // nothing listed: nothing to ask, nothing changes
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void popupCommandsOnEmptyGridsChangeNothing()
+    {
+        seed::Ui ui = open();
+        const QStringList before = seed::rowsOf(*db, Me);
+        ui.remove();  // before 确定
+        ui.choose();
+        ui.pressOk();
+        ui.choose();  // no course clicked: no offerings
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(seed::rowsOf(*db, Me), before);
+    }
+
+    void okWithEmptyTermTextListsNothing()
+    {
+        seed::Ui ui = open();
+        ui.term()->setEditText(QString());
+        ui.pressOk();
+        QVERIFY(ui.courses()->isEnabled());
+        QCOMPARE(ui.courses()->model()->rowCount(), 0);
+        QCOMPARE(ui.offerings()->model()->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestCompulsory)
+#include "tst_selection_compulsory.moc"
