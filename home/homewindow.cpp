@@ -48,19 +48,41 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry, in
     return l;
 }
 
+// Swallows the mouse and key events of the widgets it watches: a read-only
+// radio group looks like any other but its items cannot be changed.
+class ReadOnlyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // The sex of a record: two items side by side; shows the item equal to the
-// value, none for any other value. Read-only: neither mouse nor keyboard
-// reaches the items.
+// value, none for any other value.
 QGroupBox *createSexGroup(QWidget *parent)
 {
     auto *group = new QGroupBox(parent);
+    auto *readOnly = new ReadOnlyFilter(group);
     int x = 8;
     for (const QString &item : {QStringLiteral("男"), QStringLiteral("女")}) {
         auto *radio = new QRadioButton(item, group);
         radio->setGeometry(x, 4, 70, 22);
         radio->setAutoExclusive(false);
-        radio->setAttribute(Qt::WA_TransparentForMouseEvents);
         radio->setFocusPolicy(Qt::NoFocus);
+        radio->installEventFilter(readOnly);
         x += 90;
     }
     return group;
