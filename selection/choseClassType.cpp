@@ -13,13 +13,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 
 namespace varnelo {
 
 namespace {
 
 // A label whose text holds its lines separated by carriage returns: each line
-// is shown on a line of its own, and wrapped when it is too long.
+// is shown on a line of its own, and wrapped when it is too long. Lines stand
+// closer than the font's own spacing so that a whole description fits its box.
 class ReturnLinesLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -29,9 +31,20 @@ protected:
     {
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
-        QString shown = text();
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+        const QRect area = contentsRect();
+        const int step = font().pixelSize() + 3;
+        qreal y = area.top();
+        for (const QString &line : text().split(QLatin1Char('\r'))) {
+            QTextLayout layout(line, font());
+            layout.beginLayout();
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                row.setLineWidth(area.width());
+                row.setPosition(QPointF(0, y));
+                y += step;
+            }
+            layout.endLayout();
+            layout.draw(&p, QPointF(area.left(), 0));
+        }
     }
 };
 
@@ -156,7 +169,7 @@ void TForm2::buildKinds(QWidget *client)
 
     auto *banner = new QLabel(area);
     banner->setObjectName(QStringLiteral("Image1"));
-    banner->setGeometry(8, 20, 520, 33);
+    banner->setGeometry(8, 18, 520, 28);
     banner->setPixmap(QPixmap(QStringLiteral(":/images/tab_banner.png")));
     banner->setScaledContents(true);
     auto *title = new QLabel(QStringLiteral("学生管理>>选课系统"), area);
@@ -166,7 +179,7 @@ void TForm2::buildKinds(QWidget *client)
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setStyleSheet(QStringLiteral("color: maroon; background: transparent;"));
-    title->setGeometry(20, 27, 300, 20);
+    title->setGeometry(20, 22, 300, 20);
 
     QFont textFont(QStringLiteral("宋体"));
     textFont.setPixelSize(12);
@@ -176,11 +189,11 @@ void TForm2::buildKinds(QWidget *client)
         const Kind &k = kinds()[i];
         auto *group = new QGroupBox(QString::fromUtf8(k.groupCaption), area);
         group->setObjectName(QLatin1String(k.group));
-        group->setGeometry(8, 60 + i * 108, 520, 104);
+        group->setGeometry(8, 48 + i * 111, 520, 110);
 
         auto *button = new QPushButton(group);
         button->setObjectName(QLatin1String(k.button));
-        button->setGeometry(10, 28, 62, 62);
+        button->setGeometry(10, 30, 62, 62);
         button->setIcon(kindPicture(QString::fromUtf8(k.hint), k.colour));
         button->setIconSize(QSize(52, 52));
         button->setCursor(Qt::PointingHandCursor);
@@ -190,7 +203,7 @@ void TForm2::buildKinds(QWidget *client)
 
         auto *label = new ReturnLinesLabel(group);
         label->setObjectName(QLatin1String(k.label));
-        label->setGeometry(82, 18, 430, 82);
+        label->setGeometry(82, 16, 432, 92);
         label->setFont(textFont);
         label->setWordWrap(true);
         label->setStyleSheet(QStringLiteral("color: blue;"));
