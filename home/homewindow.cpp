@@ -130,8 +130,6 @@ HomeWindow::HomeWindow(const HomeLayout &layout, QWidget *parent) : ChromeWindow
     buildFunctionPanel(client);
     buildTabs(client);
     ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - frameGeometry().center());
     FormCreate();
 }
 

@@ -1,5 +1,7 @@
 #include "records/changePassword.h"
 
+#include "data/roles.h"
+
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/settings.h"
@@ -20,30 +22,7 @@
 
 namespace varnelo {
 
-// Where a role keeps its passwords.
-struct PasswordColumns {
-    const char *usertype;
-    const char *table;
-    const char *number;
-    const char *password;
-};
-
 namespace {
-
-const PasswordColumns kRoles[] = {
-    {"Student", "VOQ_Students", "Sno", "Spassword"},
-    {"Teacher", "VOQ_Teachers", "Tno", "Tpassword"},
-    {"Manager", "VOQ_Managers", "Mno", "Mpassword"},
-};
-
-const PasswordColumns *columnsFor(const QString &usertype)
-{
-    for (const PasswordColumns &r : kRoles)
-        if (usertype == QLatin1String(r.usertype))
-            return &r;
-    return nullptr;
-}
-
 constexpr int kClientWidth = 314;
 constexpr int kClientHeight = 256;
 constexpr int kStatusHeight = 20;
@@ -65,8 +44,6 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
     FormCreate();
 }
 
@@ -215,7 +192,7 @@ void TForm3::SubmitChange()
         alarm(QStringLiteral("您输入的两次密码不同，请检查！"), QStringLiteral("警告"), QMessageBox::Warning);
         return;
     }
-    const PasswordColumns *columns = columnsFor(currentUser().Usertype);
+    const RoleTable *columns = roleByUsertype(currentUser().Usertype);
     if (!columns)
         return;
     const std::optional<QString> verified = verifiedPassword(*columns, account, oldPassword);
@@ -233,7 +210,7 @@ void TForm3::SubmitChange()
     alarm(QStringLiteral("密码修改成功！"), QStringLiteral("提示"), QMessageBox::NoIcon);
 }
 
-std::optional<QString> TForm3::verifiedPassword(const PasswordColumns &columns, const QString &account,
+std::optional<QString> TForm3::verifiedPassword(const RoleTable &columns, const QString &account,
                                                 const QString &typed)
 {
     const QString password = QLatin1String(columns.password);
@@ -247,7 +224,7 @@ std::optional<QString> TForm3::verifiedPassword(const PasswordColumns &columns, 
     return std::nullopt;
 }
 
-int TForm3::writePassword(const PasswordColumns &columns, const QString &account, const QString &password,
+int TForm3::writePassword(const RoleTable &columns, const QString &account, const QString &password,
                           const QString &verified)
 {
     ADOQuery1->setSql(QStringLiteral("UPDATE %1 SET %2=:a WHERE %3=:b AND %2=:c")

@@ -17,7 +17,7 @@ class QTimer;
 namespace varnelo {
 
 class Query;
-struct PasswordColumns;
+struct RoleTable;
 
 class TForm3 : public QDialog {
     Q_OBJECT
@@ -39,8 +39,8 @@ private:
 
     void SubmitChange();
     // The stored value of the user's row that the typed old password matches.
-    std::optional<QString> verifiedPassword(const PasswordColumns &columns, const QString &account, const QString &typed);
-    int writePassword(const PasswordColumns &columns, const QString &account, const QString &password,
+    std::optional<QString> verifiedPassword(const RoleTable &columns, const QString &account, const QString &typed);
+    int writePassword(const RoleTable &columns, const QString &account, const QString &password,
                       const QString &verified);
     void alarm(const QString &text, const QString &title, QMessageBox::Icon icon);
 

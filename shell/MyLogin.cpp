@@ -1,6 +1,7 @@
 #include "shell/MyLogin.h"
 
 #include "data/query.h"
+#include "data/roles.h"
 #include "data/passwords.h"
 #include "data/settings.h"
 #include "shell/clock.h"
@@ -27,30 +28,6 @@ namespace {
 
 Tlogin *s_login = nullptr;
 int s_fadeStepMs = 5;
-
-// Role table: the list item, its table and columns, role code and display name.
-struct Role {
-    const char *item;
-    const char *table;
-    const char *account;
-    const char *password;
-    const char *code;
-    const char *display;
-};
-
-const Role kRoles[] = {
-    {"学生", "VOQ_Students", "Sno", "Spassword", "Student", "学生"},
-    {"教师", "VOQ_Teachers", "Tno", "Tpassword", "Teacher", "教师"},
-    {"管理员", "VOQ_Managers", "Mno", "Mpassword", "Manager", "管理员"},
-};
-
-const Role *roleForItem(const QString &item)
-{
-    for (const Role &r : kRoles)
-        if (item == QString::fromUtf8(r.item))
-            return &r;
-    return nullptr;
-}
 
 QFont pixelFont(const QString &family, int px, bool bold = false)
 {
@@ -168,6 +145,7 @@ Tlogin::Tlogin(QWidget *parent) : QWidget(parent)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 
+    centreOnScreen(this);
     FormCreate();
 }
 
@@ -211,16 +189,16 @@ bool Tlogin::judgeLeg()
 
 bool Tlogin::login()
 {
-    const Role *role = roleForItem(logtype->currentText());
+    const RoleTable *role = roleByItem(logtype->currentText());
     if (!role)
         return false;
-    record.Usertype = QString::fromUtf8(role->code);
+    record.Usertype = QString::fromUtf8(role->usertype);
     record.mypower = QString::fromUtf8(role->display);
 
     // The row is found by account number alone (bound as typed); the password
     // is verified here against the stored Argon2id string.
     const QString table = QString::fromUtf8(role->table);
-    const QString account = QString::fromUtf8(role->account);
+    const QString account = QString::fromUtf8(role->number);
     const QString passwordColumn = QString::fromUtf8(role->password);
     ADOQuery1->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(table, account));
     ADOQuery1->bind(QStringLiteral("a"), logname->text());

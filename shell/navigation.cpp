@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace varnelo {
@@ -45,11 +46,18 @@ static QWidget *createWindow(WindowKind kind)
     return nullptr;
 }
 
+void centreOnScreen(QWidget *window)
+{
+    if (QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
 void showWindow(QWidget *window, bool modal)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (modal)
         window->setWindowModality(Qt::ApplicationModal);
+    centreOnScreen(window);
     window->show();
     window->raise();
     window->activateWindow();

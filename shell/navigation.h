@@ -12,6 +12,8 @@ namespace varnelo {
 // Creates the window of the given kind (nullptr for a kind not built), selects
 // the tab where the window has tabs (tab >= 0), shows it and returns it.
 QWidget *openWindow(WindowKind kind, bool modal, int tab = -1);
+// Every window opens centred on its screen.
+void centreOnScreen(QWidget *window);
 // Shows an already created window the same way.
 void showWindow(QWidget *window, bool modal);
 
