@@ -1,0 +1,31 @@
+#pragma once
+// Class names composed from a student's speciality, year of entry (four
+// digits, of which the third and fourth give the two-digit year) and class
+// number. The score query's heading always puts a "0" before the class number;
+// the roster's class entries do not.
+#include <QString>
+
+namespace varnelo::grades {
+
+inline QString twoDigitYear(const QString &yearOfEntry)
+{
+    return yearOfEntry.mid(2, 2).trimmed();
+}
+
+// The score query's heading: "软件工程" + "09" + "0" + "2".
+inline QString studentClassName(const QString &speciality, const QString &yearOfEntry, const QString &klass)
+{
+    return speciality.trimmed() + twoDigitYear(yearOfEntry) + QLatin1Char('0') + klass.trimmed();
+}
+
+// One class of the roster's class list, with what its filter needs.
+struct ClassEntry {
+    QString speciality;  // as stored, trimmed
+    QString year;        // year of entry, four digits as stored, trimmed
+    QString klass;       // class number, trimmed
+
+    // "软件工程" + "09" + "2".
+    QString name() const { return speciality + twoDigitYear(year) + klass; }
+};
+
+}  // namespace varnelo::grades
