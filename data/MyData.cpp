@@ -48,16 +48,8 @@ static QString qtDriver(Driver d)
     return {};
 }
 
-void TDataModule1::open()
+static void configureConnection(QSqlDatabase &db, const DatabaseSettings &s)
 {
-    close();
-    const DatabaseSettings &s = m_settings;
-    if (s.driver == Driver::Sqlite && !QFileInfo::exists(s.path))
-        throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(s.path));
-
-    QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(s.driver), QLatin1String(ConnectionName));
-    if (!db.isValid())
-        throw DbError(QStringLiteral("数据库驱动不可用：%1").arg(qtDriver(s.driver)));
     switch (s.driver) {
     case Driver::Sqlite:
         db.setDatabaseName(s.path);
@@ -77,16 +69,38 @@ void TDataModule1::open()
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, s.connectTimeoutSeconds)));
         break;
     }
-    if (!db.open()) {
-        const QString text = db.lastError().text().trimmed();
-        close();
-        throw DbError(text.isEmpty() ? QStringLiteral("无法连接数据库") : text);
+}
+
+void TDataModule1::open()
+{
+    close();
+    const DatabaseSettings &s = m_settings;
+    if (s.driver == Driver::Sqlite && !QFileInfo::exists(s.path))
+        throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(s.path));
+
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(s.driver), QLatin1String(ConnectionName));
+        if (!db.isValid()) {
+            failure = QStringLiteral("数据库驱动不可用：%1").arg(qtDriver(s.driver));
+        } else {
+            configureConnection(db, s);
+            if (!db.open()) {
+                failure = db.lastError().text().trimmed();
+                if (failure.isEmpty())
+                    failure = QStringLiteral("无法连接数据库");
+            } else if (s.driver == Driver::Sqlite) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+                q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+                q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+            }
+        }
     }
-    if (s.driver == Driver::Sqlite) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // The handle above is gone before the connection is removed.
+    if (!failure.isEmpty()) {
+        close();
+        throw DbError(failure);
     }
 }
 
@@ -102,18 +116,19 @@ void TDataModule1::statementFailed()
 {
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
         return;
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
-    if (!db.isOpen() || db.lastError().type() == QSqlError::ConnectionError) {
+    bool gone;
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
+        gone = !db.isOpen() || db.lastError().type() == QSqlError::ConnectionError;
+        if (!gone && m_settings.driver == Driver::Postgres) {
+            // A server restart or a dropped link leaves the session unusable; a
+            // cheap probe tells, so that the next statement connects afresh.
+            QSqlQuery probe(db);
+            gone = !probe.exec(QStringLiteral("SELECT 1"));
+        }
+    }
+    if (gone)
         close();
-        return;
-    }
-    if (m_settings.driver == Driver::Postgres) {
-        // A server restart or a dropped link leaves the session unusable; a
-        // cheap probe tells, so that the next statement connects afresh.
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT 1")))
-            close();
-    }
 }
 
 }  // namespace varnelo
