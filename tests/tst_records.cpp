@@ -1,0 +1,1103 @@
+// Student and teacher records windows: tree, grid filters, the edit group's
+// states, checks, filters, adding, changing and deleting, read-only mode and
+// passwords. Most cases run on both windows ("student", "teacher").
+// VARNELO_DB_SUITE
+#include "data/MyData.h"
+#include "data/passwords.h"
+#include "records/allStuInfo.h"
+#include "records/allTeachInfo.h"
+#include "support/fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace varnelo;
+
+namespace {
+
+// Values that replace the defaults of a new record, by control ("" leaves it empty).
+using Changes = QMap<QString, QString>;
+
+bool isStudentWindow(const QString &window)
+{
+    return window == QLatin1String("student");
+}
+
+// The fields in the order of the checks of 确定, and a valid value for each.
+struct Field {
+    QString control;
+    QString value;
+};
+
+QVector<Field> addOrder(const QString &window)
+{
+    if (isStudentWindow(window))
+        return {{"Edit1", "陈明"}, {"Edit2", "2008030101"}, {"RadioGroup1", "女"}, {"Edit3", "19"},
+                {"Edit4", "3"},    {"ComboBox1", "计算机学院"}, {"ComboBox2", "网络工程"}, {"Edit5", "pw1"}};
+    return {{"Edit1", "陈明"},        {"Edit2", "2001"},       {"RadioGroup1", "女"}, {"Edit3", "30"},
+            {"ComboBox1", "计算机学院"}, {"ComboBox2", "网络教研室"}, {"ComboBox3", "讲师"}, {"Edit5", "pw1"}};
+}
+
+}  // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    QWidget *w = nullptr;
+
+    // --- the window and its controls ---
+
+    void open(const QString &window)
+    {
+        if (isStudentWindow(window))
+            w = new TForm5;
+        else
+            w = new TForm4;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    template <class T> T *get(const QString &name) const
+    {
+        T *c = w->findChild<T *>(name);
+        if (!c)
+            qWarning("no control %s", qPrintable(name));
+        return c;
+    }
+    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
+    QComboBox *combo(const QString &name) const { return get<QComboBox>(name); }
+    QPushButton *button(const QString &name) const { return get<QPushButton>(name); }
+    QTableView *grid() const { return get<QTableView>(QStringLiteral("DBGrid1")); }
+    QTreeWidget *tree() const { return get<QTreeWidget>(QStringLiteral("TreeView1")); }
+    QGroupBox *group(const QString &name) const { return get<QGroupBox>(name); }
+    QAction *action(const QString &name) const { return get<QAction>(name); }
+    bool student() const { return qobject_cast<TForm5 *>(w) != nullptr; }
+    // The buttons by what they do (Button3 and Button4 swap roles between the windows).
+    QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
+    QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
+    QPushButton *modifyButton() const { return button(student() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
+    QPushButton *deleteButton() const { return button(student() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
+    QPushButton *confirmButton() const { return button(QStringLiteral("Button5")); }
+    QString table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
+    QString key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
+    QString passwordColumn() const { return student() ? QStringLiteral("Spassword") : QStringLiteral("Tpassword"); }
+
+    QRadioButton *sexButton(const QString &text) const
+    {
+        for (QRadioButton *b : group(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    // Types, picks or clicks the value into the control, as a user would.
+    void setField(const QString &control, const QString &value)
+    {
+        if (control == QLatin1String("RadioGroup1"))
+            vt::click(sexButton(value));
+        else if (QComboBox *c = w->findChild<QComboBox *>(control))
+            vt::chooseItem(c, value);
+        else
+            typeInto(edit(control), value);
+    }
+    // Key clicks carry ASCII only; other text (Chinese names) is pasted.
+    static void typeInto(QLineEdit *e, const QString &text)
+    {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+        if (ascii) {
+            vt::typeText(e, text);
+        } else {
+            e->setFocus();
+            e->setText(text);
+        }
+    }
+    // Leaves a field for another one (the exit checks run).
+    void leave(QWidget *field)
+    {
+        QWidget *other = field == edit(QStringLiteral("Edit1")) ? static_cast<QWidget *>(edit(QStringLiteral("Edit2")))
+                                                                 : edit(QStringLiteral("Edit1"));
+        other->setFocus();
+    }
+
+    int gridRows() const { return grid()->model()->rowCount(); }
+    QStringList gridNumbers() const
+    {
+        QStringList n = vt::columnTexts(grid(), 0);
+        n.sort();
+        return n;
+    }
+    int rowCount() { return db->count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table())); }
+    qint64 statements() const { return TDataModule1::instance().statementCount(); }
+
+    // The tree as text: "node[child,child],node".
+    static QString treeText(QTreeWidgetItem *item)
+    {
+        QString s = item->text(0);
+        if (item->childCount()) {
+            QStringList children;
+            for (int i = 0; i < item->childCount(); ++i)
+                children << treeText(item->child(i));
+            s += QLatin1Char('[') + children.join(QLatin1Char(',')) + QLatin1Char(']');
+        }
+        return s;
+    }
+    QString treeText() const
+    {
+        QStringList top;
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+            top << treeText(tree()->topLevelItem(i));
+        return top.join(QLatin1Char(','));
+    }
+    QTreeWidgetItem *node(const QStringList &path) const
+    {
+        QTreeWidgetItem *found = nullptr;
+        for (const QString &text : path) {
+            QTreeWidgetItem *next = nullptr;
+            const int n = found ? found->childCount() : tree()->topLevelItemCount();
+            for (int i = 0; i < n && !next; ++i) {
+                QTreeWidgetItem *c = found ? found->child(i) : tree()->topLevelItem(i);
+                if (c->text(0) == text)
+                    next = c;
+            }
+            if (!next)
+                return nullptr;
+            found = next;
+        }
+        return found;
+    }
+    void doubleClickNode(const QStringList &path)
+    {
+        QTreeWidgetItem *item = node(path);
+        QVERIFY2(item, qPrintable(path.join(QLatin1Char('/'))));
+        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree()->scrollToItem(item);
+        const QPoint at = tree()->visualItemRect(item).center();
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // Clicks the grid row of that number.
+    void clickRecord(const QString &number)
+    {
+        const int row = vt::columnTexts(grid(), 0).indexOf(number);
+        QVERIFY2(row >= 0, qPrintable(number));
+        vt::clickCell(grid(), row, 1);
+    }
+
+    // Enabled flags: the nine fields, then 新建 确定 修改 删除 确认.
+    QString state() const
+    {
+        QString s;
+        for (const char *f : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"})
+            s += edit(QLatin1String(f))->isEnabled() ? u'1' : u'0';
+        s += group(QStringLiteral("RadioGroup1"))->isEnabled() ? u'1' : u'0';
+        for (const char *f : {"ComboBox1", "ComboBox2", "ComboBox3"})
+            s += combo(QLatin1String(f))->isEnabled() ? u'1' : u'0';
+        s += u' ';
+        for (QPushButton *b : {newButton(), addButton(), modifyButton(), deleteButton(), confirmButton()})
+            s += b->isEnabled() ? u'1' : u'0';
+        return s;
+    }
+
+    // Fills the whole record of a new entry (after 新建), the password last.
+    void fillNewRecord(const QString &window, const Changes &changes = {})
+    {
+        QVector<Field> fields = addOrder(window);
+        if (isStudentWindow(window))
+            fields.insert(5, {QStringLiteral("ComboBox3"), QStringLiteral("2008")});  // the year before the speciality
+        else
+            fields.insert(4, {QStringLiteral("Edit4"), QStringLiteral("5000")});
+        for (const Field &f : fields) {
+            const QString value = changes.value(f.control, f.value);
+            if (!value.isEmpty())
+                setField(f.control, value);
+        }
+    }
+
+    void expectBoxes(const QStringList &texts)
+    {
+        QCOMPARE(boxes->texts(), texts);
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        db->addUsers();
+        const QString cs = QStringLiteral("计算机学院"), sw = QStringLiteral("软件学院"), fl = QStringLiteral("外国语学院");
+        db->addStudent("2006010101", "张伟", cs, "软件工程", "2006", "1", "男", 20, "s3cret");
+        db->addStudent("2006010201", "李丽", cs, "软件工程", "2006", "2", "女", 19);
+        db->addStudent("2006011001", "王五", cs, "软件工程", "2006", "10", "男", 21);
+        db->addStudent("2006020101", "赵六", cs, "网络工程", "2006", "1", "女", 20);
+        db->addStudent("2007050301", "钱七", fl, "英语", "2007", "3", "女", 18);
+        db->addStudent("2007060101", "孙八", sw, "软件工程", "2007", "1", "男", 22);
+        db->addTeacher("1001", "李娜", cs, "软件教研室", "副教授", 8000, "女", 45, "t3cret");
+        db->addTeacher("1002", "周强", cs, "网络教研室", "讲师", 5000);
+        db->addTeacher("1003", "吴敏", fl, "英语教研室", "教授", 9000.5);
+        db->addTeacher("1004", "郑华", sw, "软件教研室", "讲师", 6000);
+        vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        w = nullptr;
+        boxes.reset();
+        db.reset();
+    }
+
+    // --- opening ---
+
+    void treeIsBuiltFromOneStatementInNaturalOrder_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("student") << "student"
+                                 << QStringLiteral("计算机学院[软件工程[1,2,10],网络工程[1]],软件学院[软件工程[1]],"
+                                                   "外国语学院[英语[3]]");
+        QTest::newRow("teacher") << "teacher"
+                                 << QStringLiteral("计算机学院[软件教研室,网络教研室],软件学院[软件教研室],"
+                                                   "外国语学院[英语教研室]");
+    }
+    void treeIsBuiltFromOneStatementInNaturalOrder()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, tree);
+        const qint64 before = statements();
+        open(window);
+        QCOMPARE(treeText(), tree);
+        // One statement for the tree, one for the grid, whatever the data size.
+        QCOMPARE(statements() - before, 2);
+        QStringList colleges;
+        for (int i = 0; i < combo(QStringLiteral("ComboBox1"))->count(); ++i)
+            colleges << combo(QStringLiteral("ComboBox1"))->itemText(i);
+        QCOMPARE(colleges, QStringList({"计算机学院", "软件学院", "外国语学院"}));
+        QVERIFY(combo(QStringLiteral("ComboBox1"))->currentText().isEmpty());
+    }
+
+    void treeHoldsAnyNumberOfColleges()
+    {
+        for (int i = 1; i <= 30; ++i)
+            db->addStudent(QStringLiteral("90%1").arg(i, 4, 10, QLatin1Char('0')), "某", QStringLiteral("学院%1").arg(i),
+                           QStringLiteral("专业%1").arg(i % 3), "2008", "1");
+        for (int i = 1; i <= 25; ++i)
+            db->addStudent(QStringLiteral("91%1").arg(i, 4, 10, QLatin1Char('0')), "某", QStringLiteral("学院1"),
+                           QStringLiteral("方向%1").arg(i), "2008", "1");
+        open(QStringLiteral("student"));
+        QCOMPARE(tree()->topLevelItemCount(), 33);
+        QCOMPARE(node({"学院1"})->childCount(), 26);
+        QCOMPARE(node({"学院1"})->child(25)->text(0), QStringLiteral("专业1"));  // after 方向1 ... 方向25
+        QCOMPARE(node({"学院2"})->text(0), tree()->topLevelItem(4)->text(0));   // 学院1, 学院2, ... 学院10 by value
+        QCOMPARE(combo(QStringLiteral("ComboBox1"))->count(), 33);
+    }
+
+    void windowOpensWithEveryRecordAndStaticTexts_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("gridCaption");
+        QTest::newRow("student") << "student" << "学生管理"
+                                 << QStringList{"学号", "姓名", "性别", "学院", "专业", "年份", "班级", "年龄"}
+                                 << "2006010101|张伟|男|计算机学院|软件工程|2006|1|20" << "学生信息浏览";
+        QTest::newRow("teacher") << "teacher" << "教师管理"
+                                 << QStringList{"工号", "姓名", "性别", "年龄", "学院", "办公室", "称谓", "工资"}
+                                 << "1001|李娜|女|45|计算机学院|软件教研室|副教授|8000" << "教师信息浏览";
+    }
+    void windowOpensWithEveryRecordAndStaticTexts()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, gridCaption);
+        open(window);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(vt::headerTexts(grid()), titles);
+        QCOMPARE(gridRows(), student() ? 6 : 4);
+        const int row = vt::columnTexts(grid(), 0).indexOf(firstRow.section(QLatin1Char('|'), 0, 0));
+        QStringList cells;
+        for (int c = 0; c < titles.size(); ++c)
+            cells << grid()->model()->index(row, c).data().toString();
+        QCOMPARE(cells.join(QLatin1Char('|')), firstRow);
+        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), gridCaption);
+        QCOMPARE(edit(QStringLiteral("Edit3"))->text(), QStringLiteral("0"));
+        QCOMPARE(group(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>().size(), 2);
+        QVERIFY(!sexButton(QStringLiteral("男"))->isChecked() && !sexButton(QStringLiteral("女"))->isChecked());
+        QCOMPARE(edit(QStringLiteral("Edit5"))->echoMode(), QLineEdit::Password);
+        const QStringList third = student() ? QStringList{"2002", "2050"} : QStringList{"助教", "教授"};
+        QComboBox *c3 = combo(QStringLiteral("ComboBox3"));
+        QCOMPARE(c3->itemText(0), third[0]);
+        QCOMPARE(c3->itemText(c3->count() - 1), third[1]);
+        QCOMPARE(c3->count(), student() ? 49 : 4);
+        QVERIFY(c3->currentText().isEmpty());
+    }
+
+    void doubleClickFiltersByTheNodesPath_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("student college") << "student" << QStringList{"计算机学院"}
+                                         << QStringList{"2006010101", "2006010201", "2006011001", "2006020101"}
+                                         << "计算机学院";
+        // A speciality name that two colleges share lists the students of the node's college only.
+        QTest::newRow("student speciality") << "student" << QStringList{"计算机学院", "软件工程"}
+                                            << QStringList{"2006010101", "2006010201", "2006011001"} << "软件工程";
+        QTest::newRow("student same speciality elsewhere") << "student" << QStringList{"软件学院", "软件工程"}
+                                                           << QStringList{"2007060101"} << "软件工程";
+        QTest::newRow("student class") << "student" << QStringList{"计算机学院", "软件工程", "1"}
+                                       << QStringList{"2006010101"} << "软件工程 >> 1班";
+        QTest::newRow("teacher college") << "teacher" << QStringList{"计算机学院"} << QStringList{"1001", "1002"}
+                                         << "计算机学院";
+        QTest::newRow("teacher office") << "teacher" << QStringList{"软件学院", "软件教研室"} << QStringList{"1004"}
+                                        << "软件学院 >> 软件教研室";
+    }
+    void doubleClickFiltersByTheNodesPath()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, path);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, caption);
+        open(window);
+        doubleClickNode(path);
+        QCOMPARE(gridNumbers(), numbers);
+        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), caption);
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void doubleClickWithoutSelectedNodeDoesNothing()
+    {
+        open(QStringLiteral("student"));
+        const qint64 before = statements();
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 320));
+        QCOMPARE(statements(), before);
+        QCOMPARE(gridRows(), 6);
+        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), QStringLiteral("学生信息浏览"));
+    }
+
+    // --- the edit group's states ---
+
+    void stateFollowsEachAction_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("states");  // after: open, click, 修改, click, 新建, college, 确定, 修改, 确认
+        QTest::newRow("student") << "student"
+                                 << QStringList{"000000000 10000", "000000000 10110", "101111111 10001",
+                                                // a grid click leaves 确认 as it was in the student window
+                                                "000000000 10111", "111111101 01000", "111111111 01000",
+                                                "111111111 11000", "101111111 11001", "101111111 11000"};
+        QTest::newRow("teacher") << "teacher"
+                                 << QStringList{"000000000 10000", "000000000 10110", "101111111 10001",
+                                                "000000000 10110", "111111101 01000", "111111111 01000",
+                                                "111111111 11000", "101111111 11001", "101111111 11000"};
+    }
+    void stateFollowsEachAction()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, states);
+        open(window);
+        QStringList seen{state()};
+        clickRecord(student() ? "2006010101" : "1001");
+        seen << state();
+        vt::click(modifyButton());
+        seen << state();
+        clickRecord(student() ? "2006010201" : "1002");
+        seen << state();
+        vt::click(newButton());
+        seen << state();
+        setField(QStringLiteral("ComboBox1"), QStringLiteral("计算机学院"));
+        seen << state();
+        fillNewRecord(window);
+        vt::click(addButton());
+        seen << state();
+        action(QStringLiteral("N14"))->trigger();
+        seen << state();
+        vt::click(confirmButton());
+        seen << state();
+        QCOMPARE(seen, states);
+        QCOMPARE(boxes->texts(), QStringList({"确认添加？", student() ? "添加学生成功!" : "添加教师成功!", "确认修改？",
+                                              "修改成功!"}));
+    }
+
+    void newEmptiesTheFields()
+    {
+        open(QStringLiteral("student"));
+        clickRecord(QStringLiteral("2006010101"));
+        QCOMPARE(edit(QStringLiteral("Edit1"))->text(), QStringLiteral("张伟"));
+        vt::click(newButton());
+        for (const char *f : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"})
+            QVERIFY2(edit(QLatin1String(f))->text().isEmpty(), f);
+        for (const char *f : {"ComboBox1", "ComboBox2", "ComboBox3"})
+            QVERIFY2(combo(QLatin1String(f))->currentText().isEmpty(), f);
+        QCOMPARE(combo(QStringLiteral("ComboBox2"))->count(), 0);
+        QVERIFY(sexButton(QStringLiteral("男"))->isChecked());  // the sex stays as it was
+    }
+
+    void gridClickLoadsTheRecordButNeverItsPassword_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("fields");  // Edit1..Edit4, ComboBox1..3, sex
+        QTest::newRow("student by manager") << "student" << "Manager" << "2006010101"
+                                            << QStringList{"张伟", "2006010101", "20", "1", "计算机学院", "软件工程", "2006", "男"};
+        QTest::newRow("student by student") << "student" << "Student" << "2006010201"
+                                            << QStringList{"李丽", "2006010201", "19", "2", "计算机学院", "软件工程", "2006", "女"};
+        QTest::newRow("teacher by manager") << "teacher" << "Manager" << "1003"
+                                            << QStringList{"吴敏", "1003", "40", "9000.5", "外国语学院", "英语教研室", "教授", "男"};
+        QTest::newRow("teacher by teacher") << "teacher" << "Teacher" << "1001"
+                                            << QStringList{"李娜", "1001", "45", "8000", "计算机学院", "软件教研室", "副教授", "女"};
+    }
+    void gridClickLoadsTheRecordButNeverItsPassword()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, role);
+        QFETCH(QString, number);
+        QFETCH(QStringList, fields);
+        vt::setUser(role, QStringLiteral("1"), QStringLiteral("某"));
+        open(window);
+        vt::click(newButton());
+        vt::typeText(edit(QStringLiteral("Edit5")), QStringLiteral("typed"));
+        clickRecord(number);
+        QStringList seen;
+        for (const char *f : {"Edit1", "Edit2", "Edit3", "Edit4"})
+            seen << edit(QLatin1String(f))->text();
+        for (const char *f : {"ComboBox1", "ComboBox2", "ComboBox3"})
+            seen << combo(QLatin1String(f))->currentText();
+        seen << (sexButton(QStringLiteral("男"))->isChecked() ? QStringLiteral("男") : QStringLiteral("女"));
+        QCOMPARE(seen, fields);
+        // No field anywhere in the window holds the stored password or its hash.
+        const QString stored =
+            db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(passwordColumn(), table(), key()), {number});
+        QVERIFY(edit(QStringLiteral("Edit5"))->text().isEmpty());
+        for (QLineEdit *e : w->findChildren<QLineEdit *>())
+            QVERIFY2(!e->text().contains(stored) && !e->text().contains(QStringLiteral("3cret")), qPrintable(e->objectName()));
+    }
+
+    void choosingACollegeReloadsTheSecondList_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("college");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("student") << "student" << "计算机学院" << QStringList{"软件工程", "网络工程"};
+        QTest::newRow("teacher") << "teacher" << "计算机学院" << QStringList{"软件教研室", "网络教研室"};
+        QTest::newRow("teacher other college") << "teacher" << "软件学院" << QStringList{"软件教研室"};
+    }
+    void choosingACollegeReloadsTheSecondList()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, college);
+        QFETCH(QStringList, items);
+        open(window);
+        vt::click(newButton());
+        QComboBox *second = combo(QStringLiteral("ComboBox2"));
+        QVERIFY(!second->isEnabled());
+        setField(QStringLiteral("ComboBox1"), college);
+        QVERIFY(second->isEnabled());
+        QStringList seen;
+        for (int i = 0; i < second->count(); ++i)
+            seen << second->itemText(i);
+        QCOMPARE(seen, items);
+        QVERIFY(second->currentText().isEmpty());
+    }
+
+    void choosingAYearReloadsTheSpecialities()
+    {
+        open(QStringLiteral("student"));
+        vt::click(newButton());
+        setField(QStringLiteral("ComboBox3"), QStringLiteral("2008"));  // no college yet: an empty list
+        QVERIFY(combo(QStringLiteral("ComboBox2"))->isEnabled());
+        QCOMPARE(combo(QStringLiteral("ComboBox2"))->count(), 0);
+        setField(QStringLiteral("ComboBox1"), QStringLiteral("外国语学院"));
+        setField(QStringLiteral("ComboBox2"), QStringLiteral("英语"));
+        setField(QStringLiteral("ComboBox3"), QStringLiteral("2009"));
+        QVERIFY(combo(QStringLiteral("ComboBox2"))->currentText().isEmpty());
+        QCOMPARE(combo(QStringLiteral("ComboBox2"))->count(), 1);
+    }
+
+    // --- checks ---
+
+    void addChecksComeInOrder_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("filled");  // the first fields of the check order that are filled
+        QTest::addColumn<QString>("message");
+        const QStringList studentMessages{"姓名不能为空！", "学号不能为空！", "性别不能为空！", "年龄不能为空！",
+                                          "班级不能为空！", "学院不能为空！", "专业不能为空！", "密码不能为空！"};
+        const QStringList teacherMessages{"姓名不能为空！", "学号不能为空！", "性别不能为空！", "年龄不能为空！",
+                                          "学院不能为空！", "办公室不能为空！", "职称不能为空！", "密码不能为空！"};
+        for (int i = 0; i < 8; ++i) {
+            QTest::addRow("student %d", i) << "student" << i << studentMessages[i];
+            QTest::addRow("teacher %d", i) << "teacher" << i << teacherMessages[i];
+        }
+    }
+    void addChecksComeInOrder()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, filled);
+        QFETCH(QString, message);
+        open(window);
+        vt::click(newButton());
+        const QVector<Field> order = addOrder(window);
+        for (int i = 0; i < filled; ++i)
+            setField(order[i].control, order[i].value);
+        const int before = rowCount();
+        vt::click(addButton());
+        QCOMPARE(boxes->texts(), QStringList{message});
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
+        QWidget *field = w->findChild<QWidget *>(order[filled].control);
+        QVERIFY2(field->hasFocus(), qPrintable(order[filled].control));
+        QCOMPARE(rowCount(), before);
+    }
+
+    void confirmChecksComeInOrder_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<QString>("message");  // empty: every check passes (the password is not needed)
+        // The student's number is not checked on 确认; the teacher's is.
+        const QStringList studentMessages{"姓名不能为空！", "性别不能为空！", "性别不能为空！", "年龄不能为空！",
+                                          "班级不能为空！", "学院不能为空！", "专业不能为空！", ""};
+        const QStringList teacherMessages{"姓名不能为空！", "学号不能为空！", "性别不能为空！", "年龄不能为空！",
+                                          "学院不能为空！", "办公室不能为空！", "职称不能为空！", ""};
+        for (int i = 0; i < 8; ++i) {
+            QTest::addRow("student %d", i) << "student" << i << studentMessages[i];
+            QTest::addRow("teacher %d", i) << "teacher" << i << teacherMessages[i];
+        }
+    }
+    void confirmChecksComeInOrder()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, filled);
+        QFETCH(QString, message);
+        open(window);
+        vt::click(newButton());
+        const QVector<Field> order = addOrder(window);
+        for (int i = 0; i < filled; ++i)
+            setField(order[i].control, order[i].value);
+        action(QStringLiteral("N14"))->trigger();
+        boxes->answer(QMessageBox::No);
+        vt::click(confirmButton());
+        if (message.isEmpty()) {
+            QCOMPARE(boxes->texts(), QStringList{"确认修改？"});
+            QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
+        } else {
+            QCOMPARE(boxes->texts(), QStringList{message});
+            QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
+        }
+    }
+
+    // --- adding ---
+
+    void addStoresTheRecord_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QString>("row");  // the stored row without the password
+        QTest::newRow("student") << "student" << Changes{}
+                                 << "2008030101|陈明|计算机学院|网络工程|2008|3|女|19";
+        QTest::newRow("student without year") << "student" << Changes{{"ComboBox3", ""}}
+                                              << "2008030101|陈明|计算机学院|网络工程||3|女|19";
+        // A name of blanks passes the check and is stored trimmed.
+        QTest::newRow("student blank name") << "student" << Changes{{"Edit1", "   "}}
+                                            << "2008030101||计算机学院|网络工程|2008|3|女|19";
+        QTest::newRow("teacher") << "teacher" << Changes{}
+                                 << "2001|陈明|女|30|计算机学院|网络教研室|讲师|5000";
+    }
+    void addStoresTheRecord()
+    {
+        QFETCH(QString, window);
+        QFETCH(Changes, changes);
+        QFETCH(QString, row);
+        open(window);
+        vt::click(newButton());
+        fillNewRecord(window, changes);
+        vt::click(addButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认添加？", student() ? "添加学生成功!" : "添加教师成功!"}));
+        QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
+        QVERIFY(boxes->shown().first().systemModal);
+        const QString number = row.section(QLatin1Char('|'), 0, 0);
+        const QString columns = student() ? QStringLiteral("Sno,Sname,Scollege,Sspeciality,Syear,Sclass,Ssex,Sage")
+                                          : QStringLiteral("Tno,Tname,Tsex,Tage,Tcollege,Tdept,Ttitle,Twages");
+        QCOMPARE(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(columns, table(), key()), {number}),
+                 QStringList{row});
+        const QString stored =
+            db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(passwordColumn(), table(), key()), {number});
+        QVERIFY(passwords::isHash(stored));
+        QVERIFY(passwords::verify(QStringLiteral("pw1"), stored));
+        QVERIFY(vt::columnTexts(grid(), 0).contains(number));  // the grid was run again
+        QVERIFY(edit(QStringLiteral("Edit1"))->isEnabled());  // the fields keep their values
+        QCOMPARE(edit(QStringLiteral("Edit5"))->text(), QStringLiteral("pw1"));
+    }
+
+    void addedRecordShowsUnderTheSameFilterButNotInTheTree()
+    {
+        open(QStringLiteral("student"));
+        doubleClickNode({"外国语学院"});
+        vt::click(newButton());
+        fillNewRecord(QStringLiteral("student"),
+                      {{"ComboBox1", "外国语学院"}, {"ComboBox2", "英语"}, {"Edit4", "5"}});
+        vt::click(addButton());
+        QCOMPARE(gridNumbers(), QStringList({"2007050301", "2008030101"}));
+        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), QStringLiteral("外国语学院"));
+        QCOMPARE(treeText().count(QStringLiteral("英语[3]")), 1);  // no class 5: the tree is not rebuilt
+    }
+
+    void duplicateNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("student") << "student" << "2006010101" << "学号不允许重复，请检查……";
+        QTest::newRow("teacher") << "teacher" << "1001" << "工号不允许重复，请检查……";
+    }
+    void duplicateNumberIsRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        open(window);
+        vt::click(newButton());
+        fillNewRecord(window, {{"Edit2", number}});
+        const QString before = state();
+        const QStringList stored = db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key()));
+        vt::click(addButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认添加？", message}));
+        QCOMPARE(boxes->shown().last().title, QStringLiteral("警告"));
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::Warning);
+        QCOMPARE(db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key())), stored);
+        QCOMPARE(state(), before);
+        QCOMPARE(edit(QStringLiteral("Edit2"))->text(), number);
+    }
+
+    void addFailuresShowTheWindowsOwnMessage_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Changes>("changes");
+        QTest::newRow("teacher without wage") << "teacher" << Changes{{"Edit4", ""}};
+        QTest::newRow("student age not whole") << "student" << Changes{{"Edit3", "1.5"}};
+    }
+    void addFailuresShowTheWindowsOwnMessage()
+    {
+        QFETCH(QString, window);
+        QFETCH(Changes, changes);
+        open(window);
+        vt::click(newButton());
+        fillNewRecord(window, changes);
+        boxes->clear();  // leaving a field holding 1.5 reported its own conversion failure
+        const int before = rowCount();
+        vt::click(addButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认添加？", "查找过程出错!"}));
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::NoIcon);
+        QCOMPARE(rowCount(), before);
+    }
+
+    void answeringNoAddsNothing()
+    {
+        open(QStringLiteral("teacher"));
+        vt::click(newButton());
+        fillNewRecord(QStringLiteral("teacher"));
+        boxes->answer(QMessageBox::No);
+        const qint64 before = statements();
+        vt::click(addButton());
+        QCOMPARE(boxes->texts(), QStringList{"确认添加？"});
+        QCOMPARE(statements(), before);
+    }
+
+    void fractionalWageIsStoredButFailsTheExitCheck()
+    {
+        open(QStringLiteral("teacher"));
+        vt::click(newButton());
+        fillNewRecord(QStringLiteral("teacher"));
+        vt::typeText(edit(QStringLiteral("Edit4")), QStringLiteral("2500.5"));
+        vt::click(addButton());  // the click leaves the wage field first
+        QCOMPARE(boxes->texts(),
+                 QStringList({"'2500.5' is not a valid integer value.", "确认添加？", "添加教师成功!"}));
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Twages FROM VOQ_Teachers WHERE Tno='2001'")), QStringLiteral("2500.5"));
+    }
+
+    // --- changing ---
+
+    void confirmChangesTheRecordAndKeepsAnUntypedPassword_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("password");  // typed on 修改; empty: the stored one stays
+        QTest::addColumn<QString>("row");
+        QTest::newRow("student keeps password") << "student" << "2006010101" << ""
+                                                << "2006010101|张大伟|计算机学院|软件工程|2006|1|男|20";
+        QTest::newRow("student new password") << "student" << "2006010101" << "n3w"
+                                              << "2006010101|张大伟|计算机学院|软件工程|2006|1|男|20";
+        QTest::newRow("teacher keeps password") << "teacher" << "1001" << ""
+                                                << "1001|张大伟|女|45|计算机学院|软件教研室|副教授|8000";
+        QTest::newRow("teacher new password") << "teacher" << "1001" << "n3w"
+                                              << "1001|张大伟|女|45|计算机学院|软件教研室|副教授|8000";
+    }
+    void confirmChangesTheRecordAndKeepsAnUntypedPassword()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, number);
+        QFETCH(QString, password);
+        QFETCH(QString, row);
+        open(window);
+        const QString passwordSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(passwordColumn(), table(), key());
+        const QString before = db->scalar(passwordSql, {number});
+        clickRecord(number);
+        vt::click(modifyButton());
+        QVERIFY(!edit(QStringLiteral("Edit2"))->isEnabled());
+        typeInto(edit(QStringLiteral("Edit1")), QStringLiteral("张大伟"));
+        if (!password.isEmpty())
+            vt::typeText(edit(QStringLiteral("Edit5")), password);
+        vt::click(confirmButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认修改？", "修改成功!"}));
+        const QString columns = student() ? QStringLiteral("Sno,Sname,Scollege,Sspeciality,Syear,Sclass,Ssex,Sage")
+                                          : QStringLiteral("Tno,Tname,Tsex,Tage,Tcollege,Tdept,Ttitle,Twages");
+        QCOMPARE(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(columns, table(), key()), {number}),
+                 QStringList{row});
+        const QString after = db->scalar(passwordSql, {number});
+        if (password.isEmpty()) {
+            QCOMPARE(after, before);
+        } else {
+            QVERIFY(passwords::isHash(after));
+            QVERIFY(passwords::verify(password, after));
+        }
+        QVERIFY(vt::columnTexts(grid(), 1).contains(QStringLiteral("张大伟")));
+        QVERIFY(!confirmButton()->isEnabled());
+    }
+
+    void confirmWithoutWageIsAGeneralError()
+    {
+        open(QStringLiteral("teacher"));
+        clickRecord(QStringLiteral("1002"));
+        vt::click(modifyButton());
+        typeInto(edit(QStringLiteral("Edit1")), QStringLiteral("改名"));
+        edit(QStringLiteral("Edit4"))->clear();
+        vt::click(confirmButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认修改？", "'' is not a valid floating point value."}));
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::Critical);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), QStringLiteral("周强"));
+        QVERIFY(confirmButton()->isEnabled());
+    }
+
+    void changesUnderAFilterShowTheSameFilter()
+    {
+        open(QStringLiteral("teacher"));
+        doubleClickNode({"计算机学院", "网络教研室"});
+        clickRecord(QStringLiteral("1002"));
+        action(QStringLiteral("N14"))->trigger();
+        setField(QStringLiteral("ComboBox3"), QStringLiteral("教授"));
+        vt::click(confirmButton());
+        QCOMPARE(gridNumbers(), QStringList{"1002"});
+        QCOMPARE(vt::columnTexts(grid(), 6), QStringList{"教授"});
+        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), QStringLiteral("计算机学院 >> 网络教研室"));
+    }
+
+    // --- deleting ---
+
+    void deleteRemovesTheRecordUnderTheSameFilter_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("question");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("student") << "student" << QStringList{"计算机学院", "软件工程"} << "2006010201"
+                                 << QStringList{"确认删除该学生所有信息？", "删除成功！"}
+                                 << QStringList{"2006010101", "2006011001"};
+        QTest::newRow("teacher") << "teacher" << QStringList{"计算机学院"} << "1001"
+                                 << QStringList{"确认删除该教师所有信息？", "删除教师信息成功！"}
+                                 << QStringList{"1002"};
+    }
+    void deleteRemovesTheRecordUnderTheSameFilter()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, path);
+        QFETCH(QString, number);
+        QFETCH(QStringList, question);
+        QFETCH(QStringList, left);
+        open(window);
+        doubleClickNode(path);
+        clickRecord(number);
+        boxes->answer(QMessageBox::No);
+        vt::click(deleteButton());
+        QCOMPARE(rowCount(), student() ? 6 : 4);
+        const QString before = state();
+        vt::click(deleteButton());
+        QCOMPARE(boxes->texts(), QStringList({question[0], question[0], question[1]}));
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:a").arg(table(), key()), {number}), 0);
+        QCOMPARE(rowCount(), student() ? 5 : 3);
+        QCOMPARE(gridNumbers(), left);
+        QCOMPARE(state(), before);
+        QCOMPARE(edit(QStringLiteral("Edit2"))->text(), number);  // the fields keep the deleted record
+    }
+
+    void deleteWithoutALoadedRecordRunsNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("student") << "student";
+        QTest::newRow("teacher") << "teacher";
+    }
+    void deleteWithoutALoadedRecordRunsNothing()
+    {
+        QFETCH(QString, window);
+        // A row with an empty number must survive a 删除 with nothing loaded.
+        if (window == QLatin1String("student"))
+            db->addStudent("", "无号", "计算机学院", "软件工程", "2006", "1");
+        else
+            db->addTeacher("", "无号", "计算机学院", "软件教研室");
+        open(window);
+        const qint64 before = statements();
+        action(QStringLiteral("N21"))->trigger();
+        vt::click(newButton());
+        action(QStringLiteral("N21"))->trigger();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(statements(), before);
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=''").arg(table(), key())), 1);
+    }
+
+    void recordGoneMeanwhileIsReportedNotSucceeded_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("notUpdated");
+        QTest::addColumn<QString>("notDeleted");
+        QTest::newRow("student") << "student" << "2006010101" << "该学生已不存在，未修改任何信息！"
+                                 << "该学生已不存在，未删除任何信息！";
+        QTest::newRow("teacher") << "teacher" << "1001" << "该教师已不存在，未修改任何信息！"
+                                 << "该教师已不存在，未删除任何信息！";
+    }
+    void recordGoneMeanwhileIsReportedNotSucceeded()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, number);
+        QFETCH(QString, notUpdated);
+        QFETCH(QString, notDeleted);
+        open(window);
+        clickRecord(number);
+        vt::click(modifyButton());
+        db->exec(QStringLiteral("DELETE FROM %1 WHERE %2=:a").arg(table(), key()), {number});  // another administrator
+        vt::click(confirmButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认修改？", notUpdated}));
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::Warning);
+        QVERIFY(!vt::columnTexts(grid(), 0).contains(number));
+        QCOMPARE(rowCount(), student() ? 5 : 3);  // nothing was written back
+        boxes->clear();
+        action(QStringLiteral("N21"))->trigger();
+        QCOMPARE(boxes->texts(), QStringList({student() ? "确认删除该学生所有信息？" : "确认删除该教师所有信息？", notDeleted}));
+    }
+
+    // --- key filters and exit checks ---
+
+    void digitFiltersDiscardOtherKeys_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");  // 0: type "x"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("student number letter") << "student" << "Edit2" << 0 << "学号必须为数字！";
+        QTest::newRow("student number enter") << "student" << "Edit2" << int(Qt::Key_Return) << "学号必须为数字！";
+        QTest::newRow("student age") << "student" << "Edit3" << 0 << "年龄必须为数字！";
+        QTest::newRow("student class") << "student" << "Edit4" << int(Qt::Key_Space) << "班级号必须为数字！";
+        QTest::newRow("teacher number") << "teacher" << "Edit2" << 0 << "学号必须为数字！";
+        QTest::newRow("teacher age enter") << "teacher" << "Edit3" << int(Qt::Key_Enter) << "年龄必须为数字！";
+        QTest::newRow("teacher wage") << "teacher" << "Edit4" << 0 << "工资必须为数字！";
+    }
+    void digitFiltersDiscardOtherKeys()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(QString, message);
+        open(window);
+        vt::click(newButton());
+        QLineEdit *e = edit(field);
+        vt::typeText(e, QStringLiteral("1.5"));
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QVERIFY(boxes->shown().isEmpty());  // digits, the full stop and Backspace pass
+        if (key == 0)
+            QTest::keyClicks(e, QStringLiteral("x"));
+        else
+            QTest::keyClick(e, Qt::Key(key));
+        QCOMPARE(boxes->texts(), QStringList{message});
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("提醒"));
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(e->text(), QStringLiteral("1."));
+    }
+
+    void blanksAndTypingAreDiscardedSilently()
+    {
+        open(QStringLiteral("teacher"));
+        vt::click(newButton());
+        vt::typeText(edit(QStringLiteral("Edit5")), QStringLiteral("a b c"));
+        QCOMPARE(edit(QStringLiteral("Edit5"))->text(), QStringLiteral("abc"));
+        setField(QStringLiteral("ComboBox1"), QStringLiteral("计算机学院"));
+        for (const char *name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
+            QComboBox *c = combo(QLatin1String(name));
+            const QString before = c->currentText();
+            c->setFocus();
+            QTest::keyClicks(c, QStringLiteral("ab1"));
+            QTest::keyClick(c, Qt::Key_Backspace);
+            QCOMPARE(c->currentText(), before);
+        }
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void exitChecksWarnOutsideTheRange_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");  // empty: passes
+        QTest::newRow("student age 15") << "student" << "Edit3" << "15" << "";
+        QTest::newRow("student age 60") << "student" << "Edit3" << "60" << "";
+        QTest::newRow("student age 14") << "student" << "Edit3" << "14" << "年龄小于15岁，请检查！";
+        QTest::newRow("student age 61") << "student" << "Edit3" << "61" << "年龄大于60岁，请检查！";
+        QTest::newRow("student age empty") << "student" << "Edit3" << "" << "";
+        QTest::newRow("student class 1") << "student" << "Edit4" << "1" << "";
+        QTest::newRow("student class 15") << "student" << "Edit4" << "15" << "";
+        QTest::newRow("student class 0") << "student" << "Edit4" << "0" << "班级号小于1，请检查！";
+        QTest::newRow("student class 16") << "student" << "Edit4" << "16" << "班级号大于15，请检查！";
+        QTest::newRow("teacher age 24") << "teacher" << "Edit3" << "24" << "";
+        QTest::newRow("teacher age 80") << "teacher" << "Edit3" << "80" << "";
+        QTest::newRow("teacher age 23") << "teacher" << "Edit3" << "23" << "年龄小于24岁，请检查！";
+        QTest::newRow("teacher age 81") << "teacher" << "Edit3" << "81" << "年龄大于80岁，请检查！";
+        QTest::newRow("teacher wage 2000") << "teacher" << "Edit4" << "2000" << "";
+        QTest::newRow("teacher wage 100000") << "teacher" << "Edit4" << "100000" << "";
+        QTest::newRow("teacher wage 1999") << "teacher" << "Edit4" << "1999" << "工资小于2000，请检查！";
+        QTest::newRow("teacher wage 100001") << "teacher" << "Edit4" << "100001" << "工资大于100000，请检查！";
+    }
+    void exitChecksWarnOutsideTheRange()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        open(window);
+        vt::click(newButton());
+        QLineEdit *e = edit(field);
+        vt::typeText(e, text);
+        leave(e);
+        if (message.isEmpty()) {
+            QVERIFY(boxes->shown().isEmpty());
+            QVERIFY(!e->hasFocus());
+        } else {
+            QCOMPARE(boxes->texts(), QStringList{message});
+            QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
+            QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+            QVERIFY(e->hasFocus());  // back to the field, the value unchanged
+        }
+        QCOMPARE(e->text(), text);
+    }
+
+    void ageWithAFullStopIsAConversionError()
+    {
+        open(QStringLiteral("student"));
+        vt::click(newButton());
+        vt::typeText(edit(QStringLiteral("Edit3")), QStringLiteral("1.5"));
+        leave(edit(QStringLiteral("Edit3")));
+        QCOMPARE(boxes->texts(), QStringList{"'1.5' is not a valid integer value."});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
+    }
+
+    void upDownStepsTheAge()
+    {
+        open(QStringLiteral("student"));
+        vt::click(newButton());
+        auto *upDown = get<QWidget>(QStringLiteral("UpDown1"));
+        vt::typeText(edit(QStringLiteral("Edit3")), QStringLiteral("99"));
+        upDown->setFocus();
+        QTest::keyClick(upDown, Qt::Key_Up);
+        QTest::keyClick(upDown, Qt::Key_Up);  // 100 is the top
+        QCOMPARE(edit(QStringLiteral("Edit3"))->text(), QStringLiteral("100"));
+        QTest::keyClick(upDown, Qt::Key_Down);
+        QCOMPARE(edit(QStringLiteral("Edit3"))->text(), QStringLiteral("99"));
+    }
+
+    // --- read-only mode ---
+
+    void readOnlyModeWritesNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("student window, student") << "student" << "Student";
+        QTest::newRow("student window, teacher") << "student" << "Teacher";
+        QTest::newRow("teacher window, student") << "teacher" << "Student";
+        QTest::newRow("teacher window, teacher") << "teacher" << "Teacher";
+    }
+    void readOnlyModeWritesNothing()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, role);
+        vt::setUser(role, QStringLiteral("2006010101"), QStringLiteral("张伟"));
+        open(window);
+        QVERIFY(!action(QStringLiteral("N14"))->isEnabled());
+        QVERIFY(!action(QStringLiteral("N21"))->isEnabled());
+        const QString locked = QStringLiteral("000000000 00000");
+        QCOMPARE(state(), locked);
+        if (student()) {
+            QVERIFY(!group(QStringLiteral("GroupBox2"))->isEnabled());
+        } else {
+            QVERIFY(group(QStringLiteral("GroupBox2"))->isEnabled());
+            for (const char *hidden : {"Label7", "Edit4", "Label11", "Edit5"})
+                QVERIFY2(w->findChild<QWidget *>(QLatin1String(hidden))->isHidden(), hidden);
+        }
+        const QString number = student() ? QStringLiteral("2006010101") : QStringLiteral("1001");
+        clickRecord(number);
+        QCOMPARE(edit(QStringLiteral("Edit2"))->text(), number);
+        QCOMPARE(state(), locked);
+
+        // Whatever the controls say, no handler writes for this role.
+        const QStringList before = db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key()));
+        const qint64 statementsBefore = statements();
+        group(QStringLiteral("GroupBox2"))->setEnabled(true);
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            b->setEnabled(true);
+        for (const char *a : {"N14", "N21"})
+            action(QLatin1String(a))->setEnabled(true);
+        for (QWidget *f : w->findChildren<QLineEdit *>())
+            f->setEnabled(true);
+        action(QStringLiteral("N21"))->trigger();
+        vt::click(deleteButton());
+        vt::click(modifyButton());
+        action(QStringLiteral("N14"))->trigger();
+        vt::click(confirmButton());
+        vt::click(newButton());
+        vt::typeText(edit(QStringLiteral("Edit2")), QStringLiteral("9999"));
+        vt::click(addButton());
+        QCOMPARE(statements(), statementsBefore);
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key())), before);
+    }
+
+    void managerSeesEverythingAndPopupItems()
+    {
+        open(QStringLiteral("teacher"));
+        for (const char *shown : {"Label7", "Edit4", "Label11", "Edit5"})
+            QVERIFY2(!w->findChild<QWidget *>(QLatin1String(shown))->isHidden(), shown);
+        QVERIFY(action(QStringLiteral("N14"))->isEnabled());
+        QVERIFY(action(QStringLiteral("N21"))->isEnabled());
+        QCOMPARE(get<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
+    }
+};
+
+QTEST_MAIN(TestRecords)
+#include "tst_records.moc"
