@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableView>
 
 namespace varnelo::grades {
@@ -134,12 +133,6 @@ QTableView *resultGrid(QWidget *parent, const QString &name, Query *query, const
     for (int i = 0; i < columns.size(); ++i)
         grid->setColumnWidth(i, columns[i].width);
     return grid;
-}
-
-void centreOnScreen(QWidget *window)
-{
-    if (QScreen *screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 }  // namespace varnelo::grades

@@ -61,7 +61,4 @@ struct GridColumn {
 QTableView *resultGrid(QWidget *parent, const QString &name, Query *query, const QString &modelName,
                        const QList<GridColumn> &columns, const QRect &geometry);
 
-// Centres a fixed-size window on its screen.
-void centreOnScreen(QWidget *window);
-
 }  // namespace varnelo::grades

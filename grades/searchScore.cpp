@@ -74,7 +74,6 @@ TForm6::TForm6(QWidget *parent) : ChromeWindow(WindowKind::ScoreQuery, parent)
     buildStudentColumn();
     buildGradeColumn();
     connectHandlers();
-    centreOnScreen(this);
     FormCreate();
 }
 
