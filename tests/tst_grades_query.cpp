@@ -1,0 +1,452 @@
+// Score query window: class name, term and year lists, normal and make-up
+// queries, incomplete choices, menu narrowing, striped grid. VARNELO_DB_SUITE
+#include "data/MyData.h"
+#include "grades/classname.h"
+#include "grades/searchScore.h"
+#include "grades/stripedgrid.h"
+#include "support/fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace varnelo;
+
+namespace {
+
+const QString kStudent = QStringLiteral("2009010102");
+
+// A light-green, tooltip-coloured, blue or lime pixel, compared without alpha.
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return a.rgb() == b.rgb();
+}
+
+}  // namespace
+
+class TestGradesQuery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    TForm6 *form = nullptr;
+
+    template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
+    QComboBox *terms() { return child<QComboBox>("ComboBox1"); }
+    QComboBox *years() { return child<QComboBox>("ComboBox2"); }
+    QComboBox *courses() { return child<QComboBox>("ComboBox3"); }
+    QTableView *grid() { return child<QTableView>("DBGrid1"); }
+
+    void addCourse(const QString &cno, const QString &name, const QString &type, double credit)
+    {
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES (:a,:b,:c,:d)"),
+                 {cno, name, type, credit});
+    }
+    void addReport(const QString &sno, const QString &cno, const QString &year, int semester, const QVariant &score,
+                   const QString &passed)
+    {
+        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) "
+                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
+                 {sno, cno, QStringLiteral("1001"), year, semester, score, passed});
+    }
+
+    void open()
+    {
+        form = new TForm6;
+        form->show();
+    }
+
+    void choosePeriod(const QString &mode, const QString &period)
+    {
+        if (mode == QLatin1String("term")) {
+            vt::click(child<QRadioButton>("RadioButton1"));
+            vt::chooseItem(terms(), period);
+        } else {
+            vt::click(child<QRadioButton>("RadioButton2"));
+            vt::chooseItem(years(), period);
+        }
+    }
+
+    void runQuery(const QString &kind)
+    {
+        vt::clickWidget(child<QLabel>(kind == QLatin1String("makeup") ? "Label11" : "Label20"));
+    }
+
+    // Grid rows as 课程名称|学期|成绩.
+    QStringList gridRows()
+    {
+        const QStringList names = vt::columnTexts(grid(), 2);
+        const QStringList semesters = vt::columnTexts(grid(), 1);
+        const QStringList scores = vt::columnTexts(grid(), 6);
+        QStringList out;
+        for (int r = 0; r < names.size(); ++r)
+            out << names[r] + QLatin1Char('|') + semesters[r] + QLatin1Char('|') + scores[r];
+        return out;
+    }
+
+    static QStringList sorted(QStringList list)
+    {
+        list.sort();
+        return list;
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        db->addUsers();
+        db->addStudent(kStudent, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                       QStringLiteral("2009"), QStringLiteral("2"));
+        db->addStudent(QStringLiteral("2009010103"), QStringLiteral("李明"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件工程"), QStringLiteral("2009"), QStringLiteral("2"));
+        addCourse(QStringLiteral("C01"), QStringLiteral("数据结构"), QStringLiteral("必修课"), 3);
+        addCourse(QStringLiteral("C02"), QStringLiteral("高等数学"), QStringLiteral("必修课"), 4);
+        addCourse(QStringLiteral("C03"), QStringLiteral("大学英语"), QStringLiteral("公选课"), 2);
+        addCourse(QStringLiteral("C04"), QStringLiteral("线性代数"), QStringLiteral("必修课"), 2.5);
+        // The second semester first, so that insertion order is not semester order.
+        const QString year = QStringLiteral("2008/2009");
+        addReport(kStudent, QStringLiteral("C03"), year, 2, 88.0, QStringLiteral("1"));
+        addReport(kStudent, QStringLiteral("C04"), year, 2, QVariant(), QStringLiteral("0"));
+        addReport(kStudent, QStringLiteral("C01"), year, 1, 55.0, QStringLiteral("1"));
+        addReport(kStudent, QStringLiteral("C01"), year, 1, 75.0, QStringLiteral("0"));
+        addReport(kStudent, QStringLiteral("C02"), year, 1, QVariant(), QStringLiteral("1"));
+        addReport(kStudent, QStringLiteral("C02"), QStringLiteral("2009/2010"), 1, 91.0, QStringLiteral("1"));
+        addReport(QStringLiteral("2009010103"), QStringLiteral("C01"), year, 1, 60.0, QStringLiteral("1"));
+        vt::setUser(QStringLiteral("Student"), kStudent, QStringLiteral("张伟"));
+        vt::user().myspeciality = QStringLiteral("软件工程");
+        vt::user().myyear = QStringLiteral("2009");
+        vt::user().myclass = QStringLiteral("2");
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        form = nullptr;
+        boxes.reset();
+        db.reset();
+    }
+
+    void classNameComposition_data()
+    {
+        QTest::addColumn<QString>("speciality");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("klass");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2009 class 2") << "软件工程" << "2009" << "2" << "软件工程0902";
+        QTest::newRow("2009 class 12") << "软件工程" << "2009" << "12" << "软件工程09012";
+        QTest::newRow("blanks around parts") << " 网络工程 " << "2010" << " 3 " << "网络工程1003";
+    }
+
+    void classNameComposition()
+    {
+        QFETCH(QString, speciality);
+        QFETCH(QString, year);
+        QFETCH(QString, klass);
+        QFETCH(QString, shown);
+        vt::user().myspeciality = speciality;
+        vt::user().myyear = year;
+        vt::user().myclass = klass;
+        open();
+        QCOMPARE(child<QLabel>("Label7")->text(), kStudent);
+        QCOMPARE(child<QLabel>("Label8")->text(), QStringLiteral("张伟"));
+        QCOMPARE(child<QLabel>("Label9")->text(), shown);
+        QCOMPARE(child<QLabel>("Label9")->width(), 135);
+    }
+
+    void rosterEntryNameHasNoZero()
+    {
+        const grades::ClassEntry entry{QStringLiteral("软件工程"), QStringLiteral("2009"), QStringLiteral("12")};
+        QCOMPARE(entry.name(), QStringLiteral("软件工程0912"));
+    }
+
+    void opensEmptyWithoutStatements()
+    {
+        const qint64 before = DataModule1().statementCount();
+        open();
+        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(form->windowTitle(), QStringLiteral("学生管理>>成绩查询系统"));
+        QVERIFY(child<QRadioButton>("RadioButton1")->isChecked());
+        QVERIFY(terms()->isEnabled());
+        QVERIFY(!years()->isEnabled());
+        QCOMPARE(terms()->currentText(), QString());
+        QCOMPARE(years()->currentText(), QString());
+        QCOMPARE(courses()->currentText(), QString());
+        QCOMPARE(terms()->count(), 5);
+        QCOMPARE(terms()->itemText(4), QString());
+        QCOMPARE(grid()->model()->rowCount(), 0);
+        QCOMPARE(vt::headerTexts(grid()), (QStringList{"实际学年", "学期", "课程名称", "课程性质", "学时", "学分", "成绩"}));
+        QCOMPARE(form->statusPanel(0)->text(), QStringLiteral("用户：2009010102(张伟)"));
+    }
+
+    void periodChoiceFillsCourseList_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QStringList>("entries");  // after 全部课程, in any order
+        QTest::newRow("term: a course with two records is listed twice")
+            << "term" << "2008/2009(1)" << QStringList{"数据结构", "数据结构", "高等数学"};
+        QTest::newRow("year") << "year" << "2008/2009"
+                              << QStringList{"大学英语", "数据结构", "数据结构", "线性代数", "高等数学"};
+        QTest::newRow("term without records") << "term" << "2009/2010(2)" << QStringList{};
+    }
+
+    void periodChoiceFillsCourseList()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, period);
+        QFETCH(QStringList, entries);
+        open();
+        choosePeriod(mode, period);
+        QCOMPARE(courses()->itemText(0), QStringLiteral("全部课程"));
+        QStringList got;
+        for (int i = 1; i < courses()->count(); ++i)
+            got << courses()->itemText(i);
+        QCOMPARE(sorted(got), sorted(entries));
+        QCOMPARE(courses()->currentText(), QString());  // a course must be chosen
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void queries_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("expected");  // 课程名称|学期|成绩, sorted
+        const QString term = QStringLiteral("2008/2009(1)");
+        const QString year = QStringLiteral("2008/2009");
+        QTest::newRow("term, all, normal lists normal and make-up")
+            << "term" << term << "全部课程" << "normal" << QStringList{"数据结构|1|55", "数据结构|1|75", "高等数学|1|"};
+        QTest::newRow("term, one course, normal") << "term" << term << "数据结构" << "normal"
+                                                  << QStringList{"数据结构|1|55", "数据结构|1|75"};
+        QTest::newRow("term, make-up") << "term" << term << "全部课程" << "makeup" << QStringList{"数据结构|1|75"};
+        QTest::newRow("term, make-up ignores the course") << "term" << term << "高等数学" << "makeup"
+                                                          << QStringList{"数据结构|1|75"};
+        QTest::newRow("year, all, normal records only")
+            << "year" << year << "全部课程" << "normal" << QStringList{"大学英语|2|88", "数据结构|1|55", "高等数学|1|"};
+        QTest::newRow("year, one course, normal record only") << "year" << year << "数据结构" << "normal"
+                                                              << QStringList{"数据结构|1|55"};
+        QTest::newRow("year, make-up") << "year" << year << "全部课程" << "makeup"
+                                       << QStringList{"数据结构|1|75", "线性代数|2|"};
+        QTest::newRow("year, make-up ignores the course") << "year" << year << "大学英语" << "makeup"
+                                                          << QStringList{"数据结构|1|75", "线性代数|2|"};
+        QTest::newRow("nothing found") << "year" << "2010/2011" << "全部课程" << "normal" << QStringList{};
+    }
+
+    void queries()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, period);
+        QFETCH(QString, course);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, expected);
+        open();
+        choosePeriod(mode, period);
+        vt::chooseItem(courses(), course);
+        runQuery(kind);
+        QVERIFY2(boxes->shown().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char(';'))));
+        const QStringList rows = gridRows();
+        QCOMPARE(sorted(rows), expected);
+        if (mode == QLatin1String("year")) {  // ordered by semester
+            const QStringList semesters = vt::columnTexts(grid(), 1);
+            QVERIFY2(std::is_sorted(semesters.begin(), semesters.end()), qPrintable(semesters.join(QLatin1Char(','))));
+        }
+        // 学时 is always sixteen times 学分.
+        for (int r = 0; r < grid()->model()->rowCount(); ++r) {
+            const double credit = grid()->model()->index(r, 5).data().toString().toDouble();
+            QCOMPARE(grid()->model()->index(r, 4).data().toString().toDouble(), credit * 16);
+        }
+    }
+
+    void rowShowsEveryColumn()
+    {
+        open();
+        choosePeriod(QStringLiteral("year"), QStringLiteral("2008/2009"));
+        vt::chooseItem(courses(), QStringLiteral("全部课程"));
+        runQuery(QStringLiteral("makeup"));
+        QStringList cells;
+        const int last = grid()->model()->rowCount() - 1;
+        for (int c = 0; c < 7; ++c)
+            cells << grid()->model()->index(last, c).data().toString();
+        QCOMPARE(cells.join(QLatin1Char('|')), QStringLiteral("2008/2009|2|线性代数|必修课|40|2.5|"));
+    }
+
+    void incompleteChoiceDoesNothing_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("nothing chosen") << "";
+        QTest::newRow("term without course") << "term";
+        QTest::newRow("course emptied by switching to year") << "term,course,year-radio";
+        QTest::newRow("year mode without a year") << "year-radio,course-left";
+        QTest::newRow("course emptied by choosing a term again") << "term,course,term";
+    }
+
+    void incompleteChoiceDoesNothing()
+    {
+        QFETCH(QString, steps);
+        open();
+        for (const QString &step : steps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("term"))
+                vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+            else if (step == QLatin1String("course"))
+                vt::chooseItem(courses(), QStringLiteral("全部课程"));
+            else if (step == QLatin1String("year-radio"))
+                vt::click(child<QRadioButton>("RadioButton2"));
+            else if (step == QLatin1String("course-left"))  // items left over from before are not a choice
+                QCOMPARE(courses()->currentText(), QString());
+        }
+        const qint64 before = DataModule1().statementCount();
+        runQuery(QStringLiteral("normal"));
+        runQuery(QStringLiteral("makeup"));
+        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(grid()->model()->rowCount(), 0);
+        QVERIFY(boxes->shown().isEmpty());
+        for (int p = 3; p <= ChromeWindow::CommandCount; ++p)
+            QVERIFY(form->command(p)->isEnabled());
+    }
+
+    void switchingModeEmptiesOnlyTheCourseText()
+    {
+        open();
+        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(courses(), QStringLiteral("数据结构"));
+        const int entries = courses()->count();
+        vt::click(child<QRadioButton>("RadioButton2"));
+        QVERIFY(!terms()->isEnabled());
+        QVERIFY(years()->isEnabled());
+        QCOMPARE(courses()->currentText(), QString());
+        QCOMPARE(courses()->count(), entries);
+        QCOMPARE(terms()->currentText(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(years(), QStringLiteral("2009/2010"));
+        vt::click(child<QRadioButton>("RadioButton1"));
+        QVERIFY(terms()->isEnabled());
+        QVERIFY(!years()->isEnabled());
+        QCOMPARE(years()->currentText(), QStringLiteral("2009/2010"));
+        QCOMPARE(courses()->count(), 2);  // 全部课程 and the 2009/2010 course
+    }
+
+    void emptyTermEntryReportsConversionError()
+    {
+        open();
+        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(courses(), QStringLiteral("数据结构"));
+        vt::chooseItem(terms(), QString());
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(courses()->currentText(), QString());
+        QCOMPARE(courses()->count(), 4);  // the previous entries stay
+    }
+
+    void listsTakeNoKeys()
+    {
+        open();
+        form->activateWindow();
+        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+        const qint64 before = DataModule1().statementCount();
+        for (QComboBox *list : {terms(), courses()}) {
+            const QString was = list->currentText();
+            list->setFocus();
+            QTest::keyClicks(list, QStringLiteral("2x"));
+            QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("数"));
+            QApplication::sendEvent(list, &chinese);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_End);
+            QCOMPARE(list->currentText(), was);
+        }
+        QCOMPARE(DataModule1().statementCount(), before);
+    }
+
+    void pictureOutsideCaptionRunsNoQuery()
+    {
+        open();
+        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(courses(), QStringLiteral("全部课程"));
+        const qint64 before = DataModule1().statementCount();
+        vt::clickWidget(child<QLabel>("Image7"));
+        vt::clickWidget(child<QLabel>("Image4"));
+        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(grid()->model()->rowCount(), 0);
+        QVERIFY(form->command(8)->isEnabled());
+    }
+
+    void makeUpQueryNarrowsMenuByRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QList<int>>("disabled");  // besides 用户登录 and 用户注销
+        QTest::newRow("student") << "Student" << QList<int>{8, 9, 10, 11};
+        QTest::newRow("teacher") << "Teacher" << QList<int>{4, 5, 6, 7, 11};
+        QTest::newRow("manager") << "Manager" << QList<int>{4, 5, 6, 7, 8, 9, 10};
+    }
+
+    void makeUpQueryNarrowsMenuByRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QList<int>, disabled);
+        vt::user().Usertype = role;
+        open();
+        choosePeriod(QStringLiteral("term"), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(courses(), QStringLiteral("全部课程"));
+        runQuery(QStringLiteral("normal"));
+        for (int p = 3; p <= ChromeWindow::CommandCount; ++p)
+            QVERIFY2(form->command(p)->isEnabled(), qPrintable(QString::number(p)));
+        runQuery(QStringLiteral("makeup"));
+        for (int p = 3; p <= ChromeWindow::CommandCount; ++p)
+            QVERIFY2(form->command(p)->isEnabled() != disabled.contains(p), qPrintable(QString::number(p)));
+        // A later normal query enables nothing again.
+        runQuery(QStringLiteral("normal"));
+        for (int p : disabled)
+            QVERIFY(!form->command(p)->isEnabled());
+    }
+
+    void gridIsStripedAndTitled()
+    {
+        open();
+        choosePeriod(QStringLiteral("year"), QStringLiteral("2008/2009"));
+        vt::chooseItem(courses(), QStringLiteral("全部课程"));
+        QHeaderView *titles = grid()->horizontalHeader();
+        const QPoint inTitle(titles->sectionViewportPosition(2) + 3, 3);
+        QVERIFY(!sameColour(titles->grab().toImage().pixelColor(inTitle), QColor(0, 255, 0)));
+
+        runQuery(QStringLiteral("normal"));
+        QCOMPARE(grid()->model()->rowCount(), 3);
+        const QImage cells = grid()->viewport()->grab().toImage();
+        const QRect first = grid()->visualRect(grid()->model()->index(0, 2));
+        const QRect second = grid()->visualRect(grid()->model()->index(1, 2));
+        QCOMPARE(cells.pixelColor(first.topLeft() + QPoint(1, 1)).rgb(), QColor(191, 255, 223).rgb());
+        QCOMPARE(cells.pixelColor(second.topLeft() + QPoint(1, 1)).rgb(),
+                 grid()->palette().color(QPalette::ToolTipBase).rgb());
+        QCOMPARE(cells.pixelColor(first.bottomLeft() + QPoint(3, 0)).rgb(), QColor(0, 0, 255).rgb());
+        QCOMPARE(cells.pixelColor(first.topRight() + QPoint(0, 3)).rgb(), QColor(0, 255, 0).rgb());
+
+        // The titles turn red on lime once rows have been painted.
+        vt::settle();
+        const QImage header = titles->grab().toImage();
+        QCOMPARE(header.pixelColor(inTitle).rgb(), QColor(0, 255, 0).rgb());
+        bool redText = false;
+        for (int x = titles->sectionViewportPosition(2); x < titles->sectionViewportPosition(3); ++x)
+            for (int y = 0; y < header.height(); ++y) {
+                const QColor c = header.pixelColor(x, y);
+                redText = redText || (c.red() > 200 && c.green() < 90 && c.blue() < 90);
+            }
+        QVERIFY(redText);
+
+        // The selected row keeps the grid's own highlight.
+        vt::clickCell(grid(), 1, 2);
+        const QImage selected = grid()->viewport()->grab().toImage();
+        const QColor picked = selected.pixelColor(second.topLeft() + QPoint(1, 1));
+        QVERIFY(!sameColour(picked, grid()->palette().color(QPalette::ToolTipBase)));
+        QVERIFY(!sameColour(picked, QColor(191, 255, 223)));
+        QCOMPARE(selected.pixelColor(first.topLeft() + QPoint(1, 1)).rgb(), QColor(191, 255, 223).rgb());
+    }
+};
+
+QTEST_MAIN(TestGradesQuery)
+#include "tst_grades_query.moc"
