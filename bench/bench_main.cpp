@@ -3,7 +3,7 @@
 // the window ran them, replayed directly on the same connection with no
 // window. Reports medians, the ratio, the statements run and the peak memory.
 //
-//   varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K]
+//   varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]
 #include "bench/operations.h"
 
 #include "data/MyData.h"
@@ -144,6 +144,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     DatabaseSettings settings;
     int students = 60000, runs = 7;
+    QString only;  // run only the operations whose name contains this text
     for (int i = 0; i + 1 < args.size(); i += 2) {
         const QString &k = args[i], &v = args[i + 1];
         if (k == QLatin1String("--sqlite")) {
@@ -153,6 +154,8 @@ int main(int argc, char **argv)
             settings = postgresSettingsFromConninfo(v);
         } else if (k == QLatin1String("--students")) {
             students = v.toInt();
+        } else if (k == QLatin1String("--only")) {
+            only = v;
         } else if (k == QLatin1String("--runs")) {
             runs = qMax(1, v.toInt());
         } else {
@@ -210,6 +213,8 @@ int main(int argc, char **argv)
                .arg(QStringLiteral("peak MiB"), 9);
     out.flush();
     for (const bench::Operation &op : bench::operations(accounts)) {
+        if (!only.isEmpty() && !op.name.contains(only))
+            continue;
         Result r = measure(op, runs);
         if (op.name.startsWith(QLatin1String("login")))
             r.window = qMax(0.0, r.window - hashMs), r.note += QStringLiteral(" (hash %1 ms apart)").arg(hashMs, 0, 'f', 1);

@@ -176,8 +176,10 @@ QList<Operation> operations(const Accounts &a)
                      },
                      [](Context &ctx) {
                          auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
-                         QTreeWidgetItem *item = tree->currentItem();
-                         emit tree->itemDoubleClicked(item, 0);
+                         const QPoint pos = tree->visualItemRect(tree->currentItem()).center();
+                         QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, tree->viewport()->mapToGlobal(pos),
+                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                         QApplication::sendEvent(tree->viewport(), &dbl);
                      }};
 
     ops << Operation{QStringLiteral("compulsory selection: open"),

@@ -18,6 +18,7 @@ void Query::close()
     const bool wasOpen = m_open || !m_rows.isEmpty();
     m_open = false;
     m_rows.clear();
+    m_cellEnds.clear();
     m_columns.clear();
     m_pos = 0;
     if (wasOpen)
@@ -108,7 +109,8 @@ void Query::run(bool returnsRows)
     TDataModule1 &module = TDataModule1::instance();
     QSqlDatabase db = module.database();
     module.statementRun(sql(), m_binds, returnsRows);
-    QVector<QVector<QVariant>> rows;
+    QVector<QString> rows;
+    QVector<int> cellEnds;
     QStringList columns;
     {
         QSqlQuery q(db);
@@ -139,9 +141,11 @@ void Query::run(bool returnsRows)
             for (int i = 0; i < n; ++i)
                 columns << rec.fieldName(i);
             while (q.next()) {
-                QVector<QVariant> row(n);
-                for (int i = 0; i < n; ++i)
-                    row[i] = q.value(i);
+                QString row;
+                for (int i = 0; i < n; ++i) {
+                    row += toText(q.value(i));
+                    cellEnds.append(row.size());
+                }
                 rows.append(std::move(row));
             }
             if (q.lastError().isValid()) {
@@ -154,6 +158,7 @@ void Query::run(bool returnsRows)
         }
     }
     m_rows = std::move(rows);
+    m_cellEnds = std::move(cellEnds);
     m_columns = std::move(columns);
     m_pos = 0;
     m_open = returnsRows;
@@ -180,16 +185,14 @@ QString Query::toText(const QVariant &v)
     return v.toString();
 }
 
-QVariant Query::value(int row, int column) const
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
-        return QVariant();
-    return m_rows[row][column];
-}
-
 QString Query::textAt(int row, int column) const
 {
-    return toText(value(row, column));
+    const int n = m_columns.size();
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= n)
+        return QString();
+    const int base = row * n;
+    const int start = column == 0 ? 0 : m_cellEnds[base + column - 1];
+    return m_rows[row].mid(start, m_cellEnds[base + column] - start);
 }
 
 QString Query::text(const QString &column) const

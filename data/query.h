@@ -6,8 +6,8 @@
 //   q.bind("a", text);                      // text unless the rules say otherwise
 //   q.open();                               // or q.execute() for no result
 //
-// open() fetches the whole result into memory (a client cursor): rowCount() is
-// known at once and the result survives a lost connection. A failure throws
+// open() fetches the whole result into memory (a client cursor), as text:
+// rowCount() is known at once and the result survives a lost connection. A failure throws
 // DbError with the driver's message.
 #include <QObject>
 #include <QStringList>
@@ -57,7 +57,6 @@ public:
     QString text(int column) const;
     QString field(const QString &column) const { return text(column).trimmed(); }
     QString field(int column) const { return text(column).trimmed(); }
-    QVariant value(int row, int column) const;
     QString textAt(int row, int column) const;
 
     static QString toText(const QVariant &v);
@@ -72,7 +71,11 @@ private:
     QStringList m_lines;
     QVector<QPair<QString, QVariant>> m_binds;
     QStringList m_columns;
-    QVector<QVector<QVariant>> m_rows;
+    // The result as text, compactly: one string per row holding its cells one
+    // after another, and where each cell ends (row-major). Large results (a
+    // grid of every student) cost one allocation per row, not one per cell.
+    QVector<QString> m_rows;
+    QVector<int> m_cellEnds;
     int m_pos = 0;
     int m_affected = 0;
     bool m_open = false;
