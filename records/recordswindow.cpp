@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableView>
 #include <QTreeWidget>
@@ -672,8 +673,13 @@ bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut: {
         // Leaving the field for another control of the window; a box or
         // another window taking the focus is not leaving it.
+        // While one check sends the focus back, the field the focus passed
+        // through is not checked: two fields out of range would otherwise
+        // send it to and fro for ever.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_ranges.contains(watched) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (m_ranges.contains(watched) && !m_checkingExit && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason) {
+            const QScopedValueRollback<bool> checking(m_checkingExit, true);
             bool sentBack = false;
             guarded(this, [&] { sentBack = leaveField(static_cast<QLineEdit *>(watched)); });
             if (sentBack)

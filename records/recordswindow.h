@@ -214,6 +214,7 @@ private:
     QButtonGroup *m_sexButtons = nullptr;
     QHash<QObject *, QString> m_digitMessages;
     QHash<QObject *, RangeRule> m_ranges;
+    bool m_checkingExit = false;  // an exit check is sending the focus back
 };
 
 }  // namespace varnelo

@@ -1007,6 +1007,17 @@ private slots:
         QCOMPARE(e->text(), text);
     }
 
+    void twoFieldsOutOfRangeWarnOnce()
+    {
+        open(QStringLiteral("student"));
+        vt::click(newButton());
+        edit(QStringLiteral("Edit4"))->setText(QStringLiteral("0"));
+        vt::typeText(edit(QStringLiteral("Edit3")), QStringLiteral("14"));
+        edit(QStringLiteral("Edit4"))->setFocus();
+        QCOMPARE(boxes->texts(), QStringList{"年龄小于15岁，请检查！"});
+        QVERIFY(edit(QStringLiteral("Edit3"))->hasFocus());
+    }
+
     void ageWithAFullStopIsAConversionError()
     {
         open(QStringLiteral("student"));
