@@ -101,7 +101,9 @@ static void closeAllBut(QWidget *keep, QWidget *keepToo = nullptr)
     for (const QPointer<QWidget> &w : windows) {
         if (!w)
             continue;
-        w->setAttribute(Qt::WA_DeleteOnClose);
+        // The login window belongs to main(), which ends the program with it.
+        if (w != Tlogin::instance())
+            w->setAttribute(Qt::WA_DeleteOnClose);
         w->close();
     }
     s_exiting = wasExiting;
