@@ -1,0 +1,124 @@
+# Shell functions shared by ./run, ./test and ./benchmark (sourced, not run).
+# The caller sets SCRIPT (its name, for messages) and has `set -euo pipefail`.
+
+say() { printf '==> %s\n' "$*"; }
+die() { printf '%s: %s\n' "${SCRIPT:-varnelo}" "$*" >&2; exit 1; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"
+    elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+    else die "packages are missing and neither root nor sudo is available: install $*"
+    fi
+}
+
+# The Debian packages the client needs to build and run.
+CLIENT_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libsodium-dev cmake g++ pkg-config
+                 fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc)
+# And a PostgreSQL 15 server for the tests and benchmarks.
+SERVER_PACKAGES=(postgresql postgresql-client-15)
+
+# install_missing PACKAGE...: installs with apt those not installed yet.
+install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        say "installing ${missing[*]}"
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# build_all [TARGET...]: configures and builds into build/ (every target by default).
+build_all() {
+    say "building into build/"
+    cmake -S . -B build >/dev/null
+    local targets=()
+    [ "$#" -gt 0 ] && targets=(--target "$@")
+    cmake --build build -j"${JOBS:-2}" "${targets[@]}"
+}
+
+# start_postgres: starts a PostgreSQL 15 server of this run and exports
+# VARNELO_TEST_PG, a libpq connection string for it. The server: initdb and
+# pg_ctl from /usr/lib/postgresql/15/bin, in a fresh folder from mktemp -d, run
+# by a user other than root (the "postgres" user when the caller is root),
+# listening on 127.0.0.1 only, on the first free port from 54320 upward, with
+# its socket in that folder. Clients connect over TCP as the role "varnelo"
+# (password authentication, a random password made for this run) to the
+# database "varnelo_test"; the role has CREATEDB, so a suite may create and
+# drop databases of its own. An EXIT trap stops the server and removes the
+# folder.
+PGBIN=/usr/lib/postgresql/15/bin
+start_postgres() {
+    [ -x "$PGBIN/initdb" ] || die "$PGBIN/initdb not found (package postgresql-15)"
+    if [ "$(id -u)" -eq 0 ]; then
+        PGUSER_OS=postgres
+        pg() { (cd / && runuser -u postgres -- "$@"); }
+    else
+        PGUSER_OS=$(id -un)
+        pg() { "$@"; }
+    fi
+
+    # Folders left by runs that were killed: remove those whose server is gone.
+    for old in "${TMPDIR:-/tmp}"/varnelo-test-pg.*; do
+        [ -d "$old" ] || continue
+        pidfile="$old/data/postmaster.pid"
+        if [ -f "$pidfile" ] && kill -0 "$(head -n1 "$pidfile")" 2>/dev/null; then
+            continue  # a server of another run, still alive
+        fi
+        if [ -f "$pidfile" ] || [ -n "$(find "$old" -maxdepth 0 -mmin +60 2>/dev/null)" ]; then
+            rm -rf "$old" 2>/dev/null || true
+        fi
+    done
+
+    PGROOT=$(mktemp -d "${TMPDIR:-/tmp}/varnelo-test-pg.XXXXXX")
+    PGDATA_DIR="$PGROOT/data"
+    started=no
+    cleanup() {
+        status=$?
+        if [ "$started" = yes ]; then
+            pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -m fast -w stop >/dev/null 2>&1 || true
+        fi
+        rm -rf "$PGROOT"
+        exit $status
+    }
+    trap cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+
+    chmod 700 "$PGROOT"
+    if [ "$PGUSER_OS" = postgres ]; then chown postgres: "$PGROOT"; fi
+    PASSWORD=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
+
+    say "starting PostgreSQL 15 in $PGROOT"
+    pg "$PGBIN/initdb" -D "$PGDATA_DIR" -U postgres -E UTF8 --locale=C.UTF-8 \
+        --auth-local=trust --auth-host=scram-sha-256 >"$PGROOT/initdb.log" 2>&1 \
+        || { cat "$PGROOT/initdb.log" >&2; die "initdb failed"; }
+
+    port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+    PORT=""
+    for candidate in $(seq 54320 54399); do
+        port_busy "$candidate" && continue
+        if pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -l "$PGROOT/server.log" -w -t 60 start \
+            -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$PGROOT -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+            >/dev/null 2>&1; then
+            PORT=$candidate
+            started=yes
+            break
+        fi
+        # Another server took the port between the check and the start: next one.
+        pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -m immediate -w stop >/dev/null 2>&1 || true
+    done
+    [ -n "$PORT" ] || { cat "$PGROOT/server.log" >&2 2>/dev/null || true; die "could not start PostgreSQL on a port from 54320 to 54399"; }
+
+    psql_admin() { pg "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGROOT" -p "$PORT" -U postgres -d postgres "$@"; }
+    # The password goes to psql on standard input, never on a command line.
+    psql_admin >/dev/null <<SQL
+CREATE ROLE varnelo LOGIN CREATEDB PASSWORD '$PASSWORD';
+CREATE DATABASE varnelo_test OWNER varnelo ENCODING 'UTF8' TEMPLATE template0;
+SQL
+    say "PostgreSQL listening on 127.0.0.1:$PORT (database varnelo_test, role varnelo)"
+
+    export VARNELO_TEST_PG="host=127.0.0.1 port=$PORT dbname=varnelo_test user=varnelo password=$PASSWORD"
+}
