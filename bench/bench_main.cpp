@@ -114,11 +114,13 @@ Result measure(const bench::Operation &op, int runs)
             [&recorded](const QString &sql, const QVector<TDataModule1::Binding> &binds, bool rows) {
                 recorded.append({sql, binds, rows});
             });
+        // The password hash's own cost is taken out (reported apart).
+        const qint64 hashBefore = passwords::verifyNanoseconds();
         QElapsedTimer t;
         t.start();
         op.run(ctx);
         QApplication::processEvents();
-        windowTimes << t.nsecsElapsed() / 1e6;
+        windowTimes << (t.nsecsElapsed() - (passwords::verifyNanoseconds() - hashBefore)) / 1e6;
         TDataModule1::instance().setStatementRecorder({});
         bench::finish(ctx);
         r.note = ctx.note;
@@ -217,7 +219,7 @@ int main(int argc, char **argv)
             continue;
         Result r = measure(op, runs);
         if (op.name.startsWith(QLatin1String("login")))
-            r.window = qMax(0.0, r.window - hashMs), r.note += QStringLiteral(" (hash %1 ms apart)").arg(hashMs, 0, 'f', 1);
+            r.note += QStringLiteral(" (password hash %1 ms apart)").arg(hashMs, 0, 'f', 1);
         const double ratio = r.floor > 0 ? r.window / r.floor : 0;
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7  %8\n")
                    .arg(op.name, -34)

@@ -2,6 +2,7 @@
 
 #include "data/dberror.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <optional>
 #include <sodium.h>
@@ -61,6 +62,13 @@ QString hash(const QString &password)
     return QString::fromLatin1(out);
 }
 
+static qint64 s_verifyNanoseconds = 0;
+
+qint64 verifyNanoseconds()
+{
+    return s_verifyNanoseconds;
+}
+
 bool verify(const QString &typed, const QString &stored)
 {
     if (!isHash(stored))
@@ -68,7 +76,11 @@ bool verify(const QString &typed, const QString &stored)
     ensureSodium();
     const QByteArray utf8 = typed.toUtf8();
     const QByteArray str = stored.toLatin1();
-    return crypto_pwhash_str_verify(str.constData(), utf8.constData(), utf8.size()) == 0;
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = crypto_pwhash_str_verify(str.constData(), utf8.constData(), utf8.size()) == 0;
+    s_verifyNanoseconds += timer.nsecsElapsed();
+    return ok;
 }
 
 }  // namespace varnelo::passwords
