@@ -149,12 +149,15 @@ class TestCrash : public QObject {
     }
 
 private slots:
-    void initTestCase() { vt::initTestProcess(); }
+    void initTestCase()
+    {
+        vt::initTestProcess();
+        if (vt::onPostgres())
+            QSKIP("crash safety of the embedded database only");
+    }
 
     void init()
     {
-        if (vt::onPostgres())
-            QSKIP("crash safety of the embedded database only");
         db = std::make_unique<vt::DbFixture>();
         db->addUsers();
     }

@@ -25,6 +25,9 @@
 #include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -326,6 +329,66 @@ inline QStringList leaks(const QStringList &texts, const QStringList &secrets)
                 found << QStringLiteral("\"%1\" in \"%2\"").arg(s, t.left(200));
     return found;
 }
+
+// --- the records windows (students: TForm5, teachers: TForm4) ---
+
+struct RecordsUi {
+    QWidget *w = nullptr;
+
+    bool student() const { return w->objectName() == QLatin1String("Form5"); }
+    QString table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
+    QString key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
+    QLineEdit *edit(const QString &name) const { return w->findChild<QLineEdit *>(name); }
+    QComboBox *combo(const QString &name) const { return w->findChild<QComboBox *>(name); }
+    QPushButton *button(const QString &name) const { return w->findChild<QPushButton *>(name); }
+    QAction *action(const QString &name) const { return w->findChild<QAction *>(name); }
+    QTableView *grid() const { return w->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
+    QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
+    QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
+    QPushButton *modifyButton() const { return button(student() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
+    QPushButton *deleteButton() const { return button(student() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
+    QPushButton *confirmButton() const { return button(QStringLiteral("Button5")); }
+
+    // Clicks the grid row of that number (fails the test when missing).
+    void clickRecord(const QString &number) const
+    {
+        const int row = vt::columnTexts(grid(), 0).indexOf(number);
+        QVERIFY2(row >= 0, qPrintable(number));
+        vt::clickCell(grid(), row, 1);
+    }
+    void chooseSex(const QString &text) const
+    {
+        for (QRadioButton *b : w->findChildren<QRadioButton *>())
+            if (b->text() == text)
+                vt::click(b);
+    }
+    // Puts the text into the field as a paste does: no key filter sees it.
+    static void paste(QLineEdit *e, const QString &text)
+    {
+        e->setFocus();
+        e->selectAll();
+        e->insert(text);
+    }
+    // After 新建: a complete, valid record of a college and group the
+    // database holds (计算机学院, 软件工程 or 软件教研室).
+    void fillNew(const QString &number, const QString &name) const
+    {
+        paste(edit(QStringLiteral("Edit1")), name);
+        vt::typeText(edit(QStringLiteral("Edit2")), number);
+        chooseSex(QStringLiteral("女"));
+        vt::typeText(edit(QStringLiteral("Edit3")), student() ? QStringLiteral("19") : QStringLiteral("30"));
+        vt::typeText(edit(QStringLiteral("Edit4")), student() ? QStringLiteral("3") : QStringLiteral("5000"));
+        vt::chooseItem(combo(QStringLiteral("ComboBox1")), QStringLiteral("计算机学院"));
+        if (student()) {
+            vt::chooseItem(combo(QStringLiteral("ComboBox3")), QStringLiteral("2008"));
+            vt::chooseItem(combo(QStringLiteral("ComboBox2")), QStringLiteral("软件工程"));
+        } else {
+            vt::chooseItem(combo(QStringLiteral("ComboBox2")), QStringLiteral("软件教研室"));
+            vt::chooseItem(combo(QStringLiteral("ComboBox3")), QStringLiteral("讲师"));
+        }
+        vt::typeText(edit(QStringLiteral("Edit5")), QStringLiteral("pw1"));
+    }
+};
 
 // --- hostile input ---
 

@@ -1,0 +1,378 @@
+// Access: students and teachers cannot reach a statement that writes student
+// or teacher records, whatever their permission string and whatever controls
+// are forced open; a logged-out desk keeps no window of the previous user;
+// no password, hash or connection secret reaches a window, a message box or
+// the program's standard output and error (the program here is this test
+// started again with --login-run, going through the real start-up and login).
+// VARNELO_DB_SUITE
+#include "data/passwords.h"
+#include "records/changePassword.h"
+#include "shell/MyLogin.h"
+#include "shell/main.h"
+#include "shell/navigation.h"
+#include "shell/startup.h"
+#include "tst_reliability_support.h"
+#include "tst_selection_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+using namespace varnelo;
+using seed::Me;
+
+namespace {
+
+const QString kConnectionSecret = QStringLiteral("Cx-9f2Lq-conn-secret");
+const QString kStudentPassword = QStringLiteral("Stu-pw-4471");
+const QString kTeacherPassword = QStringLiteral("Tea-pw-8812");
+const QString kManagerPassword = QStringLiteral("Man-pw-2390");
+
+Tlogin *loginAs(const QString &role, const QString &account, const QString &password)
+{
+    Tlogin *login = Tlogin::instance() ? Tlogin::instance() : new Tlogin;
+    login->show();
+    vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
+    vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
+    login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
+    vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+    return login;
+}
+
+// The child: the program's start-up as main() does it, with the settings of
+// XDG_CONFIG_HOME; in its event loop a wrong login, the right one, then
+// 系统退出 from the main frame. Boxes are answered and printed, so that their
+// texts are checked with the rest of the output.
+int loginRun(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    initialiseApplication(app);
+    TDataModule1::instance();
+    Tlogin login;
+    login.show();
+    setMessageHandler([](const MessageRequest &r) {
+        std::printf("box: %s | %s\n", qPrintable(r.title), qPrintable(r.text));
+        std::fflush(stdout);
+        return (r.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    const QString account = QString::fromLocal8Bit(argv[2]);
+    const QString password = QString::fromLocal8Bit(argv[3]);
+    QTimer::singleShot(0, &login, [&] {
+        auto *role = login.findChild<QComboBox *>(QStringLiteral("logtype"));
+        role->setCurrentIndex(role->findText(QStringLiteral("学生")));
+        login.findChild<QLineEdit *>(QStringLiteral("logname"))->setText(account);
+        auto *typed = login.findChild<QLineEdit *>(QStringLiteral("logpassword"));
+        auto *button = login.findChild<QPushButton *>(QStringLiteral("btnlogin"));
+        typed->setText(password + QStringLiteral("-wrong"));
+        button->click();
+        typed->setText(password);
+        button->click();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *frame = qobject_cast<TForm11 *>(w))
+                frame->command(3)->trigger();  // 系统退出
+        if (!programExiting())
+            exitProgram();
+    });
+    return app.exec();
+}
+
+}  // namespace
+
+class TestAccess : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+
+    // The passwords, every stored password value and the connection secret.
+    QStringList secrets()
+    {
+        QStringList s{kConnectionSecret, kStudentPassword, kTeacherPassword, kManagerPassword, QStringLiteral("$argon2")};
+        for (const QString &q : {QStringLiteral("SELECT Spassword FROM VOQ_Students"),
+                                 QStringLiteral("SELECT Tpassword FROM VOQ_Teachers"),
+                                 QStringLiteral("SELECT Mpassword FROM VOQ_Managers")})
+            for (const QString &stored : db->rows(q))
+                s << stored << stored.section(QLatin1Char('$'), -1);  // the whole value and its hash part
+        return s;
+    }
+
+    void expectNoSecretShown(const QString &where)
+    {
+        const QStringList found = rel::leaks(rel::shownTextsOfAllWindows() + boxes->texts(), secrets());
+        QVERIFY2(found.isEmpty(), qPrintable(where + QStringLiteral(": ") + found.join(QStringLiteral("; "))));
+    }
+
+    QStringList recordRows()
+    {
+        return db->rows(QStringLiteral("SELECT * FROM VOQ_Students ORDER BY Sno"))
+               + db->rows(QStringLiteral("SELECT * FROM VOQ_Teachers ORDER BY Tno"));
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        seed::school(*db);
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {passwords::hash(kStudentPassword), Me});
+        db->exec(QStringLiteral("UPDATE VOQ_Teachers SET Tpassword=:a WHERE Tno='1001'"), {passwords::hash(kTeacherPassword)});
+        db->addManager(QStringLiteral("admin"), QStringLiteral("王强"), kManagerPassword);
+        // The connection password is in the settings as a site with a server
+        // login would have it (the test server does not ask for it).
+        DatabaseSettings s = db->settings();
+        s.password = kConnectionSecret;
+        TDataModule1::instance().configure(s);
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        boxes.reset();
+        db.reset();
+    }
+
+    // --- writes of records ---
+
+    void recordsStayReadOnlyWhateverIsForced_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("command");  // 11: students' records, 12: teachers' records
+        QTest::newRow("student, students' records") << "学生" << 11;
+        QTest::newRow("student, teachers' records") << "学生" << 12;
+        QTest::newRow("teacher, students' records") << "教师" << 11;
+        QTest::newRow("teacher, teachers' records") << "教师" << 12;
+    }
+
+    // Logged in with every command allowed, the user opens a records window
+    // from the menu, forces every control and popup item open, fills a
+    // complete record and presses everything: no statement that writes
+    // VOQ_Students or VOQ_Teachers runs, and their rows stay.
+    void recordsStayReadOnlyWhateverIsForced()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, command);
+        const bool student = role == QStringLiteral("学生");
+        loginAs(role, student ? Me : QStringLiteral("1001"), student ? kStudentPassword : kTeacherPassword);
+        auto *frame = vt::topLevel<TForm11>();
+        QVERIFY(frame);
+        QVERIFY(frame->command(command)->isEnabled());
+        boxes->clear();
+        const QStringList before = recordRows();
+        rel::StatementLog log;
+        frame->command(command)->trigger();
+        rel::RecordsUi ui{QApplication::activeModalWidget()};
+        QVERIFY(ui.w);
+        QCOMPARE(ui.student(), command == 11);
+        ui.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.w));
+
+        auto forceOpen = [&] {
+            for (QWidget *w : ui.w->findChildren<QWidget *>()) {
+                w->setEnabled(true);
+                if (w->isHidden() && w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("GroupBox2"))
+                    w->show();
+            }
+            for (QAction *a : ui.w->findChildren<QAction *>())
+                a->setEnabled(true);
+        };
+        const QString existing = ui.student() ? seed::Classmate : QStringLiteral("1002");
+        forceOpen();
+        ui.clickRecord(existing);
+        forceOpen();
+        vt::click(ui.newButton());
+        forceOpen();
+        ui.fillNew(ui.student() ? QStringLiteral("2008030101") : QStringLiteral("4001"), QStringLiteral("陈明"));
+        vt::click(ui.addButton());
+        forceOpen();
+        ui.clickRecord(existing);
+        forceOpen();
+        ui.action(QStringLiteral("N14"))->trigger();
+        forceOpen();
+        vt::click(ui.modifyButton());
+        forceOpen();
+        rel::RecordsUi::paste(ui.edit(QStringLiteral("Edit1")), QStringLiteral("新名字"));
+        rel::RecordsUi::paste(ui.edit(QStringLiteral("Edit5")), QStringLiteral("newpw"));
+        vt::click(ui.confirmButton());
+        forceOpen();
+        ui.action(QStringLiteral("N21"))->trigger();
+        forceOpen();
+        vt::click(ui.deleteButton());
+
+        QCOMPARE(log.writesTo({QStringLiteral("VOQ_Students"), QStringLiteral("VOQ_Teachers")}), QStringList());
+        QCOMPARE(recordRows(), before);
+        for (const QString &text : boxes->texts())
+            QVERIFY2(!text.contains(QStringLiteral("成功")), qPrintable(text));
+    }
+
+    // --- logout ---
+
+    // After the logout no window of the student is left, open or hidden, and
+    // the next user of the desk finds nothing of the student's on screen.
+    void loggedOutDeskHoldsNoWindowOfThePreviousUser()
+    {
+        Tlogin *login = loginAs(QStringLiteral("学生"), Me, kStudentPassword);
+        auto *frame = vt::topLevel<TForm11>();
+        QVERIFY(frame);
+        for (int command : {4, 6, 7, 11, 12, 14})
+            frame->command(command)->trigger();
+        QWidget *home = openWindow(WindowKind::StudentHome, false, 0);
+        vt::click(home->findChild<QPushButton *>(QStringLiteral("BitBtn1")));  // the password dialog over the home
+        QVERIFY(vt::topLevel<TForm3>());
+        for (WindowKind k : {WindowKind::Compulsory, WindowKind::Limited, WindowKind::Public, WindowKind::PhysicalEducation})
+            QVERIFY(openWindow(k, true));
+        QVERIFY(vt::topLevels<QWidget>().size() > 10);
+
+        boxes->clear();
+        frame->close();
+        vt::settle();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("将注销登录，确定继续？")});
+        QStringList left;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            QWidget *top = w;
+            while (top->parentWidget())
+                top = top->parentWidget();
+            if (top != login)
+                left << QStringLiteral("%1 (%2)").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+        }
+        QCOMPARE(left, QStringList());
+        QVERIFY(login->isVisible());
+        QVERIFY(vt::user().myid.isEmpty() && vt::user().myname.isEmpty());
+
+        // The next user: a teacher at the same desk.
+        loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
+        auto *next = vt::topLevel<TForm11>();
+        QVERIFY(next);
+        for (int command : {8, 9, 12, 14})
+            next->command(command)->trigger();
+        QStringList texts;
+        for (QWidget *w : vt::topLevels<QWidget>())
+            if (w != login)
+                texts << rel::shownTexts(w);
+        QVERIFY(texts.size() > 50);
+        QCOMPARE(rel::leaks(texts, {Me, QStringLiteral("张伟"), QStringLiteral("软件工程")}), QStringList());
+    }
+
+    // --- secrets on screen ---
+
+    void noSecretInAnyWindow_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QList<int>>("commands");
+        QTest::newRow("student") << "学生" << Me << kStudentPassword << QList<int>{4, 5, 6, 7, 11, 12, 14};
+        QTest::newRow("teacher") << "教师" << "1001" << kTeacherPassword << QList<int>{8, 9, 11, 12, 14};
+        QTest::newRow("manager") << "管理员" << "admin" << kManagerPassword << QList<int>{11, 12, 14};
+    }
+
+    // Every window the role can open, records loaded into every records
+    // window, the password dialog with a failed change: no password, stored
+    // hash or connection secret in any text on screen or in any box.
+    void noSecretInAnyWindow()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(QList<int>, commands);
+        loginAs(role, account, password + QStringLiteral("x"));  // a failed login first
+        loginAs(role, account, password);
+        auto *frame = vt::topLevel<TForm11>();
+        QVERIFY(frame);
+        expectNoSecretShown(QStringLiteral("main frame"));
+        for (int command : commands) {
+            frame->command(command)->trigger();
+            QWidget *w = QApplication::activeModalWidget();
+            QVERIFY(w);
+            if (w->objectName() == QLatin1String("Form5") || w->objectName() == QLatin1String("Form4")) {
+                rel::RecordsUi ui{w};
+                for (const QString &number : vt::columnTexts(ui.grid(), 0)) {
+                    ui.clickRecord(number);
+                    vt::click(ui.modifyButton());  // read-only users: nothing happens
+                    expectNoSecretShown(w->windowTitle() + QLatin1Char(' ') + number);
+                }
+            }
+            expectNoSecretShown(w->windowTitle());
+        }
+        if (role != QStringLiteral("管理员")) {
+            auto *d = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("wrong"));
+            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("abc"));
+            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("abc"));
+            vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+            QCOMPARE(boxes->last(), QStringLiteral("对不起，您输入的原密码错误，请重新输入！"));
+            expectNoSecretShown(QStringLiteral("password dialog"));
+        }
+    }
+
+    // --- the program's output ---
+
+    void noSecretInTheProgramsOutput_data()
+    {
+        QTest::addColumn<bool>("serverThere");
+        QTest::newRow("database reachable") << true;
+        QTest::newRow("database not reachable") << false;
+    }
+
+    // The program started with a connection password in its settings, a
+    // wrong login and a right one (or a database that is not there), with
+    // every debug message of the toolkit switched on.
+    void noSecretInTheProgramsOutput()
+    {
+        QFETCH(bool, serverThere);
+        QTemporaryDir config;
+        {
+            QSettings ini(config.filePath(QStringLiteral("Varnelo/varnelo.ini")), QSettings::IniFormat);
+            const DatabaseSettings &s = db->settings();
+            ini.beginGroup(QStringLiteral("database"));
+            ini.setValue(QStringLiteral("driver"), driverName(s.driver));
+            if (s.driver == Driver::Sqlite) {
+                ini.setValue(QStringLiteral("path"), serverThere ? s.path : s.path + QStringLiteral(".missing"));
+            } else {
+                ini.setValue(QStringLiteral("host"), s.host);
+                ini.setValue(QStringLiteral("port"), serverThere ? s.port : 1);
+                ini.setValue(QStringLiteral("name"), s.name);
+                ini.setValue(QStringLiteral("user"), s.user);
+            }
+            ini.setValue(QStringLiteral("password"), kConnectionSecret);
+            ini.endGroup();
+        }
+        TDataModule1::instance().close();
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-run"), Me, kStudentPassword});
+        QVERIFY(program.waitForFinished(60000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        if (serverThere)
+            QVERIFY2(out.contains(QStringLiteral("box: 提示 | 账户或密码错误，请检查……!"))
+                         && out.contains(QStringLiteral("box: 提示 | 登录成功!")),
+                     qPrintable(out + err));
+        else
+            QVERIFY2(out.count(QStringLiteral("box: Varnelo | ")) == 2, qPrintable(out + err));
+        QCOMPARE(rel::leaks({out, err}, secrets()), QStringList());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && qstrcmp(argv[1], "--login-run") == 0)
+        return loginRun(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestAccess test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_reliability_access.moc"

@@ -1,0 +1,235 @@
+// Concurrent users: two desks on one database. Desk 1 is the window under
+// test on the data module's connection; desk 2 is a second connection that
+// writes at the worst moment, between desk 1's check and desk 1's write (the
+// statement log runs desk 2's statement just before desk 1's write goes out).
+// The database's keys keep the data whole; the windows say what happened.
+// VARNELO_DB_SUITE
+#include "data/passwords.h"
+#include "records/allStuInfo.h"
+#include "records/allTeachInfo.h"
+#include "selection/chhosephysicalclass.h"
+#include "selection/chosemainclass.h"
+#include "selection/choselimitClass.h"
+#include "selection/chosepublicclass.h"
+#include "shell/navigation.h"
+#include "tst_reliability_support.h"
+#include "tst_selection_fixture.h"
+
+using namespace varnelo;
+using seed::Me;
+
+namespace {
+
+enum Kind { Limited, Public, Physical };
+
+// Clicks the offering of the course with the teacher (columns 0 and 2).
+void clickOffering(QTableView *grid, const QString &course, const QString &teacher)
+{
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 0).data().toString() == course
+            && grid->model()->index(r, 2).data().toString() == teacher) {
+            vt::clickCell(grid, r);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
+}
+
+const QString kEnrolOnDesk2 = QStringLiteral(
+    "INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Spassed) VALUES (:a,:b,:c,:d,:e,:f,'1')");
+
+}  // namespace
+
+class TestConcurrency : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    std::unique_ptr<rel::Desk2> desk2;
+
+    bool isGeneralErrorReport(int box) const
+    {
+        const MessageRequest &b = boxes->shown().at(box);
+        return b.icon == QMessageBox::Critical && b.title == QStringLiteral("Varnelo");
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        seed::school(*db);
+        desk2 = std::make_unique<rel::Desk2>(db->settings());
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        desk2.reset();
+        boxes.reset();
+        db.reset();
+    }
+
+    // Two administrators add the same number at once; both pass the window's
+    // duplicate check. The key lets one row in: desk 2's. Desk 1 gets the
+    // window's own failure message and keeps its window.
+    void sameNumberAddedOnTwoDesks_data()
+    {
+        QTest::addColumn<bool>("students");
+        QTest::newRow("students") << true;
+        QTest::newRow("teachers") << false;
+    }
+
+    void sameNumberAddedOnTwoDesks()
+    {
+        QFETCH(bool, students);
+        vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
+        rel::RecordsUi ui{students ? static_cast<QWidget *>(new TForm5) : new TForm4};
+        ui.w->show();
+        ui.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.w));
+        const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
+        vt::click(ui.newButton());
+        ui.fillNew(number, QStringLiteral("陈明"));
+
+        rel::StatementLog log;
+        bool desk2Added = false;
+        log.before(QStringLiteral("^insert into %1").arg(ui.table()), [&] {
+            const QString hash = passwords::hash(QStringLiteral("desk2"));
+            desk2Added = students
+                ? desk2->exec(QStringLiteral("INSERT INTO VOQ_Students VALUES (:a,:b,:c,:d,:e,:f,:g,:h,:i)"),
+                              {number, QStringLiteral("第二台"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                               QStringLiteral("2008"), QStringLiteral("3"), QStringLiteral("男"), 19, hash})
+                : desk2->exec(QStringLiteral("INSERT INTO VOQ_Teachers VALUES (:a,:b,:c,:d,:e,:f,:g,:h,:i)"),
+                              {number, QStringLiteral("第二台"), QStringLiteral("男"), 30, QStringLiteral("计算机学院"),
+                               QStringLiteral("软件教研室"), QStringLiteral("讲师"), 5000.0, hash});
+        });
+        vt::click(ui.addButton());
+        QVERIFY2(desk2Added, qPrintable(desk2->lastError()));
+        // The duplicate check ran before desk 2's insert, so it found nothing.
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认添加？"), QStringLiteral("查找过程出错!")}));
+        QCOMPARE(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a")
+                              .arg(students ? QStringLiteral("Sname") : QStringLiteral("Tname"), ui.table(), ui.key()),
+                          {number}),
+                 QStringList{QStringLiteral("第二台")});
+        QVERIFY(ui.w->isVisible());
+        // The window goes on working.
+        boxes->clear();
+        const QString other = students ? seed::Classmate : QStringLiteral("1002");
+        ui.clickRecord(other);
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(ui.edit(QStringLiteral("Edit2"))->text(), other);
+    }
+
+    // A student enrols in the same course on two desks at once: the window's
+    // check passes on both, the unique key on the enrolment row lets one in.
+    void sameCourseChosenOnTwoDesks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<QString>("cno");
+        QTest::addColumn<QString>("teacher");
+        QTest::addColumn<QString>("tno");
+        QTest::newRow("limited") << int(Limited) << "软件测试" << "C201" << "赵强" << "1002";
+        QTest::newRow("public") << int(Public) << "音乐欣赏" << "C301" << "陈静" << "2001";
+        QTest::newRow("physical") << int(Physical) << "篮球" << "C401" << "刘洋" << "3001";
+    }
+
+    void sameCourseChosenOnTwoDesks()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, course);
+        QFETCH(QString, cno);
+        QFETCH(QString, teacher);
+        QFETCH(QString, tno);
+        seed::loginAsMe();
+        const WindowKind kinds[] = {WindowKind::Limited, WindowKind::Public, WindowKind::PhysicalEducation};
+        seed::Ui ui{openWindow(kinds[kind], true)};
+        ui.pressOk();
+        clickOffering(ui.offerings(), course, teacher);
+
+        rel::StatementLog log;
+        bool desk2Enrolled = false;
+        log.before(QStringLiteral("^insert into VOQ_Reports"), [&] {
+            desk2Enrolled = desk2->exec(kEnrolOnDesk2, {Me, cno, tno, teacher, QStringLiteral("2008/2009"), 1});
+        });
+        ui.choose();
+        QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
+        QCOMPARE(boxes->shown().size(), 1);
+        QVERIFY(isGeneralErrorReport(0));
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno=:b AND Cyear='2008/2009' "
+                                          "AND Csemester=1"),
+                           {Me, cno}),
+                 1);
+        // The window goes on: 确定 lists the course once, and choosing it
+        // again is refused by the window itself.
+        boxes->clear();
+        ui.pressOk();
+        QCOMPARE(ui.courseNames(), QStringList{course});
+        clickOffering(ui.offerings(), course, teacher);
+        ui.choose();
+        QCOMPARE(boxes->shown().size(), 1);
+        QVERIFY(!isGeneralErrorReport(0));
+    }
+
+    // Two different PE courses chosen in one term on two desks at once: the
+    // window counts the student's PE rows of the term, then inserts. Between
+    // the two, the other desk's row can slip in; no key covers "one PE course
+    // per term", so both rows stay.
+    void twoPhysicalCoursesChosenOnTwoDesks()
+    {
+        seed::loginAsMe();
+        seed::Ui ui{openWindow(WindowKind::PhysicalEducation, true)};
+        ui.pressOk();
+        clickOffering(ui.offerings(), QStringLiteral("篮球"), QStringLiteral("刘洋"));
+        rel::StatementLog log;
+        bool desk2Enrolled = false;
+        log.before(QStringLiteral("^insert into VOQ_Reports"), [&] {
+            desk2Enrolled = desk2->exec(kEnrolOnDesk2, {Me, QStringLiteral("C402"), QStringLiteral("3001"),
+                                                        QStringLiteral("刘洋"), QStringLiteral("2008/2009"), 1});
+        });
+        ui.choose();
+        QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
+        const int peRows = db->count(QStringLiteral(
+            "SELECT COUNT(*) FROM VOQ_Reports, VOQ_Courses WHERE Sno=:a AND VOQ_Courses.Cno=VOQ_Reports.Cno AND "
+            "Cyear='2008/2009' AND Csemester=1 AND Ctype=:b"),
+            {Me, QStringLiteral("体育课")});
+        QEXPECT_FAIL("", "the one-PE-course-per-term rule is a check before the insert; two desks at once pass it both",
+                     Continue);
+        QCOMPARE(peRows, 1);
+        // Each enrolment row is still whole and single.
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno='C401'"), {Me}), 1);
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno='C402'"), {Me}), 1);
+    }
+
+    // The compulsory window enrols at opening; opened on two desks at once,
+    // both find a course missing and both insert it. The key keeps one row;
+    // desk 1 reports the refusal at opening, and its next term choice enrols
+    // what it had not reached. Every course once.
+    void compulsoryWindowOpenedOnTwoDesks()
+    {
+        seed::loginAsMe();
+        rel::StatementLog log;
+        bool desk2Enrolled = false;
+        log.before(QStringLiteral("^insert into VOQ_Reports"), [&] {
+            desk2Enrolled = desk2->exec(
+                QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) VALUES (:a,:b,:c,:d,'1')"),
+                {Me, QStringLiteral("C101"), QStringLiteral("2008/2009"), 1});
+        });
+        seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
+        QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
+        QCOMPARE(boxes->shown().size(), 1);
+        QVERIFY(isGeneralErrorReport(0));
+        QVERIFY(ui.window->isVisible());
+
+        boxes->clear();
+        ui.chooseTerm(QStringLiteral("2008/2009(1)"));
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(seed::rowsOf(*db, Me),
+                 (QStringList{"C101|||||2008/2009|1||1", "C102|||||2008/2009|1||1", "C103|||||2008/2009|1||1"}));
+    }
+};
+
+QTEST_MAIN(TestConcurrency)
+#include "tst_reliability_concurrency.moc"

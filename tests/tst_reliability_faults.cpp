@@ -1,0 +1,363 @@
+// Server faults: a server that cannot be reached at login, a session that
+// ends under a working window (server restart, dropped link), and a session
+// that ends just before a write. The user gets the general error report, no
+// statement is half-written, the window stays usable and the next try works
+// without restarting the program. The server's own session ending is played
+// by a second connection ending ours. VARNELO_DB_SUITE
+#include "data/passwords.h"
+#include "records/allStuInfo.h"
+#include "records/allTeachInfo.h"
+#include "records/changePassword.h"
+#include "selection/chosemainclass.h"
+#include "selection/choselimitClass.h"
+#include "shell/MyLogin.h"
+#include "shell/navigation.h"
+#include "tst_reliability_support.h"
+#include "tst_selection_fixture.h"
+
+using namespace varnelo;
+using seed::Me;
+
+namespace {
+
+const QString kConnectionSecret = QStringLiteral("Cx-9f2Lq-conn-secret");
+
+}  // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    std::unique_ptr<rel::Desk2> desk2;
+
+    // The last box was the general error report, and the only box since the last clear.
+    void expectGeneralErrorReport()
+    {
+        QCOMPARE(boxes->shown().size(), 1);
+        const MessageRequest &box = boxes->shown().first();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Varnelo"));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!box.text.isEmpty());
+    }
+
+    rel::RecordsUi openRecords(bool students)
+    {
+        vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
+        QWidget *w = students ? static_cast<QWidget *>(new TForm5) : new TForm4;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("records window not active");
+        return {w};
+    }
+
+    Tlogin *openLogin()
+    {
+        auto *login = new Tlogin;
+        login->show();
+        return login;
+    }
+    static void tryLogin(Tlogin *login, const QString &role, const QString &account, const QString &password)
+    {
+        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
+        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
+        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vt::initTestProcess();
+        if (!vt::onPostgres())
+            QSKIP("server faults need a database server");
+    }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        seed::school(*db);
+        desk2 = std::make_unique<rel::Desk2>(db->settings());
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        desk2.reset();
+        boxes.reset();
+        db.reset();
+    }
+
+    // The server is not there at the first login: the general error report,
+    // which names no connection secret; once it is back, the next attempt of
+    // the same window succeeds.
+    void serverDownAtLoginThenBack()
+    {
+        DatabaseSettings settings = db->settings();
+        settings.password = kConnectionSecret;  // the test server trusts the connection, the secret is never needed
+        DatabaseSettings down = settings;
+        down.port = 1;  // nothing listens there
+        TDataModule1::instance().configure(down);
+        Tlogin *login = openLogin();
+        tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        expectGeneralErrorReport();
+        QVERIFY(!boxes->last().contains(kConnectionSecret));
+        QVERIFY(login->isVisible());
+        QVERIFY(vt::user().myid.isEmpty());
+
+        TDataModule1::instance().configure(settings);
+        boxes->clear();
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(vt::user().myid, Me);
+    }
+
+    // The session ends while a window is open: the window's next statement
+    // reports the error, the one after works.
+    void sessionEndsUnderTheLoginWindow()
+    {
+        Tlogin *login = openLogin();
+        tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("wrong"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+        QVERIFY(rel::killConnection(*desk2));
+        boxes->clear();
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        expectGeneralErrorReport();
+        QVERIFY(login->isVisible());
+        boxes->clear();
+        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QStringLiteral("123456"));
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'")),
+                 QStringLiteral("1"));
+    }
+
+    void sessionEndsUnderTheRecordsWindow_data()
+    {
+        QTest::addColumn<bool>("students");
+        QTest::newRow("students") << true;
+        QTest::newRow("teachers") << false;
+    }
+
+    void sessionEndsUnderTheRecordsWindow()
+    {
+        QFETCH(bool, students);
+        rel::RecordsUi ui = openRecords(students);
+        const QString number = students ? seed::Classmate : QStringLiteral("1002");
+        const int rows = ui.grid()->model()->rowCount();
+        QVERIFY(rel::killConnection(*desk2));
+        ui.clickRecord(number);
+        expectGeneralErrorReport();
+        QVERIFY(ui.w->isVisible());
+        QCOMPARE(ui.grid()->model()->rowCount(), rows);  // the rows on screen stay
+        boxes->clear();
+        ui.clickRecord(number);
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(ui.edit(QStringLiteral("Edit2"))->text(), number);
+    }
+
+    // A window opened after the session ended reports at creation, opens all
+    // the same, and the next window works.
+    void sessionEndsBeforeAWindowOpens()
+    {
+        seed::loginAsMe();
+        TDataModule1::instance().database();
+        QVERIFY(rel::killConnection(*desk2));
+        QPointer<QWidget> first = openWindow(WindowKind::StudentHome, true, 1);
+        expectGeneralErrorReport();
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->text(), QString());
+        first->close();
+        vt::settle();
+        boxes->clear();
+        QWidget *second = openWindow(WindowKind::StudentHome, true, 1);
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(second->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->text(), Me);
+    }
+
+    // The session ends just before a window's write: the write does not
+    // happen, the user is told, and pressing the same button again writes it
+    // once.
+    void sessionEndsJustBeforeAWrite_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("student added") << "student added";
+        QTest::newRow("teacher added") << "teacher added";
+        QTest::newRow("student changed") << "student changed";
+        QTest::newRow("teacher changed") << "teacher changed";
+        QTest::newRow("student deleted") << "student deleted";
+        QTest::newRow("limited elective chosen") << "limited elective chosen";
+        QTest::newRow("compulsory teacher chosen") << "compulsory teacher chosen";
+        QTest::newRow("password changed") << "password changed";
+    }
+
+    void sessionEndsJustBeforeAWrite()
+    {
+        QFETCH(QString, write);
+        rel::StatementLog log;
+        bool killed = false;
+        auto killBefore = [&](const QString &pattern) {
+            log.before(pattern, [&] { killed = rel::killConnection(*desk2); });
+        };
+
+        // Prepares the window up to the write, and says how to press the
+        // button again; the boxes the first press shows are checked below.
+        std::function<void()> press;
+        QString table;
+        QString key;
+        QStringList expectedFirst;   // boxes of the failed attempt, the general error report as "!"
+        QStringList expectedSecond;  // boxes of the retry
+        std::function<bool()> written;
+
+        if (write == QLatin1String("student added") || write == QLatin1String("teacher added")) {
+            const bool students = write.startsWith(QLatin1String("student"));
+            rel::RecordsUi ui = openRecords(students);
+            table = ui.table();
+            key = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
+            vt::click(ui.newButton());
+            ui.fillNew(key, QStringLiteral("陈明"));
+            killBefore(QStringLiteral("^insert into %1").arg(table));
+            press = [ui] { vt::click(ui.addButton()); };
+            // Adding catches its own failures and says so in its own words.
+            expectedFirst = {QStringLiteral("确认添加？"), QStringLiteral("查找过程出错!")};
+            expectedSecond = {QStringLiteral("确认添加？"),
+                              students ? QStringLiteral("添加学生成功!") : QStringLiteral("添加教师成功!")};
+            written = [this, ui, key] {
+                return db->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:a").arg(ui.table(), ui.key()), {key})
+                       == 1;
+            };
+        } else if (write == QLatin1String("student changed") || write == QLatin1String("teacher changed")) {
+            const bool students = write.startsWith(QLatin1String("student"));
+            rel::RecordsUi ui = openRecords(students);
+            table = ui.table();
+            key = students ? seed::Classmate : QStringLiteral("1002");
+            ui.clickRecord(key);
+            vt::click(ui.modifyButton());
+            rel::RecordsUi::paste(ui.edit(QStringLiteral("Edit1")), QStringLiteral("新名字"));
+            killBefore(QStringLiteral("^update %1").arg(table));
+            press = [ui] { vt::click(ui.confirmButton()); };
+            expectedFirst = {QStringLiteral("确认修改？"), QStringLiteral("!")};
+            expectedSecond = {QStringLiteral("确认修改？"), QStringLiteral("修改成功!")};
+            const QString name = students ? QStringLiteral("Sname") : QStringLiteral("Tname");
+            written = [this, ui, key, name] {
+                return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(name, ui.table(), ui.key()), {key})
+                       == QStringLiteral("新名字");
+            };
+        } else if (write == QLatin1String("student deleted")) {
+            rel::RecordsUi ui = openRecords(true);
+            table = ui.table();
+            key = seed::Linguist;
+            ui.clickRecord(key);
+            killBefore(QStringLiteral("^delete from VOQ_Students"));
+            press = [ui] { vt::click(ui.deleteButton()); };
+            expectedFirst = {QStringLiteral("确认删除该学生所有信息？"), QStringLiteral("!")};
+            expectedSecond = {QStringLiteral("确认删除该学生所有信息？"), QStringLiteral("删除成功！")};
+            written = [this] { return db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {seed::Linguist}) == 0; };
+        } else if (write == QLatin1String("limited elective chosen")) {
+            seed::loginAsMe();
+            seed::Ui ui{openWindow(WindowKind::Limited, true)};
+            table = QStringLiteral("VOQ_Reports");
+            key = Me;
+            ui.pressOk();
+            const int row = [&] {
+                for (int r = 0; r < ui.offerings()->model()->rowCount(); ++r)
+                    if (ui.offerings()->model()->index(r, 0).data() == QStringLiteral("软件测试")
+                        && ui.offerings()->model()->index(r, 2).data() == QStringLiteral("赵强"))
+                        return r;
+                return -1;
+            }();
+            QVERIFY(row >= 0);
+            vt::clickCell(ui.offerings(), row);
+            killBefore(QStringLiteral("^insert into VOQ_Reports"));
+            press = [ui] { ui.choose(); };
+            expectedFirst = {QStringLiteral("!")};
+            expectedSecond = {};
+            written = [this] { return seed::rowsOf(*db, Me) == QStringList{QStringLiteral("C201|1002|赵强|R2|二教B202|2008/2009|1||1")}; };
+        } else if (write == QLatin1String("compulsory teacher chosen")) {
+            seed::loginAsMe();
+            seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
+            table = QStringLiteral("VOQ_Reports");
+            key = Me;
+            ui.pressOk();
+            seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+            seed::Ui::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
+            killBefore(QStringLiteral("^update VOQ_Reports"));
+            press = [ui] { ui.choose(); };
+            expectedFirst = {QStringLiteral("!")};
+            expectedSecond = {};
+            written = [this] {
+                return seed::rowsOf(*db, Me).contains(QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1"));
+            };
+        } else {
+            vt::setUser(QStringLiteral("Student"), Me, QStringLiteral("张伟"));
+            auto *dialog = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+            QVERIFY(dialog);
+            table = QStringLiteral("VOQ_Students");
+            key = Me;
+            for (const char *field : {"edoldpw", "ednewpw", "edtestpw"})
+                vt::typeText(dialog->findChild<QLineEdit *>(QLatin1String(field)),
+                             qstrcmp(field, "edoldpw") == 0 ? QStringLiteral("123456") : QStringLiteral("n3w"));
+            killBefore(QStringLiteral("^update VOQ_Students"));
+            press = [dialog] { vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1"))); };
+            expectedFirst = {QStringLiteral("确认修改密码?"), QStringLiteral("!")};
+            expectedSecond = {QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")};
+            written = [this] {
+                return passwords::verify(QStringLiteral("n3w"),
+                                         db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"), {Me}));
+            };
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        const rel::Snapshot before = rel::snapshot(*db);
+        boxes->clear();
+        press();
+        QVERIFY(killed);
+        QStringList first = boxes->texts();
+        for (int i = 0; i < boxes->shown().size(); ++i)
+            if (boxes->shown().at(i).icon == QMessageBox::Critical && boxes->shown().at(i).title == QStringLiteral("Varnelo"))
+                first[i] = QStringLiteral("!");
+        QCOMPARE(first, expectedFirst);
+        // Nothing at all was written.
+        QCOMPARE(rel::changes(before, rel::snapshot(*db)), QStringList());
+        QVERIFY(!written());
+
+        // The same window, the same button: written once, nothing else changed.
+        boxes->clear();
+        press();
+        QCOMPARE(boxes->texts(), expectedSecond);
+        QVERIFY(written());
+        QCOMPARE(rel::changesBesides(rel::changes(before, rel::snapshot(*db)), table, key), QStringList());
+    }
+
+    // The compulsory window enrols course by course at opening. A session
+    // that ends between two of those inserts leaves the first in place (each
+    // statement stands on its own) and the window says so; the next term
+    // choice enrols the rest, and no course twice.
+    void sessionEndsDuringAutomaticEnrolment()
+    {
+        seed::loginAsMe();
+        rel::StatementLog log;
+        bool killed = false;
+        log.before(QStringLiteral("^insert into VOQ_Reports"), [&] { killed = rel::killConnection(*desk2); }, 2);
+        seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
+        QVERIFY(killed);
+        expectGeneralErrorReport();
+        QVERIFY(ui.window->isVisible());
+        QCOMPARE(seed::rowsOf(*db, Me).size(), 1);
+
+        boxes->clear();
+        ui.chooseTerm(QStringLiteral("2008/2009(1)"));
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(seed::rowsOf(*db, Me),
+                 (QStringList{"C101|||||2008/2009|1||1", "C102|||||2008/2009|1||1", "C103|||||2008/2009|1||1"}));
+        ui.pressOk();
+        QCOMPARE(seed::sorted(ui.courseNames()), seed::sorted({"高等数学", "数据结构", "大学英语"}));
+    }
+};
+
+QTEST_MAIN(TestFaults)
+#include "tst_reliability_faults.moc"

@@ -1,0 +1,347 @@
+// Hostile input: every text a user can type or paste (login, records fields,
+// the password dialog, the feedback form) gets quotes, a statement, the LIKE
+// wildcards, 10,000 characters, emoji and combining characters, control
+// characters and surrounding blanks. Each value is stored as the field held
+// it, refused with the window's own message, or refused by the database with
+// the general error report; no other row changes and every table stays.
+// VARNELO_DB_SUITE
+#include "data/passwords.h"
+#include "home/StuInfo.h"
+#include "home/teacherInfo.h"
+#include "records/allStuInfo.h"
+#include "records/allTeachInfo.h"
+#include "records/changePassword.h"
+#include "shell/MyLogin.h"
+#include "shell/navigation.h"
+#include "tst_reliability_support.h"
+#include "tst_selection_fixture.h"
+
+using namespace varnelo;
+using seed::Me;
+
+namespace {
+
+// A box is the window's own message, or the general error report.
+bool isGeneralErrorReport(const MessageRequest &box)
+{
+    return box.icon == QMessageBox::Critical && box.title == QStringLiteral("Varnelo");
+}
+
+void addHostileRows(const QStringList &fields)
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    for (const QString &f : fields)
+        for (const rel::Hostile &h : rel::hostileValues())
+            QTest::newRow(qPrintable(f + QStringLiteral(", ") + QLatin1String(h.name))) << f << h.value;
+}
+
+}  // namespace
+
+class TestInput : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    rel::Snapshot before;
+
+    rel::RecordsUi openRecords(bool students)
+    {
+        vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
+        QWidget *w = students ? static_cast<QWidget *>(new TForm5) : new TForm4;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("records window not active");
+        return {w};
+    }
+
+    // Pastes into a line edit, or into the edit line of a list box.
+    static QWidget *pasteInto(QWidget *window, const QString &field, const QString &value)
+    {
+        QWidget *target = window->findChild<QWidget *>(field);
+        if (auto *combo = qobject_cast<QComboBox *>(target))
+            rel::RecordsUi::paste(combo->lineEdit(), value);
+        else if (auto *edit = qobject_cast<QLineEdit *>(target))
+            rel::RecordsUi::paste(edit, value);
+        return target;
+    }
+    static QString fieldText(QWidget *field)
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(field))
+            return combo->currentText();
+        return static_cast<QLineEdit *>(field)->text();
+    }
+
+    // The outcome was said: the success message when the value was stored
+    // (with no error report, except the one of a number field's exit check,
+    // which reports a text that is no number but does not keep the focus),
+    // and a message of the window or the general error report when not.
+    void expectToldOutcome(bool stored, const QString &success, const QString &field = QString())
+    {
+        QVERIFY(!boxes->shown().isEmpty());
+        if (stored) {
+            QVERIFY2(boxes->texts().contains(success), qPrintable(boxes->texts().join(QLatin1Char('/'))));
+            const bool exitCheck = field == QLatin1String("Edit3") || field == QLatin1String("Edit4");
+            for (const MessageRequest &b : boxes->shown())
+                QVERIFY2(!isGeneralErrorReport(b) || (exitCheck && b.text.endsWith(QStringLiteral("is not a valid integer value."))),
+                         qPrintable(b.text));
+        } else {
+            QVERIFY2(!boxes->texts().contains(success), qPrintable(boxes->texts().join(QLatin1Char('/'))));
+        }
+    }
+
+    // Nothing changed but the row of that key in that table, and every table is there.
+    void expectOnlyRowChanged(const QString &table, const QString &key)
+    {
+        const rel::Snapshot after = rel::snapshot(*db);
+        QCOMPARE(after.keys(), before.keys());
+        QCOMPARE(rel::changesBesides(rel::changes(before, after), table, key), QStringList());
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        seed::school(*db);
+        before = rel::snapshot(*db);
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        boxes.reset();
+        db.reset();
+    }
+
+    // --- login ---
+
+    void loginFields_data() { addHostileRows({QStringLiteral("logname"), QStringLiteral("logpassword")}); }
+
+    // A hostile account or password logs nobody in and writes nothing.
+    void loginFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        auto *login = new Tlogin;
+        login->show();
+        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
+        auto *name = login->findChild<QLineEdit *>(QStringLiteral("logname"));
+        auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
+        rel::RecordsUi::paste(name, field == QLatin1String("logname") ? value : Me);
+        rel::RecordsUi::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
+        const QString typedName = name->text();
+        const QString typedPassword = password->text();
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        QCOMPARE(boxes->shown().size(), 1);
+        const MessageRequest &box = boxes->shown().first();
+        QVERIFY2(box.text == QStringLiteral("账户或密码错误，请检查……!") || isGeneralErrorReport(box), qPrintable(box.text));
+        QVERIFY(login->isVisible());
+        QVERIFY(vt::user().myid.isEmpty());
+        QCOMPARE(name->text(), typedName);
+        QCOMPARE(password->text(), typedPassword);
+        expectOnlyRowChanged(QString(), QString());
+    }
+
+    void passwordsAreComparedExactly_data() { addHostileRows({QStringLiteral("logpassword")}); }
+
+    // Whatever a password holds, it works exactly as it was set, and only so.
+    void passwordsAreComparedExactly()
+    {
+        QFETCH(QString, value);
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {passwords::hash(value), Me});
+        auto *login = new Tlogin;
+        login->show();
+        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
+        auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
+        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), Me);
+        rel::RecordsUi::paste(password, value.trimmed() + QStringLiteral("x"));
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+        boxes->clear();
+        rel::RecordsUi::paste(password, value);
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(vt::user().myid, Me);
+    }
+
+    // --- records ---
+    //
+    // One window per field; each hostile value in turn, as an administrator
+    // would try them one after another. A record added is removed again
+    // before the next value.
+
+    static void addRecordsRows(bool withNumber)
+    {
+        QTest::addColumn<bool>("students");
+        QTest::addColumn<QString>("field");
+        for (bool students : {true, false})
+            for (const char *f : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "ComboBox1", "ComboBox2", "ComboBox3"})
+                if (withNumber || qstrcmp(f, "Edit2") != 0)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(students ? "students" : "teachers", QLatin1String(f))))
+                        << students << QString::fromLatin1(f);
+    }
+
+    void recordsFieldsWhenAdding_data() { addRecordsRows(true); }
+
+    void recordsFieldsWhenAdding()
+    {
+        QFETCH(bool, students);
+        QFETCH(QString, field);
+        rel::RecordsUi ui = openRecords(students);
+        const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
+        for (const rel::Hostile &h : rel::hostileValues()) {
+            before = rel::snapshot(*db);
+            vt::click(ui.newButton());
+            ui.fillNew(number, QStringLiteral("陈明"));
+            QWidget *target = pasteInto(ui.w, field, h.value);
+            const QString held = fieldText(target);
+            boxes->clear();
+            vt::click(ui.addButton());
+            vt::settle();
+
+            const QString key = field == QLatin1String("Edit2") ? held.trimmed() : number;
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
+            const bool stored = db->count(count, {key}) == 1;
+            expectToldOutcome(stored, students ? QStringLiteral("添加学生成功!") : QStringLiteral("添加教师成功!"), field);
+            if (stored)
+                checkStoredValue(ui, field, key, held);
+            expectOnlyRowChanged(ui.table(), key);
+            QVERIFY(ui.w->isVisible());
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
+            db->exec(QStringLiteral("DELETE FROM %1 WHERE %2=:a").arg(ui.table(), ui.key()), {key});
+        }
+    }
+
+    void recordsFieldsWhenChanging_data() { addRecordsRows(false); }
+
+    void recordsFieldsWhenChanging()
+    {
+        QFETCH(bool, students);
+        QFETCH(QString, field);
+        rel::RecordsUi ui = openRecords(students);
+        const QString key = students ? seed::Classmate : QStringLiteral("1002");
+        const QString select = QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
+        for (const rel::Hostile &h : rel::hostileValues()) {
+            before = rel::snapshot(*db);
+            const QStringList row = db->rows(select, {key});
+            ui.clickRecord(key);
+            vt::click(ui.modifyButton());
+            QWidget *target = pasteInto(ui.w, field, h.value);
+            const QString held = fieldText(target);
+            boxes->clear();
+            vt::click(ui.confirmButton());
+            vt::settle();
+
+            const bool changed = db->rows(select, {key}) != row;
+            expectToldOutcome(changed, QStringLiteral("修改成功!"), field);
+            if (changed)
+                checkStoredValue(ui, field, key, held);
+            expectOnlyRowChanged(ui.table(), key);
+            QVERIFY(ui.w->isVisible());
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
+        }
+    }
+
+    // --- the password dialog ---
+
+    void passwordDialogFields_data() { addHostileRows({QStringLiteral("ednewpw")}); }
+
+    // Any value is a password: stored as its hash, then accepted as the old
+    // password exactly as it was typed.
+    void passwordDialogFields()
+    {
+        QFETCH(QString, value);
+        vt::setUser(QStringLiteral("Student"), Me, QStringLiteral("张伟"));
+        auto change = [&](const QString &oldPassword, const QString &newPassword) {
+            boxes->clear();
+            auto *d = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+            QVERIFY(d);
+            rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
+            rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);
+            rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), newPassword);
+            vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+            d->close();
+            vt::settle();
+        };
+        change(QStringLiteral("123456"), value);
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
+        const QString stored = db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"), {Me});
+        QVERIFY(passwords::isHash(stored));
+        QVERIFY(passwords::verify(value, stored));
+        QVERIFY(!stored.contains(value));
+        expectOnlyRowChanged(QStringLiteral("VOQ_Students"), Me);
+
+        change(value + QStringLiteral(" "), QStringLiteral("n3w"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您输入的原密码错误，请重新输入！")});
+        change(value, QStringLiteral("n3w"));
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
+        QVERIFY(passwords::verify(QStringLiteral("n3w"),
+                                  db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"), {Me})));
+    }
+
+    // --- the feedback form of the homes ---
+
+    void feedbackForm_data() { addHostileRows({QStringLiteral("student home"), QStringLiteral("teacher home")}); }
+
+    // The form sends nothing and runs no statement, whatever it holds.
+    void feedbackForm()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        const bool student = field.startsWith(QLatin1String("student"));
+        if (student)
+            seed::loginAsMe();
+        else
+            vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
+        QWidget *home = openWindow(student ? WindowKind::StudentHome : WindowKind::TeacherHome, true, 2);
+        QVERIFY(home);
+        rel::StatementLog log;
+        auto *title = home->findChild<QLineEdit *>(QStringLiteral("Edit7"));
+        auto *body = home->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+        rel::RecordsUi::paste(title, value);
+        body->setFocus();
+        body->insertPlainText(value + QStringLiteral("\n") + value);
+        vt::click(home->findChild<QPushButton *>(QStringLiteral("Button1")));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("抱歉，邮件发送失败！")});
+        QVERIFY(log.entries().isEmpty());
+        vt::click(home->findChild<QPushButton *>(QStringLiteral("Button2")));
+        QVERIFY(title->text().isEmpty());
+        QVERIFY(body->toPlainText().isEmpty());
+        expectOnlyRowChanged(QString(), QString());
+    }
+
+private:
+    // The stored column holds what the field held, trimmed where the window
+    // trims (all but the student's year and the teacher's title); a password
+    // is stored as the hash of the trimmed text.
+    void checkStoredValue(const rel::RecordsUi &ui, const QString &field, const QString &key, const QString &held)
+    {
+        static const QMap<QString, QString> studentColumns{
+            {"Edit1", "Sname"},     {"Edit2", "Sno"},         {"Edit3", "Sage"},  {"Edit4", "Sclass"},
+            {"Edit5", "Spassword"}, {"ComboBox1", "Scollege"}, {"ComboBox2", "Sspeciality"}, {"ComboBox3", "Syear"}};
+        static const QMap<QString, QString> teacherColumns{
+            {"Edit1", "Tname"},     {"Edit2", "Tno"},         {"Edit3", "Tage"},  {"Edit4", "Twages"},
+            {"Edit5", "Tpassword"}, {"ComboBox1", "Tcollege"}, {"ComboBox2", "Tdept"}, {"ComboBox3", "Ttitle"}};
+        const QString column = (ui.student() ? studentColumns : teacherColumns).value(field);
+        const QString stored = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(column, ui.table(), ui.key()), {key});
+        if (field == QLatin1String("Edit5")) {
+            QVERIFY(passwords::isHash(stored));
+            QVERIFY(passwords::verify(held.trimmed(), stored));
+        } else if (field == QLatin1String("Edit3") || (field == QLatin1String("Edit4") && !ui.student())) {
+            QCOMPARE(stored.toDouble(), held.trimmed().toDouble());  // numbers: only digits get this far
+        } else if (field == QLatin1String("ComboBox3")) {
+            QCOMPARE(stored, held);
+        } else {
+            QCOMPARE(stored, held.trimmed());
+        }
+    }
+};
+
+QTEST_MAIN(TestInput)
+#include "tst_reliability_input.moc"
