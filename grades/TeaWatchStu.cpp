@@ -424,6 +424,11 @@ bool TForm13::scoreInRange(double score)
 
 void TForm13::Button1Click()
 {
+    // Only a teacher grades, whatever the permission string opened: the rows
+    // are found by account number, and a student's or administrator's number
+    // may equal a teacher's.
+    if (!currentUser().isTeacher())
+        return;
     if (Edit4->text().isEmpty()) {
         inform(this, QStringLiteral("请输入学生成绩！"));
         return;
