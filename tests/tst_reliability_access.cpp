@@ -6,6 +6,7 @@
 // started again with --login-run, going through the real start-up and login).
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
+#include "grades/TeaWatchStu.h"
 #include "records/changePassword.h"
 #include "shell/MyLogin.h"
 #include "shell/main.h"
@@ -209,6 +210,81 @@ private slots:
             QVERIFY2(!text.contains(QStringLiteral("成功")), qPrintable(text));
     }
 
+    // --- grades ---
+
+    QStringList reportRows()
+    {
+        return db->rows(QStringLiteral("SELECT Sno, Cno, Tno, Cyear, Csemester, Sscore, Spassed FROM VOQ_Reports "
+                                       "ORDER BY Sno, Cno, Cyear, Csemester, Spassed"));
+    }
+
+    // The grade update names the teacher: a row that passed to another
+    // teacher after it was listed (the student chose again) is not written,
+    // and the teacher is told.
+    void teacherCannotGradeARowOfAnotherTeacher()
+    {
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
+        vt::topLevel<TForm11>()->command(10)->trigger();
+        rel::RosterUi ui{QApplication::activeModalWidget()};
+        QVERIFY(qobject_cast<TForm13 *>(ui.w));
+        ui.list();
+        ui.clickStudent(Me);
+        vt::typeText(ui.scoreField(), QStringLiteral("99"));
+        db->exec(QStringLiteral("UPDATE VOQ_Reports SET Tno='1002', Tname='赵强' WHERE Sno=:a AND Cno='C101'"), {Me});
+        const QStringList before = reportRows();
+        boxes->clear();
+        rel::StatementLog log;
+        vt::click(ui.enter());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！")});
+        QCOMPARE(reportRows(), before);
+        // And the roster no longer lists the row.
+        ui.list();
+        QVERIFY(!ui.numbers().contains(Me));
+    }
+
+    // The grade entry, forced open before any student is loaded, writes nothing.
+    void forcedGradeEntryWithoutALoadedRowWritesNothing()
+    {
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
+        vt::topLevel<TForm11>()->command(10)->trigger();
+        rel::RosterUi ui{QApplication::activeModalWidget()};
+        ui.list();
+        const QStringList before = reportRows();
+        ui.scoreField()->setEnabled(true);
+        ui.enter()->setEnabled(true);
+        vt::typeText(ui.scoreField(), QStringLiteral("99"));
+        vt::click(ui.enter());
+        QCOMPARE(reportRows(), before);
+    }
+
+    // A student whose permission string opens the roster, and whose number
+    // happens to be a teacher's number too, grades nothing.
+    void studentCannotGradeThroughTheRoster()
+    {
+        db->addStudent(QStringLiteral("1001"), QStringLiteral("同号"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件工程"), QStringLiteral("2008"), QStringLiteral("2"), QStringLiteral("男"), 20,
+                       kStudentPassword);
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        const QStringList before = reportRows();
+        loginAs(QStringLiteral("学生"), QStringLiteral("1001"), kStudentPassword);
+        auto *frame = vt::topLevel<TForm11>();
+        QVERIFY(frame && frame->command(10)->isEnabled());
+        frame->command(10)->trigger();
+        rel::RosterUi ui{QApplication::activeModalWidget()};
+        QVERIFY(qobject_cast<TForm13 *>(ui.w));
+        ui.list();
+        if (ui.numbers().contains(Me)) {
+            ui.clickStudent(Me);
+            ui.scoreField()->setEnabled(true);
+            ui.enter()->setEnabled(true);
+            vt::typeText(ui.scoreField(), QStringLiteral("99"));
+            vt::click(ui.enter());
+        }
+        QCOMPARE(reportRows(), before);
+    }
+
     // --- logout ---
 
     // After the logout no window of the student is left, open or hidden, and
@@ -266,7 +342,7 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QList<int>>("commands");
         QTest::newRow("student") << "学生" << Me << kStudentPassword << QList<int>{4, 5, 6, 7, 11, 12, 14};
-        QTest::newRow("teacher") << "教师" << "1001" << kTeacherPassword << QList<int>{8, 9, 11, 12, 14};
+        QTest::newRow("teacher") << "教师" << "1001" << kTeacherPassword << QList<int>{8, 9, 10, 11, 12, 14};
         QTest::newRow("manager") << "管理员" << "admin" << kManagerPassword << QList<int>{11, 12, 14};
     }
 

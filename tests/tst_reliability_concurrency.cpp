@@ -5,6 +5,7 @@
 // The database's keys keep the data whole; the windows say what happened.
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
+#include "grades/TeaWatchStu.h"
 #include "records/allStuInfo.h"
 #include "records/allTeachInfo.h"
 #include "selection/chhosephysicalclass.h"
@@ -228,6 +229,46 @@ private slots:
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(seed::rowsOf(*db, Me),
                  (QStringList{"C101|||||2008/2009|1||1", "C102|||||2008/2009|1||1", "C103|||||2008/2009|1||1"}));
+    }
+
+    // Two desks grade the same enrolment row at once (the course's teacher at
+    // two desks, or a colleague entering the same sheet). A score written in
+    // between is overwritten: the last write wins, and the grid shows it after
+    // 确定. A row marked as a make-up in between is no longer the row desk 1
+    // listed: desk 1 writes nothing and says so.
+    void twoDesksGradeTheSameRow_data()
+    {
+        QTest::addColumn<QString>("desk2Statement");
+        QTest::addColumn<QString>("stored");  // score|flag after desk 1's 录入
+        QTest::addColumn<QString>("message");
+        QTest::newRow("score only") << "UPDATE VOQ_Reports SET Sscore=70 WHERE Sno=:a AND Cno='C101'"
+                                    << "85|1" << "学生成绩录入成功！";
+        QTest::newRow("marked as make-up") << "UPDATE VOQ_Reports SET Sscore=70, Spassed='0' WHERE Sno=:a AND Cno='C101'"
+                                           << "70|0" << "学生成绩录入失败，该记录已被修改，请重新查询！";
+    }
+
+    void twoDesksGradeTheSameRow()
+    {
+        QFETCH(QString, desk2Statement);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
+        rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
+        ui.list();
+        ui.clickStudent(Me);
+        vt::typeText(ui.scoreField(), QStringLiteral("85"));
+
+        rel::StatementLog log;
+        bool desk2Graded = false;
+        log.before(QStringLiteral("^update VOQ_Reports"), [&] { desk2Graded = desk2->exec(desk2Statement, {Me}); });
+        vt::click(ui.enter());
+        QVERIFY2(desk2Graded, qPrintable(desk2->lastError()));
+        QCOMPARE(boxes->texts(), QStringList{message});
+        QCOMPARE(db->rows(QStringLiteral("SELECT Sscore, Spassed FROM VOQ_Reports WHERE Sno=:a AND Cno='C101'"), {Me}),
+                 QStringList{stored});
+        ui.list();
+        QCOMPARE(ui.scores().value(ui.numbers().indexOf(Me)), stored.section(QLatin1Char('|'), 0, 0));
     }
 };
 

@@ -5,6 +5,7 @@
 // without restarting the program. The server's own session ending is played
 // by a second connection ending ours. VARNELO_DB_SUITE
 #include "data/passwords.h"
+#include "grades/TeaWatchStu.h"
 #include "records/allStuInfo.h"
 #include "records/allTeachInfo.h"
 #include "records/changePassword.h"
@@ -192,6 +193,7 @@ private slots:
         QTest::newRow("limited elective chosen") << "limited elective chosen";
         QTest::newRow("compulsory teacher chosen") << "compulsory teacher chosen";
         QTest::newRow("password changed") << "password changed";
+        QTest::newRow("grade entered") << "grade entered";
     }
 
     void sessionEndsJustBeforeAWrite()
@@ -290,6 +292,23 @@ private slots:
             expectedSecond = {};
             written = [this] {
                 return seed::rowsOf(*db, Me).contains(QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1"));
+            };
+        } else if (write == QLatin1String("grade entered")) {
+            seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+            vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
+            rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
+            table = QStringLiteral("VOQ_Reports");
+            key = Me;
+            ui.list();
+            ui.clickStudent(Me);
+            vt::typeText(ui.scoreField(), QStringLiteral("88"));
+            killBefore(QStringLiteral("^update VOQ_Reports"));
+            press = [ui] { vt::click(ui.enter()); };
+            expectedFirst = {QStringLiteral("!")};
+            expectedSecond = {QStringLiteral("学生成绩录入成功！")};
+            written = [this] {
+                return db->scalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Sno=:a AND Cno='C101'"), {Me})
+                       == QStringLiteral("88");
             };
         } else {
             vt::setUser(QStringLiteral("Student"), Me, QStringLiteral("张伟"));

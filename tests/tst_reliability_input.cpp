@@ -6,6 +6,7 @@
 // the general error report; no other row changes and every table stays.
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
+#include "grades/TeaWatchStu.h"
 #include "home/StuInfo.h"
 #include "home/teacherInfo.h"
 #include "records/allStuInfo.h"
@@ -283,6 +284,36 @@ private slots:
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
         QVERIFY(passwords::verify(QStringLiteral("n3w"),
                                   db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"), {Me})));
+    }
+
+    // --- the score field of the roster ---
+
+    void scoreField_data() { addHostileRows({QStringLiteral("Edit4")}); }
+
+    // A pasted score that is no number in 0..100 is refused with the window's
+    // warning or the general error report; the row keeps its grade.
+    void scoreField()
+    {
+        QFETCH(QString, value);
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60);
+        before = rel::snapshot(*db);
+        vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
+        rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
+        ui.list();
+        ui.clickStudent(Me);
+        rel::RecordsUi::paste(ui.scoreField(), value);
+        vt::click(ui.enter());
+        QVERIFY(!boxes->shown().isEmpty());
+        QVERIFY(!boxes->texts().contains(QStringLiteral("学生成绩录入成功！")));
+        expectOnlyRowChanged(QString(), QString());
+        QVERIFY(ui.w->isVisible());
+        // The window goes on: a real score is entered.
+        boxes->clear();
+        vt::typeText(ui.scoreField(), QStringLiteral("75"));
+        vt::click(ui.enter());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Sno=:a AND Cno='C101'"), {Me}),
+                 QStringLiteral("75"));
     }
 
     // --- the feedback form of the homes ---

@@ -390,6 +390,27 @@ struct RecordsUi {
     }
 };
 
+// --- the roster and grade entry (TForm13) ---
+
+struct RosterUi {
+    QWidget *w = nullptr;
+
+    QTableView *grid() const { return w->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
+    QLineEdit *scoreField() const { return w->findChild<QLineEdit *>(QStringLiteral("Edit4")); }
+    QPushButton *enter() const { return w->findChild<QPushButton *>(QStringLiteral("Button1")); }
+    // 确定: lists the students of the chosen term, course and class.
+    void list() const { vt::clickWidget(w->findChild<QLabel *>(QStringLiteral("Label20"))); }
+    QStringList numbers() const { return vt::columnTexts(grid(), 2); }
+    QStringList scores() const { return vt::columnTexts(grid(), 7); }
+    // Loads the student of that number (fails the test when not listed).
+    void clickStudent(const QString &number) const
+    {
+        const int row = numbers().indexOf(number);
+        QVERIFY2(row >= 0, qPrintable(number));
+        vt::clickCell(grid(), row, 1);
+    }
+};
+
 // --- hostile input ---
 
 struct Hostile {
