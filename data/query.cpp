@@ -92,11 +92,16 @@ int Query::execute()
     return m_affected;
 }
 
+// The text the user sees. A server may describe a refused row in full
+// ("Failing row contains (...)", password hash included): that line is left out.
 static QString errorText(const QSqlError &e)
 {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.driverText().trimmed();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString &line) { return line.contains(QLatin1String("Failing row contains")); });
+    text = lines.join(QLatin1Char('\n')).trimmed();
     if (text.isEmpty())
         text = QStringLiteral("数据库连接未打开");
     return text;
@@ -112,6 +117,7 @@ void Query::run(bool returnsRows)
     QVector<QString> rows;
     QVector<int> cellEnds;
     QStringList columns;
+    QString failure;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -129,12 +135,8 @@ void Query::run(bool returnsRows)
             }
         }
         if (!ok) {
-            const QString text = errorText(q.lastError());
-            q.finish();
-            module.statementFailed();
-            throw DbError(text);
-        }
-        if (returnsRows) {
+            failure = errorText(q.lastError());
+        } else if (returnsRows) {
             const QSqlRecord rec = q.record();
             const int n = rec.count();
             columns.reserve(n);
@@ -148,14 +150,16 @@ void Query::run(bool returnsRows)
                 }
                 rows.append(std::move(row));
             }
-            if (q.lastError().isValid()) {
-                const QString text = errorText(q.lastError());
-                module.statementFailed();
-                throw DbError(text);
-            }
+            if (q.lastError().isValid())
+                failure = errorText(q.lastError());
         } else {
             m_affected = q.numRowsAffected();
         }
+    }
+    // The statement is gone before a lost connection is closed.
+    if (!failure.isEmpty()) {
+        module.statementFailed();
+        throw DbError(failure);
     }
     m_rows = std::move(rows);
     m_cellEnds = std::move(cellEnds);

@@ -629,6 +629,16 @@ bool RecordsWindow::checksPass(const QVector<Check> &checks)
             return false;
         }
     }
+    // The key filter keeps typed letters out of the number fields; a pasted
+    // text is refused here with the field's own message.
+    for (const Check &c : checks) {
+        auto *edit = qobject_cast<QLineEdit *>(c.field);
+        if (edit && m_digitMessages.contains(edit) && !digitFilterPasses(edit->text())) {
+            notify(m_digitMessages.value(edit), QStringLiteral("提醒"), QMessageBox::Warning);
+            edit->setFocus();
+            return false;
+        }
+    }
     return true;
 }
 

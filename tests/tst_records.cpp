@@ -709,6 +709,25 @@ private slots:
         QCOMPARE(rowCount(), before);
     }
 
+    // Typed letters never reach a number field; pasted ones are refused on
+    // 确定 with the field's own message, and nothing is added.
+    void pastedLettersInANumberFieldAreRefused()
+    {
+        open(QStringLiteral("student"));
+        vt::click(newButton());
+        fillNewRecord(QStringLiteral("student"));
+        QLineEdit *klass = edit(QStringLiteral("Edit4"));
+        klass->setFocus();
+        klass->selectAll();
+        klass->insert(QStringLiteral("二班"));  // a paste
+        boxes->clear();
+        const int before = rowCount();
+        vt::click(addButton());
+        QVERIFY(boxes->texts().contains(QStringLiteral("班级号必须为数字！")));
+        QVERIFY(!boxes->texts().contains(QStringLiteral("添加学生成功!")));
+        QCOMPARE(rowCount(), before);
+    }
+
     void answeringNoAddsNothing()
     {
         open(QStringLiteral("teacher"));
