@@ -1,0 +1,617 @@
+// Roster and grade entry window: term, course and class lists, the roster
+// with its counts, loading a student, the score field, and the grade update
+// of exactly the clicked row. VARNELO_DB_SUITE
+#include "data/MyData.h"
+#include "grades/TeaWatchStu.h"
+#include "support/fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace varnelo;
+
+namespace {
+
+const QString kA = QStringLiteral("2009010101");  // 软件工程 2009 class 1
+const QString kB = QStringLiteral("2009010201");  // 软件工程 2009 class 2
+const QString kC = QStringLiteral("2008020101");  // 网络工程 2008 class 1
+
+}  // namespace
+
+class TestGradesRoster : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    TForm13 *form = nullptr;
+
+    template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
+    QComboBox *terms() { return child<QComboBox>("ComboBox1"); }
+    QComboBox *courses() { return child<QComboBox>("ComboBox2"); }
+    QComboBox *classes() { return child<QComboBox>("ComboBox3"); }
+    QTableView *grid() { return child<QTableView>("DBGrid1"); }
+    QLineEdit *scoreField() { return child<QLineEdit>("Edit4"); }
+    QPushButton *enter() { return child<QPushButton>("Button1"); }
+    QString text(const char *label) { return child<QLabel>(label)->text(); }
+
+    void addCourse(const QString &cno, const QString &name)
+    {
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES (:a,:b,:c,:d)"),
+                 {cno, name, QStringLiteral("必修课"), 3.0});
+    }
+    void addOffering(const QString &cno, const QString &tno, const QString &speciality, const QString &year,
+                     int semester)
+    {
+        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses (Cno,Tno,Clno,Acollege,Aspeciality,Ayear,Asemester) "
+                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
+                 {cno, tno, QStringLiteral("R1"), QStringLiteral("计算机学院"), speciality, year, semester});
+    }
+    void addReport(const QString &sno, const QString &cno, const QString &tno, const QString &year, int semester,
+                   const QVariant &score, const QString &passed)
+    {
+        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) "
+                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
+                 {sno, cno, tno, year, semester, score, passed});
+    }
+    // Score and flag of one enrolment row, "score|flag".
+    QString stored(const QString &sno, const QString &cno, const QString &year, int semester, const QString &passed)
+    {
+        return db->rows(QStringLiteral("SELECT Sscore, Spassed FROM VOQ_Reports WHERE Sno=:a AND Cno=:b AND Cyear=:c "
+                                       "AND Csemester=:d AND Spassed=:e"),
+                        {sno, cno, year, semester, passed})
+            .join(QLatin1Char(';'));
+    }
+    QStringList allReports()
+    {
+        return db->rows(QStringLiteral("SELECT Sno, Cno, Cyear, Csemester, Sscore, Spassed FROM VOQ_Reports "
+                                       "ORDER BY Sno, Cno, Cyear, Csemester, Spassed"));
+    }
+
+    void open(const QString &tno = QStringLiteral("1001"), const QString &name = QStringLiteral("李娜"))
+    {
+        vt::setUser(QStringLiteral("Teacher"), tno, name);
+        form = new TForm13;
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    void list() { vt::clickWidget(child<QLabel>("Label20")); }
+
+    // Roster rows as 学号|课程名称, sorted.
+    QStringList rosterRows()
+    {
+        const QStringList numbers = vt::columnTexts(grid(), 2);
+        const QStringList names = vt::columnTexts(grid(), 0);
+        QStringList out;
+        for (int r = 0; r < numbers.size(); ++r)
+            out << numbers[r] + QLatin1Char('|') + names[r];
+        out.sort();
+        return out;
+    }
+    int rowOf(const QString &sno, const QString &course, const QString &score = QStringLiteral("*"))
+    {
+        for (int r = 0; r < grid()->model()->rowCount(); ++r) {
+            auto cell = [&](int c) { return grid()->model()->index(r, c).data().toString(); };
+            if (cell(2) == sno && cell(0) == course && (score == QLatin1String("*") || cell(7) == score))
+                return r;
+        }
+        return -1;
+    }
+    void clickStudent(const QString &sno, const QString &course, const QString &score = QStringLiteral("*"))
+    {
+        const int r = rowOf(sno, course, score);
+        QVERIFY2(r >= 0, qPrintable(sno + course));
+        vt::clickCell(grid(), r, 1);
+    }
+    QStringList listItems(QComboBox *combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    static QStringList sorted(QStringList l)
+    {
+        l.sort();
+        return l;
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        db->addUsers();
+        db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
+        db->addTeacher(QStringLiteral("1002"), QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("网络教研室"));
+        const QString college = QStringLiteral("计算机学院");
+        db->addStudent(kA, QStringLiteral("张伟"), college, QStringLiteral("软件工程"), QStringLiteral("2009"),
+                       QStringLiteral("1"), QStringLiteral("男"));
+        db->addStudent(kB, QStringLiteral("王丽"), college, QStringLiteral("软件工程"), QStringLiteral("2009"),
+                       QStringLiteral("2"), QStringLiteral("女"));
+        db->addStudent(kC, QStringLiteral("赵强"), college, QStringLiteral("网络工程"), QStringLiteral("2008"),
+                       QStringLiteral("1"), QStringLiteral("男"));
+        addCourse(QStringLiteral("C01"), QStringLiteral("数据结构"));
+        addCourse(QStringLiteral("C02"), QStringLiteral("操作系统"));
+        addCourse(QStringLiteral("C03"), QStringLiteral("编译原理"));
+        addCourse(QStringLiteral("C04"), QStringLiteral("离散数学"));
+        const QString year = QStringLiteral("2008/2009");
+        addOffering(QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("软件工程"), year, 1);
+        addOffering(QStringLiteral("C02"), QStringLiteral("1001"), QStringLiteral("软件工程"), year, 1);
+        addOffering(QStringLiteral("C02"), QStringLiteral("1001"), QStringLiteral("网络工程"), year, 1);
+        addOffering(QStringLiteral("C03"), QStringLiteral("1001"), QStringLiteral("软件工程"), year, 2);
+        addOffering(QStringLiteral("C04"), QStringLiteral("1002"), QStringLiteral("软件工程"), year, 1);
+        addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), year, 1, QVariant(), QStringLiteral("1"));
+        addReport(kB, QStringLiteral("C01"), QStringLiteral("1001"), year, 1, 82.0, QStringLiteral("1"));
+        addReport(kA, QStringLiteral("C02"), QStringLiteral("1001"), year, 1, 66.0, QStringLiteral("1"));
+        addReport(kC, QStringLiteral("C02"), QStringLiteral("1001"), year, 1, QVariant(), QStringLiteral("0"));
+        addReport(kB, QStringLiteral("C03"), QStringLiteral("1001"), year, 2, QVariant(), QStringLiteral("1"));
+        addReport(kA, QStringLiteral("C04"), QStringLiteral("1002"), year, 1, 70.0, QStringLiteral("1"));
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        form = nullptr;
+        boxes.reset();
+        db.reset();
+    }
+
+    void opensOnFirstTermWithAllEntries()
+    {
+        open();
+        QCOMPARE(form->windowTitle(), QStringLiteral("学生选课查询"));
+        QCOMPARE(text("Label19"), QStringLiteral("李娜"));
+        QCOMPARE(terms()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(terms()->count(), 5);
+        QCOMPARE(courses()->currentText(), QStringLiteral("—全部课程—"));
+        QCOMPARE(sorted(listItems(courses())), sorted({"—全部课程—", "数据结构", "操作系统"}));
+        QCOMPARE(courses()->itemText(0), QStringLiteral("—全部课程—"));
+        QCOMPARE(classes()->currentText(), QStringLiteral("—全部班级—"));
+        QCOMPARE(grid()->model()->rowCount(), 0);
+        QCOMPARE(text("Label10"), QStringLiteral("全部课程"));
+        QCOMPARE(text("Label17"), QStringLiteral("全部"));
+        QCOMPARE(text("Label9"), QStringLiteral("0人"));
+        QVERIFY(!scoreField()->isEnabled());
+        QVERIFY(!enter()->isEnabled());
+        QCOMPARE(enter()->text(), QStringLiteral("录入"));
+        QVERIFY(child<QLineEdit>("RadioGroup2") == nullptr);
+        QVERIFY(child<QGroupBox>("RadioGroup2")->isEnabled());
+        QVERIFY(!child<QGroupBox>("RadioGroup1")->isEnabled());
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void confirmAtOnceListsTheWholeFirstTerm()
+    {
+        open();
+        list();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(rosterRows(), (QStringList{kC + "|操作系统", kA + "|操作系统", kA + "|数据结构", kB + "|数据结构"}));
+        QCOMPARE(vt::headerTexts(grid()), (QStringList{"课程名称", "姓名", "学号", "学院", "专业", "年级", "班级", "成绩"}));
+        QCOMPARE(text("Label9"), QStringLiteral("4人"));
+        QCOMPARE(text("Label10"), QStringLiteral("全部课程"));
+        QCOMPARE(text("Label17"), QStringLiteral("全部"));
+        QCOMPARE(grid()->currentIndex().row(), 0);
+        QStringList listed;
+        for (int i = 0; i < child<QListWidget>("ListBox1")->count(); ++i)
+            listed << child<QListWidget>("ListBox1")->item(i)->text();
+        QCOMPARE(listed, listItems(classes()).mid(1));
+    }
+
+    void classListPerCourseThenDistinct()
+    {
+        open();
+        // After the term: course by course, so the class taking both courses is there twice.
+        QCOMPARE(classes()->itemText(0), QStringLiteral("—全部班级—"));
+        QCOMPARE(sorted(listItems(classes()).mid(1)), sorted({"软件工程091", "软件工程091", "软件工程092", "网络工程081"}));
+        vt::chooseItem(courses(), QStringLiteral("—全部课程—"));
+        QCOMPARE(sorted(listItems(classes()).mid(1)), sorted({"软件工程091", "软件工程092", "网络工程081"}));
+        QCOMPARE(classes()->currentText(), QString());
+        vt::chooseItem(courses(), QStringLiteral("操作系统"));
+        QCOMPARE(sorted(listItems(classes()).mid(1)), sorted({"软件工程091", "网络工程081"}));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("course");  // "" keeps the list as the window opened
+        QTest::addColumn<QString>("klass");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("courseShown");
+        QTest::addColumn<QString>("classShown");
+        QTest::newRow("one course, all classes") << "数据结构" << "—全部班级—" << QStringList{kA + "|数据结构", kB + "|数据结构"}
+                                                 << "数据结构" << "全部";
+        QTest::newRow("one course, one class") << "数据结构" << "软件工程092" << QStringList{kB + "|数据结构"}
+                                               << "数据结构" << "2班";
+        QTest::newRow("other course, other class") << "操作系统" << "网络工程081" << QStringList{kC + "|操作系统"}
+                                                   << "操作系统" << "1班";
+        QTest::newRow("all courses chosen again, a class of the distinct list")
+            << "—全部课程—" << "网络工程081" << QStringList{kC + "|操作系统"} << "全部课程" << "1班";
+        QTest::newRow("all courses chosen again, class of two courses")
+            << "—全部课程—" << "软件工程091" << QStringList{kA + "|操作系统", kA + "|数据结构"} << "全部课程" << "1班";
+        QTest::newRow("class from the list the window opened with")
+            << "" << "网络工程081" << QStringList{kC + "|操作系统"} << "全部课程" << "1班";
+    }
+
+    void filters()
+    {
+        QFETCH(QString, course);
+        QFETCH(QString, klass);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, courseShown);
+        QFETCH(QString, classShown);
+        open();
+        if (!course.isEmpty())
+            vt::chooseItem(courses(), course);
+        vt::chooseItem(classes(), klass);
+        list();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(rosterRows(), rows);
+        QCOMPARE(text("Label10"), courseShown);
+        QCOMPARE(text("Label17"), classShown);
+        QCOMPARE(text("Label9"), QStringLiteral("%1人").arg(rows.size()));
+        QCOMPARE(child<QListWidget>("ListBox1")->count(), classes()->count() - 1);
+    }
+
+    // Six courses in the term and six classes in one course: every class entry
+    // filters the roster to exactly that class.
+    void manyCoursesAndClasses()
+    {
+        const QString year = QStringLiteral("2008/2009");
+        db->addTeacher(QStringLiteral("1003"), QStringLiteral("孙涛"), QStringLiteral("理学院"), QStringLiteral("物理教研室"));
+        for (int k = 1; k <= 6; ++k) {
+            const QString cno = QStringLiteral("K%1").arg(k);
+            addCourse(cno, QStringLiteral("课程%1").arg(k));
+            addOffering(cno, QStringLiteral("1003"), QStringLiteral("物理学"), year, 1);
+            const QString sno = QStringLiteral("20100%1").arg(k);
+            db->addStudent(sno, QStringLiteral("学生%1").arg(k), QStringLiteral("理学院"), QStringLiteral("化学"),
+                           QStringLiteral("2010"), QString::number(k));
+            addReport(sno, cno, QStringLiteral("1003"), year, 1, QVariant(), QStringLiteral("1"));
+        }
+        for (int c = 1; c <= 7; ++c) {
+            const QString sno = QStringLiteral("20096%1").arg(c);
+            db->addStudent(sno, QStringLiteral("物理%1").arg(c), QStringLiteral("理学院"), QStringLiteral("物理学"),
+                           QStringLiteral("2009"), QString::number(c));
+            addReport(sno, QStringLiteral("K6"), QStringLiteral("1003"), year, 1, QVariant(), QStringLiteral("1"));
+        }
+        open(QStringLiteral("1003"), QStringLiteral("孙涛"));
+        QCOMPARE(courses()->count(), 7);
+        QCOMPARE(classes()->count(), 1 + 5 + 8);  // 课程6 has its chemistry class and seven more
+
+        // Each class entry, as the window opened (course by course) and after a course choice.
+        for (const QString &course : {QString(), QStringLiteral("课程6"), QStringLiteral("—全部课程—")}) {
+            if (!course.isEmpty())
+                vt::chooseItem(courses(), course);
+            for (int i = 1; i < classes()->count(); ++i) {
+                const QString entry = classes()->itemText(i);
+                classes()->setCurrentIndex(i);
+                emit classes()->activated(i);
+                list();
+                QVERIFY2(grid()->model()->rowCount() == 1, qPrintable(course + entry));  // one student per class
+                for (int r = 0; r < grid()->model()->rowCount(); ++r) {
+                    auto cell = [&](int c) { return grid()->model()->index(r, c).data().toString(); };
+                    QCOMPARE(cell(4) + cell(5).mid(2, 2) + cell(6), entry);
+                    if (course == QLatin1String("课程6"))
+                        QCOMPARE(cell(0), course);
+                }
+            }
+        }
+    }
+
+    void missingChoiceIsRefused_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("term chosen again") << "term";
+        QTest::newRow("course chosen, class not") << "course";
+    }
+
+    void missingChoiceIsRefused()
+    {
+        QFETCH(QString, steps);
+        open();
+        list();
+        const QStringList before = rosterRows();
+        if (steps == QLatin1String("term"))
+            vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+        else
+            vt::chooseItem(courses(), QStringLiteral("数据结构"));
+        list();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请选择查询条件后继续！")});
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
+        QCOMPARE(rosterRows(), before);
+    }
+
+    void emptyTermEntryKeepsThePreviousTerm()
+    {
+        open();
+        vt::chooseItem(terms(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(listItems(courses()), (QStringList{"—全部课程—", "编译原理"}));
+        vt::chooseItem(courses(), QStringLiteral("—全部课程—"));
+        vt::chooseItem(classes(), QStringLiteral("—全部班级—"));
+        const qint64 statements = DataModule1().statementCount();
+        vt::chooseItem(terms(), QString());
+        QCOMPARE(DataModule1().statementCount(), statements);
+        QCOMPARE(listItems(courses()), (QStringList{"—全部课程—", "编译原理"}));
+        QCOMPARE(listItems(classes()), (QStringList{"—全部班级—", "软件工程092"}));
+        list();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(rosterRows(), QStringList{kB + "|编译原理"});
+    }
+
+    void teacherWithoutCoursesInTerm()
+    {
+        open(QStringLiteral("1002"), QStringLiteral("王芳"));
+        vt::chooseItem(terms(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(listItems(courses()), QStringList{"—全部课程—"});
+        QCOMPARE(listItems(classes()), QStringList{"—全部班级—"});
+        vt::chooseItem(courses(), QStringLiteral("—全部课程—"));
+        vt::chooseItem(classes(), QStringLiteral("—全部班级—"));
+        list();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(grid()->model()->rowCount(), 0);
+        QCOMPARE(text("Label9"), QStringLiteral("0人"));
+        // Nothing to load from an empty roster.
+        vt::clickWidget(grid()->viewport());
+        QVERIFY(!scoreField()->isEnabled());
+        QVERIFY(!enter()->isEnabled());
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void clickBeforeListingLoadsNothing()
+    {
+        open();
+        vt::clickWidget(grid()->viewport());
+        QCOMPARE(child<QLineEdit>("Edit1")->text(), QString());
+        QVERIFY(!scoreField()->isEnabled());
+        QVERIFY(!enter()->isEnabled());
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void clickLoadsStudent_data()
+    {
+        QTest::addColumn<QString>("sno");
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sex");   // 男 0, 女 1
+        QTest::addColumn<int>("flag");  // 是 0 (make-up), 否 1
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("not graded") << kA << "数据结构" << "张伟" << 0 << 1 << "" << "录入";
+        QTest::newRow("graded") << kB << "数据结构" << "王丽" << 1 << 1 << "82" << "修改";
+        QTest::newRow("make-up record") << kC << "操作系统" << "赵强" << 0 << 0 << "" << "录入";
+    }
+
+    void clickLoadsStudent()
+    {
+        QFETCH(QString, sno);
+        QFETCH(QString, course);
+        QFETCH(QString, name);
+        QFETCH(int, sex);
+        QFETCH(int, flag);
+        QFETCH(QString, score);
+        QFETCH(QString, caption);
+        open();
+        list();
+        clickStudent(sno, course);
+        QCOMPARE(child<QLineEdit>("Edit1")->text(), sno);
+        QCOMPARE(child<QLineEdit>("Edit2")->text(), name);
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), course);
+        QVERIFY(child<QRadioButton>("RadioGroup1Item" + QByteArray::number(sex))->isChecked());
+        QVERIFY(child<QRadioButton>("RadioGroup2Item" + QByteArray::number(flag))->isChecked());
+        QVERIFY(!child<QRadioButton>("RadioGroup2Item" + QByteArray::number(1 - flag))->isChecked());
+        QCOMPARE(scoreField()->text(), score);
+        QCOMPARE(enter()->text(), caption);
+        QVERIFY(scoreField()->isEnabled());
+        QVERIFY(enter()->isEnabled());
+        QVERIFY(!child<QLineEdit>("Edit1")->isEnabled());
+        // A new listing disables the button until the next click.
+        list();
+        QVERIFY(!enter()->isEnabled());
+        QVERIFY(scoreField()->isEnabled());
+    }
+
+    // A normal and a make-up record of one course in the term, and a retake in
+    // another year: the grade goes to the clicked row only.
+    void gradeGoesToTheClickedRowOnly()
+    {
+        const QString year = QStringLiteral("2008/2009");
+        addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), year, 1, 40.0, QStringLiteral("0"));
+        addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("2009/2010"), 1, 50.0,
+                  QStringLiteral("1"));
+        open();
+        list();
+        QStringList expected = allReports();
+        clickStudent(kA, QStringLiteral("数据结构"), QString());  // the normal record, not graded yet
+        vt::typeText(scoreField(), QStringLiteral("85"));
+        vt::click(enter());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
+        QCOMPARE(stored(kA, QStringLiteral("C01"), year, 1, QStringLiteral("1")), QStringLiteral("85|1"));
+        expected.replace(expected.indexOf(kA + "|C01|2008/2009|1||1"), kA + "|C01|2008/2009|1|85|1");
+        QCOMPARE(allReports(), expected);
+
+        // The grid shows the new score, its cursor is back on the first row,
+        // and the edit group still shows the student just graded.
+        QVERIFY(rowOf(kA, QStringLiteral("数据结构"), QStringLiteral("85")) >= 0);
+        QCOMPARE(grid()->currentIndex().row(), 0);
+        QCOMPARE(child<QLineEdit>("Edit1")->text(), kA);
+        QCOMPARE(scoreField()->text(), QStringLiteral("85"));
+        QVERIFY(enter()->isEnabled());
+
+        // The make-up record, changed on its own.
+        boxes->clear();
+        clickStudent(kA, QStringLiteral("数据结构"), QStringLiteral("40"));
+        QCOMPARE(enter()->text(), QStringLiteral("修改"));
+        vt::typeText(scoreField(), QStringLiteral("45.5"));
+        vt::click(enter());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
+        expected.replace(expected.indexOf(kA + "|C01|2008/2009|1|40|0"), kA + "|C01|2008/2009|1|45.5|0");
+        QCOMPARE(allReports(), expected);
+    }
+
+    void flagIsWrittenAndFollowed()
+    {
+        open();
+        list();
+        clickStudent(kC, QStringLiteral("操作系统"));
+        vt::click(child<QRadioButton>("RadioGroup2Item1"));  // 否: a normal record
+        vt::typeText(scoreField(), QStringLiteral("60"));
+        vt::click(enter());
+        QCOMPARE(stored(kC, QStringLiteral("C02"), QStringLiteral("2008/2009"), 1, QStringLiteral("1")),
+                 QStringLiteral("60|1"));
+        // Changed again from the same loaded row, which now carries the new flag.
+        vt::typeText(scoreField(), QStringLiteral("61"));
+        vt::click(enter());
+        QCOMPARE(boxes->texts(), QStringList(2, QStringLiteral("学生成绩录入成功！")));
+        QCOMPARE(stored(kC, QStringLiteral("C02"), QStringLiteral("2008/2009"), 1, QStringLiteral("1")),
+                 QStringLiteral("61|1"));
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a"), {kC}), 1);
+    }
+
+    void rowChangedElsewhereIsNotReportedAsSuccess()
+    {
+        open();
+        list();
+        clickStudent(kA, QStringLiteral("数据结构"));
+        db->exec(QStringLiteral("UPDATE VOQ_Reports SET Spassed='0' WHERE Sno=:a AND Cno='C01'"), {kA});
+        vt::typeText(scoreField(), QStringLiteral("90"));
+        vt::click(enter());
+        QCOMPARE(boxes->shown().size(), 1);
+        QVERIFY(boxes->last() != QStringLiteral("学生成绩录入成功！"));
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(stored(kA, QStringLiteral("C01"), QStringLiteral("2008/2009"), 1, QStringLiteral("0")),
+                 QStringLiteral("|0"));
+    }
+
+    void emptyScoreIsRefused()
+    {
+        open();
+        list();
+        clickStudent(kB, QStringLiteral("数据结构"));
+        scoreField()->clear();
+        const QStringList before = allReports();
+        vt::click(enter());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请输入学生成绩！")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
+        QCOMPARE(allReports(), before);
+    }
+
+    void scoreRange_data()
+    {
+        QTest::addColumn<QString>("score");  // pasted into the field
+        QTest::addColumn<QString>("onLeaving");
+        QTest::addColumn<QString>("storedAfter");  // "" when nothing may be written
+        QTest::newRow("0 passes") << "0" << "" << "0";
+        QTest::newRow("100 passes") << "100" << "" << "100";
+        QTest::newRow("100.5 is over") << "100.5" << "成绩大于100分，请核实！" << "";
+        QTest::newRow("-1 is under") << "-1" << "成绩小于0分，请核实！" << "";
+    }
+
+    void scoreRange()
+    {
+        QFETCH(QString, score);
+        QFETCH(QString, onLeaving);
+        QFETCH(QString, storedAfter);
+        open();
+        list();
+        clickStudent(kA, QStringLiteral("数据结构"));
+        scoreField()->setFocus();
+        scoreField()->setText(score);
+
+        // Leaving the field.
+        QTest::keyClick(scoreField(), Qt::Key_Tab);
+        if (onLeaving.isEmpty()) {
+            QVERIFY(boxes->shown().isEmpty());
+            QVERIFY(form->focusWidget() != scoreField());
+        } else {
+            QCOMPARE(boxes->texts(), QStringList{onLeaving});
+            const auto &box = boxes->shown().first();
+            QCOMPARE(box.title, QStringLiteral("提示"));
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QVERIFY(box.systemModal);
+            QCOMPARE(form->focusWidget(), scoreField());
+            QCOMPARE(scoreField()->text(), score);
+        }
+
+        // 录入: checked again, one message for one click.
+        boxes->clear();
+        vt::click(enter());
+        const QString row = stored(kA, QStringLiteral("C01"), QStringLiteral("2008/2009"), 1, QStringLiteral("1"));
+        if (storedAfter.isEmpty()) {
+            QCOMPARE(boxes->texts(), QStringList{onLeaving});
+            QCOMPARE(form->focusWidget(), scoreField());
+            QCOMPARE(row, QStringLiteral("|1"));
+        } else {
+            QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
+            QCOMPARE(row, storedAfter + QStringLiteral("|1"));
+        }
+    }
+
+    void scoreWithTwoPointsIsNotANumber()
+    {
+        open();
+        list();
+        clickStudent(kA, QStringLiteral("数据结构"));
+        scoreField()->setFocus();
+        QTest::keyClicks(scoreField(), QStringLiteral("1.2.3"));  // every key is allowed
+        QVERIFY(boxes->shown().isEmpty());
+        QTest::keyClick(scoreField(), Qt::Key_Tab);
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        const QStringList before = allReports();
+        boxes->clear();
+        vt::click(enter());
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(allReports(), before);
+    }
+
+    void scoreFieldTakesDigitsPointAndBackspace()
+    {
+        open();
+        list();
+        clickStudent(kA, QStringLiteral("数据结构"));
+        scoreField()->setFocus();
+        QTest::keyClicks(scoreField(), QStringLiteral("8a5-"));
+        QCOMPARE(scoreField()->text(), QStringLiteral("85"));
+        QCOMPARE(boxes->texts(), QStringList(2, QStringLiteral("成绩必须为数字！")));
+        const auto &box = boxes->shown().first();
+        QCOMPARE(box.title, QStringLiteral("提醒"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QVERIFY(box.systemModal);
+        boxes->clear();
+        QTest::keyClicks(scoreField(), QStringLiteral(".5"));
+        QTest::keyClick(scoreField(), Qt::Key_Backspace);
+        QTest::keyClick(scoreField(), Qt::Key_Left);
+        QCOMPARE(scoreField()->text(), QStringLiteral("85."));
+        QVERIFY(boxes->shown().isEmpty());
+    }
+
+    void listsTakeNoKeys()
+    {
+        open();
+        const qint64 before = DataModule1().statementCount();
+        for (QComboBox *combo : {terms(), courses(), classes()}) {
+            const QString was = combo->currentText();
+            combo->setFocus();
+            QTest::keyClicks(combo, QStringLiteral("2o"));
+            QTest::keyClick(combo, Qt::Key_Down);
+            QCOMPARE(combo->currentText(), was);
+        }
+        QCOMPARE(DataModule1().statementCount(), before);
+    }
+};
+
+QTEST_MAIN(TestGradesRoster)
+#include "tst_grades_roster.moc"
