@@ -101,27 +101,27 @@ void TForm13::buildChoicePanel()
 {
     auto *panel = new QGroupBox(centralWidget());
     panel->setObjectName(QStringLiteral("GroupBox1"));
-    panel->setGeometry(4, 2, 200, 490);
+    panel->setGeometry(4, 2, 188, 490);
     panel->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
     fixedLabel(panel, QStringLiteral("Label16"), QStringLiteral("教师："), QRect(10, 14, 44, 20));
-    Label19 = fixedLabel(panel, QStringLiteral("Label19"), QString(), QRect(54, 12, 140, 22));
+    Label19 = fixedLabel(panel, QStringLiteral("Label19"), QString(), QRect(54, 12, 128, 22));
     Label19->setFont(pixelFont(QStringLiteral("宋体"), 13, true));
     Label19->setStyleSheet(QStringLiteral("color: maroon;"));
 
     QStringList terms = standardTerms().mid(0, 4);
     terms << QString();  // the fifth, empty entry
     fixedLabel(panel, QStringLiteral("Label1"), QStringLiteral("查询学期："), QRect(10, 44, 90, 20));
-    ComboBox1 = choiceList(panel, QStringLiteral("ComboBox1"), terms, QRect(10, 64, 180, 22));
+    ComboBox1 = choiceList(panel, QStringLiteral("ComboBox1"), terms, QRect(10, 64, 168, 22));
     ComboBox1->setCurrentIndex(0);
     fixedLabel(panel, QStringLiteral("Label2"), QStringLiteral("查询课程："), QRect(10, 94, 90, 20));
-    ComboBox2 = choiceList(panel, QStringLiteral("ComboBox2"), {}, QRect(10, 114, 180, 22));
+    ComboBox2 = choiceList(panel, QStringLiteral("ComboBox2"), {}, QRect(10, 114, 168, 22));
     fixedLabel(panel, QStringLiteral("Label3"), QStringLiteral("查询班级："), QRect(10, 144, 90, 20));
-    ComboBox3 = choiceList(panel, QStringLiteral("ComboBox3"), {}, QRect(10, 164, 180, 22));
+    ComboBox3 = choiceList(panel, QStringLiteral("ComboBox3"), {}, QRect(10, 164, 168, 22));
 
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image4"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
-    confirm = new ImageButton(panel, QPoint(36, 196), QStringLiteral("Image7"), QStringLiteral("Label20"),
+    confirm = new ImageButton(panel, QPoint(30, 196), QStringLiteral("Image7"), QStringLiteral("Label20"),
                               QStringLiteral("确定"), looks);
     confirm->box()->setObjectName(QStringLiteral("groupBoxBtn"));
     buildStatistics(panel);
@@ -129,20 +129,20 @@ void TForm13::buildChoicePanel()
 
 void TForm13::buildStatistics(QWidget *panel)
 {
-    QLabel *bar = fixedLabel(panel, QStringLiteral("Label4"), QString(), QRect(6, 242, 188, 4));
+    QLabel *bar = fixedLabel(panel, QStringLiteral("Label4"), QString(), QRect(6, 242, 176, 4));
     bar->setStyleSheet(QStringLiteral("background-color: rgb(155, 255, 255);"));
     QLabel *heading = fixedLabel(panel, QStringLiteral("Label5"), QStringLiteral("选课统计"), QRect(10, 252, 120, 22));
     heading->setFont(pixelFont(QStringLiteral("宋体"), 15));
     heading->setStyleSheet(QStringLiteral("color: maroon;"));
     fixedLabel(panel, QStringLiteral("Label7"), QStringLiteral("课程名称："), QRect(10, 280, 78, 20));
-    Label10 = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(88, 280, 106, 20));
+    Label10 = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(88, 280, 94, 20));
     Label17 = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 304, 62, 20));
     fixedLabel(panel, QStringLiteral("Label6"), QStringLiteral("选课人数："), QRect(72, 304, 72, 20));
-    Label9 = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 304, 50, 20));
+    Label9 = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 304, 40, 20));
     fixedLabel(panel, QStringLiteral("Label8"), QStringLiteral("全部班级统计："), QRect(10, 330, 120, 20));
     ListBox1 = new QListWidget(panel);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(10, 352, 180, 128);
+    ListBox1->setGeometry(10, 352, 168, 128);
 }
 
 void TForm13::buildRoster()
@@ -156,7 +156,7 @@ void TForm13::buildRoster()
                           {QStringLiteral("年级"), 45, true},
                           {QStringLiteral("班级"), 35, true},
                           {QStringLiteral("成绩"), 30, true}},
-                         QRect(208, 8, 517, 300));
+                         QRect(196, 8, 529, 300));
     DBGrid1->setFont(pixelFont(QStringLiteral("宋体"), 14));
     DBGrid1->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
 }
@@ -165,7 +165,7 @@ void TForm13::buildEditGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("信息浏览/成绩录入"), centralWidget());
     group->setObjectName(QStringLiteral("GroupBox2"));
-    group->setGeometry(208, 314, 517, 178);
+    group->setGeometry(196, 314, 529, 178);
     group->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
     fixedLabel(group, QStringLiteral("Label11"), QStringLiteral("学号："), QRect(14, 28, 44, 20));

@@ -60,6 +60,19 @@ QLabel *maroonValue(QWidget *parent, const QString &name, const QRect &geometry)
     return l;
 }
 
+// Draws a caption a little tighter when at its font it is wider than its picture.
+void fitCaption(QLabel *caption)
+{
+    const int pictureWidth = 124;
+    if (caption->width() <= pictureWidth)
+        return;
+    QFont f = caption->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, -1);
+    caption->setFont(f);
+    caption->adjustSize();
+    caption->move(2 + (pictureWidth - caption->width()) / 2, caption->y());
+}
+
 }  // namespace
 
 TForm6::TForm6(QWidget *parent) : ChromeWindow(WindowKind::ScoreQuery, parent)
@@ -151,6 +164,7 @@ void TForm6::buildQueryButtons(QWidget *column)
     makeUpQuery = new ImageButton(column, QPoint(36, 350), QStringLiteral("Image4"), QStringLiteral("Label11"),
                                   QStringLiteral("补考/重修成绩查询"), looks);
     makeUpQuery->box()->setObjectName(QStringLiteral("GroupBox6"));
+    fitCaption(makeUpQuery->caption());
 }
 
 void TForm6::buildGradeColumn()
