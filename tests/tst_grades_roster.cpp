@@ -209,6 +209,14 @@ private slots:
         QCOMPARE(listed, listItems(classes()).mid(1));
     }
 
+    void pictureOfConfirmListsToo()
+    {
+        open();
+        vt::clickWidget(child<QLabel>("Image7"));
+        QCOMPARE(grid()->model()->rowCount(), 4);
+        QCOMPARE(text("Label9"), QStringLiteral("4人"));
+    }
+
     void classListPerCourseThenDistinct()
     {
         open();
