@@ -7,6 +7,7 @@
 #include "shell/chrome.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
