@@ -210,6 +210,7 @@ QList<Operation> operations(const Accounts &a)
                      [a](Context &ctx) {
                          openAs<TForm6>(ctx, a.student, QStringLiteral("Student"));
                          choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)"));
+                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox3"), QStringLiteral("全部课程"));
                          return true;
                      },
                      [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
@@ -221,6 +222,7 @@ QList<Operation> operations(const Accounts &a)
                          if (auto *r = child<QRadioButton>(w, "RadioButton2"))
                              r->click();
                          choose(child<QComboBox>(w, "ComboBox2"), QStringLiteral("2008/2009"));
+                         choose(child<QComboBox>(w, "ComboBox3"), QStringLiteral("全部课程"));
                          return true;
                      },
                      [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
