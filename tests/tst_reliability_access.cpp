@@ -27,7 +27,6 @@ using seed::Me;
 
 namespace {
 
-const QString kConnectionSecret = QStringLiteral("Cx-9f2Lq-conn-secret");
 const QString kStudentPassword = QStringLiteral("Stu-pw-4471");
 const QString kTeacherPassword = QStringLiteral("Tea-pw-8812");
 const QString kManagerPassword = QStringLiteral("Man-pw-2390");
@@ -91,7 +90,7 @@ class TestAccess : public QObject {
     // The passwords, every stored password value and the connection secret.
     QStringList secrets()
     {
-        QStringList s{kConnectionSecret, kStudentPassword, kTeacherPassword, kManagerPassword, QStringLiteral("$argon2")};
+        QStringList s{rel::connectionSecret(*db), kStudentPassword, kTeacherPassword, kManagerPassword, QStringLiteral("$argon2")};
         for (const QString &q : {QStringLiteral("SELECT Spassword FROM VOQ_Students"),
                                  QStringLiteral("SELECT Tpassword FROM VOQ_Teachers"),
                                  QStringLiteral("SELECT Mpassword FROM VOQ_Managers")})
@@ -126,7 +125,7 @@ private slots:
         // The connection password is in the settings as a site with a server
         // login would have it (the test server does not ask for it).
         DatabaseSettings s = db->settings();
-        s.password = kConnectionSecret;
+        s.password = rel::connectionSecret(*db);
         TDataModule1::instance().configure(s);
     }
 
@@ -414,7 +413,7 @@ private slots:
                 ini.setValue(QStringLiteral("name"), s.name);
                 ini.setValue(QStringLiteral("user"), s.user);
             }
-            ini.setValue(QStringLiteral("password"), kConnectionSecret);
+            ini.setValue(QStringLiteral("password"), rel::connectionSecret(*db));
             ini.endGroup();
         }
         TDataModule1::instance().close();

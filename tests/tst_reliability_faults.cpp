@@ -21,7 +21,6 @@ using seed::Me;
 
 namespace {
 
-const QString kConnectionSecret = QStringLiteral("Cx-9f2Lq-conn-secret");
 
 }  // namespace
 
@@ -98,14 +97,14 @@ private slots:
     void serverDownAtLoginThenBack()
     {
         DatabaseSettings settings = db->settings();
-        settings.password = kConnectionSecret;  // the test server trusts the connection, the secret is never needed
+        settings.password = rel::connectionSecret(*db);
         DatabaseSettings down = settings;
         down.port = 1;  // nothing listens there
         TDataModule1::instance().configure(down);
         Tlogin *login = openLogin();
         tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
         expectGeneralErrorReport();
-        QVERIFY(!boxes->last().contains(kConnectionSecret));
+        QVERIFY(!boxes->last().contains(rel::connectionSecret(*db)));
         QVERIFY(login->isVisible());
         QVERIFY(vt::user().myid.isEmpty());
 

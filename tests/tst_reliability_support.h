@@ -41,6 +41,16 @@
 
 namespace rel {
 
+// The connection password the tests put in the settings, as a site with a
+// server login has it: the test server's own where it asks for one (./test),
+// otherwise a made-up one that a server trusting the connection never needs.
+inline QString connectionSecret(const vt::DbFixture &db)
+{
+    const QString real = db.settings().password;
+    return real.isEmpty() ? QStringLiteral("Cx-9f2Lq-conn-secret") : real;
+}
+
+
 inline const QStringList &allTables()
 {
     static const QStringList t{"VOQ_Students", "VOQ_Teachers", "VOQ_Managers",       "VOQ_Users",
