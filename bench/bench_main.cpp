@@ -141,6 +141,9 @@ Result measure(const bench::Operation &op, int runs)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // The offscreen platform's notes (no raise(), ...) would fill the tables.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
     initialiseApplication(app);
     QStringList args = app.arguments().mid(1);
