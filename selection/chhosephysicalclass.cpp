@@ -70,10 +70,15 @@ bool TForm10::refuseChoice(const Offering &)
     return true;
 }
 
+// The insert itself holds the one-course rule too: it writes nothing when a
+// PE course of the term is there already, so that two desks choosing at once
+// cannot both pass the check above.
 void TForm10::recordChoice(const Offering &offering)
 {
     ADOQuery1->setSql(QStringLiteral(
-        "insert INTO VOQ_Reports (Sno, Cno,Tno,Tname,Cyear, Csemester,Spassed) values(:a,:b,:c,:d,:e,:f,:g);"));
+        "insert INTO VOQ_Reports (Sno, Cno,Tno,Tname,Cyear, Csemester,Spassed) "
+        "SELECT :a,:b,:c,:d,:e,CAST(:f AS INTEGER),:g WHERE NOT EXISTS (SELECT VOQ_Reports.Cno FROM VOQ_Reports, "
+        "VOQ_Courses WHERE Sno=:h AND VOQ_Courses.Cno=VOQ_Reports.Cno AND Cyear=:i AND Csemester=:j AND Ctype=:k)"));
     ADOQuery1->bind(QStringLiteral("a"), myid);
     ADOQuery1->bind(QStringLiteral("b"), offering.course);
     ADOQuery1->bind(QStringLiteral("c"), offering.teacher);
@@ -81,7 +86,12 @@ void TForm10::recordChoice(const Offering &offering)
     ADOQuery1->bind(QStringLiteral("e"), myyear);
     ADOQuery1->bind(QStringLiteral("f"), mysemester);
     ADOQuery1->bind(QStringLiteral("g"), QStringLiteral("1"));
-    ADOQuery1->execute();
+    ADOQuery1->bind(QStringLiteral("h"), myid);
+    ADOQuery1->bind(QStringLiteral("i"), myyear);
+    ADOQuery1->bind(QStringLiteral("j"), mysemester);
+    ADOQuery1->bind(QStringLiteral("k"), kPhysical);
+    if (ADOQuery1->execute() == 0)
+        showRefusal(QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
 }
 
 }  // namespace varnelo

@@ -158,7 +158,12 @@ private slots:
         ui.choose();
         QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
         QCOMPARE(boxes->shown().size(), 1);
-        QVERIFY(isGeneralErrorReport(0));
+        // The key refuses the second row; the PE insert, which holds the
+        // one-course rule itself, writes nothing and says so.
+        if (kind == Physical)
+            QCOMPARE(boxes->last(), QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
+        else
+            QVERIFY(isGeneralErrorReport(0));
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno=:b AND Cyear='2008/2009' "
                                           "AND Csemester=1"),
                            {Me, cno}),
@@ -175,9 +180,9 @@ private slots:
     }
 
     // Two different PE courses chosen in one term on two desks at once: the
-    // window counts the student's PE rows of the term, then inserts. Between
-    // the two, the other desk's row can slip in; no key covers "one PE course
-    // per term", so both rows stay.
+    // other desk's row slips in between the window's check and its insert.
+    // The insert holds the rule itself, so it writes nothing and the student
+    // is told; one PE course stays.
     void twoPhysicalCoursesChosenOnTwoDesks()
     {
         seed::loginAsMe();
@@ -196,12 +201,10 @@ private slots:
             "SELECT COUNT(*) FROM VOQ_Reports, VOQ_Courses WHERE Sno=:a AND VOQ_Courses.Cno=VOQ_Reports.Cno AND "
             "Cyear='2008/2009' AND Csemester=1 AND Ctype=:b"),
             {Me, QStringLiteral("体育课")});
-        QEXPECT_FAIL("", "the one-PE-course-per-term rule is a check before the insert; two desks at once pass it both",
-                     Continue);
         QCOMPARE(peRows, 1);
-        // Each enrolment row is still whole and single.
-        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno='C401'"), {Me}), 1);
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno='C401'"), {Me}), 0);
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno='C402'"), {Me}), 1);
+        QVERIFY(boxes->texts().contains(QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！")));
     }
 
     // The compulsory window enrols at opening; opened on two desks at once,
