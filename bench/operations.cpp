@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -180,6 +181,22 @@ QList<Operation> operations(const Accounts &a)
                          QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, tree->viewport()->mapToGlobal(pos),
                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
                          QApplication::sendEvent(tree->viewport(), &dbl);
+                     }};
+
+    // Paging through the whole grid: rows come from memory, no statement runs.
+    ops << Operation{QStringLiteral("student records: scroll the grid"),
+                     [a](Context &ctx) {
+                         openAs<TForm5>(ctx, a.manager, QStringLiteral("Manager"));
+                         return child<QTableView>(ctx.windows.value(0), "DBGrid1") != nullptr;
+                     },
+                     [](Context &ctx) {
+                         auto *grid = child<QTableView>(ctx.windows.value(0), "DBGrid1");
+                         QScrollBar *bar = grid->verticalScrollBar();
+                         const int pages = 100;
+                         for (int i = 0; i <= pages; ++i) {
+                             bar->setValue(bar->maximum() * i / pages);
+                             grid->viewport()->repaint();
+                         }
                      }};
 
     ops << Operation{QStringLiteral("compulsory selection: open"),
