@@ -1,6 +1,7 @@
 #include "records/allTeachInfo.h"
 
 #include "data/query.h"
+#include "data/resultmodel.h"
 #include "records/updown.h"
 
 #include <QComboBox>
@@ -85,13 +86,19 @@ void TForm4::placeFields()
 }
 
 // The edit group stays usable for reading; no button works and the wage and
-// password fields are not shown.
+// password fields are not shown. Nor does the grid show the wage column: it
+// would show every teacher's wage beside the hidden field.
 void TForm4::enterReadOnlyMode()
 {
     for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5})
         b->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{Label7, Edit4, Label11, Edit5})
         w->hide();
+    QStringList shown;
+    for (int c = 0; c < DataSource1->columnCount(); ++c)
+        if (const QString title = DataSource1->headerData(c, Qt::Horizontal).toString(); title != QStringLiteral("工资"))
+            shown << title;
+    DataSource1->setColumns(shown);
 }
 
 QString TForm4::filterCaption(const QStringList &path) const

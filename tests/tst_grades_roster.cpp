@@ -309,7 +309,7 @@ private slots:
                 for (int r = 0; r < grid()->model()->rowCount(); ++r) {
                     auto cell = [&](int c) { return grid()->model()->index(r, c).data().toString(); };
                     QCOMPARE(cell(4) + cell(5).mid(2, 2) + cell(6), entry);
-                    if (course == QLatin1String("课程6"))
+                    if (course == QStringLiteral("课程6"))
                         QCOMPARE(cell(0), course);
                 }
             }

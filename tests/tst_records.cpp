@@ -1089,6 +1089,10 @@ private slots:
             QVERIFY(group(QStringLiteral("GroupBox2"))->isEnabled());
             for (const char *hidden : {"Label7", "Edit4", "Label11", "Edit5"})
                 QVERIFY2(w->findChild<QWidget *>(QLatin1String(hidden))->isHidden(), hidden);
+            // Nor does the grid show the wages.
+            auto *grid = w->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            QVERIFY(!vt::headerTexts(grid).contains(QStringLiteral("工资")));
+            QVERIFY(vt::headerTexts(grid).contains(QStringLiteral("称谓")));
         }
         const QString number = student() ? QStringLiteral("2006010101") : QStringLiteral("1001");
         clickRecord(number);
