@@ -18,12 +18,8 @@ SelectionLayout limitedLayout()
             QStringLiteral("已选课程浏览(选择限选课程及教师)："),
             QSize(688, 548),
             false,
-            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("学时"), QStringLiteral("学分"),
-              QStringLiteral("授课教师"), QStringLiteral("教室")},
-             {QStringLiteral("学时"), QStringLiteral("学分")}},
-            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("授课教师"), QStringLiteral("职称"),
-              QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("教室"), QStringLiteral("容纳人数")},
-             {QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("容纳人数")}}};
+            courseListingColumns(),
+            electiveOfferingColumns()};
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ SelectionLayout compulsoryLayout()
                       QStringLiteral("已选课程浏览(选择授课教师)："),
                       QSize(666, 511),
                       false,
-                      {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("学时"),
-                        QStringLiteral("学分"), QStringLiteral("授课教师"), QStringLiteral("教室")},
-                       {QStringLiteral("学时"), QStringLiteral("学分")}},
+                      courseListingColumns(),
                       {{QStringLiteral("课程名称"), QStringLiteral("授课教师"), QStringLiteral("职称"),
                         QStringLiteral("教室"), QStringLiteral("容纳人数")},
                        {QStringLiteral("容纳人数")}}};

@@ -23,6 +23,20 @@
 
 namespace varnelo {
 
+GridColumns courseListingColumns()
+{
+    return {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("学时"), QStringLiteral("学分"),
+             QStringLiteral("授课教师"), QStringLiteral("教室")},
+            {QStringLiteral("学时"), QStringLiteral("学分")}};
+}
+
+GridColumns electiveOfferingColumns()
+{
+    return {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("授课教师"), QStringLiteral("职称"),
+             QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("教室"), QStringLiteral("容纳人数")},
+            {QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("容纳人数")}};
+}
+
 namespace {
 
 constexpr int kBandHeight = 41;

@@ -31,6 +31,12 @@ struct GridColumns {
     QStringList centred;  // titles whose cells are centred
 };
 
+// The columns of the student's course listing (DBGrid1) with the classroom,
+// as the compulsory, limited and public windows show it.
+GridColumns courseListingColumns();
+// The offerings of the limited and public windows (DBGrid2).
+GridColumns electiveOfferingColumns();
+
 struct SelectionLayout {
     WindowKind kind;
     QString objectName;      // "Form7"
