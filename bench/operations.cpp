@@ -11,6 +11,7 @@
 #include "shell/currentuser.h"
 #include "shell/main.h"
 #include "data/query.h"
+#include "data/roles.h"
 #include "shell/navigation.h"
 
 #include <QAbstractButton>
@@ -63,36 +64,17 @@ void choose(QComboBox *combo, const QString &text)
 void setUserFor(const admin::DemoAccount &account, const QString &usertype)
 {
     // The record a login fills, read from the account's own row.
+    const RoleTable *role = roleByUsertype(usertype);
     CurrentUser &u = currentUser();
     u = CurrentUser();
     u.Usertype = usertype;
+    u.mypower = QString::fromUtf8(role->display);
     u.power = QStringLiteral("11111111111111");
     Query q;
-    if (usertype == QLatin1String("Student")) {
-        q.setSql(QStringLiteral("SELECT * FROM VOQ_Students WHERE Sno=:a"));
-        q.bind(QStringLiteral("a"), account.account);
-        q.open();
-        u.myid = q.field(QStringLiteral("Sno"));
-        u.myname = q.field(QStringLiteral("Sname"));
-        u.mycollege = q.field(QStringLiteral("Scollege"));
-        u.myspeciality = q.field(QStringLiteral("Sspeciality"));
-        u.myyear = q.field(QStringLiteral("Syear"));
-        u.myclass = q.field(QStringLiteral("Sclass"));
-        u.mypower = QStringLiteral("学生");
-    } else if (usertype == QLatin1String("Teacher")) {
-        q.setSql(QStringLiteral("SELECT * FROM VOQ_Teachers WHERE Tno=:a"));
-        q.bind(QStringLiteral("a"), account.account);
-        q.open();
-        u.myid = q.field(QStringLiteral("Tno"));
-        u.myname = q.field(QStringLiteral("Tname"));
-        u.mycollege = q.field(QStringLiteral("Tcollege"));
-        u.mydept = q.field(QStringLiteral("Tdept"));
-        u.mytitle = q.field(QStringLiteral("Ttitle"));
-        u.mypower = QStringLiteral("教师");
-    } else {
-        u.myid = account.account;
-        u.mypower = QStringLiteral("管理员");
-    }
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(QLatin1String(role->table), QLatin1String(role->number)));
+    q.bind(QStringLiteral("a"), account.account);
+    q.open();
+    u.fillFrom(q);
 }
 
 template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account, const QString &usertype)

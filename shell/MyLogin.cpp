@@ -236,32 +236,8 @@ bool Tlogin::login()
     ADOQuery2->bind(QStringLiteral("c"), record.Usertype);
     ADOQuery2->execute();
 
-    fillRecord(*ADOQuery1);
+    record.fillFrom(*ADOQuery1);
     return true;
-}
-
-void Tlogin::fillRecord(const Query &row)
-{
-    auto f = [&row](const char *column) { return row.field(QLatin1String(column)); };
-    if (record.Usertype == QLatin1String("Student")) {
-        record.myid = f("Sno");
-        record.myname = f("Sname");
-        record.mycollege = f("Scollege");
-        record.myspeciality = f("Sspeciality");
-        record.myyear = f("Syear");
-        record.myclass = f("Sclass");
-        record.myage = f("Sage");
-    } else if (record.Usertype == QLatin1String("Teacher")) {
-        record.myid = f("Tno");
-        record.myname = f("Tname");
-        record.mycollege = f("Tcollege");
-        record.mydept = f("Tdept");
-        record.mytitle = f("Ttitle");
-        record.myage = f("Tage");
-    } else {
-        record.myid = f("Mno");
-        record.myname = f("Mname");
-    }
 }
 
 void Tlogin::btnloginClick()

@@ -49,7 +49,6 @@ private:
     void lbLink1Click();
     bool logpasswordKeyPress(QKeyEvent *event);  // true: swallowed
     void fadeOut();
-    void fillRecord(const Query &row);
 
     QComboBox *logtype = nullptr;
     QLineEdit *logname = nullptr;

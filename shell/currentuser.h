@@ -6,6 +6,8 @@
 
 namespace varnelo {
 
+class Query;
+
 struct CurrentUser {
     QString myid, myname, mycollege, myspeciality, mydept, mytitle, myyear, myclass, myage;
     QString Usertype;  // "Student", "Teacher" or "Manager"
@@ -18,6 +20,10 @@ struct CurrentUser {
         myid.clear(); myname.clear(); mycollege.clear(); myspeciality.clear(); myclass.clear();
         myyear.clear(); myage.clear(); mydept.clear(); mytitle.clear();
     }
+    // Login: the fields of the role's own row (current row of the query),
+    // trimmed, as the role in Usertype has them.
+    void fillFrom(const Query &row);
+
     bool isStudent() const { return Usertype == QLatin1String("Student"); }
     bool isTeacher() const { return Usertype == QLatin1String("Teacher"); }
     bool isManager() const { return Usertype == QLatin1String("Manager"); }
