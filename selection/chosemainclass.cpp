@@ -176,20 +176,10 @@ void TForm7::N9Click()
 
 void TForm7::N7Click()
 {
-    const int row = actedRow(DBGrid1);
-    if (row < 0)
-        return;
-    if (!confirmDeletion(QStringLiteral("确定删除记录，重新选择 ?")))
-        return;
-    ADOQuery1->setSql(QStringLiteral(
-        "UPDATE VOQ_Reports SET Tno=NULL, Tname=NULL, Clno=NULL, Clname=NULL, Sscore=NULL WHERE Sno=:a AND "
-        "Cno=(SELECT Cno FROM VOQ_Courses WHERE Cname=:b) AND Cyear=:c AND Csemester=:d"));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), valueAt(ADOQuery4, row, QStringLiteral("课程名称")));
-    ADOQuery1->bind(QStringLiteral("c"), myyear);
-    ADOQuery1->bind(QStringLiteral("d"), mysemester);
-    ADOQuery1->execute();
-    refreshGrids();
+    changeListedCourse(QStringLiteral("确定删除记录，重新选择 ?"),
+                       QStringLiteral("UPDATE VOQ_Reports SET Tno=NULL, Tname=NULL, Clno=NULL, Clname=NULL, Sscore=NULL "
+                                      "WHERE Sno=:a AND Cno=(SELECT Cno FROM VOQ_Courses WHERE Cname=:b) AND Cyear=:c "
+                                      "AND Csemester=:d"));
 }
 
 }  // namespace varnelo

@@ -62,20 +62,9 @@ void ElectiveWindow::N9Click()
 
 void ElectiveWindow::N7Click()
 {
-    const int row = actedRow(DBGrid1);
-    if (row < 0)
-        return;
-    if (!confirmDeletion(QStringLiteral("确定删除记录?")))
-        return;
-    ADOQuery1->setSql(QStringLiteral(
-        "delete from VOQ_Reports WHERE Sno=:a  AND Cno=(select Cno From VOQ_Courses WHere Cname=:b)   AND "
-        "Cyear=:c AND Csemester=:d"));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), valueAt(ADOQuery4, row, QStringLiteral("课程名称")));
-    ADOQuery1->bind(QStringLiteral("c"), myyear);
-    ADOQuery1->bind(QStringLiteral("d"), mysemester);
-    ADOQuery1->execute();
-    refreshGrids();
+    changeListedCourse(QStringLiteral("确定删除记录?"),
+                       QStringLiteral("delete from VOQ_Reports WHERE Sno=:a  AND Cno=(select Cno From VOQ_Courses "
+                                      "WHere Cname=:b)   AND Cyear=:c AND Csemester=:d"));
 }
 
 bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)

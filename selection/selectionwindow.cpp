@@ -317,4 +317,20 @@ bool SelectionWindow::confirmDeletion(const QString &text)
            == QMessageBox::Yes;
 }
 
+void SelectionWindow::changeListedCourse(const QString &question, const QString &sql)
+{
+    const int row = actedRow(DBGrid1);
+    if (row < 0)
+        return;
+    if (!confirmDeletion(question))
+        return;
+    ADOQuery1->setSql(sql);
+    ADOQuery1->bind(QStringLiteral("a"), myid);
+    ADOQuery1->bind(QStringLiteral("b"), valueAt(ADOQuery4, row, QStringLiteral("课程名称")));
+    ADOQuery1->bind(QStringLiteral("c"), myyear);
+    ADOQuery1->bind(QStringLiteral("d"), mysemester);
+    ADOQuery1->execute();
+    refreshGrids();
+}
+
 }  // namespace varnelo

@@ -87,6 +87,10 @@ protected:
 
     void showRefusal(const QString &text);
     bool confirmDeletion(const QString &text);
+    // 删除 on the student's listing: after the question, runs the statement
+    // on the acted row's course of the window's term (binds :a student,
+    // :b course name, :c year, :d semester) and lists again.
+    void changeListedCourse(const QString &question, const QString &sql);
 
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
