@@ -6,13 +6,13 @@
 //   varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]
 #include "bench/operations.h"
 
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resources.h"
 #include "shell/messagebox.h"
-#include "shell/MyLogin.h"
-#include "shell/startup.h"
+#include "shell/loginwindow.h"
+#include "app/startup.h"
 #include "tools/generator.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ namespace {
 
 struct Recorded {
     QString sql;
-    QVector<TDataModule1::Binding> binds;
+    QVector<Connection::Binding> binds;
     bool returnsRows;
 };
 
@@ -58,7 +58,7 @@ qint64 peakKiB()
 // every row (the window's runner reads whole results too).
 double replay(const QVector<Recorded> &statements)
 {
-    QSqlDatabase db = TDataModule1::instance().database();
+    QSqlDatabase db = Connection::instance().database();
     QElapsedTimer t;
     t.start();
     for (const Recorded &r : statements) {
@@ -110,8 +110,8 @@ Result measure(const bench::Operation &op, int runs)
             return r;
         }
         recorded.clear();
-        TDataModule1::instance().setStatementRecorder(
-            [&recorded](const QString &sql, const QVector<TDataModule1::Binding> &binds, bool rows) {
+        Connection::instance().setStatementRecorder(
+            [&recorded](const QString &sql, const QVector<Connection::Binding> &binds, bool rows) {
                 recorded.append({sql, binds, rows});
             });
         // The password hash's own cost is taken out (reported apart).
@@ -121,7 +121,7 @@ Result measure(const bench::Operation &op, int runs)
         op.run(ctx);
         QApplication::processEvents();
         windowTimes << (t.nsecsElapsed() - (passwords::verifyNanoseconds() - hashBefore)) / 1e6;
-        TDataModule1::instance().setStatementRecorder({});
+        Connection::instance().setStatementRecorder({});
         bench::finish(ctx);
         r.note = ctx.note;
         // The floor: the same statements again, after the window's own run
@@ -168,12 +168,12 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    TDataModule1::instance().configure(settings);
+    Connection::instance().configure(settings);
     // Every message box is answered at once (OK, or Yes to a question).
     setMessageHandler([](const MessageRequest &r) {
         return (r.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
-    Tlogin::setFadeStepMs(0);
+    LoginWindow::setFadeStepMs(0);
 
     bench::Accounts accounts;
     for (const auto &a : admin::benchAccounts(students)) {

@@ -1,15 +1,15 @@
 #include "bench/operations.h"
 
-#include "grades/TeaWatchStu.h"
-#include "grades/searchScore.h"
-#include "records/allStuInfo.h"
-#include "selection/chhosephysicalclass.h"
-#include "selection/chosemainclass.h"
-#include "selection/choselimitClass.h"
-#include "selection/chosepublicclass.h"
-#include "shell/MyLogin.h"
+#include "grades/rosterwindow.h"
+#include "grades/scorequerywindow.h"
+#include "records/studentrecordswindow.h"
+#include "selection/physicaleducationwindow.h"
+#include "selection/compulsoryselectionwindow.h"
+#include "selection/limitedelectivewindow.h"
+#include "selection/publicelectivewindow.h"
+#include "shell/loginwindow.h"
 #include "shell/currentuser.h"
-#include "shell/main.h"
+#include "shell/mainframe.h"
 #include "data/query.h"
 #include "data/roles.h"
 #include "shell/navigation.h"
@@ -64,12 +64,12 @@ void choose(QComboBox *combo, const QString &text)
 void setUserFor(const admin::DemoAccount &account, const QString &usertype)
 {
     // The record a login fills, read from the account's own row.
-    const RoleTable *role = roleByUsertype(usertype);
+    const RoleTable *role = &roleTable(*roleFromCode(usertype));
     CurrentUser &u = currentUser();
     u = CurrentUser();
-    u.Usertype = usertype;
-    u.mypower = QString::fromUtf8(role->display);
-    u.power = QStringLiteral("11111111111111");
+    u.role = role->role;
+    u.roleName = QString::fromUtf8(role->display);
+    u.permissions = QStringLiteral("11111111111111");
     Query q;
     q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(QLatin1String(role->table), QLatin1String(role->number)));
     q.bind(QStringLiteral("a"), account.account);
@@ -107,8 +107,8 @@ void finish(Context &ctx)
         delete w.data();
     ctx.windows.clear();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (Tlogin::instance())
-        delete Tlogin::instance();
+    if (LoginWindow::instance())
+        delete LoginWindow::instance();
 }
 
 QList<Operation> operations(const Accounts &a)
@@ -117,7 +117,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("login (student)"),
                      [a](Context &ctx) {
-                         auto *login = new Tlogin;
+                         auto *login = new LoginWindow;
                          login->show();
                          ctx.windows << login;
                          choose(child<QComboBox>(login, "logtype"), a.student.role);
@@ -128,7 +128,7 @@ QList<Operation> operations(const Accounts &a)
                      [](Context &ctx) {
                          clickWidget(child<QPushButton>(ctx.windows.value(0), "btnlogin"));
                          for (QWidget *w : QApplication::topLevelWidgets())
-                             if (qobject_cast<TForm11 *>(w))
+                             if (qobject_cast<MainFrame *>(w))
                                  ctx.windows << w;
                      }};
 
@@ -138,14 +138,14 @@ QList<Operation> operations(const Accounts &a)
                          return true;
                      },
                      [](Context &ctx) {
-                         auto *w = new TForm5();
+                         auto *w = new StudentRecordsWindow();
                          w->show();
                          ctx.windows << w;
                      }};
 
     ops << Operation{QStringLiteral("student records: tree double-click"),
                      [a](Context &ctx) {
-                         openAs<TForm5>(ctx, a.manager, QStringLiteral("Manager"));
+                         openAs<StudentRecordsWindow>(ctx, a.manager, QStringLiteral("Manager"));
                          auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
                          if (!tree || tree->topLevelItemCount() == 0 || tree->topLevelItem(0)->childCount() == 0) {
                              ctx.note = QStringLiteral("no tree");
@@ -168,7 +168,7 @@ QList<Operation> operations(const Accounts &a)
     // Paging through the whole grid: rows come from memory, no statement runs.
     ops << Operation{QStringLiteral("student records: scroll the grid"),
                      [a](Context &ctx) {
-                         openAs<TForm5>(ctx, a.manager, QStringLiteral("Manager"));
+                         openAs<StudentRecordsWindow>(ctx, a.manager, QStringLiteral("Manager"));
                          return child<QTableView>(ctx.windows.value(0), "DBGrid1") != nullptr;
                      },
                      [](Context &ctx) {
@@ -187,27 +187,27 @@ QList<Operation> operations(const Accounts &a)
                          return true;
                      },
                      [](Context &ctx) {
-                         auto *w = new TForm7();
+                         auto *w = new CompulsorySelectionWindow();
                          w->show();
                          ctx.windows << w;
                      }};
 
-    ops << selectionConfirm(QStringLiteral("compulsory selection: 确定"), a, [] { return new TForm7(); });
-    ops << selectionConfirm(QStringLiteral("limited elective: 确定"), a, [] { return new TForm8(); });
-    ops << selectionConfirm(QStringLiteral("public elective: 确定"), a, [] { return new TForm9(); });
-    ops << selectionConfirm(QStringLiteral("physical education: 确定"), a, [] { return new TForm10(); });
+    ops << selectionConfirm(QStringLiteral("compulsory selection: 确定"), a, [] { return new CompulsorySelectionWindow(); });
+    ops << selectionConfirm(QStringLiteral("limited elective: 确定"), a, [] { return new LimitedElectiveWindow(); });
+    ops << selectionConfirm(QStringLiteral("public elective: 确定"), a, [] { return new PublicElectiveWindow(); });
+    ops << selectionConfirm(QStringLiteral("physical education: 确定"), a, [] { return new PhysicalEducationWindow(); });
 
     ops << Operation{QStringLiteral("roster: term choice"),
-                     [a](Context &ctx) { return openAs<TForm13>(ctx, a.teacher, QStringLiteral("Teacher")); },
+                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher, QStringLiteral("Teacher")); },
                      [](Context &ctx) { choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(2)")); }};
 
     ops << Operation{QStringLiteral("roster: 确定"),
-                     [a](Context &ctx) { return openAs<TForm13>(ctx, a.teacher, QStringLiteral("Teacher")); },
+                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher, QStringLiteral("Teacher")); },
                      [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
 
     ops << Operation{QStringLiteral("score query: term"),
                      [a](Context &ctx) {
-                         openAs<TForm6>(ctx, a.student, QStringLiteral("Student"));
+                         openAs<ScoreQueryWindow>(ctx, a.student, QStringLiteral("Student"));
                          choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)"));
                          choose(child<QComboBox>(ctx.windows.value(0), "ComboBox3"), QStringLiteral("全部课程"));
                          return true;
@@ -216,7 +216,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("score query: year"),
                      [a](Context &ctx) {
-                         openAs<TForm6>(ctx, a.student, QStringLiteral("Student"));
+                         openAs<ScoreQueryWindow>(ctx, a.student, QStringLiteral("Student"));
                          QWidget *w = ctx.windows.value(0);
                          if (auto *r = child<QRadioButton>(w, "RadioButton2"))
                              r->click();
@@ -228,7 +228,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("grade entry: 录入"),
                      [a](Context &ctx) {
-                         openAs<TForm13>(ctx, a.teacher, QStringLiteral("Teacher"));
+                         openAs<RosterWindow>(ctx, a.teacher, QStringLiteral("Teacher"));
                          QWidget *w = ctx.windows.value(0);
                          clickWidget(child<QLabel>(w, "Label20"));
                          auto *grid = child<QTableView>(w, "DBGrid1");

@@ -1,6 +1,6 @@
 #include "data/query.h"
 
-#include "data/MyData.h"
+#include "data/connection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -111,7 +111,7 @@ void Query::run(bool returnsRows)
 {
     close();
     m_affected = 0;
-    TDataModule1 &module = TDataModule1::instance();
+    Connection &module = Connection::instance();
     QSqlDatabase db = module.database();
     module.statementRun(sql(), m_binds, returnsRows);
     QVector<QString> rows;

@@ -1,24 +1,40 @@
 #pragma once
-// The three roles: the login list's item, the table that holds the role's
-// accounts, its account and password columns, the role code and display name.
+// The three roles and, for each, the login list's item, the table that holds
+// its accounts, the account and password columns, the code stored in
+// VOQ_Users.Usertype and the name shown in captions.
 #include <QString>
+#include <optional>
 
 namespace varnelo {
 
+enum class Role { Student, Teacher, Manager };
+
 struct RoleTable {
-    const char *item;      // "学生", "教师", "管理员"
+    Role role;
+    const char *item;      // the login list's item: "学生", "教师", "管理员"
     const char *table;     // VOQ_Students, VOQ_Teachers, VOQ_Managers
     const char *number;    // Sno, Tno, Mno
     const char *password;  // Spassword, Tpassword, Mpassword
-    const char *usertype;  // "Student", "Teacher", "Manager"
+    const char *code;      // VOQ_Users.Usertype: "Student", "Teacher", "Manager"
     const char *display;   // "学生", "教师", "管理员"
 };
 
 inline constexpr RoleTable kRoleTables[] = {
-    {"学生", "VOQ_Students", "Sno", "Spassword", "Student", "学生"},
-    {"教师", "VOQ_Teachers", "Tno", "Tpassword", "Teacher", "教师"},
-    {"管理员", "VOQ_Managers", "Mno", "Mpassword", "Manager", "管理员"},
+    {Role::Student, "学生", "VOQ_Students", "Sno", "Spassword", "Student", "学生"},
+    {Role::Teacher, "教师", "VOQ_Teachers", "Tno", "Tpassword", "Teacher", "教师"},
+    {Role::Manager, "管理员", "VOQ_Managers", "Mno", "Mpassword", "Manager", "管理员"},
 };
+
+inline const RoleTable &roleTable(Role role)
+{
+    return kRoleTables[static_cast<int>(role)];
+}
+
+// The role code as VOQ_Users stores it ("Student", ...).
+inline QString roleCode(Role role)
+{
+    return QLatin1String(roleTable(role).code);
+}
 
 inline const RoleTable *roleByItem(const QString &item)
 {
@@ -28,12 +44,12 @@ inline const RoleTable *roleByItem(const QString &item)
     return nullptr;
 }
 
-inline const RoleTable *roleByUsertype(const QString &usertype)
+inline std::optional<Role> roleFromCode(const QString &code)
 {
     for (const RoleTable &r : kRoleTables)
-        if (usertype == QLatin1String(r.usertype))
-            return &r;
-    return nullptr;
+        if (code == QLatin1String(r.code))
+            return r.role;
+    return std::nullopt;
 }
 
 }  // namespace varnelo

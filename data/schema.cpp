@@ -1,6 +1,6 @@
 #include "data/schema.h"
 
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/query.h"
 
 #include <QFile>
@@ -30,7 +30,7 @@ QStringList schemaStatements(Driver driver)
 void createSchema()
 {
     Query q;
-    for (const QString &statement : schemaStatements(TDataModule1::instance().settings().driver)) {
+    for (const QString &statement : schemaStatements(Connection::instance().settings().driver)) {
         q.setSql(statement);
         q.execute();
     }

@@ -3,8 +3,8 @@
 #include "data/query.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
-#include "shell/imagebutton.h"
-#include "shell/linklabel.h"
+#include "widgets/imagebutton.h"
+#include "widgets/linklabel.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
 
@@ -274,8 +274,8 @@ void HomeWindow::selectTab(int index)
 
 void HomeWindow::FormCreate()
 {
-    myid = currentUser().myid;
-    myname = currentUser().myname;
+    myid = currentUser().id;
+    myname = currentUser().name;
     setWindowTitle(QStringLiteral("欢迎您登录—") + myname);
     fillStatusBar();
     runCreationSteps([this] { openOwnRecord(); });

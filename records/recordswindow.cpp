@@ -4,7 +4,7 @@
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resultmodel.h"
-#include "records/updown.h"
+#include "widgets/updown.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
@@ -134,33 +134,12 @@ void RecordsWindow::buildBrowser()
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(m_layout.gridGroup);
 
-    DBGrid1 = new QTableView(GroupBox1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(6, 18, m_layout.gridGroup.width() - 12, m_layout.gridGroup.height() - 24);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataSource1 = resultModel(ADOQuery1, m_layout.gridColumns, this, QStringLiteral("DataSource1"));
+    DBGrid1 = resultGrid(GroupBox1, QStringLiteral("DBGrid1"), DataSource1, m_layout.gridColumns,
+                         QRect(6, 18, m_layout.gridGroup.width() - 12, m_layout.gridGroup.height() - 24));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->setWordWrap(false);
-    // Fixed row heights and column widths: a grid of many thousand rows opens
-    // without measuring any of them.
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
-
-    DataSource1 = new ResultModel(ADOQuery1, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    QStringList titles;
-    for (const GridColumn &c : m_layout.gridColumns) {
-        titles << c.title;
-        if (c.centred)
-            DataSource1->setAlignment(c.title, Qt::AlignCenter);
-    }
-    DataSource1->setColumns(titles);
-    DBGrid1->setModel(DataSource1);
-    for (int i = 0; i < m_layout.gridColumns.size(); ++i)
-        DBGrid1->setColumnWidth(i, m_layout.gridColumns[i].width);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

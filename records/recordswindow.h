@@ -21,6 +21,7 @@
 // Each window describes itself in a RecordsLayout and states its fields, its
 // statements, its checks and its read-only mode.
 #include "shell/chrome.h"
+#include "widgets/resultgrid.h"
 
 #include <QHash>
 #include <QMessageBox>
@@ -47,12 +48,6 @@ namespace varnelo {
 class Query;
 class ResultModel;
 class UpDown;
-
-struct GridColumn {
-    QString title;  // the statement's Chinese alias
-    int width;
-    bool centred = false;
-};
 
 struct RecordsLayout {
     WindowKind kind;

@@ -234,10 +234,10 @@ bool SelectionWindow::ComboBox1KeyPress(QEvent *event)
 void SelectionWindow::copyStudent()
 {
     const CurrentUser &u = currentUser();
-    myid = u.myid;
-    myname = u.myname;
-    mycollege = u.mycollege;
-    myspeciality = u.myspeciality;
+    myid = u.id;
+    myname = u.name;
+    mycollege = u.college;
+    myspeciality = u.speciality;
 }
 
 void SelectionWindow::showStudent()

@@ -37,7 +37,7 @@ struct CommandSpec {
     const char *caption;
 };
 
-const CommandSpec kCommands[ChromeWindow::CommandCount] = {
+const CommandSpec kCommands[kCommandCount] = {
     {"N2", "用户登录"},     {"N3", "用户注销"},     {"N4", "系统退出"},
     {"N6", "用户管理"},     {"N7", "信息浏览"},     {"N8", "选课系统"},     {"N9", "查询系统"},
     {"N11", "用户管理"},    {"N12", "信息浏览"},    {"N13", "学生管理"},
@@ -80,8 +80,9 @@ QString ChromeWindow::menuName(WindowKind kind, int menuIndex)
     return QLatin1String(kMenus[menuIndex].name);
 }
 
-QString ChromeWindow::commandName(WindowKind kind, int position)
+QString ChromeWindow::commandName(WindowKind kind, Command command)
 {
+    const int position = varnelo::position(command);
     if (isSelectionWindow(kind) && position >= 5 && position <= 7)
         return QStringLiteral("MenuItem%1").arg(position - 4);
     return QLatin1String(kCommands[position - 1].name);
@@ -114,8 +115,9 @@ void ChromeWindow::buildMenuBar()
         m_menus << menu;
         for (int p = spec.firstCommand; p < spec.firstCommand + spec.commandCount; ++p) {
             QAction *a = menu->addAction(QString::fromUtf8(kCommands[p - 1].caption));
-            a->setObjectName(commandName(m_kind, p));
-            connect(a, &QAction::triggered, this, [this, p] { guarded(this, [this, p] { commandTriggered(p); }); });
+            const Command command = commandAt(p);
+            a->setObjectName(commandName(m_kind, command));
+            connectGuarded(a, &QAction::triggered, this, [this, command] { commandTriggered(command); });
             m_commands << a;
         }
     }
@@ -137,9 +139,9 @@ void ChromeWindow::buildStatusBar()
     }
 }
 
-QAction *ChromeWindow::command(int position) const
+QAction *ChromeWindow::command(Command command) const
 {
-    return m_commands.value(position - 1);
+    return m_commands.value(position(command) - 1);
 }
 
 QMenu *ChromeWindow::menu(int index) const
@@ -158,8 +160,8 @@ void ChromeWindow::fillStatusBar()
     const QString contact = QStringLiteral("联系方式： ") + displaySettings().contactEmail;
     if (m_panels.size() < 4)
         return;
-    m_panels[0]->setText(QStringLiteral("用户：%1(%2)").arg(u.myid, u.myname));
-    m_panels[1]->setText(QStringLiteral("权限：") + u.mypower);
+    m_panels[0]->setText(QStringLiteral("用户：%1(%2)").arg(u.id, u.name));
+    m_panels[1]->setText(QStringLiteral("权限：") + u.roleName);
     if (m_kind == WindowKind::MainFrame) {
         m_panels[3]->setText(QStringLiteral("版本号：1.0.0.0 "));
         m_panels[4]->setText(contact);
@@ -172,17 +174,17 @@ void ChromeWindow::applyMenuSteps()
 {
     const CurrentUser &u = currentUser();
     // Permission string: a "0" disables its command; a missing character counts as "0".
-    for (int p = 1; p <= CommandCount; ++p) {
-        const bool allowed = p <= u.power.size() && u.power.at(p - 1) != QLatin1Char('0');
+    for (int p = 1; p <= kCommandCount; ++p) {
+        const bool allowed = p <= u.permissions.size() && u.permissions.at(p - 1) != QLatin1Char('0');
         m_commands[p - 1]->setEnabled(allowed);
     }
-    const bool query = u.Usertype == QLatin1String("Student") || u.Usertype == QLatin1String("Teacher");
+    const bool query = u.isStudent() || u.isTeacher();
     m_menus[3]->setTitle(query ? QStringLiteral("公共查询") : QStringLiteral("公共管理"));
-    m_commands[10]->setText(query ? QStringLiteral("全体学生查询") : QStringLiteral("全体学生管理"));
-    m_commands[11]->setText(query ? QStringLiteral("全体教师查询") : QStringLiteral("全体教师管理"));
+    command(Command::AllStudents)->setText(query ? QStringLiteral("全体学生查询") : QStringLiteral("全体学生管理"));
+    command(Command::AllTeachers)->setText(query ? QStringLiteral("全体教师查询") : QStringLiteral("全体教师管理"));
     if (m_kind != WindowKind::MainFrame) {
-        m_commands[0]->setEnabled(false);
-        m_commands[1]->setEnabled(false);
+        command(Command::Login)->setEnabled(false);
+        command(Command::Logout)->setEnabled(false);
     }
 }
 
@@ -203,29 +205,29 @@ void ChromeWindow::updateClock()
         p->setText(clockText(QTime::currentTime()));
 }
 
-void ChromeWindow::commandTriggered(int position)
+void ChromeWindow::commandTriggered(Command command)
 {
-    switch (position) {
-    case 1:
-    case 2:
+    switch (command) {
+    case Command::Login:
+    case Command::Logout:
         return;  // child windows: always disabled; the main frame overrides
-    case 3:
+    case Command::Exit:
         if (showMessage(this, {QStringLiteral("确定退出？"), QStringLiteral("提示"), QMessageBox::Information,
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No, false})
             == QMessageBox::Yes)
             exitProgram();
         return;
-    case 4: openWindow(WindowKind::StudentHome, true, 0); return;
-    case 5: openWindow(WindowKind::StudentHome, true, 1); return;
-    case 6: openWindow(WindowKind::Hub, true); return;
-    case 7: openWindow(WindowKind::ScoreQuery, true); return;
-    case 8: openWindow(WindowKind::TeacherHome, true, 0); return;
-    case 9: openWindow(WindowKind::TeacherHome, true, 1); return;
-    case 10: openWindow(WindowKind::Roster, true); return;
-    case 11: openWindow(WindowKind::StudentRecords, true); return;
-    case 12: openWindow(WindowKind::TeacherRecords, true); return;
-    case 13: return;  // 问题反馈: no action
-    case 14: openWindow(WindowKind::About, true); return;
+    case Command::StudentAccount: openWindow(WindowKind::StudentHome, true, 0); return;
+    case Command::StudentInformation: openWindow(WindowKind::StudentHome, true, 1); return;
+    case Command::CourseSelection: openWindow(WindowKind::Hub, true); return;
+    case Command::ScoreQuery: openWindow(WindowKind::ScoreQuery, true); return;
+    case Command::TeacherAccount: openWindow(WindowKind::TeacherHome, true, 0); return;
+    case Command::TeacherInformation: openWindow(WindowKind::TeacherHome, true, 1); return;
+    case Command::Roster: openWindow(WindowKind::Roster, true); return;
+    case Command::AllStudents: openWindow(WindowKind::StudentRecords, true); return;
+    case Command::AllTeachers: openWindow(WindowKind::TeacherRecords, true); return;
+    case Command::Feedback: return;  // 问题反馈: no action
+    case Command::About: openWindow(WindowKind::About, true); return;
     }
 }
 

@@ -9,6 +9,7 @@
 // applyMenuSteps() (permission string, captions, disabled log-in commands of
 // child windows). Use runCreationSteps() to run the own steps under the
 // failure guard so that the menu steps still apply after a failure.
+#include "shell/command.h"
 #include "shell/windowkind.h"
 
 #include <QMainWindow>
@@ -25,13 +26,10 @@ namespace varnelo {
 class ChromeWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int CommandCount = 14;
-
     explicit ChromeWindow(WindowKind kind, QWidget *parent = nullptr);
     WindowKind kind() const { return m_kind; }
 
-    // Command by its position in the permission string (1..14).
-    QAction *command(int position) const;
+    QAction *command(Command command) const;
     // The five menus (0..4).
     QMenu *menu(int index) const;
     QLabel *statusPanel(int index) const;
@@ -41,7 +39,7 @@ public:
 
     // The item names of the menu bar for a window kind (tests and tools).
     static QString menuName(WindowKind kind, int menuIndex);
-    static QString commandName(WindowKind kind, int position);
+    static QString commandName(WindowKind kind, Command command);
 
 protected:
     void fillStatusBar();
@@ -50,7 +48,7 @@ protected:
     // Fixed outer size given as the client area (below the menu bar, status bar included).
     void setClientSize(int width, int height);
     // What a command does; the main frame overrides the 文件 commands.
-    virtual void commandTriggered(int position);
+    virtual void commandTriggered(Command command);
     void updateClock();
 
 private:

@@ -8,23 +8,23 @@ void CurrentUser::fillFrom(const Query &row)
 {
     auto f = [&row](const char *column) { return row.field(QLatin1String(column)); };
     if (isStudent()) {
-        myid = f("Sno");
-        myname = f("Sname");
-        mycollege = f("Scollege");
-        myspeciality = f("Sspeciality");
-        myyear = f("Syear");
-        myclass = f("Sclass");
-        myage = f("Sage");
+        id = f("Sno");
+        name = f("Sname");
+        college = f("Scollege");
+        speciality = f("Sspeciality");
+        yearOfEntry = f("Syear");
+        classNumber = f("Sclass");
+        age = f("Sage");
     } else if (isTeacher()) {
-        myid = f("Tno");
-        myname = f("Tname");
-        mycollege = f("Tcollege");
-        mydept = f("Tdept");
-        mytitle = f("Ttitle");
-        myage = f("Tage");
+        id = f("Tno");
+        name = f("Tname");
+        college = f("Tcollege");
+        department = f("Tdept");
+        title = f("Ttitle");
+        age = f("Tage");
     } else {
-        myid = f("Mno");
-        myname = f("Mname");
+        id = f("Mno");
+        name = f("Mname");
     }
 }
 

@@ -1,32 +1,37 @@
 #pragma once
-// The current-user record: twelve texts filled at login, partly cleared at
-// logout. It lives in the login window; every window reads it through
-// currentUser().
+// The current-user record: the person's fields filled at login, partly
+// cleared at logout. It lives in the login window; every window reads it
+// through currentUser().
+#include "data/roles.h"
+
 #include <QString>
+#include <optional>
 
 namespace varnelo {
 
 class Query;
 
 struct CurrentUser {
-    QString myid, myname, mycollege, myspeciality, mydept, mytitle, myyear, myclass, myage;
-    QString Usertype;  // "Student", "Teacher" or "Manager"
-    QString mypower;   // "学生", "教师" or "管理员"
-    QString power;     // the role's permission string
+    QString id, name, college, speciality, department, title, yearOfEntry, classNumber, age;
+    std::optional<Role> role;  // none before the first login
+    QString roleName;          // "学生", "教师" or "管理员"
+    QString permissions;       // the role's permission string
 
-    // Logout: everything but Usertype, mypower and power is emptied.
+    // Logout: everything but the role, its name and its permissions is emptied.
     void clearPersonalFields()
     {
-        myid.clear(); myname.clear(); mycollege.clear(); myspeciality.clear(); myclass.clear();
-        myyear.clear(); myage.clear(); mydept.clear(); mytitle.clear();
+        id.clear(); name.clear(); college.clear(); speciality.clear(); classNumber.clear();
+        yearOfEntry.clear(); age.clear(); department.clear(); title.clear();
     }
     // Login: the fields of the role's own row (current row of the query),
-    // trimmed, as the role in Usertype has them.
+    // trimmed, as the role has them.
     void fillFrom(const Query &row);
 
-    bool isStudent() const { return Usertype == QLatin1String("Student"); }
-    bool isTeacher() const { return Usertype == QLatin1String("Teacher"); }
-    bool isManager() const { return Usertype == QLatin1String("Manager"); }
+    bool isStudent() const { return role == Role::Student; }
+    bool isTeacher() const { return role == Role::Teacher; }
+    bool isManager() const { return role == Role::Manager; }
+    // The role code as VOQ_Users stores it; empty before the first login.
+    QString roleCode() const { return role ? varnelo::roleCode(*role) : QString(); }
 };
 
 // The record of the login window (or, before one exists, a standalone record).

@@ -1,21 +1,7 @@
 #include "shell/navigation.h"
 
-#include "grades/TeaWatchStu.h"
-#include "grades/searchScore.h"
-#include "home/StuInfo.h"
-#include "home/teacherInfo.h"
-#include "records/allStuInfo.h"
-#include "records/allTeachInfo.h"
-#include "records/changePassword.h"
-#include "selection/chhosephysicalclass.h"
-#include "selection/choseClassType.h"
-#include "selection/chosemainclass.h"
-#include "selection/choselimitClass.h"
-#include "selection/chosepublicclass.h"
-#include "shell/About.h"
-#include "shell/MyLogin.h"
+#include "shell/loginwindow.h"
 #include "shell/chrome.h"
-#include "shell/main.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,25 +11,11 @@
 
 namespace varnelo {
 
-static QWidget *createWindow(WindowKind kind)
+static WindowFactory s_factory;
+
+void setWindowFactory(WindowFactory factory)
 {
-    switch (kind) {
-    case WindowKind::MainFrame: return new TForm11();
-    case WindowKind::StudentHome: return new TForm1();
-    case WindowKind::TeacherHome: return new TForm12();
-    case WindowKind::Hub: return new TForm2();
-    case WindowKind::Compulsory: return new TForm7();
-    case WindowKind::Limited: return new TForm8();
-    case WindowKind::Public: return new TForm9();
-    case WindowKind::PhysicalEducation: return new TForm10();
-    case WindowKind::StudentRecords: return new TForm5();
-    case WindowKind::TeacherRecords: return new TForm4();
-    case WindowKind::ScoreQuery: return new TForm6();
-    case WindowKind::Roster: return new TForm13();
-    case WindowKind::About: return new TAboutBox();
-    case WindowKind::ChangePassword: return new TForm3();
-    }
-    return nullptr;
+    s_factory = std::move(factory);
 }
 
 void centreOnScreen(QWidget *window)
@@ -65,7 +37,7 @@ void showWindow(QWidget *window, bool modal)
 
 QWidget *openWindow(WindowKind kind, bool modal, int tab)
 {
-    QWidget *w = createWindow(kind);
+    QWidget *w = s_factory ? s_factory(kind) : nullptr;
     if (!w)
         return nullptr;
     if (tab >= 0)
@@ -102,7 +74,7 @@ static void closeAllBut(QWidget *keep, QWidget *keepToo = nullptr)
         if (!w)
             continue;
         // The login window belongs to main(), which ends the program with it.
-        if (w != Tlogin::instance())
+        if (w != LoginWindow::instance())
             w->setAttribute(Qt::WA_DeleteOnClose);
         w->close();
     }
@@ -111,7 +83,7 @@ static void closeAllBut(QWidget *keep, QWidget *keepToo = nullptr)
 
 void closeUserWindows(QWidget *except)
 {
-    closeAllBut(Tlogin::instance(), except);
+    closeAllBut(LoginWindow::instance(), except);
 }
 
 void exitProgram()

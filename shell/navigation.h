@@ -5,9 +5,16 @@
 // for its destroyed() signal.
 #include "shell/windowkind.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace varnelo {
+
+// Makes a new window of a kind. The application registers the one factory
+// that knows every window class (app/windowfactory); the shell only asks it.
+using WindowFactory = std::function<QWidget *(WindowKind)>;
+void setWindowFactory(WindowFactory factory);
 
 // Creates the window of the given kind (nullptr for a kind not built), selects
 // the tab where the window has tabs (tab >= 0), shows it and returns it.

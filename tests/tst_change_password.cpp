@@ -4,8 +4,8 @@
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "data/settings.h"
-#include "records/changePassword.h"
-#include "shell/MyLogin.h"
+#include "records/changepassworddialog.h"
+#include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
 
@@ -83,10 +83,10 @@ class TestChangePassword : public QObject {
         return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(r.column, r.table, r.number), {r.id});
     }
 
-    TForm3 *openDialog(const RoleRow &r = kStudent)
+    ChangePasswordDialog *openDialog(const RoleRow &r = kStudent)
     {
         vt::setUser(r.usertype, r.id, QStringLiteral("某人"));
-        return qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+        return qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
     }
 
 private slots:
@@ -115,7 +115,7 @@ private slots:
 
     void dialogLooks()
     {
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("修改密码"));
         QCOMPARE(d->size(), QSize(314, 256));
@@ -162,7 +162,7 @@ private slots:
     // Top band 194/194/203, fading to near-white: band k sits at row k.
     void backgroundIsTheGradient()
     {
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         const QImage image = d->grab().toImage();
         QCOMPARE(QColor(image.pixel(0, 0)), QColor(194, 194, 203));
         QCOMPARE(QColor(image.pixel(0, 100)), QColor(214, 214, 220));  // n = 155
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, title);
         const QString before = stored();
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         fill(d, oldPassword, newPassword, repetition);
         vt::click(button(d, "Button1"));
         QCOMPARE(boxes->texts(), QStringList{message});
@@ -227,7 +227,7 @@ private slots:
         QFETCH(QString, usertype);
         const RoleRow &r = role(usertype);
         const QString neighbour = db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010102'"));
-        TForm3 *d = openDialog(r);
+        ChangePasswordDialog *d = openDialog(r);
         fill(d, r.password, QStringLiteral("n3w pass"), QStringLiteral("n3w pass"));
         vt::click(button(d, "Button1"));
 
@@ -268,7 +268,7 @@ private slots:
         QFETCH(QString, newPassword);
         QFETCH(QString, accepted);
         QFETCH(QString, refused);
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, newPassword, newPassword);
         vt::click(button(d, "Button1"));
         QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
@@ -279,7 +279,7 @@ private slots:
     void answeringNoWritesNothing()
     {
         const QString before = stored();
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, QStringLiteral("abc"), QStringLiteral("abc"));
         boxes->answer(QMessageBox::No);
         vt::click(button(d, "Button1"));
@@ -313,7 +313,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, filled);
         QFETCH(QStringList, messages);
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         if (filled)
             fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         else
@@ -328,7 +328,7 @@ private slots:
 
     void otherKeysDoNothingSpecial()
     {
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         QTest::keyClick(edit(d, "edtestpw"), Qt::Key_Tab);
         QTest::keyClick(edit(d, "ednewpw"), Qt::Key_Space);
@@ -350,7 +350,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {QStringLiteral("plain pw"), kStudent.id});
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         fill(d, typed, QStringLiteral("n3w"), QStringLiteral("n3w"));
         vt::click(button(d, "Button1"));
         if (accepted) {
@@ -367,7 +367,7 @@ private slots:
     // (a second change) or at the login.
     void oldPasswordStopsWorkingAfterChange()
     {
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         vt::click(button(d, "Button1"));
         QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
@@ -376,9 +376,9 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您输入的原密码错误，请重新输入！")});
         vt::click(button(d, "Button2"));
         vt::settle();
-        QVERIFY(!vt::topLevel<TForm3>());
+        QVERIFY(!vt::topLevel<ChangePasswordDialog>());
 
-        auto *login = new Tlogin;
+        auto *login = new LoginWindow;
         login->show();
         auto attempt = [&](const QString &password) {
             boxes->clear();
@@ -397,8 +397,8 @@ private slots:
     // nothing and says so; the first change stands.
     void concurrentChangeMakesSecondDialogFail()
     {
-        TForm3 *first = openDialog();
-        TForm3 *second = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+        ChangePasswordDialog *first = openDialog();
+        ChangePasswordDialog *second = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
         QVERIFY(first && second && first != second);
         fill(first, kStudent.password, QStringLiteral("first1"), QStringLiteral("first1"));
         fill(second, kStudent.password, QStringLiteral("second2"), QStringLiteral("second2"));
@@ -426,7 +426,7 @@ private slots:
 
     void databaseFailureIsReportedAndDialogStays()
     {
-        TForm3 *d = openDialog();
+        ChangePasswordDialog *d = openDialog();
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         vt::click(button(d, "Button1"));
@@ -446,7 +446,7 @@ private slots:
     void cancelAndSystemCloseEndTheDialog()
     {
         QFETCH(bool, cancel);
-        QPointer<TForm3> d = openDialog();
+        QPointer<ChangePasswordDialog> d = openDialog();
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         if (cancel)
             vt::click(button(d, "Button2"));

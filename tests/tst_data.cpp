@@ -1,6 +1,6 @@
 // The statement runner and the connection: values, errors, results.
 // VARNELO_DB_SUITE
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resultmodel.h"
@@ -72,14 +72,14 @@ private slots:
     {
         Query q;
         q.setSql(QStringLiteral("SELECT 1"));
-        const qint64 before = TDataModule1::instance().statementCount();
+        const qint64 before = Connection::instance().statementCount();
         try {
             q.bindInt(QStringLiteral("a"), QStringLiteral("12a"));
             QFAIL("no error");
         } catch (const DbError &e) {
             QCOMPARE(e.message(), QStringLiteral("'12a' is not a valid integer value"));
         }
-        QCOMPARE(TDataModule1::instance().statementCount(), before);
+        QCOMPARE(Connection::instance().statementCount(), before);
     }
 
     void refusedRowIsNotDescribedInTheError()

@@ -1,8 +1,8 @@
 // Score query window: class name, term and year lists, normal and make-up
 // queries, incomplete choices, menu narrowing, striped grid. VARNELO_DB_SUITE
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "grades/classname.h"
-#include "grades/searchScore.h"
+#include "grades/scorequerywindow.h"
 #include "grades/stripedgrid.h"
 #include "support/fixture.h"
 
@@ -34,7 +34,7 @@ class TestGradesQuery : public QObject {
 
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
-    TForm6 *form = nullptr;
+    ScoreQueryWindow *form = nullptr;
 
     template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
     QComboBox *terms() { return child<QComboBox>("ComboBox1"); }
@@ -57,7 +57,7 @@ class TestGradesQuery : public QObject {
 
     void open()
     {
-        form = new TForm6;
+        form = new ScoreQueryWindow;
         form->show();
     }
 
@@ -121,9 +121,9 @@ private slots:
         addReport(kStudent, QStringLiteral("C02"), QStringLiteral("2009/2010"), 1, 91.0, QStringLiteral("1"));
         addReport(QStringLiteral("2009010103"), QStringLiteral("C01"), year, 1, 60.0, QStringLiteral("1"));
         vt::setUser(QStringLiteral("Student"), kStudent, QStringLiteral("张伟"));
-        vt::user().myspeciality = QStringLiteral("软件工程");
-        vt::user().myyear = QStringLiteral("2009");
-        vt::user().myclass = QStringLiteral("2");
+        vt::user().speciality = QStringLiteral("软件工程");
+        vt::user().yearOfEntry = QStringLiteral("2009");
+        vt::user().classNumber = QStringLiteral("2");
     }
 
     void cleanup()
@@ -151,9 +151,9 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QString, klass);
         QFETCH(QString, shown);
-        vt::user().myspeciality = speciality;
-        vt::user().myyear = year;
-        vt::user().myclass = klass;
+        vt::user().speciality = speciality;
+        vt::user().yearOfEntry = year;
+        vt::user().classNumber = klass;
         open();
         QCOMPARE(child<QLabel>("Label7")->text(), kStudent);
         QCOMPARE(child<QLabel>("Label8")->text(), QStringLiteral("张伟"));
@@ -169,9 +169,9 @@ private slots:
 
     void opensEmptyWithoutStatements()
     {
-        const qint64 before = DataModule1().statementCount();
+        const qint64 before = connection().statementCount();
         open();
-        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(connection().statementCount(), before);
         QCOMPARE(form->windowTitle(), QStringLiteral("学生管理>>成绩查询系统"));
         QVERIFY(child<QRadioButton>("RadioButton1")->isChecked());
         QVERIFY(terms()->isEnabled());
@@ -303,14 +303,14 @@ private slots:
             else if (step == QLatin1String("course-left"))  // items left over from before are not a choice
                 QCOMPARE(courses()->currentText(), QString());
         }
-        const qint64 before = DataModule1().statementCount();
+        const qint64 before = connection().statementCount();
         runQuery(QStringLiteral("normal"));
         runQuery(QStringLiteral("makeup"));
-        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(connection().statementCount(), before);
         QCOMPARE(grid()->model()->rowCount(), 0);
         QVERIFY(boxes->shown().isEmpty());
-        for (int p = 3; p <= ChromeWindow::CommandCount; ++p)
-            QVERIFY(form->command(p)->isEnabled());
+        for (int p = 3; p <= kCommandCount; ++p)
+            QVERIFY(form->command(commandAt(p))->isEnabled());
     }
 
     void switchingModeEmptiesOnlyTheCourseText()
@@ -350,7 +350,7 @@ private slots:
         open();
         form->activateWindow();
         vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
-        const qint64 before = DataModule1().statementCount();
+        const qint64 before = connection().statementCount();
         for (QComboBox *list : {terms(), courses()}) {
             const QString was = list->currentText();
             list->setFocus();
@@ -361,7 +361,7 @@ private slots:
             QTest::keyClick(list, Qt::Key_End);
             QCOMPARE(list->currentText(), was);
         }
-        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(connection().statementCount(), before);
     }
 
     void pictureOutsideCaptionRunsNoQuery()
@@ -369,12 +369,12 @@ private slots:
         open();
         vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
         vt::chooseItem(courses(), QStringLiteral("全部课程"));
-        const qint64 before = DataModule1().statementCount();
+        const qint64 before = connection().statementCount();
         vt::clickWidget(child<QLabel>("Image7"));
         vt::clickWidget(child<QLabel>("Image4"));
-        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(connection().statementCount(), before);
         QCOMPARE(grid()->model()->rowCount(), 0);
-        QVERIFY(form->command(8)->isEnabled());
+        QVERIFY(form->command(Command::TeacherAccount)->isEnabled());
     }
 
     void makeUpQueryNarrowsMenuByRole_data()
@@ -390,20 +390,20 @@ private slots:
     {
         QFETCH(QString, role);
         QFETCH(QList<int>, disabled);
-        vt::user().Usertype = role;
+        vt::user().role = roleFromCode(role);
         open();
         choosePeriod(QStringLiteral("term"), QStringLiteral("2008/2009(1)"));
         vt::chooseItem(courses(), QStringLiteral("全部课程"));
         runQuery(QStringLiteral("normal"));
-        for (int p = 3; p <= ChromeWindow::CommandCount; ++p)
-            QVERIFY2(form->command(p)->isEnabled(), qPrintable(QString::number(p)));
+        for (int p = 3; p <= kCommandCount; ++p)
+            QVERIFY2(form->command(commandAt(p))->isEnabled(), qPrintable(QString::number(p)));
         runQuery(QStringLiteral("makeup"));
-        for (int p = 3; p <= ChromeWindow::CommandCount; ++p)
-            QVERIFY2(form->command(p)->isEnabled() != disabled.contains(p), qPrintable(QString::number(p)));
+        for (int p = 3; p <= kCommandCount; ++p)
+            QVERIFY2(form->command(commandAt(p))->isEnabled() != disabled.contains(p), qPrintable(QString::number(p)));
         // A later normal query enables nothing again.
         runQuery(QStringLiteral("normal"));
         for (int p : disabled)
-            QVERIFY(!form->command(p)->isEnabled());
+            QVERIFY(!form->command(commandAt(p))->isEnabled());
     }
 
     void gridIsStripedAndTitled()

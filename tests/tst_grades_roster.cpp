@@ -1,8 +1,8 @@
 // Roster and grade entry window: term, course and class lists, the roster
 // with its counts, loading a student, the score field, and the grade update
 // of exactly the clicked row. VARNELO_DB_SUITE
-#include "data/MyData.h"
-#include "grades/TeaWatchStu.h"
+#include "data/connection.h"
+#include "grades/rosterwindow.h"
 #include "support/fixture.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@ class TestGradesRoster : public QObject {
 
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
-    TForm13 *form = nullptr;
+    RosterWindow *form = nullptr;
 
     template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
     QComboBox *terms() { return child<QComboBox>("ComboBox1"); }
@@ -78,7 +78,7 @@ class TestGradesRoster : public QObject {
     void open(const QString &tno = QStringLiteral("1001"), const QString &name = QStringLiteral("李娜"))
     {
         vt::setUser(QStringLiteral("Teacher"), tno, name);
-        form = new TForm13;
+        form = new RosterWindow;
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -347,9 +347,9 @@ private slots:
         QCOMPARE(listItems(courses()), (QStringList{"—全部课程—", "编译原理"}));
         vt::chooseItem(courses(), QStringLiteral("—全部课程—"));
         vt::chooseItem(classes(), QStringLiteral("—全部班级—"));
-        const qint64 statements = DataModule1().statementCount();
+        const qint64 statements = connection().statementCount();
         vt::chooseItem(terms(), QString());
-        QCOMPARE(DataModule1().statementCount(), statements);
+        QCOMPARE(connection().statementCount(), statements);
         QCOMPARE(listItems(courses()), (QStringList{"—全部课程—", "编译原理"}));
         QCOMPARE(listItems(classes()), (QStringList{"—全部班级—", "软件工程092"}));
         list();
@@ -609,7 +609,7 @@ private slots:
     void listsTakeNoKeys()
     {
         open();
-        const qint64 before = DataModule1().statementCount();
+        const qint64 before = connection().statementCount();
         for (QComboBox *combo : {terms(), courses(), classes()}) {
             const QString was = combo->currentText();
             combo->setFocus();
@@ -617,7 +617,7 @@ private slots:
             QTest::keyClick(combo, Qt::Key_Down);
             QCOMPARE(combo->currentText(), was);
         }
-        QCOMPARE(DataModule1().statementCount(), before);
+        QCOMPARE(connection().statementCount(), before);
     }
 };
 

@@ -1,14 +1,14 @@
 // Student and teacher home windows: caption, tab chosen by the opener, the
 // user's own record read-only, the change-password entry (one dialog at a
 // time), the feedback form, and the function panel. VARNELO_DB_SUITE
-#include "grades/TeaWatchStu.h"
-#include "grades/searchScore.h"
-#include "home/StuInfo.h"
-#include "home/teacherInfo.h"
-#include "records/changePassword.h"
-#include "selection/choseClassType.h"
-#include "shell/linklabel.h"
-#include "shell/main.h"
+#include "grades/rosterwindow.h"
+#include "grades/scorequerywindow.h"
+#include "home/studenthomewindow.h"
+#include "home/teacherhomewindow.h"
+#include "records/changepassworddialog.h"
+#include "selection/selectionhubwindow.h"
+#include "widgets/linklabel.h"
+#include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
 
@@ -79,7 +79,7 @@ QStringList shownRecord(QWidget *home)
 
 int openPasswordDialogs()
 {
-    return vt::topLevels<TForm3>().size();
+    return vt::topLevels<ChangePasswordDialog>().size();
 }
 
 }  // namespace
@@ -144,9 +144,9 @@ private slots:
         const QStringList tabCaptions{tabs(w)->tabText(0), tabs(w)->tabText(1), tabs(w)->tabText(2)};
         QCOMPARE(tabCaptions, (QStringList{QStringLiteral(" 用户管理  "), QStringLiteral(" 信息浏览 "), QStringLiteral(" 问题反馈 ")}));
         // The window's own menu steps: a child window never offers the log-in commands.
-        QVERIFY(!w->command(1)->isEnabled());
-        QVERIFY(!w->command(2)->isEnabled());
-        QVERIFY(w->command(3)->isEnabled());
+        QVERIFY(!w->command(Command::Login)->isEnabled());
+        QVERIFY(!w->command(Command::Logout)->isEnabled());
+        QVERIFY(w->command(Command::Exit)->isEnabled());
     }
 
     // The menu commands of the main frame open a new home on the tab they name, modally.
@@ -169,9 +169,9 @@ private slots:
         QFETCH(QString, home);
         QFETCH(int, tab);
         vt::setUser(role, role == QLatin1String("Student") ? kStudentId : kTeacherId, QStringLiteral("某人"));
-        auto *frame = new TForm11;
+        auto *frame = new MainFrame;
         frame->show();
-        frame->command(command)->trigger();
+        frame->command(commandAt(command))->trigger();
         auto *w = vt::topLevel<HomeWindow>();
         QVERIFY(w);
         QCOMPARE(w->objectName(), home);
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
         QCOMPARE(shownRecord(w), QStringList(kRecordControls.size(), QString()));
         // The menu steps still ran.
-        QVERIFY(!w->command(1)->isEnabled());
+        QVERIFY(!w->command(Command::Login)->isEnabled());
         QCOMPARE(w->menu(3)->title(), QStringLiteral("公共查询"));
         QVERIFY(w->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->isReadOnly());
     }
@@ -355,18 +355,18 @@ private slots:
         QVERIFY(entry);
         vt::clickWidget(entry, Qt::MouseButton(button));
         QCOMPARE(openPasswordDialogs(), 1);
-        auto *dialog = vt::topLevel<TForm3>();
+        auto *dialog = vt::topLevel<ChangePasswordDialog>();
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edname"))->text(), vt::user().myid);
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edname"))->text(), vt::user().id);
 
         // Both entries again while it is open: still the one dialog.
         vt::clickWidget(w->findChild<QWidget *>(QStringLiteral("BitBtn1")));
         vt::clickWidget(w->findChild<QWidget *>(QStringLiteral("lbchangepw")), Qt::RightButton);
         QCOMPARE(openPasswordDialogs(), 1);
-        QCOMPARE(vt::topLevel<TForm3>(), dialog);
+        QCOMPARE(vt::topLevel<ChangePasswordDialog>(), dialog);
 
         // Once it is closed (and gone) the entry opens a new one.
-        QPointer<TForm3> closed(dialog);
+        QPointer<ChangePasswordDialog> closed(dialog);
         vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button2")));
         vt::settle();
         QVERIFY(closed.isNull());
@@ -457,10 +457,10 @@ private slots:
     {
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("target");
-        QTest::newRow("选课系统 picture") << "Image8" << "TForm2";
-        QTest::newRow("选课系统 caption") << "Label21" << "TForm2";
-        QTest::newRow("查询系统 picture") << "Image11" << "TForm6";
-        QTest::newRow("查询系统 caption") << "Label8" << "TForm6";
+        QTest::newRow("选课系统 picture") << "Image8" << "SelectionHubWindow";
+        QTest::newRow("选课系统 caption") << "Label21" << "SelectionHubWindow";
+        QTest::newRow("查询系统 picture") << "Image11" << "ScoreQueryWindow";
+        QTest::newRow("查询系统 caption") << "Label8" << "ScoreQueryWindow";
     }
 
     void studentPanelLeavesHome()
@@ -468,17 +468,17 @@ private slots:
         QFETCH(QString, widget);
         QFETCH(QString, target);
         vt::setUser(QStringLiteral("Student"), kStudentId, QStringLiteral("张伟"));
-        auto *frame = new TForm11;
+        auto *frame = new MainFrame;
         frame->show();
-        frame->command(4)->trigger();
-        QPointer<TForm1> home = vt::topLevel<TForm1>();
+        frame->command(Command::StudentAccount)->trigger();
+        QPointer<StudentHomeWindow> home = vt::topLevel<StudentHomeWindow>();
         QVERIFY(home);
         QCOMPARE(QApplication::activeModalWidget(), home.data());
         vt::clickWidget(home->findChild<QWidget *>(widget));
         vt::settle();
         QVERIFY(home.isNull());
-        QWidget *opened = target == QLatin1String("TForm2") ? static_cast<QWidget *>(vt::topLevel<TForm2>())
-                                                            : static_cast<QWidget *>(vt::topLevel<TForm6>());
+        QWidget *opened = target == QLatin1String("SelectionHubWindow") ? static_cast<QWidget *>(vt::topLevel<SelectionHubWindow>())
+                                                            : static_cast<QWidget *>(vt::topLevel<ScoreQueryWindow>());
         QVERIFY(opened);
         QCOMPARE(opened->windowModality(), Qt::NonModal);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -497,11 +497,11 @@ private slots:
         QFETCH(QString, widget);
         HomeWindow *w = openHome(QStringLiteral("teacher"));
         vt::clickWidget(w->findChild<QWidget *>(widget));
-        auto *roster = vt::topLevel<TForm13>();
+        auto *roster = vt::topLevel<RosterWindow>();
         QVERIFY(roster);
         QCOMPARE(roster->windowModality(), Qt::ApplicationModal);
         QVERIFY(w->isVisible());
-        QCOMPARE(vt::topLevels<TForm12>().size(), 1);
+        QCOMPARE(vt::topLevels<TeacherHomeWindow>().size(), 1);
     }
 };
 

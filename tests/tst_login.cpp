@@ -1,9 +1,9 @@
 // Login window and start-up: input checks, credential check, current-user
 // record, VOQ_Users, reset, keys, closing question. VARNELO_DB_SUITE
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
-#include "shell/MyLogin.h"
-#include "shell/main.h"
+#include "shell/loginwindow.h"
+#include "shell/mainframe.h"
 #include "support/fixture.h"
 
 #include <QComboBox>
@@ -19,7 +19,7 @@ class TestLogin : public QObject {
 
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
-    Tlogin *login = nullptr;
+    LoginWindow *login = nullptr;
 
     QComboBox *logtype() { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
     QLineEdit *logname() { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
@@ -47,7 +47,7 @@ private slots:
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件教研室"), QStringLiteral("副教授"), 8000);
         db->addManager(QStringLiteral("admin"), QStringLiteral("王强"));
-        login = new Tlogin;
+        login = new LoginWindow;
         login->show();
     }
 
@@ -88,18 +88,18 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         fill(role, account, password);
-        const qint64 before = TDataModule1::instance().statementCount();
+        const qint64 before = Connection::instance().statementCount();
         vt::click(btnlogin());
         QCOMPARE(boxes->texts(), QStringList{message});
         if (message == QStringLiteral("请选择登录类型"))
-            QCOMPARE(TDataModule1::instance().statementCount(), before);  // nothing sent
+            QCOMPARE(Connection::instance().statementCount(), before);  // nothing sent
         if (!focus.isEmpty())
             QCOMPARE(login->focusWidget() ? login->focusWidget()->objectName() : QString(), focus);
         // Inputs stay as they were; nobody is logged in.
         QCOMPARE(logname()->text(), account);
         QCOMPARE(logpassword()->text(), password);
         QVERIFY(login->isVisible());
-        QVERIFY(vt::user().myid.isEmpty());
+        QVERIFY(vt::user().id.isEmpty());
         QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'")),
                  QStringLiteral("0"));
     }
@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("usertype");
-        QTest::addColumn<QString>("record");  // myid|myname|mycollege|myspeciality|mydept|mytitle|myyear|myclass|myage
+        QTest::addColumn<QString>("record");  // id|name|college|speciality|department|title|yearOfEntry|classNumber|age
         QTest::addColumn<QString>("power");
         QTest::newRow("student") << QStringLiteral("学生") << "2006010101" << "s3cret" << "Student"
                                  << QStringLiteral("2006010101|张伟|计算机学院|软件工程|||2006|1|20") << "11100001111111";
@@ -132,17 +132,17 @@ private slots:
         vt::click(btnlogin());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         const CurrentUser &u = vt::user();
-        const QStringList got{u.myid, u.myname, u.mycollege, u.myspeciality, u.mydept, u.mytitle, u.myyear, u.myclass, u.myage};
+        const QStringList got{u.id, u.name, u.college, u.speciality, u.department, u.title, u.yearOfEntry, u.classNumber, u.age};
         QCOMPARE(got.join(QLatin1Char('|')), record);
-        QCOMPARE(u.Usertype, usertype);
-        QCOMPARE(u.mypower, role);
-        QCOMPARE(u.power, power);
+        QCOMPARE(u.roleCode(), usertype);
+        QCOMPARE(u.roleName, role);
+        QCOMPARE(u.permissions, power);
         QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {usertype}),
                  QStringLiteral("1"));
         QVERIFY(!login->isVisible());
         QVERIFY(logpassword()->text().isEmpty());
         QCOMPARE(logname()->text(), account);
-        QVERIFY(vt::topLevel<TForm11>());
+        QVERIFY(vt::topLevel<MainFrame>());
     }
 
     void legacyClearPasswordIsUpgradedOnce()
@@ -162,11 +162,11 @@ private slots:
         db->exec(QStringLiteral("DELETE FROM VOQ_Users WHERE Usertype='Teacher'"));
         fill(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("123456"));
         vt::click(btnlogin());
-        QCOMPARE(vt::user().power, QString());
-        auto *frame = vt::topLevel<TForm11>();
+        QCOMPARE(vt::user().permissions, QString());
+        auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
-        for (int p = 1; p <= ChromeWindow::CommandCount; ++p)
-            QVERIFY2(!frame->command(p)->isEnabled(), qPrintable(QString::number(p)));
+        for (int p = 1; p <= kCommandCount; ++p)
+            QVERIFY2(!frame->command(commandAt(p))->isEnabled(), qPrintable(QString::number(p)));
     }
 
     void spaceKeyInPasswordIsRefused()
@@ -221,7 +221,7 @@ private slots:
             broken.port = 1;  // nothing listens there
         else
             broken.path += QStringLiteral(".missing");
-        TDataModule1::instance().configure(broken);
+        Connection::instance().configure(broken);
         fill(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("s3cret"));
         vt::click(btnlogin());
         QCOMPARE(boxes->shown().size(), 1);
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
         QVERIFY(boxes->last().endsWith(QLatin1Char('.')));
         QVERIFY(login->isVisible());
-        TDataModule1::instance().configure(db->settings());
+        Connection::instance().configure(db->settings());
         vt::click(btnlogin());
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
     }

@@ -3,7 +3,7 @@
 // reading the whole table. The windows are driven by the benchmark's own
 // operations, so what is checked is what is measured.
 #include "bench/operations.h"
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/query.h"
 #include "support/fixture.h"
 #include "tools/database.h"
@@ -18,7 +18,7 @@ namespace {
 
 struct Statement {
     QString sql;
-    QVector<TDataModule1::Binding> binds;
+    QVector<Connection::Binding> binds;
 };
 
 // The plan's lines (the "detail" column of EXPLAIN QUERY PLAN).
@@ -56,7 +56,7 @@ private slots:
         DatabaseSettings settings;
         settings.path = dir.filePath(QStringLiteral("college.db"));
         admin::ensureSqliteFile(settings.path);
-        TDataModule1::instance().configure(settings);
+        Connection::instance().configure(settings);
         const int students = 400;
         admin::generateDatabase({students, 1});
         vt::MessageScript boxes;
@@ -75,13 +75,13 @@ private slots:
         for (const bench::Operation &op : bench::operations(accounts)) {
             bench::Context ctx;
             if (op.prepare(ctx)) {
-                TDataModule1::instance().setStatementRecorder(
-                    [&](const QString &sql, const QVector<TDataModule1::Binding> &binds, bool) {
+                Connection::instance().setStatementRecorder(
+                    [&](const QString &sql, const QVector<Connection::Binding> &binds, bool) {
                         if (sql.contains(QLatin1String("VOQ_Reports"), Qt::CaseInsensitive))
                             statements.append({sql, binds});
                     });
                 op.run(ctx);
-                TDataModule1::instance().setStatementRecorder({});
+                Connection::instance().setStatementRecorder({});
                 operationsRun << op.name;
             }
             bench::finish(ctx);
@@ -94,7 +94,7 @@ private slots:
                 QVERIFY2(!(line.startsWith(QLatin1String("SCAN VOQ_Reports"), Qt::CaseInsensitive)),
                          qPrintable(s.sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
         }
-        TDataModule1::instance().close();
+        Connection::instance().close();
     }
 };
 

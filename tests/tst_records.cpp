@@ -2,10 +2,10 @@
 // states, checks, filters, adding, changing and deleting, read-only mode and
 // passwords. Most cases run on both windows ("student", "teacher").
 // VARNELO_DB_SUITE
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
-#include "records/allStuInfo.h"
-#include "records/allTeachInfo.h"
+#include "records/studentrecordswindow.h"
+#include "records/teacherrecordswindow.h"
 #include "support/fixture.h"
 
 #include <QAction>
@@ -60,9 +60,9 @@ class TestRecords : public QObject {
     void open(const QString &window)
     {
         if (isStudentWindow(window))
-            w = new TForm5;
+            w = new StudentRecordsWindow;
         else
-            w = new TForm4;
+            w = new TeacherRecordsWindow;
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -81,7 +81,7 @@ class TestRecords : public QObject {
     QTreeWidget *tree() const { return get<QTreeWidget>(QStringLiteral("TreeView1")); }
     QGroupBox *group(const QString &name) const { return get<QGroupBox>(name); }
     QAction *action(const QString &name) const { return get<QAction>(name); }
-    bool student() const { return qobject_cast<TForm5 *>(w) != nullptr; }
+    bool student() const { return qobject_cast<StudentRecordsWindow *>(w) != nullptr; }
     // The buttons by what they do (Button3 and Button4 swap roles between the windows).
     QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
     QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
@@ -137,7 +137,7 @@ class TestRecords : public QObject {
         return n;
     }
     int rowCount() { return db->count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table())); }
-    qint64 statements() const { return TDataModule1::instance().statementCount(); }
+    qint64 statements() const { return Connection::instance().statementCount(); }
 
     // The tree as text: "node[child,child],node".
     static QString treeText(QTreeWidgetItem *item)

@@ -6,12 +6,12 @@
 // started again with --login-run, going through the real start-up and login).
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
-#include "grades/TeaWatchStu.h"
-#include "records/changePassword.h"
-#include "shell/MyLogin.h"
-#include "shell/main.h"
+#include "grades/rosterwindow.h"
+#include "records/changepassworddialog.h"
+#include "shell/loginwindow.h"
+#include "shell/mainframe.h"
 #include "shell/navigation.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "tst_reliability_support.h"
 #include "tst_selection_fixture.h"
 
@@ -31,9 +31,9 @@ const QString kStudentPassword = QStringLiteral("Stu-pw-4471");
 const QString kTeacherPassword = QStringLiteral("Tea-pw-8812");
 const QString kManagerPassword = QStringLiteral("Man-pw-2390");
 
-Tlogin *loginAs(const QString &role, const QString &account, const QString &password)
+LoginWindow *loginAs(const QString &role, const QString &account, const QString &password)
 {
-    Tlogin *login = Tlogin::instance() ? Tlogin::instance() : new Tlogin;
+    LoginWindow *login = LoginWindow::instance() ? LoginWindow::instance() : new LoginWindow;
     login->show();
     vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
     vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
@@ -50,8 +50,8 @@ int loginRun(int argc, char **argv)
 {
     QApplication app(argc, argv);
     initialiseApplication(app);
-    TDataModule1::instance();
-    Tlogin login;
+    Connection::instance();
+    LoginWindow login;
     login.show();
     setMessageHandler([](const MessageRequest &r) {
         std::printf("box: %s | %s\n", qPrintable(r.title), qPrintable(r.text));
@@ -71,8 +71,8 @@ int loginRun(int argc, char **argv)
         typed->setText(password);
         button->click();
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *frame = qobject_cast<TForm11 *>(w))
-                frame->command(3)->trigger();  // 系统退出
+            if (auto *frame = qobject_cast<MainFrame *>(w))
+                frame->command(Command::Exit)->trigger();  // 系统退出
         if (!programExiting())
             exitProgram();
     });
@@ -126,7 +126,7 @@ private slots:
         // login would have it (the test server does not ask for it).
         DatabaseSettings s = db->settings();
         s.password = rel::connectionSecret(*db);
-        TDataModule1::instance().configure(s);
+        Connection::instance().configure(s);
     }
 
     void cleanup()
@@ -158,13 +158,13 @@ private slots:
         QFETCH(int, command);
         const bool student = role == QStringLiteral("学生");
         loginAs(role, student ? Me : QStringLiteral("1001"), student ? kStudentPassword : kTeacherPassword);
-        auto *frame = vt::topLevel<TForm11>();
+        auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
-        QVERIFY(frame->command(command)->isEnabled());
+        QVERIFY(frame->command(commandAt(command))->isEnabled());
         boxes->clear();
         const QStringList before = recordRows();
         rel::StatementLog log;
-        frame->command(command)->trigger();
+        frame->command(commandAt(command))->trigger();
         rel::RecordsUi ui{QApplication::activeModalWidget()};
         QVERIFY(ui.w);
         QCOMPARE(ui.student(), command == 11);
@@ -224,9 +224,9 @@ private slots:
     {
         seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
-        vt::topLevel<TForm11>()->command(10)->trigger();
+        vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
         rel::RosterUi ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<TForm13 *>(ui.w));
+        QVERIFY(qobject_cast<RosterWindow *>(ui.w));
         ui.list();
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("99"));
@@ -247,7 +247,7 @@ private slots:
     {
         seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
-        vt::topLevel<TForm11>()->command(10)->trigger();
+        vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
         rel::RosterUi ui{QApplication::activeModalWidget()};
         ui.list();
         const QStringList before = reportRows();
@@ -268,11 +268,11 @@ private slots:
         seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
         const QStringList before = reportRows();
         loginAs(QStringLiteral("学生"), QStringLiteral("1001"), kStudentPassword);
-        auto *frame = vt::topLevel<TForm11>();
-        QVERIFY(frame && frame->command(10)->isEnabled());
-        frame->command(10)->trigger();
+        auto *frame = vt::topLevel<MainFrame>();
+        QVERIFY(frame && frame->command(Command::Roster)->isEnabled());
+        frame->command(Command::Roster)->trigger();
         rel::RosterUi ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<TForm13 *>(ui.w));
+        QVERIFY(qobject_cast<RosterWindow *>(ui.w));
         ui.list();
         if (ui.numbers().contains(Me)) {
             ui.clickStudent(Me);
@@ -290,14 +290,14 @@ private slots:
     // the next user of the desk finds nothing of the student's on screen.
     void loggedOutDeskHoldsNoWindowOfThePreviousUser()
     {
-        Tlogin *login = loginAs(QStringLiteral("学生"), Me, kStudentPassword);
-        auto *frame = vt::topLevel<TForm11>();
+        LoginWindow *login = loginAs(QStringLiteral("学生"), Me, kStudentPassword);
+        auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
         for (int command : {4, 6, 7, 11, 12, 14})
-            frame->command(command)->trigger();
+            frame->command(commandAt(command))->trigger();
         QWidget *home = openWindow(WindowKind::StudentHome, false, 0);
         vt::click(home->findChild<QPushButton *>(QStringLiteral("BitBtn1")));  // the password dialog over the home
-        QVERIFY(vt::topLevel<TForm3>());
+        QVERIFY(vt::topLevel<ChangePasswordDialog>());
         for (WindowKind k : {WindowKind::Compulsory, WindowKind::Limited, WindowKind::Public, WindowKind::PhysicalEducation})
             QVERIFY(openWindow(k, true));
         QVERIFY(vt::topLevels<QWidget>().size() > 10);
@@ -316,14 +316,14 @@ private slots:
         }
         QCOMPARE(left, QStringList());
         QVERIFY(login->isVisible());
-        QVERIFY(vt::user().myid.isEmpty() && vt::user().myname.isEmpty());
+        QVERIFY(vt::user().id.isEmpty() && vt::user().name.isEmpty());
 
         // The next user: a teacher at the same desk.
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
-        auto *next = vt::topLevel<TForm11>();
+        auto *next = vt::topLevel<MainFrame>();
         QVERIFY(next);
         for (int command : {8, 9, 12, 14})
-            next->command(command)->trigger();
+            next->command(commandAt(command))->trigger();
         QStringList texts;
         for (QWidget *w : vt::topLevels<QWidget>())
             if (w != login)
@@ -356,11 +356,11 @@ private slots:
         QFETCH(QList<int>, commands);
         loginAs(role, account, password + QStringLiteral("x"));  // a failed login first
         loginAs(role, account, password);
-        auto *frame = vt::topLevel<TForm11>();
+        auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
         expectNoSecretShown(QStringLiteral("main frame"));
         for (int command : commands) {
-            frame->command(command)->trigger();
+            frame->command(commandAt(command))->trigger();
             QWidget *w = QApplication::activeModalWidget();
             QVERIFY(w);
             if (w->objectName() == QLatin1String("Form5") || w->objectName() == QLatin1String("Form4")) {
@@ -374,7 +374,7 @@ private slots:
             expectNoSecretShown(w->windowTitle());
         }
         if (role != QStringLiteral("管理员")) {
-            auto *d = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+            auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
             vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("wrong"));
             vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("abc"));
             vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("abc"));
@@ -416,7 +416,7 @@ private slots:
             ini.setValue(QStringLiteral("password"), rel::connectionSecret(*db));
             ini.endGroup();
         }
-        TDataModule1::instance().close();
+        Connection::instance().close();
 
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

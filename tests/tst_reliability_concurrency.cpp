@@ -5,13 +5,13 @@
 // The database's keys keep the data whole; the windows say what happened.
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
-#include "grades/TeaWatchStu.h"
-#include "records/allStuInfo.h"
-#include "records/allTeachInfo.h"
-#include "selection/chhosephysicalclass.h"
-#include "selection/chosemainclass.h"
-#include "selection/choselimitClass.h"
-#include "selection/chosepublicclass.h"
+#include "grades/rosterwindow.h"
+#include "records/studentrecordswindow.h"
+#include "records/teacherrecordswindow.h"
+#include "selection/physicaleducationwindow.h"
+#include "selection/compulsoryselectionwindow.h"
+#include "selection/limitedelectivewindow.h"
+#include "selection/publicelectivewindow.h"
 #include "shell/navigation.h"
 #include "tst_reliability_support.h"
 #include "tst_selection_fixture.h"
@@ -86,7 +86,7 @@ private slots:
     {
         QFETCH(bool, students);
         vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
-        rel::RecordsUi ui{students ? static_cast<QWidget *>(new TForm5) : new TForm4};
+        rel::RecordsUi ui{students ? static_cast<QWidget *>(new StudentRecordsWindow) : new TeacherRecordsWindow};
         ui.w->show();
         ui.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(ui.w));

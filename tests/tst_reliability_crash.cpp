@@ -3,7 +3,7 @@
 // and holds every write the client had finished. The writer is this test
 // program started again with --write-run: it writes through the data layer
 // and prints one line after each write it has finished. VARNELO_DB_SUITE
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/query.h"
 #include "support/fixture.h"
 
@@ -119,7 +119,7 @@ int writeRun(int argc, char **argv)
     DatabaseSettings s;
     s.driver = Driver::Sqlite;
     s.path = QString::fromLocal8Bit(argv[2]);
-    TDataModule1::instance().configure(s);
+    Connection::instance().configure(s);
     try {
         for (qint64 j = 0;; ++j) {
             run(opAt(j));
@@ -176,7 +176,7 @@ private slots:
     {
         QFETCH(int, killAfter);
         const QString path = db->settings().path;
-        TDataModule1::instance().close();  // the writer is the only client, as on a desk
+        Connection::instance().close();  // the writer is the only client, as on a desk
 
         QProcess writer;
         writer.setProgram(QCoreApplication::applicationFilePath());

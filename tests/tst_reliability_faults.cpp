@@ -5,13 +5,13 @@
 // without restarting the program. The server's own session ending is played
 // by a second connection ending ours. VARNELO_DB_SUITE
 #include "data/passwords.h"
-#include "grades/TeaWatchStu.h"
-#include "records/allStuInfo.h"
-#include "records/allTeachInfo.h"
-#include "records/changePassword.h"
-#include "selection/chosemainclass.h"
-#include "selection/choselimitClass.h"
-#include "shell/MyLogin.h"
+#include "grades/rosterwindow.h"
+#include "records/studentrecordswindow.h"
+#include "records/teacherrecordswindow.h"
+#include "records/changepassworddialog.h"
+#include "selection/compulsoryselectionwindow.h"
+#include "selection/limitedelectivewindow.h"
+#include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "tst_reliability_support.h"
 #include "tst_selection_fixture.h"
@@ -45,7 +45,7 @@ class TestFaults : public QObject {
     rel::RecordsUi openRecords(bool students)
     {
         vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
-        QWidget *w = students ? static_cast<QWidget *>(new TForm5) : new TForm4;
+        QWidget *w = students ? static_cast<QWidget *>(new StudentRecordsWindow) : new TeacherRecordsWindow;
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -53,13 +53,13 @@ class TestFaults : public QObject {
         return {w};
     }
 
-    Tlogin *openLogin()
+    LoginWindow *openLogin()
     {
-        auto *login = new Tlogin;
+        auto *login = new LoginWindow;
         login->show();
         return login;
     }
-    static void tryLogin(Tlogin *login, const QString &role, const QString &account, const QString &password)
+    static void tryLogin(LoginWindow *login, const QString &role, const QString &account, const QString &password)
     {
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
         vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
@@ -100,26 +100,26 @@ private slots:
         settings.password = rel::connectionSecret(*db);
         DatabaseSettings down = settings;
         down.port = 1;  // nothing listens there
-        TDataModule1::instance().configure(down);
-        Tlogin *login = openLogin();
+        Connection::instance().configure(down);
+        LoginWindow *login = openLogin();
         tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
         expectGeneralErrorReport();
         QVERIFY(!boxes->last().contains(rel::connectionSecret(*db)));
         QVERIFY(login->isVisible());
-        QVERIFY(vt::user().myid.isEmpty());
+        QVERIFY(vt::user().id.isEmpty());
 
-        TDataModule1::instance().configure(settings);
+        Connection::instance().configure(settings);
         boxes->clear();
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
-        QCOMPARE(vt::user().myid, Me);
+        QCOMPARE(vt::user().id, Me);
     }
 
     // The session ends while a window is open: the window's next statement
     // reports the error, the one after works.
     void sessionEndsUnderTheLoginWindow()
     {
-        Tlogin *login = openLogin();
+        LoginWindow *login = openLogin();
         tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("wrong"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
         QVERIFY(rel::killConnection(*desk2));
@@ -164,7 +164,7 @@ private slots:
     void sessionEndsBeforeAWindowOpens()
     {
         seed::loginAsMe();
-        TDataModule1::instance().database();
+        Connection::instance().database();
         QVERIFY(rel::killConnection(*desk2));
         QPointer<QWidget> first = openWindow(WindowKind::StudentHome, true, 1);
         expectGeneralErrorReport();
@@ -311,7 +311,7 @@ private slots:
             };
         } else {
             vt::setUser(QStringLiteral("Student"), Me, QStringLiteral("张伟"));
-            auto *dialog = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+            auto *dialog = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
             QVERIFY(dialog);
             table = QStringLiteral("VOQ_Students");
             key = Me;

@@ -6,13 +6,13 @@
 // the general error report; no other row changes and every table stays.
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
-#include "grades/TeaWatchStu.h"
-#include "home/StuInfo.h"
-#include "home/teacherInfo.h"
-#include "records/allStuInfo.h"
-#include "records/allTeachInfo.h"
-#include "records/changePassword.h"
-#include "shell/MyLogin.h"
+#include "grades/rosterwindow.h"
+#include "home/studenthomewindow.h"
+#include "home/teacherhomewindow.h"
+#include "records/studentrecordswindow.h"
+#include "records/teacherrecordswindow.h"
+#include "records/changepassworddialog.h"
+#include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "tst_reliability_support.h"
 #include "tst_selection_fixture.h"
@@ -49,7 +49,7 @@ class TestInput : public QObject {
     rel::RecordsUi openRecords(bool students)
     {
         vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
-        QWidget *w = students ? static_cast<QWidget *>(new TForm5) : new TForm4;
+        QWidget *w = students ? static_cast<QWidget *>(new StudentRecordsWindow) : new TeacherRecordsWindow;
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -127,7 +127,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, value);
-        auto *login = new Tlogin;
+        auto *login = new LoginWindow;
         login->show();
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
         auto *name = login->findChild<QLineEdit *>(QStringLiteral("logname"));
@@ -141,7 +141,7 @@ private slots:
         const MessageRequest &box = boxes->shown().first();
         QVERIFY2(box.text == QStringLiteral("账户或密码错误，请检查……!") || isGeneralErrorReport(box), qPrintable(box.text));
         QVERIFY(login->isVisible());
-        QVERIFY(vt::user().myid.isEmpty());
+        QVERIFY(vt::user().id.isEmpty());
         QCOMPARE(name->text(), typedName);
         QCOMPARE(password->text(), typedPassword);
         expectOnlyRowChanged(QString(), QString());
@@ -154,7 +154,7 @@ private slots:
     {
         QFETCH(QString, value);
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {passwords::hash(value), Me});
-        auto *login = new Tlogin;
+        auto *login = new LoginWindow;
         login->show();
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
         auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
@@ -166,7 +166,7 @@ private slots:
         rel::RecordsUi::paste(password, value);
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
-        QCOMPARE(vt::user().myid, Me);
+        QCOMPARE(vt::user().id, Me);
     }
 
     // --- records ---
@@ -261,7 +261,7 @@ private slots:
         vt::setUser(QStringLiteral("Student"), Me, QStringLiteral("张伟"));
         auto change = [&](const QString &oldPassword, const QString &newPassword) {
             boxes->clear();
-            auto *d = qobject_cast<TForm3 *>(openWindow(WindowKind::ChangePassword, true));
+            auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
             QVERIFY(d);
             rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
             rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);

@@ -11,7 +11,7 @@
 // - snapshots of every table, to prove that no other row changed;
 // - shownTexts(): every text a window shows, for the secret checks;
 // - hostileValues(): the values of the bad-input sweep.
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/query.h"
 #include "support/fixture.h"
 
@@ -129,20 +129,20 @@ class StatementLog {
 public:
     struct Entry {
         QString sql;
-        QVector<varnelo::TDataModule1::Binding> binds;
+        QVector<varnelo::Connection::Binding> binds;
     };
 
     StatementLog()
     {
-        varnelo::TDataModule1::instance().setStatementRecorder(
-            [this](const QString &sql, const QVector<varnelo::TDataModule1::Binding> &binds, bool) {
+        varnelo::Connection::instance().setStatementRecorder(
+            [this](const QString &sql, const QVector<varnelo::Connection::Binding> &binds, bool) {
                 m_entries.append({sql, binds});
                 for (Hook &h : m_hooks)
                     if (h.remaining > 0 && h.pattern.match(sql).hasMatch() && --h.remaining == 0)
                         h.action();
             });
     }
-    ~StatementLog() { varnelo::TDataModule1::instance().setStatementRecorder({}); }
+    ~StatementLog() { varnelo::Connection::instance().setStatementRecorder({}); }
     StatementLog(const StatementLog &) = delete;
     StatementLog &operator=(const StatementLog &) = delete;
 
@@ -196,7 +196,7 @@ private:
 // The server process of the data module's session (opening it when needed).
 inline int ourBackendPid()
 {
-    QSqlQuery q(varnelo::TDataModule1::instance().database());
+    QSqlQuery q(varnelo::Connection::instance().database());
     if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
         return 0;
     return q.value(0).toInt();
@@ -340,7 +340,7 @@ inline QStringList leaks(const QStringList &texts, const QStringList &secrets)
     return found;
 }
 
-// --- the records windows (students: TForm5, teachers: TForm4) ---
+// --- the records windows (students: StudentRecordsWindow, teachers: TeacherRecordsWindow) ---
 
 struct RecordsUi {
     QWidget *w = nullptr;
@@ -400,7 +400,7 @@ struct RecordsUi {
     }
 };
 
-// --- the roster and grade entry (TForm13) ---
+// --- the roster and grade entry (RosterWindow) ---
 
 struct RosterUi {
     QWidget *w = nullptr;

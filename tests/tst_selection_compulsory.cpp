@@ -1,7 +1,7 @@
 // Compulsory course selection: auto-enrolment per term, the listing, the
 // offerings of a course, choosing and clearing a teacher on the row of the
 // window's term only. VARNELO_DB_SUITE
-#include "selection/chosemainclass.h"
+#include "selection/compulsoryselectionwindow.h"
 #include "tst_selection_fixture.h"
 
 #include <QLineEdit>
@@ -18,7 +18,7 @@ class TestCompulsory : public QObject {
 
     seed::Ui open()
     {
-        auto *w = new TForm7;
+        auto *w = new CompulsorySelectionWindow;
         w->show();
         return {w};
     }

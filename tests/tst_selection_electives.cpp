@@ -2,9 +2,9 @@
 // the rule of each (a course once per term, one PE course per term), the rows
 // 选择 records and 删除 removes, always in the term the student sees.
 // VARNELO_DB_SUITE
-#include "selection/chhosephysicalclass.h"
-#include "selection/choselimitClass.h"
-#include "selection/chosepublicclass.h"
+#include "selection/physicaleducationwindow.h"
+#include "selection/limitedelectivewindow.h"
+#include "selection/publicelectivewindow.h"
 #include "tst_selection_fixture.h"
 
 #include <QGroupBox>
@@ -66,9 +66,9 @@ class TestElectives : public QObject {
     {
         QWidget *w = nullptr;
         switch (kind) {
-        case Limited: w = new TForm8; break;
-        case Public: w = new TForm9; break;
-        default: w = new TForm10; break;
+        case Limited: w = new LimitedElectiveWindow; break;
+        case Public: w = new PublicElectiveWindow; break;
+        default: w = new PhysicalEducationWindow; break;
         }
         w->show();
         return {w};

@@ -125,10 +125,10 @@ inline void school(vt::DbFixture &db)
 inline void loginAsMe()
 {
     vt::setUser(QStringLiteral("Student"), Me, QStringLiteral("张伟"));
-    vt::user().mycollege = QStringLiteral("计算机学院");
-    vt::user().myspeciality = QStringLiteral("软件工程");
-    vt::user().myyear = QStringLiteral("2006");
-    vt::user().myclass = QStringLiteral("1");
+    vt::user().college = QStringLiteral("计算机学院");
+    vt::user().speciality = QStringLiteral("软件工程");
+    vt::user().yearOfEntry = QStringLiteral("2006");
+    vt::user().classNumber = QStringLiteral("1");
 }
 
 // A student's rows as "Cno|Tno|Tname|Clno|Clname|Cyear|Csemester|Sscore|Spassed", in a fixed order.

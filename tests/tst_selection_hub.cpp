@@ -1,13 +1,13 @@
 // The course selection hub: its texts, the four kind buttons opening their
 // windows modally with one window per kind application-wide, and the function
 // panel. VARNELO_DB_SUITE
-#include "grades/searchScore.h"
-#include "home/StuInfo.h"
-#include "selection/chhosephysicalclass.h"
-#include "selection/choseClassType.h"
-#include "selection/chosemainclass.h"
-#include "selection/choselimitClass.h"
-#include "selection/chosepublicclass.h"
+#include "grades/scorequerywindow.h"
+#include "home/studenthomewindow.h"
+#include "selection/physicaleducationwindow.h"
+#include "selection/selectionhubwindow.h"
+#include "selection/compulsoryselectionwindow.h"
+#include "selection/limitedelectivewindow.h"
+#include "selection/publicelectivewindow.h"
 #include "shell/chrome.h"
 #include "tst_selection_fixture.h"
 
@@ -28,8 +28,8 @@ QList<QWidget *> windowsOfKind(int button)
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
             continue;
-        const bool match = (button == 0 && qobject_cast<TForm7 *>(w)) || (button == 1 && qobject_cast<TForm8 *>(w))
-                           || (button == 2 && qobject_cast<TForm9 *>(w)) || (button == 3 && qobject_cast<TForm10 *>(w));
+        const bool match = (button == 0 && qobject_cast<CompulsorySelectionWindow *>(w)) || (button == 1 && qobject_cast<LimitedElectiveWindow *>(w))
+                           || (button == 2 && qobject_cast<PublicElectiveWindow *>(w)) || (button == 3 && qobject_cast<PhysicalEducationWindow *>(w));
         if (match)
             list << w;
     }
@@ -44,9 +44,9 @@ class TestHub : public QObject {
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
 
-    TForm2 *openHub()
+    SelectionHubWindow *openHub()
     {
-        auto *hub = new TForm2;
+        auto *hub = new SelectionHubWindow;
         hub->setAttribute(Qt::WA_DeleteOnClose);
         hub->show();
         return hub;
@@ -87,7 +87,7 @@ private slots:
 
     void captionAndDescriptions()
     {
-        TForm2 *hub = openHub();
+        SelectionHubWindow *hub = openHub();
         QCOMPARE(hub->windowTitle(), QStringLiteral("选课系统 >> 2006010101"));
         const QStringList compulsory{
             "对于挂牌上课课程，本功能将配合学生普通课程选课进程控制功能", "完成普通课选课。它包括：",
@@ -121,7 +121,7 @@ private slots:
     void kindButtonOpensItsWindowModally()
     {
         QFETCH(int, button);
-        TForm2 *hub = openHub();
+        SelectionHubWindow *hub = openHub();
         press(hub, button);
         const QList<QWidget *> opened = windowsOfKind(button);
         QCOMPARE(opened.size(), 1);
@@ -129,14 +129,14 @@ private slots:
         QVERIFY(hub->isVisible());
         const WindowKind kinds[] = {WindowKind::Compulsory, WindowKind::Limited, WindowKind::Public,
                                     WindowKind::PhysicalEducation};
-        QCOMPARE(TForm2::openSelection(kinds[button]), opened.first());
+        QCOMPARE(SelectionHubWindow::openSelection(kinds[button]), opened.first());
 
         // Closed, it is gone for good; the next click opens a new one.
         QPointer<QWidget> first = opened.first();
         first->close();
         vt::settle();
         QVERIFY(first.isNull());
-        QCOMPARE(TForm2::openSelection(kinds[button]), nullptr);
+        QCOMPARE(SelectionHubWindow::openSelection(kinds[button]), nullptr);
         press(hub, button);
         QCOMPARE(windowsOfKind(button).size(), 1);
     }
@@ -148,15 +148,15 @@ private slots:
     void secondHubCannotOpenAnOpenKind()
     {
         QFETCH(int, button);
-        TForm2 *hub = openHub();
+        SelectionHubWindow *hub = openHub();
         press(hub, button);
         auto *selection = qobject_cast<ChromeWindow *>(windowsOfKind(button).value(0));
         QVERIFY(selection);
-        QCOMPARE(selection->command(6)->objectName(), QStringLiteral("MenuItem2"));
-        selection->command(6)->trigger();
+        QCOMPARE(selection->command(Command::CourseSelection)->objectName(), QStringLiteral("MenuItem2"));
+        selection->command(Command::CourseSelection)->trigger();
         vt::settle();
-        TForm2 *second = nullptr;
-        for (TForm2 *h : vt::topLevels<TForm2>())
+        SelectionHubWindow *second = nullptr;
+        for (SelectionHubWindow *h : vt::topLevels<SelectionHubWindow>())
             if (h != hub)
                 second = h;
         QVERIFY(second);
@@ -218,18 +218,18 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(int, tab);
-        QPointer<TForm2> hub = openHub();
+        QPointer<SelectionHubWindow> hub = openHub();
         vt::clickWidget(hub->findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->findChild<QLabel *>(control));
         vt::settle();
         QVERIFY(hub.isNull());
         QWidget *opened = nullptr;
         if (tab >= 0) {
-            auto *home = vt::topLevel<TForm1>();
+            auto *home = vt::topLevel<StudentHomeWindow>();
             QVERIFY(home);
             QCOMPARE(home->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->currentIndex(), tab);
             opened = home;
         } else {
-            opened = vt::topLevel<TForm6>();
+            opened = vt::topLevel<ScoreQueryWindow>();
             QVERIFY(opened);
         }
         QCOMPARE(opened->windowModality(), Qt::NonModal);
@@ -237,7 +237,7 @@ private slots:
 
     void selectionButtonOfThePanelDoesNothing()
     {
-        TForm2 *hub = openHub();
+        SelectionHubWindow *hub = openHub();
         const int windows = QApplication::topLevelWidgets().size();
         vt::clickWidget(hub->findChild<QLabel *>(QStringLiteral("Image3")));
         vt::clickWidget(hub->findChild<QLabel *>(QStringLiteral("Label3")));

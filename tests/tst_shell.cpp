@@ -1,10 +1,10 @@
 // Shared chrome, main frame, logout, program exit, About box, image buttons.
 // VARNELO_DB_SUITE
-#include "shell/About.h"
-#include "shell/MyLogin.h"
+#include "shell/aboutbox.h"
+#include "shell/loginwindow.h"
 #include "shell/chrome.h"
-#include "shell/imagebutton.h"
-#include "shell/main.h"
+#include "widgets/imagebutton.h"
+#include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
 
@@ -46,9 +46,9 @@ class TestShell : public QObject {
     std::unique_ptr<vt::MessageScript> boxes;
 
     // Logs in through the login window as a user would.
-    Tlogin *loginAs(const QString &role, const QString &account, const QString &password)
+    LoginWindow *loginAs(const QString &role, const QString &account, const QString &password)
     {
-        Tlogin *login = Tlogin::instance() ? Tlogin::instance() : new Tlogin;
+        LoginWindow *login = LoginWindow::instance() ? LoginWindow::instance() : new LoginWindow;
         login->show();
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
         vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
@@ -103,11 +103,11 @@ private slots:
         vt::setUser(QStringLiteral("Student"), QStringLiteral("2006010101"), QStringLiteral("张伟"), power);
         auto enabled = [](ChromeWindow *w) {
             QString s;
-            for (int p = 1; p <= ChromeWindow::CommandCount; ++p)
-                s += w->command(p)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+            for (int p = 1; p <= kCommandCount; ++p)
+                s += w->command(commandAt(p))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
             return s;
         };
-        TForm11 frame;
+        MainFrame frame;
         ChildWindow child;
         QCOMPARE(enabled(&frame), frameEnabled);
         QCOMPARE(enabled(&child), childEnabled);
@@ -131,25 +131,25 @@ private slots:
         QFETCH(QString, usertype);
         QFETCH(QStringList, captions);
         vt::setUser(usertype, QStringLiteral("1"), QStringLiteral("某人"));
-        TForm11 frame;
-        QCOMPARE((QStringList{frame.menu(3)->title(), frame.command(11)->text(), frame.command(12)->text()}), captions);
+        MainFrame frame;
+        QCOMPARE((QStringList{frame.menu(3)->title(), frame.command(Command::AllStudents)->text(), frame.command(Command::AllTeachers)->text()}), captions);
         QCOMPARE(frame.menu(3)->objectName(), QStringLiteral("N15"));
-        QCOMPARE(frame.command(11)->objectName(), QStringLiteral("N16"));
+        QCOMPARE(frame.command(Command::AllStudents)->objectName(), QStringLiteral("N16"));
     }
 
     void itemNamesOfSelectionWindows()
     {
-        QCOMPARE(ChromeWindow::commandName(WindowKind::Compulsory, 5), QStringLiteral("MenuItem1"));
-        QCOMPARE(ChromeWindow::commandName(WindowKind::PhysicalEducation, 7), QStringLiteral("MenuItem3"));
+        QCOMPARE(ChromeWindow::commandName(WindowKind::Compulsory, Command::StudentInformation), QStringLiteral("MenuItem1"));
+        QCOMPARE(ChromeWindow::commandName(WindowKind::PhysicalEducation, Command::ScoreQuery), QStringLiteral("MenuItem3"));
         QCOMPARE(ChromeWindow::menuName(WindowKind::Limited, 2), QStringLiteral("MenuItem4"));
-        QCOMPARE(ChromeWindow::commandName(WindowKind::MainFrame, 5), QStringLiteral("N7"));
+        QCOMPARE(ChromeWindow::commandName(WindowKind::MainFrame, Command::StudentInformation), QStringLiteral("N7"));
         QCOMPARE(ChromeWindow::menuName(WindowKind::MainFrame, 2), QStringLiteral("N10"));
     }
 
     void frameStatusBarAndSize()
     {
         loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
-        auto *frame = vt::topLevel<TForm11>();
+        auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
         QCOMPARE(frame->windowTitle(), QStringLiteral("选课系统"));
         QCOMPARE(frame->statusPanel(0)->text(), QStringLiteral("用户：2006010101(张伟)"));
@@ -166,30 +166,30 @@ private slots:
 
     void logoutAnsweredNoThenYes()
     {
-        Tlogin *login = loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
-        auto *frame = vt::topLevel<TForm11>();
+        LoginWindow *login = loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
+        auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
         QCOMPARE(userstate(QStringLiteral("Student")), QStringLiteral("1"));
         boxes->clear();
         boxes->answer(QMessageBox::No);
-        frame->command(2)->trigger();  // 用户注销
+        frame->command(Command::Logout)->trigger();  // 用户注销
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("将注销登录，确定继续？")});
         QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
         QVERIFY(frame->isVisible());
-        QCOMPARE(vt::user().myid, QStringLiteral("2006010101"));
+        QCOMPARE(vt::user().id, QStringLiteral("2006010101"));
         QCOMPARE(userstate(QStringLiteral("Student")), QStringLiteral("1"));
 
         boxes->answer(QMessageBox::Yes);
-        frame->command(1)->trigger();  // 用户登录 asks the same question
+        frame->command(Command::Login)->trigger();  // 用户登录 asks the same question
         vt::settle();
-        QVERIFY(!vt::topLevel<TForm11>());
+        QVERIFY(!vt::topLevel<MainFrame>());
         QCOMPARE(userstate(QStringLiteral("Student")), QStringLiteral("0"));
         const CurrentUser &u = vt::user();
-        QVERIFY(u.myid.isEmpty() && u.myname.isEmpty() && u.mycollege.isEmpty() && u.myspeciality.isEmpty()
-                && u.myyear.isEmpty() && u.myclass.isEmpty() && u.myage.isEmpty());
-        QCOMPARE(u.Usertype, QStringLiteral("Student"));
-        QCOMPARE(u.mypower, QStringLiteral("学生"));
-        QCOMPARE(u.power, QStringLiteral("11111111111111"));
+        QVERIFY(u.id.isEmpty() && u.name.isEmpty() && u.college.isEmpty() && u.speciality.isEmpty()
+                && u.yearOfEntry.isEmpty() && u.classNumber.isEmpty() && u.age.isEmpty());
+        QCOMPARE(u.roleCode(), QStringLiteral("Student"));
+        QCOMPARE(u.roleName, QStringLiteral("学生"));
+        QCOMPARE(u.permissions, QStringLiteral("11111111111111"));
         QVERIFY(login->isVisible());
         QCOMPARE(login->findChild<QComboBox *>(QStringLiteral("logtype"))->currentText(), QStringLiteral("学生"));
         QCOMPARE(login->findChild<QLineEdit *>(QStringLiteral("logname"))->text(), QStringLiteral("2006010101"));
@@ -200,56 +200,56 @@ private slots:
     {
         db->exec(QStringLiteral("UPDATE VOQ_Users SET Userpower='10011111111111' WHERE Usertype='Teacher'"));
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("123456"));
-        auto *frame = vt::topLevel<TForm11>();
-        QVERIFY(!frame->command(2)->isEnabled());
-        QVERIFY(!frame->command(3)->isEnabled());
+        auto *frame = vt::topLevel<MainFrame>();
+        QVERIFY(!frame->command(Command::Logout)->isEnabled());
+        QVERIFY(!frame->command(Command::Exit)->isEnabled());
         frame->close();
         vt::settle();
-        QVERIFY(!vt::topLevel<TForm11>());
+        QVERIFY(!vt::topLevel<MainFrame>());
         QCOMPARE(userstate(QStringLiteral("Teacher")), QStringLiteral("0"));
     }
 
     void logoutClosesTheUsersWindows()
     {
         loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
-        auto *frame = vt::topLevel<TForm11>();
-        frame->command(14)->trigger();  // 关于, modal
-        QVERIFY(vt::topLevel<TAboutBox>());
+        auto *frame = vt::topLevel<MainFrame>();
+        frame->command(Command::About)->trigger();  // 关于, modal
+        QVERIFY(vt::topLevel<AboutBox>());
         QWidget *other = openWindow(WindowKind::StudentRecords, false);  // opened without modality
         QVERIFY(other);
         frame->close();
         vt::settle();
-        QVERIFY(!vt::topLevel<TAboutBox>());
+        QVERIFY(!vt::topLevel<AboutBox>());
         QVERIFY(!vt::topLevel<ChromeWindow>());
-        QVERIFY(Tlogin::instance()->isVisible());
+        QVERIFY(LoginWindow::instance()->isVisible());
     }
 
     void logoutFailureKeepsTheFrame()
     {
         loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
-        auto *frame = vt::topLevel<TForm11>();
+        auto *frame = vt::topLevel<MainFrame>();
         db->exec(QStringLiteral("DROP TABLE VOQ_Users"));
         boxes->clear();
         frame->close();
         QCOMPARE(boxes->shown().size(), 2);
         QCOMPARE(boxes->shown().at(1).icon, QMessageBox::Critical);
         QVERIFY(frame->isVisible());
-        QVERIFY(!Tlogin::instance()->isVisible());
-        QCOMPARE(vt::user().myid, QStringLiteral("2006010101"));
+        QVERIFY(!LoginWindow::instance()->isVisible());
+        QCOMPARE(vt::user().id, QStringLiteral("2006010101"));
     }
 
     void programExitLeavesUserstateAndEveryWindowGoes()
     {
         loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
-        auto *frame = vt::topLevel<TForm11>();
+        auto *frame = vt::topLevel<MainFrame>();
         openWindow(WindowKind::About, true);
         boxes->clear();
         boxes->answer(QMessageBox::No);
-        frame->command(3)->trigger();
+        frame->command(Command::Exit)->trigger();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定退出？")});
         QVERIFY(frame->isVisible());
         boxes->clear();
-        frame->command(3)->trigger();  // Yes
+        frame->command(Command::Exit)->trigger();  // Yes
         vt::settle();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定退出？")});  // no logout or exit question
         QVERIFY(programExiting());
@@ -260,12 +260,12 @@ private slots:
     void newLoginGetsNewFrame()
     {
         loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
-        QPointer<TForm11> first = vt::topLevel<TForm11>();
+        QPointer<MainFrame> first = vt::topLevel<MainFrame>();
         first->close();
         vt::settle();
         QVERIFY(!first);
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("123456"));
-        auto *second = vt::topLevel<TForm11>();
+        auto *second = vt::topLevel<MainFrame>();
         QVERIFY(second);
         QCOMPARE(second->statusPanel(0)->text(), QStringLiteral("用户：1001(李娜)"));
         QCOMPARE(second->statusPanel(1)->text(), QStringLiteral("权限：教师"));
@@ -274,9 +274,9 @@ private slots:
     void aboutBox()
     {
         vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
-        TForm11 frame;
-        frame.command(14)->trigger();
-        auto *about = vt::topLevel<TAboutBox>();
+        MainFrame frame;
+        frame.command(Command::About)->trigger();
+        auto *about = vt::topLevel<AboutBox>();
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("关于"));
         QCOMPARE(about->windowModality(), Qt::ApplicationModal);
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(ok->isDefault());
         vt::click(ok);
         vt::settle();
-        QVERIFY(!vt::topLevel<TAboutBox>());
+        QVERIFY(!vt::topLevel<AboutBox>());
     }
 
     void imageButtonLooks()

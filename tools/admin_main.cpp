@@ -2,7 +2,7 @@
 // generated college for the benchmarks) and sets passwords. Prints one line
 // per result; errors go to standard error as one line and a non-zero exit
 // status. Never prints a password or a hash.
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/schema.h"
@@ -67,7 +67,7 @@ void prepareEmpty(const DatabaseSettings &d, bool force)
 {
     if (d.driver == Driver::Sqlite)
         ensureSqliteFile(d.path);
-    TDataModule1::instance().configure(d);
+    Connection::instance().configure(d);
     const QStringList present = existingTables();
     if (present.isEmpty())
         return;
@@ -127,7 +127,7 @@ int setPassword(const DatabaseSettings &d, const QStringList &args)
         if (c.isSpace())
             throw DbError(QStringLiteral("a password may not contain blanks; nothing changed"));
 
-    TDataModule1::instance().configure(d);
+    Connection::instance().configure(d);
     Query q;
     q.setSql(QStringLiteral("UPDATE %1 SET %2=:a WHERE %3=:b")
                  .arg(QLatin1String(role->table), QLatin1String(role->password), QLatin1String(role->account)));
@@ -180,7 +180,7 @@ int run(const Options &o)
     if (o.command == QLatin1String("passwd"))
         return setPassword(d, o.arguments);
     if (o.command == QLatin1String("check")) {
-        TDataModule1::instance().configure(d);
+        Connection::instance().configure(d);
         const QStringList present = existingTables();
         if (present.size() == tableNames().size()) {
             out(QStringLiteral("%1 holds the eight tables.").arg(describe(d)));
@@ -228,11 +228,11 @@ int main(int argc, char **argv)
             return 2;
         }
         const int status = run(o);
-        TDataModule1::instance().close();
+        Connection::instance().close();
         return status;
     } catch (const DbError &e) {
         err(e.message());
-        TDataModule1::instance().close();
+        Connection::instance().close();
         return 1;
     }
 }

@@ -1,6 +1,6 @@
 #include "tools/database.h"
 
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/query.h"
 #include "data/schema.h"
 
@@ -23,7 +23,7 @@ const QStringList &tableNames()
 QStringList existingTables()
 {
     QStringList present;
-    const QStringList all = TDataModule1::instance().database().tables(QSql::Tables);
+    const QStringList all = Connection::instance().database().tables(QSql::Tables);
     for (const QString &name : tableNames())
         for (const QString &t : all)
             if (t.compare(name, Qt::CaseInsensitive) == 0 || t.endsWith(QLatin1Char('.') + name, Qt::CaseInsensitive)) {
@@ -64,7 +64,7 @@ static bool isIndex(const QString &statement)
 static void runSchema(bool indexes)
 {
     Query q;
-    for (const QString &statement : schemaStatements(TDataModule1::instance().settings().driver)) {
+    for (const QString &statement : schemaStatements(Connection::instance().settings().driver)) {
         if (isIndex(statement) != indexes)
             continue;
         q.setSql(statement);
@@ -77,13 +77,13 @@ void createIndexes() { runSchema(true); }
 
 static void exec(const QString &sql)
 {
-    QSqlQuery q(TDataModule1::instance().database());
+    QSqlQuery q(Connection::instance().database());
     q.exec(sql);  // tuning only: a refusal is harmless
 }
 
 void beginBulkLoad()
 {
-    if (TDataModule1::instance().settings().driver == Driver::Sqlite) {
+    if (Connection::instance().settings().driver == Driver::Sqlite) {
         // A rollback journal instead of the write-ahead log: the new pages go
         // straight into the file instead of being written twice.
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -98,7 +98,7 @@ void endBulkLoad()
     // ANALYZE touches catalogs that only a superuser may analyze).
     for (const QString &table : tableNames())
         exec(QStringLiteral("ANALYZE %1").arg(table));
-    if (TDataModule1::instance().settings().driver == Driver::Sqlite) {
+    if (Connection::instance().settings().driver == Driver::Sqlite) {
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What varnelo-admin does to a database as a whole: find, drop and create the
 // eight tables, and set a connection up for a fast bulk load. Everything works
-// on the data module's connection (TDataModule1).
+// on the data module's connection (Connection).
 #include "data/settings.h"
 
 #include <QStringList>

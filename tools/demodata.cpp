@@ -1,6 +1,6 @@
 #include "tools/demodata.h"
 
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
@@ -362,7 +362,7 @@ void DemoBuilder::write()
                                     ? studentHash
                                     : passwords::hash(QString::fromLatin1(TeacherPassword));
 
-    QSqlDatabase db = TDataModule1::instance().database();
+    QSqlDatabase db = Connection::instance().database();
     Transaction tx(db);
     {
         BulkInsert ins(db, QStringLiteral("VOQ_Students"),

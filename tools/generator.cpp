@@ -1,6 +1,6 @@
 #include "tools/generator.h"
 
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
@@ -307,7 +307,7 @@ GeneratorSummary generateDatabase(const GeneratorOptions &options)
 
     createTables();
     beginBulkLoad();
-    QSqlDatabase db = TDataModule1::instance().database();
+    QSqlDatabase db = Connection::instance().database();
     Transaction tx(db);
 
     {

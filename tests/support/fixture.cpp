@@ -1,13 +1,14 @@
 #include "support/fixture.h"
 
-#include "data/MyData.h"
+#include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resources.h"
 #include "data/schema.h"
-#include "shell/MyLogin.h"
+#include "shell/loginwindow.h"
 #include "shell/navigation.h"
-#include "shell/startup.h"
+#include "app/startup.h"
+#include "app/windowfactory.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -27,9 +28,10 @@ void initTestProcess()
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-test"));
     qApp->setQuitOnLastWindowClosed(false);
     varnelo::installFontSubstitutions();
+    varnelo::registerWindowFactory();
     varnelo::initResources();
     varnelo::passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
-    varnelo::Tlogin::setFadeStepMs(0);
+    varnelo::LoginWindow::setFadeStepMs(0);
 }
 
 bool onPostgres()
@@ -47,7 +49,7 @@ static const char *const kTables[] = {"VOQ_Reports", "VOQ_Arrangecourses", "VOQ_
 
 DbFixture::DbFixture()
 {
-    auto &module = varnelo::TDataModule1::instance();
+    auto &module = varnelo::Connection::instance();
     if (onPostgres()) {
         const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
         if (conninfo.isEmpty())
@@ -70,7 +72,7 @@ DbFixture::DbFixture()
 
 DbFixture::~DbFixture()
 {
-    varnelo::TDataModule1::instance().close();
+    varnelo::Connection::instance().close();
 }
 
 static void prepare(varnelo::Query &q, const QString &sql, const QVariantList &values)
@@ -163,16 +165,16 @@ void setUser(const QString &usertype, const QString &myid, const QString &myname
 {
     varnelo::CurrentUser &u = varnelo::currentUser();
     u = varnelo::CurrentUser();
-    u.Usertype = usertype;
-    u.myid = myid;
-    u.myname = myname;
-    u.power = power;
+    u.role = varnelo::roleFromCode(usertype);
+    u.id = myid;
+    u.name = myname;
+    u.permissions = power;
     if (usertype == QLatin1String("Student"))
-        u.mypower = QStringLiteral("学生");
+        u.roleName = QStringLiteral("学生");
     else if (usertype == QLatin1String("Teacher"))
-        u.mypower = QStringLiteral("教师");
+        u.roleName = QStringLiteral("教师");
     else
-        u.mypower = QStringLiteral("管理员");
+        u.roleName = QStringLiteral("管理员");
 }
 
 MessageScript::MessageScript()

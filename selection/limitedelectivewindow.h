@@ -1,0 +1,21 @@
+#pragma once
+// Limited elective selection: the limited-elective offerings of the student's
+// college and speciality in the term; a course can be chosen once per term.
+#include "selection/electivewindow.h"
+
+namespace varnelo {
+
+class LimitedElectiveWindow : public ElectiveWindow {
+    Q_OBJECT
+public:
+    explicit LimitedElectiveWindow(QWidget *parent = nullptr);
+
+private:
+    void openOfferings() override;
+    bool offeringsFollowTerm() const override { return true; }
+    QString listingSql() const override { return courseListingSql; }
+    bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }
+    void recordChoice(const Offering &offering) override { insertWithClassroom(offering); }
+};
+
+}  // namespace varnelo

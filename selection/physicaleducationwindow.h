@@ -1,0 +1,22 @@
+#pragma once
+// Physical education selection: every PE offering (a sport with its teacher,
+// no classroom), whatever its college, speciality and term; one PE course per
+// term, counted in the term the choice is recorded in.
+#include "selection/electivewindow.h"
+
+namespace varnelo {
+
+class PhysicalEducationWindow : public ElectiveWindow {
+    Q_OBJECT
+public:
+    explicit PhysicalEducationWindow(QWidget *parent = nullptr);
+
+private:
+    void openOfferings() override;
+    bool offeringsFollowTerm() const override { return false; }
+    QString listingSql() const override;
+    bool refuseChoice(const Offering &offering) override;
+    void recordChoice(const Offering &offering) override;
+};
+
+}  // namespace varnelo

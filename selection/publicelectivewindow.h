@@ -1,0 +1,23 @@
+#pragma once
+// Public elective selection: every public-elective offering of the school,
+// whatever its college, speciality and term, recorded under the window's
+// term; a course can be chosen once per term. The window can be resized: the
+// header band follows the width, the groups keep their places and sizes.
+#include "selection/electivewindow.h"
+
+namespace varnelo {
+
+class PublicElectiveWindow : public ElectiveWindow {
+    Q_OBJECT
+public:
+    explicit PublicElectiveWindow(QWidget *parent = nullptr);
+
+private:
+    void openOfferings() override;
+    bool offeringsFollowTerm() const override { return false; }
+    QString listingSql() const override { return courseListingSql; }
+    bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }
+    void recordChoice(const Offering &offering) override { insertWithClassroom(offering); }
+};
+
+}  // namespace varnelo

@@ -1,0 +1,45 @@
+#pragma once
+// Form controls at fixed places: fonts given in pixels, labels, lists that can
+// only be chosen from, radio groups in columns.
+#include <QFont>
+#include <QGroupBox>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QWidget;
+
+namespace varnelo {
+
+QFont pixelFont(const QString &family, int px, bool bold = false);
+
+// A label with the given name and text at a fixed place.
+QLabel *fixedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
+
+// A drop-down list with fixed items. Every key typed into it is discarded, so
+// its text comes only from a choice in its list; its text starts empty.
+QComboBox *choiceList(QWidget *parent, const QString &name, const QStringList &items, const QRect &geometry);
+// Empties the text of a choice list (no item chosen); the items stay.
+void clearChoice(QComboBox *list);
+
+// A group of radio buttons in columns; one item (or none) is selected.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(QWidget *parent, const QString &name, const QStringList &items, int columns, const QRect &geometry);
+
+    int itemIndex() const;  // -1 when none is selected
+    void setItemIndex(int index);  // an index outside the items selects none
+    QRadioButton *item(int index) const;
+
+private:
+    QButtonGroup *m_group = nullptr;
+    QList<QRadioButton *> m_items;
+};
+
+}  // namespace varnelo

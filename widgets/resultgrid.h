@@ -1,0 +1,42 @@
+#pragma once
+// The read-only result grid every window uses: a QTableView over a
+// ResultModel that follows its query, with fixed columns titled by the
+// statement's Chinese aliases.
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QObject;
+class QTableView;
+class QWidget;
+
+namespace varnelo {
+
+class Query;
+class ResultModel;
+
+// A column of a result grid: the statement's alias as title, width in pixels.
+struct GridColumn {
+    QString title;
+    int width;
+    bool centred = false;
+};
+
+// How a grid looks beyond its columns.
+struct GridLook {
+    int rowHeight = 20;
+    bool rowIndicator = true;  // the grey column left of the rows
+};
+
+// A model over the query showing the given columns (centred where asked).
+ResultModel *resultModel(Query *query, const QList<GridColumn> &columns, QObject *parent, const QString &modelName = {});
+
+// A read-only grid over the model (whole-row, single selection, fixed row
+// height, resizable columns of the given widths).
+QTableView *resultGrid(QWidget *parent, const QString &name, ResultModel *model, const QList<GridColumn> &columns,
+                       const QRect &geometry, const GridLook &look = {});
+// The same over a model made for the query; the model is named modelName.
+QTableView *resultGrid(QWidget *parent, const QString &name, Query *query, const QString &modelName,
+                       const QList<GridColumn> &columns, const QRect &geometry, const GridLook &look = {});
+
+}  // namespace varnelo

@@ -1,0 +1,62 @@
+#include "widgets/updown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace varnelo {
+
+static constexpr int kWidth = 17;
+
+UpDown::UpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent)
+    : QWidget(parent), m_associate(associate), m_minimum(minimum), m_maximum(maximum)
+{
+    setFocusPolicy(Qt::TabFocus);
+    m_up = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(this);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+}
+
+void UpDown::step(int delta)
+{
+    bool ok = false;
+    const int typed = m_associate->text().trimmed().toInt(&ok);
+    if (ok)
+        m_position = typed;
+    m_position = qBound(m_minimum, m_position + delta, m_maximum);
+    m_associate->setText(QString::number(m_position));
+}
+
+void UpDown::attach()
+{
+    const QRect edit = m_associate->geometry();
+    m_associate->resize(edit.width() - kWidth, edit.height());
+    setGeometry(edit.x() + edit.width() - kWidth, edit.y(), kWidth, edit.height());
+}
+
+void UpDown::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up)
+        step(1);
+    else if (event->key() == Qt::Key_Down)
+        step(-1);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void UpDown::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    m_up->setGeometry(0, 0, width(), half);
+    m_down->setGeometry(0, half, width(), height() - half);
+}
+
+}  // namespace varnelo
