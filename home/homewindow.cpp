@@ -7,6 +7,7 @@
 #include "widgets/linklabel.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "widgets/fonts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,13 +27,6 @@ const QColor kMaroon(128, 0, 0);
 const QColor kGrey(192, 192, 192);
 constexpr int kBannerHeight = 33;
 
-QFont pixelFont(int px)
-{
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(px);
-    return f;
-}
-
 void setTextColor(QWidget *w, const QColor &color)
 {
     QPalette p = w->palette();
@@ -44,7 +38,7 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry, in
 {
     auto *l = new QLabel(text, parent);
     l->setGeometry(geometry);
-    l->setFont(pixelFont(px));
+    l->setFont(pixelFont(QStringLiteral("宋体"), px));
     return l;
 }
 
@@ -153,7 +147,7 @@ void HomeWindow::buildTabs(QWidget *client)
     PageControl1 = new QTabWidget(client);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(176, 16, m_layout.tabWidth, 385);
-    PageControl1->setFont(pixelFont(14));
+    PageControl1->setFont(pixelFont(QStringLiteral("宋体"), 14));
     buildPasswordTab();
     buildRecordTab();
     buildFeedbackTab();
@@ -205,7 +199,7 @@ void HomeWindow::buildPasswordTab()
 
     lbchangepw = new LinkLabel(QStringLiteral("修改密码"), Qt::black, group);
     lbchangepw->setObjectName(QStringLiteral("lbchangepw"));
-    lbchangepw->setFont(pixelFont(17));
+    lbchangepw->setFont(pixelFont(QStringLiteral("宋体"), 17));
     lbchangepw->setGeometry(36, 98, 80, 22);
     connect(lbchangepw, &LinkLabel::released, this, [this] { guarded(this, [this] { lbchangepwMouseUp(); }); });
 
@@ -248,7 +242,7 @@ void HomeWindow::buildFeedbackTab()
     Edit7 = new QLineEdit(group);
     Edit7->setObjectName(QStringLiteral("Edit7"));
     Edit7->setGeometry(60, 14, 376, 27);
-    Edit7->setFont(pixelFont(19));
+    Edit7->setFont(pixelFont(QStringLiteral("宋体"), 19));
 
     addLabel(group, QStringLiteral("正文："), QRect(6, 48, 60, 27), 19);
     auto *reset = new QPushButton(QStringLiteral("重置"), group);
@@ -263,7 +257,7 @@ void HomeWindow::buildFeedbackTab()
     Memo1 = new QPlainTextEdit(group);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(6, 80, 430, 232);
-    Memo1->setFont(pixelFont(16));
+    Memo1->setFont(pixelFont(QStringLiteral("宋体"), 16));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 

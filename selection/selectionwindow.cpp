@@ -6,6 +6,7 @@
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
+#include "widgets/fonts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -53,14 +54,6 @@ int columnWidth(const QString &title)
     return widths.value(title, 90);
 }
 
-QFont pixelFont(int px, bool bold = false)
-{
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
 }  // namespace
 
 const QString SelectionWindow::courseListingSql = QStringLiteral(
@@ -106,7 +99,7 @@ void SelectionWindow::buildHeader(QWidget *client, const SelectionLayout &layout
 
     auto *title = new QLabel(layout.title, client);
     title->setObjectName(QStringLiteral("LinkLabel1"));
-    title->setFont(pixelFont(19, true));
+    title->setFont(pixelFont(QStringLiteral("宋体"), 19, true));
     title->setStyleSheet(QStringLiteral("color: maroon;"));
     title->setGeometry(20, 10, 240, 22);
 

@@ -9,6 +9,7 @@
 #include "widgets/linklabel.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "widgets/fonts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,14 +29,6 @@ namespace {
 
 LoginWindow *s_login = nullptr;
 int s_fadeStepMs = 5;
-
-QFont pixelFont(const QString &family, int px, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
 
 }  // namespace
 

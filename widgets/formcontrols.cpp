@@ -30,14 +30,6 @@ protected:
 
 }  // namespace
 
-QFont pixelFont(const QString &family, int px, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel *fixedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
 {
     auto *l = new QLabel(text, parent);

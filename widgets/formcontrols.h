@@ -1,7 +1,8 @@
 #pragma once
-// Form controls at fixed places: fonts given in pixels, labels, lists that can
-// only be chosen from, radio groups in columns.
-#include <QFont>
+// Form controls at fixed places: labels, lists that can only be chosen from,
+// radio groups in columns.
+#include "widgets/fonts.h"
+
 #include <QGroupBox>
 #include <QList>
 #include <QRect>
@@ -15,8 +16,6 @@ class QRadioButton;
 class QWidget;
 
 namespace varnelo {
-
-QFont pixelFont(const QString &family, int px, bool bold = false);
 
 // A label with the given name and text at a fixed place.
 QLabel *fixedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
