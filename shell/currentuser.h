@@ -3,6 +3,7 @@
 // cleared at logout. It lives in the login window; every window reads it
 // through currentUser().
 #include "data/roles.h"
+#include "data/student.h"
 
 #include <QString>
 #include <optional>
@@ -30,6 +31,8 @@ struct CurrentUser {
     bool isStudent() const { return role == Role::Student; }
     bool isTeacher() const { return role == Role::Teacher; }
     bool isManager() const { return role == Role::Manager; }
+    // The logged-in student's fields (meaningful when the role is Student).
+    Student student() const { return {id, name, college, speciality, yearOfEntry, classNumber}; }
     // The role code as VOQ_Users stores it; empty before the first login.
     QString roleCode() const { return role ? varnelo::roleCode(*role) : QString(); }
 };
