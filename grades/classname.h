@@ -3,6 +3,8 @@
 // digits, of which the third and fourth give the two-digit year) and class
 // number. The score query's heading always puts a "0" before the class number;
 // the roster's class entries do not.
+#include "data/student.h"
+
 #include <QString>
 
 namespace varnelo::grades {
@@ -13,19 +15,20 @@ inline QString twoDigitYear(const QString &yearOfEntry)
 }
 
 // The score query's heading: "软件工程" + "09" + "0" + "2".
-inline QString studentClassName(const QString &speciality, const QString &yearOfEntry, const QString &klass)
+inline QString studentClassName(const Student &student)
 {
-    return speciality.trimmed() + twoDigitYear(yearOfEntry) + QLatin1Char('0') + klass.trimmed();
+    return student.speciality.trimmed() + twoDigitYear(student.yearOfEntry) + QLatin1Char('0')
+           + student.classNumber.trimmed();
 }
 
 // One class of the roster's class list, with what its filter needs.
 struct ClassEntry {
-    QString speciality;  // as stored, trimmed
-    QString year;        // year of entry, four digits as stored, trimmed
-    QString klass;       // class number, trimmed
+    QString speciality;   // as stored, trimmed
+    QString yearOfEntry;  // four digits as stored, trimmed
+    QString classNumber;  // trimmed
 
     // "软件工程" + "09" + "2".
-    QString name() const { return speciality + twoDigitYear(year) + klass; }
+    QString name() const { return speciality + twoDigitYear(yearOfEntry) + classNumber; }
 };
 
 }  // namespace varnelo::grades

@@ -2,12 +2,13 @@
 
 #include "data/query.h"
 #include "grades/classname.h"
-#include "widgets/formcontrols.h"
-#include "widgets/resultgrid.h"
+#include "grades/statements.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
-#include "widgets/imagebutton.h"
 #include "shell/messagebox.h"
+#include "widgets/formcontrols.h"
+#include "widgets/imagebutton.h"
+#include "widgets/resultgrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,37 +24,12 @@
 
 namespace varnelo {
 
-using namespace grades;
-
 namespace {
 
 const QString kAllCourses = QStringLiteral("—全部课程—");
 const QString kAllClasses = QStringLiteral("—全部班级—");
 
-// The teacher's courses of a term (the semester as one-character text).
-const QString kTeacherCourses = QStringLiteral(
-    "SELECT distinct Cname FROM VOQ_Arrangecourses,VOQ_Courses  WHERE Tno=:a AND Ayear=:b AND Asemester=:c "
-    "AND VOQ_Arrangecourses.Cno=VOQ_Courses.Cno");
-
-// The classes enrolled with the teacher in a term; one course adds " AND Cname=:d".
-const QString kClassesHead = QStringLiteral(
-    "SELECT distinct Sspeciality,Syear,Sclass FROM VOQ_Reports,VOQ_Students,VOQ_Courses  WHERE Tno=:a AND "
-    "Cyear=:b AND Csemester=:c ");
-const QString kClassesJoin = QStringLiteral(
-    " AND VOQ_Reports.Sno=VOQ_Students.Sno AND VOQ_Reports.Cno=VOQ_Courses.Cno ");
-
-const QString kRoster = QStringLiteral(
-    "SELECT Cname 课程名称,Sname 姓名,VOQ_Reports.Sno 学号,  Scollege 学院,Sspeciality 专业,Syear 年级,"
-    "Sclass 班级,Sscore 成绩,Ssex,Spassed,VOQ_Reports.Cno  FROM VOQ_Reports,VOQ_Students,VOQ_Courses  WHERE "
-    "Tno=:a AND Cyear=:b AND Csemester=:c  AND VOQ_Reports.Cno=VOQ_Courses.Cno  AND "
-    "VOQ_Reports.Sno=VOQ_Students.Sno");
-
-// One enrolment row: student, course, term, make-up flag as listed, and the
-// teacher's own number.
-const QString kGradeUpdate = QStringLiteral(
-    "UPDATE VOQ_Reports SET Sscore=:a ,Spassed=:b WHERE  Sno=:c AND Cno=:d AND Cyear=:e AND Csemester=:f "
-    "AND Spassed=:g AND Tno=:h");
-
+// A warning the user must answer before going on (no default button).
 void warnSystemModal(QWidget *parent, const QString &text, const QString &title)
 {
     showMessage(parent, {text, title, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton, true});
@@ -64,7 +40,8 @@ bool isScoreKey(QChar c)
     return c == QLatin1Char('\b') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
-QLineEdit *edit(QWidget *parent, const QString &name, const QRect &geometry)
+// A line edit at a fixed place that starts disabled.
+QLineEdit *disabledField(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -89,13 +66,14 @@ RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, p
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     setClientSize(729, 517);
     setCentralWidget(new QWidget(this));
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    ADOQuery2 = new Query(this, QStringLiteral("ADOQuery2"));
+    m_rosterQuery = new Query(this, QStringLiteral("ADOQuery1"));
+    m_listsQuery = new Query(this, QStringLiteral("ADOQuery2"));
+    m_gradeUpdate = new Query(this);
     buildChoicePanel();
     buildRoster();
     buildEditGroup();
     connectHandlers();
-    FormCreate();
+    finishCreation();
 }
 
 void RosterWindow::buildChoicePanel()
@@ -106,25 +84,25 @@ void RosterWindow::buildChoicePanel()
     panel->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
     fixedLabel(panel, QStringLiteral("Label16"), QStringLiteral("教师："), QRect(10, 14, 44, 20));
-    Label19 = fixedLabel(panel, QStringLiteral("Label19"), QString(), QRect(54, 12, 128, 22));
-    Label19->setFont(pixelFont(QStringLiteral("宋体"), 13, true));
-    Label19->setStyleSheet(QStringLiteral("color: maroon;"));
+    m_teacherLabel = fixedLabel(panel, QStringLiteral("Label19"), QString(), QRect(54, 12, 128, 22));
+    m_teacherLabel->setFont(pixelFont(QStringLiteral("宋体"), 13, true));
+    m_teacherLabel->setStyleSheet(QStringLiteral("color: maroon;"));
 
     QStringList terms = standardTerms().mid(0, 4);
     terms << QString();  // the fifth, empty entry
     fixedLabel(panel, QStringLiteral("Label1"), QStringLiteral("查询学期："), QRect(10, 44, 90, 20));
-    ComboBox1 = choiceList(panel, QStringLiteral("ComboBox1"), terms, QRect(10, 64, 168, 22));
-    ComboBox1->setCurrentIndex(0);
+    m_termBox = choiceList(panel, QStringLiteral("ComboBox1"), terms, QRect(10, 64, 168, 22));
+    m_termBox->setCurrentIndex(0);
     fixedLabel(panel, QStringLiteral("Label2"), QStringLiteral("查询课程："), QRect(10, 94, 90, 20));
-    ComboBox2 = choiceList(panel, QStringLiteral("ComboBox2"), {}, QRect(10, 114, 168, 22));
+    m_courseBox = choiceList(panel, QStringLiteral("ComboBox2"), {}, QRect(10, 114, 168, 22));
     fixedLabel(panel, QStringLiteral("Label3"), QStringLiteral("查询班级："), QRect(10, 144, 90, 20));
-    ComboBox3 = choiceList(panel, QStringLiteral("ComboBox3"), {}, QRect(10, 164, 168, 22));
+    m_classBox = choiceList(panel, QStringLiteral("ComboBox3"), {}, QRect(10, 164, 168, 22));
 
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image4"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
-    confirm = new ImageButton(panel, QPoint(30, 196), QStringLiteral("Image7"), QStringLiteral("Label20"),
-                              QStringLiteral("确定"), looks);
-    confirm->box()->setObjectName(QStringLiteral("groupBoxBtn"));
+    m_listButton = new ImageButton(panel, QPoint(30, 196), QStringLiteral("Image7"), QStringLiteral("Label20"),
+                                   QStringLiteral("确定"), looks);
+    m_listButton->box()->setObjectName(QStringLiteral("groupBoxBtn"));
     buildStatistics(panel);
 }
 
@@ -136,30 +114,30 @@ void RosterWindow::buildStatistics(QWidget *panel)
     heading->setFont(pixelFont(QStringLiteral("宋体"), 15));
     heading->setStyleSheet(QStringLiteral("color: maroon;"));
     fixedLabel(panel, QStringLiteral("Label7"), QStringLiteral("课程名称："), QRect(10, 280, 78, 20));
-    Label10 = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(88, 280, 94, 20));
-    Label17 = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 304, 62, 20));
+    m_listedCourseLabel = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(88, 280, 94, 20));
+    m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 304, 62, 20));
     fixedLabel(panel, QStringLiteral("Label6"), QStringLiteral("选课人数："), QRect(72, 304, 72, 20));
-    Label9 = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 304, 40, 20));
+    m_countLabel = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 304, 40, 20));
     fixedLabel(panel, QStringLiteral("Label8"), QStringLiteral("全部班级统计："), QRect(10, 330, 120, 20));
-    ListBox1 = new QListWidget(panel);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(10, 352, 168, 128);
+    m_classesList = new QListWidget(panel);
+    m_classesList->setObjectName(QStringLiteral("ListBox1"));
+    m_classesList->setGeometry(10, 352, 168, 128);
 }
 
 void RosterWindow::buildRoster()
 {
-    DBGrid1 = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), ADOQuery1, QStringLiteral("DataSource1"),
-                         {{QStringLiteral("课程名称"), 90},
-                          {QStringLiteral("姓名"), 50},
-                          {QStringLiteral("学号"), 93, true},
-                          {QStringLiteral("学院"), 83},
-                          {QStringLiteral("专业"), 83},
-                          {QStringLiteral("年级"), 45, true},
-                          {QStringLiteral("班级"), 35, true},
-                          {QStringLiteral("成绩"), 30, true}},
-                         QRect(196, 8, 529, 300));
-    DBGrid1->setFont(pixelFont(QStringLiteral("宋体"), 14));
-    DBGrid1->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    m_rosterGrid = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), m_rosterQuery, QStringLiteral("DataSource1"),
+                              {{QStringLiteral("课程名称"), 90},
+                               {QStringLiteral("姓名"), 50},
+                               {QStringLiteral("学号"), 93, true},
+                               {QStringLiteral("学院"), 83},
+                               {QStringLiteral("专业"), 83},
+                               {QStringLiteral("年级"), 45, true},
+                               {QStringLiteral("班级"), 35, true},
+                               {QStringLiteral("成绩"), 30, true}},
+                              QRect(196, 8, 529, 300));
+    m_rosterGrid->setFont(pixelFont(QStringLiteral("宋体"), 14));
+    m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
 }
 
 void RosterWindow::buildEditGroup()
@@ -170,75 +148,70 @@ void RosterWindow::buildEditGroup()
     group->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
     fixedLabel(group, QStringLiteral("Label11"), QStringLiteral("学号："), QRect(14, 28, 44, 20));
-    Edit1 = edit(group, QStringLiteral("Edit1"), QRect(58, 26, 160, 22));
+    m_numberField = disabledField(group, QStringLiteral("Edit1"), QRect(58, 26, 160, 22));
     fixedLabel(group, QStringLiteral("Label12"), QStringLiteral("姓名："), QRect(262, 28, 44, 20));
-    Edit2 = edit(group, QStringLiteral("Edit2"), QRect(306, 26, 160, 22));
+    m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(306, 26, 160, 22));
     fixedLabel(group, QStringLiteral("Label13"), QStringLiteral("性别："), QRect(14, 64, 44, 20));
-    RadioGroup1 = new RadioGroup(group, QStringLiteral("RadioGroup1"), {QStringLiteral("男"), QStringLiteral("女")}, 2,
-                                 QRect(58, 56, 160, 32));
-    RadioGroup1->setEnabled(false);
+    m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {QStringLiteral("男"), QStringLiteral("女")}, 2,
+                                QRect(58, 56, 160, 32));
+    m_sexGroup->setEnabled(false);
     fixedLabel(group, QStringLiteral("Label14"), QStringLiteral("课程："), QRect(262, 64, 44, 20));
-    Edit3 = edit(group, QStringLiteral("Edit3"), QRect(306, 62, 160, 22));
+    m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(306, 62, 160, 22));
     fixedLabel(group, QStringLiteral("Label18"), QStringLiteral("是否是补考"), QRect(14, 106, 80, 20));
-    RadioGroup2 = new RadioGroup(group, QStringLiteral("RadioGroup2"), {QStringLiteral("是"), QStringLiteral("否")}, 2,
-                                 QRect(94, 98, 124, 32));
+    m_makeUpGroup = new RadioGroup(group, QStringLiteral("RadioGroup2"), {QStringLiteral("是"), QStringLiteral("否")}, 2,
+                                   QRect(94, 98, 124, 32));
     fixedLabel(group, QStringLiteral("Label15"), QStringLiteral("成绩："), QRect(262, 106, 44, 20));
-    Edit4 = edit(group, QStringLiteral("Edit4"), QRect(306, 104, 160, 22));
-    Edit4->installEventFilter(this);
-    Button1 = new QPushButton(QStringLiteral("录入"), group);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(214, 140, 90, 30);
-    Button1->setFont(pixelFont(QStringLiteral("宋体"), 15));
-    Button1->setEnabled(false);
+    m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(306, 104, 160, 22));
+    m_scoreField->installEventFilter(this);
+    m_enterButton = new QPushButton(QStringLiteral("录入"), group);
+    m_enterButton->setObjectName(QStringLiteral("Button1"));
+    m_enterButton->setGeometry(214, 140, 90, 30);
+    m_enterButton->setFont(pixelFont(QStringLiteral("宋体"), 15));
+    m_enterButton->setEnabled(false);
 }
 
 void RosterWindow::connectHandlers()
 {
-    connect(ComboBox1, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox1Select(); }); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox2Select(); }); });
-    connect(ComboBox3, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox3Select(); }); });
-    connect(confirm, &ImageButton::clicked, this, [this] { guarded(this, [this] { Label20Click(); }); });
-    connect(DBGrid1, &QTableView::clicked, this,
-            [this](const QModelIndex &index) { guarded(this, [this, index] { DBGrid1CellClick(index); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded(this, [this] { Button1Click(); }); });
+    connectGuarded(m_termBox, &QComboBox::activated, this, &RosterWindow::onTermChosen);
+    connectGuarded(m_courseBox, &QComboBox::activated, this, &RosterWindow::onCourseChosen);
+    connectGuarded(m_classBox, &QComboBox::activated, this, &RosterWindow::onClassChosen);
+    connectGuarded(m_listButton, &ImageButton::clicked, this, &RosterWindow::listRoster);
+    connectGuarded(m_rosterGrid, &QTableView::clicked, this, &RosterWindow::loadStudent);
+    connectGuarded(m_enterButton, &QPushButton::clicked, this, &RosterWindow::enterGrade);
 }
 
-void RosterWindow::FormCreate()
+void RosterWindow::finishCreation()
 {
     fillStatusBar();
     runCreationSteps([this] {
-        myid = currentUser().id;
-        myname = currentUser().name;
-        Label19->setText(myname);
-        ComboBox1Select();
+        m_teacher = currentUser().id;
+        m_teacherLabel->setText(currentUser().name);
+        onTermChosen();
         // So that 确定 at once lists every student of the teacher in that term.
-        ComboBox2->setCurrentIndex(0);
-        ComboBox3->setCurrentIndex(0);
+        m_courseBox->setCurrentIndex(0);
+        m_classBox->setCurrentIndex(0);
     });
     applyMenuSteps();
 }
 
-void RosterWindow::ComboBox1Select()
+void RosterWindow::onTermChosen()
 {
-    const QString text = ComboBox1->currentText();
+    const QString text = m_termBox->currentText();
     if (text.size() != 12)
         return;  // the empty entry: everything keeps the previous term
-    const Term term = splitTerm(text);
-    myyear = term.year;
-    mysemester = term.semester;
+    m_term = splitTerm(text);
 
-    ADOQuery2->setSql(kTeacherCourses);
-    ADOQuery2->bind(QStringLiteral("a"), myid);
-    ADOQuery2->bind(QStringLiteral("b"), myyear);
-    ADOQuery2->bind(QStringLiteral("c"), mysemester);
-    ADOQuery2->open();
+    m_listsQuery->setSql(grades::kTeacherCoursesOfTerm);
+    grades::bindTeacher(*m_listsQuery, m_teacher);
+    grades::bindTermAsText(*m_listsQuery, m_term);
+    m_listsQuery->open();
     QStringList courses;
-    for (ADOQuery2->first(); !ADOQuery2->eof(); ADOQuery2->next())
-        courses << ADOQuery2->field(QStringLiteral("Cname"));
-    ComboBox2->clear();
-    ComboBox2->addItem(kAllCourses);
-    ComboBox2->addItems(courses);
-    clearChoice(ComboBox2);
+    for (m_listsQuery->first(); !m_listsQuery->eof(); m_listsQuery->next())
+        courses << m_listsQuery->field(QStringLiteral("Cname"));
+    m_courseBox->clear();
+    m_courseBox->addItem(kAllCourses);
+    m_courseBox->addItems(courses);
+    clearChoice(m_courseBox);
 
     // Course by course: a class taking two of the teacher's courses is listed for each.
     startClassList();
@@ -246,150 +219,140 @@ void RosterWindow::ComboBox1Select()
         openClassesOf(course);
         appendClassEntries();
     }
-    clearChoice(ComboBox3);
+    clearChoice(m_classBox);
 }
 
-void RosterWindow::ComboBox2Select()
+void RosterWindow::onCourseChosen()
 {
-    mycourse = ComboBox2->currentText().trimmed();
-    if (mycourse != kAllCourses)
-        openClassesOf(mycourse);
+    m_course = m_courseBox->currentText().trimmed();
+    if (m_course != kAllCourses)
+        openClassesOf(m_course);
     else
         openClassesOfAllCourses();
     startClassList();
     appendClassEntries();
-    clearChoice(ComboBox3);
+    clearChoice(m_classBox);
 }
 
-void RosterWindow::ComboBox3Select()
+void RosterWindow::onClassChosen()
 {
-    if (ComboBox3->currentText() == kAllClasses)
+    if (m_classBox->currentText() == kAllClasses)
         return;
     // Each entry carries its own class, whichever list it came from.
-    const QStringList entry = ComboBox3->currentData().toStringList();
-    myspeciality = entry.value(0);
-    Stuyear = entry.value(1);
-    myclass = entry.value(2);
+    const QStringList entry = m_classBox->currentData().toStringList();
+    m_class = grades::ClassEntry{entry.value(0), entry.value(1), entry.value(2)};
 }
 
+// The class statements compare the semester as its digit text.
 void RosterWindow::openClassesOf(const QString &course)
 {
-    ADOQuery2->setSql(kClassesHead + QStringLiteral("AND Cname=:d") + kClassesJoin);
-    ADOQuery2->bind(QStringLiteral("a"), myid);
-    ADOQuery2->bind(QStringLiteral("b"), myyear);
-    ADOQuery2->bind(QStringLiteral("c"), mysemester);
-    ADOQuery2->bind(QStringLiteral("d"), course);
-    ADOQuery2->open();
+    m_listsQuery->setSql(grades::kTeacherClassesOfTerm + grades::kOfCourse);
+    grades::bindTeacher(*m_listsQuery, m_teacher);
+    grades::bindTermAsText(*m_listsQuery, m_term);
+    grades::bindCourse(*m_listsQuery, course);
+    m_listsQuery->open();
 }
 
 void RosterWindow::openClassesOfAllCourses()
 {
-    ADOQuery2->setSql(kClassesHead + kClassesJoin);
-    ADOQuery2->bind(QStringLiteral("a"), myid);
-    ADOQuery2->bind(QStringLiteral("b"), myyear);
-    ADOQuery2->bind(QStringLiteral("c"), mysemester);
-    ADOQuery2->open();
+    m_listsQuery->setSql(grades::kTeacherClassesOfTerm);
+    grades::bindTeacher(*m_listsQuery, m_teacher);
+    grades::bindTermAsText(*m_listsQuery, m_term);
+    m_listsQuery->open();
 }
 
 void RosterWindow::startClassList()
 {
-    ComboBox3->clear();
-    ComboBox3->addItem(kAllClasses);
+    m_classBox->clear();
+    m_classBox->addItem(kAllClasses);
 }
 
 void RosterWindow::appendClassEntries()
 {
-    for (ADOQuery2->first(); !ADOQuery2->eof(); ADOQuery2->next()) {
-        const ClassEntry entry{ADOQuery2->field(QStringLiteral("Sspeciality")), ADOQuery2->field(QStringLiteral("Syear")),
-                               ADOQuery2->field(QStringLiteral("Sclass"))};
-        ComboBox3->addItem(entry.name(), QStringList{entry.speciality, entry.year, entry.klass});
+    for (m_listsQuery->first(); !m_listsQuery->eof(); m_listsQuery->next()) {
+        const grades::ClassEntry entry{m_listsQuery->field(QStringLiteral("Sspeciality")),
+                                       m_listsQuery->field(QStringLiteral("Syear")),
+                                       m_listsQuery->field(QStringLiteral("Sclass"))};
+        m_classBox->addItem(entry.name(), QStringList{entry.speciality, entry.yearOfEntry, entry.classNumber});
     }
 }
 
-void RosterWindow::Label20Click()
+void RosterWindow::listRoster()
 {
-    if (ComboBox2->currentText().isEmpty() || ComboBox3->currentText().isEmpty()) {
+    if (m_courseBox->currentText().isEmpty() || m_classBox->currentText().isEmpty()) {
         inform(this, QStringLiteral("请选择查询条件后继续！"));
         return;
     }
-    const bool oneCourse = ComboBox2->currentText() != kAllCourses;
-    const bool oneClass = ComboBox3->currentText() != kAllClasses;
-    ADOQuery1->close();
-    ADOQuery1->clear();
-    ADOQuery1->addLine(kRoster);
+    const bool oneCourse = m_courseBox->currentText() != kAllCourses;
+    const bool oneClass = m_classBox->currentText() != kAllClasses;
+    m_rosterQuery->setSql(grades::kRosterOfTerm + (oneCourse ? grades::kOfCourse : QString())
+                          + (oneClass ? grades::kOfClass : QString()));
+    grades::bindTeacher(*m_rosterQuery, m_teacher);
+    grades::bindTerm(*m_rosterQuery, m_term);
     if (oneCourse)
-        ADOQuery1->addLine(QStringLiteral(" AND Cname=:d"));
+        grades::bindCourse(*m_rosterQuery, m_course);
     if (oneClass)
-        ADOQuery1->addLine(QStringLiteral(" AND Sspeciality=:e AND Syear=:f AND Sclass=:g"));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), myyear);
-    ADOQuery1->bindInt(QStringLiteral("c"), mysemester);
-    if (oneCourse)
-        ADOQuery1->bind(QStringLiteral("d"), mycourse);
-    if (oneClass) {
-        ADOQuery1->bind(QStringLiteral("e"), myspeciality);
-        ADOQuery1->bind(QStringLiteral("f"), Stuyear);
-        ADOQuery1->bind(QStringLiteral("g"), myclass);
-    }
-    ADOQuery1->open();
-    listedTerm = Term{myyear, mysemester};
+        grades::bindClass(*m_rosterQuery, m_class);
+    m_rosterQuery->open();
+    m_listedTerm = m_term;
     showStatistics(oneClass);
-    if (ADOQuery1->rowCount() > 0)
-        DBGrid1->selectRow(0);
-    Button1->setEnabled(false);
+    if (m_rosterQuery->rowCount() > 0)
+        m_rosterGrid->selectRow(0);
+    m_enterButton->setEnabled(false);
 }
 
 void RosterWindow::showStatistics(bool oneClass)
 {
-    Label17->setText(oneClass ? myclass + QStringLiteral("班") : QStringLiteral("全部"));
-    Label9->setText(QString::number(ADOQuery1->rowCount()) + QStringLiteral("人"));
-    ListBox1->clear();
-    for (int i = 1; i < ComboBox3->count(); ++i)
-        ListBox1->addItem(ComboBox3->itemText(i));
-    Label10->setText(ComboBox2->currentText() == kAllCourses ? QStringLiteral("全部课程") : ComboBox2->currentText());
+    m_listedClassLabel->setText(oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
+    m_countLabel->setText(QString::number(m_rosterQuery->rowCount()) + QStringLiteral("人"));
+    m_classesList->clear();
+    for (int i = 1; i < m_classBox->count(); ++i)
+        m_classesList->addItem(m_classBox->itemText(i));
+    const QString course = m_courseBox->currentText();
+    m_listedCourseLabel->setText(course == kAllCourses ? QStringLiteral("全部课程") : course);
 }
 
-void RosterWindow::DBGrid1CellClick(const QModelIndex &index)
+void RosterWindow::loadStudent(const QModelIndex &index)
 {
-    if (!index.isValid() || index.row() >= ADOQuery1->rowCount())
+    if (!index.isValid() || index.row() >= m_rosterQuery->rowCount())
         return;  // no student row under the click: nothing to load
-    ADOQuery1->setPosition(index.row());
-    const QString spassed = ADOQuery1->field(QStringLiteral("Spassed"));
-    const int flag = toInt(spassed);
-    loaded = LoadedRow{ADOQuery1->field(QStringLiteral("学号")), ADOQuery1->field(QStringLiteral("Cno")), spassed,
-                       listedTerm};
+    m_rosterQuery->setPosition(index.row());
+    const QString passed = m_rosterQuery->field(QStringLiteral("Spassed"));
+    const int flag = toInt(passed);
+    m_loaded = Enrolment{m_rosterQuery->field(QStringLiteral("学号")), m_rosterQuery->field(QStringLiteral("Cno")),
+                         passed, m_listedTerm};
 
-    Edit1->setText(loaded.sno);
-    Edit2->setText(ADOQuery1->field(QStringLiteral("姓名")));
-    RadioGroup1->setItemIndex(ADOQuery1->field(QStringLiteral("Ssex")) == QStringLiteral("男") ? 0 : 1);
-    RadioGroup2->setItemIndex(flag);
-    Edit3->setText(ADOQuery1->field(QStringLiteral("课程名称")));
-    const QString score = ADOQuery1->field(QStringLiteral("成绩"));  // "" while not graded
-    Edit4->setText(score);
-    Button1->setText(score.isEmpty() ? QStringLiteral("录入") : QStringLiteral("修改"));
-    Edit4->setEnabled(true);
-    Button1->setEnabled(true);
+    m_numberField->setText(m_loaded.student);
+    m_nameField->setText(m_rosterQuery->field(QStringLiteral("姓名")));
+    m_sexGroup->setItemIndex(m_rosterQuery->field(QStringLiteral("Ssex")) == QStringLiteral("男") ? 0 : 1);
+    m_makeUpGroup->setItemIndex(flag);
+    m_courseField->setText(m_rosterQuery->field(QStringLiteral("课程名称")));
+    const QString score = m_rosterQuery->field(QStringLiteral("成绩"));  // "" while not graded
+    m_scoreField->setText(score);
+    m_enterButton->setText(score.isEmpty() ? QStringLiteral("录入") : QStringLiteral("修改"));
+    m_scoreField->setEnabled(true);
+    m_enterButton->setEnabled(true);
 }
 
 bool RosterWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != Edit4)
+    if (watched != m_scoreField)
         return ChromeWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress)
-        return Edit4KeyPress(static_cast<QKeyEvent *>(event));
+        return refuseScoreKey(static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Another window taking the focus is not leaving the field; and a press
         // on 录入/修改 runs the same range check there.
         const bool windowChange = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-        const bool toButton = reason == Qt::MouseFocusReason && QApplication::focusWidget() == Button1;
+        const bool toButton = reason == Qt::MouseFocusReason && QApplication::focusWidget() == m_enterButton;
         if (!windowChange && !toButton)
-            guarded(this, [this] { Edit4Exit(); });
+            guarded(this, [this] { onScoreFieldLeft(); });
     }
     return false;
 }
 
-bool RosterWindow::Edit4KeyPress(QKeyEvent *event)
+bool RosterWindow::refuseScoreKey(QKeyEvent *event)
 {
     const QString text = event->text();
     const int key = event->key();
@@ -401,11 +364,11 @@ bool RosterWindow::Edit4KeyPress(QKeyEvent *event)
     return true;
 }
 
-void RosterWindow::Edit4Exit()
+void RosterWindow::onScoreFieldLeft()
 {
-    if (Edit4->text().isEmpty())
+    if (m_scoreField->text().isEmpty())
         return;
-    scoreInRange(toDouble(Edit4->text()));
+    scoreInRange(toDouble(m_scoreField->text()));
 }
 
 // Warns and puts the focus back into the score field when out of 0..100.
@@ -419,35 +382,34 @@ bool RosterWindow::scoreInRange(double score)
     if (warning.isEmpty())
         return true;
     warnSystemModal(this, warning, QStringLiteral("提示"));
-    Edit4->setFocus();
+    m_scoreField->setFocus();
     return false;
 }
 
-void RosterWindow::Button1Click()
+void RosterWindow::enterGrade()
 {
     // Only a teacher grades, whatever the permission string opened: the rows
     // are found by account number, and a student's or administrator's number
     // may equal a teacher's.
     if (!currentUser().isTeacher())
         return;
-    if (Edit4->text().isEmpty()) {
+    if (m_scoreField->text().isEmpty()) {
         inform(this, QStringLiteral("请输入学生成绩！"));
         return;
     }
-    if (!scoreInRange(toDouble(Edit4->text())))
+    if (!scoreInRange(toDouble(m_scoreField->text())))
         return;
-    const QString flag = QString::number(RadioGroup2->itemIndex());
-    ADOQuery2->setSql(kGradeUpdate);
-    ADOQuery2->bindDouble(QStringLiteral("a"), Edit4->text());
-    ADOQuery2->bind(QStringLiteral("b"), flag);
-    ADOQuery2->bind(QStringLiteral("c"), loaded.sno);
-    ADOQuery2->bind(QStringLiteral("d"), loaded.cno);
-    ADOQuery2->bind(QStringLiteral("e"), loaded.term.year);
-    ADOQuery2->bindInt(QStringLiteral("f"), loaded.term.semester);
-    ADOQuery2->bind(QStringLiteral("g"), loaded.spassed);
-    ADOQuery2->bind(QStringLiteral("h"), myid);
-    if (ADOQuery2->execute() > 0) {
-        loaded.spassed = flag;  // the row now carries the flag just written
+    const QString flag = QString::number(m_makeUpGroup->itemIndex());
+    m_gradeUpdate->setSql(grades::kGradeUpdate);
+    m_gradeUpdate->bindDouble(QStringLiteral("score"), m_scoreField->text());
+    grades::bindRecordKind(*m_gradeUpdate, flag);
+    grades::bindStudent(*m_gradeUpdate, m_loaded.student);
+    m_gradeUpdate->bind(QStringLiteral("courseNumber"), m_loaded.courseNumber);
+    grades::bindTerm(*m_gradeUpdate, m_loaded.term);
+    m_gradeUpdate->bind(QStringLiteral("listedPassed"), m_loaded.passed);
+    grades::bindTeacher(*m_gradeUpdate, m_teacher);
+    if (m_gradeUpdate->execute() > 0) {
+        m_loaded.passed = flag;  // the row now carries the flag just written
         inform(this, QStringLiteral("学生成绩录入成功！"));
     } else {
         // Changed or removed since it was listed: nothing was written.
@@ -459,10 +421,10 @@ void RosterWindow::Button1Click()
 // Runs the roster's statement again with the same parameters.
 void RosterWindow::reopenRoster()
 {
-    ADOQuery1->close();
-    ADOQuery1->open();
-    if (ADOQuery1->rowCount() > 0)
-        DBGrid1->selectRow(0);
+    m_rosterQuery->close();
+    m_rosterQuery->open();
+    if (m_rosterQuery->rowCount() > 0)
+        m_rosterGrid->selectRow(0);
 }
 
 }  // namespace varnelo

@@ -4,6 +4,7 @@
 // click on a student loads them, and 录入/修改 writes the grade and the make-up
 // flag of exactly that enrolment row.
 #include "data/term.h"
+#include "grades/classname.h"
 #include "shell/chrome.h"
 
 class QComboBox;
@@ -36,17 +37,17 @@ private:
     void buildRoster();
     void buildEditGroup();
     void connectHandlers();
+    void finishCreation();
 
     // Handlers.
-    void FormCreate();
-    void ComboBox1Select();
-    void ComboBox2Select();
-    void ComboBox3Select();
-    void Label20Click();
-    void DBGrid1CellClick(const QModelIndex &index);
-    bool Edit4KeyPress(QKeyEvent *event);  // true: the key is dropped
-    void Edit4Exit();
-    void Button1Click();
+    void onTermChosen();
+    void onCourseChosen();
+    void onClassChosen();
+    void listRoster();
+    void loadStudent(const QModelIndex &index);
+    bool refuseScoreKey(QKeyEvent *event);  // true: the key is dropped
+    void onScoreFieldLeft();
+    void enterGrade();
 
     void openClassesOf(const QString &course);
     void openClassesOfAllCourses();
@@ -56,37 +57,38 @@ private:
     void showStatistics(bool oneClass);
     void reopenRoster();
 
-    QString myid, myname;
-    QString myyear, mysemester;  // the selected term
-    QString mycourse;
-    QString myspeciality, Stuyear, myclass;  // the chosen class entry
-    Term listedTerm;  // the term of the roster on screen
+    QString m_teacher;  // the logged-in teacher's number
+    Term m_term;  // the chosen term
+    QString m_course;  // the chosen course, or the all-courses entry
+    grades::ClassEntry m_class;  // the chosen class
+    Term m_listedTerm;  // the term of the roster on screen
 
     // The enrolment row loaded by the last grid click: what 录入/修改 changes.
-    struct LoadedRow {
-        QString sno, cno, spassed;
+    struct Enrolment {
+        QString student, courseNumber, passed;
         Term term;
-    } loaded;
+    } m_loaded;
 
-    QLabel *Label19 = nullptr;
-    QComboBox *ComboBox1 = nullptr;  // terms
-    QComboBox *ComboBox2 = nullptr;  // courses
-    QComboBox *ComboBox3 = nullptr;  // classes; each entry carries its speciality, year and class
-    ImageButton *confirm = nullptr;  // Image7 + Label20 "确定"
-    QLabel *Label10 = nullptr;       // listed course
-    QLabel *Label17 = nullptr;       // listed class
-    QLabel *Label9 = nullptr;        // row count
-    QListWidget *ListBox1 = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    QLineEdit *Edit1 = nullptr;  // student number
-    QLineEdit *Edit2 = nullptr;  // name
-    RadioGroup *RadioGroup1 = nullptr;  // sex
-    QLineEdit *Edit3 = nullptr;  // course
-    RadioGroup *RadioGroup2 = nullptr;  // make-up flag: 是 (0) / 否 (1)
-    QLineEdit *Edit4 = nullptr;  // score
-    QPushButton *Button1 = nullptr;
-    Query *ADOQuery1 = nullptr;  // the roster
-    Query *ADOQuery2 = nullptr;  // course and class lists, grade update
+    QLabel *m_teacherLabel = nullptr;
+    QComboBox *m_termBox = nullptr;
+    QComboBox *m_courseBox = nullptr;
+    QComboBox *m_classBox = nullptr;  // each entry carries its speciality, year of entry and class number
+    ImageButton *m_listButton = nullptr;  // 确定
+    QLabel *m_listedCourseLabel = nullptr;
+    QLabel *m_listedClassLabel = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QListWidget *m_classesList = nullptr;  // 全部班级统计
+    QTableView *m_rosterGrid = nullptr;
+    QLineEdit *m_numberField = nullptr;
+    QLineEdit *m_nameField = nullptr;
+    RadioGroup *m_sexGroup = nullptr;
+    QLineEdit *m_courseField = nullptr;
+    RadioGroup *m_makeUpGroup = nullptr;  // 是 (0) / 否 (1)
+    QLineEdit *m_scoreField = nullptr;
+    QPushButton *m_enterButton = nullptr;  // 录入 or 修改
+    Query *m_rosterQuery = nullptr;  // what the grid shows
+    Query *m_listsQuery = nullptr;   // the course and class lists
+    Query *m_gradeUpdate = nullptr;
 };
 
 }  // namespace varnelo

@@ -3,12 +3,13 @@
 #include "data/query.h"
 #include "data/term.h"
 #include "grades/classname.h"
-#include "widgets/formcontrols.h"
-#include "widgets/resultgrid.h"
+#include "grades/statements.h"
 #include "grades/stripedgrid.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
+#include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
+#include "widgets/resultgrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,19 +20,9 @@
 
 namespace varnelo {
 
-using namespace grades;
-
 namespace {
 
 const QString kAllCourses = QStringLiteral("全部课程");
-
-// The grades of one student in one academic year; the handlers add the rest.
-const QString kGradesOfYear = QStringLiteral(
-    "SELECT Cyear 实际学年, Csemester 学期, Cname 课程名称, Ctype 课程性质, Ccredit*16 学时, Ccredit 学分, "
-    "Sscore 成绩 FROM VOQ_Reports , VOQ_Courses WHERE VOQ_Reports.Cno=VOQ_Courses.Cno AND Sno=:a AND Cyear=:b");
-
-const QString kCoursesOfYear = QStringLiteral(
-    "SELECT Cname FROM VOQ_Reports , VOQ_Courses WHERE VOQ_Reports.Cno=VOQ_Courses.Cno AND Sno=:a AND Cyear=:b");
 
 QGroupBox *groupBox(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -83,12 +74,12 @@ ScoreQueryWindow::ScoreQueryWindow(QWidget *parent) : ChromeWindow(WindowKind::S
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     setClientSize(710, 479);
     setCentralWidget(new QWidget(this));
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    ADOQuery2 = new Query(this, QStringLiteral("ADOQuery2"));
+    m_gradesQuery = new Query(this, QStringLiteral("ADOQuery1"));
+    m_coursesQuery = new Query(this, QStringLiteral("ADOQuery2"));
     buildStudentColumn();
     buildGradeColumn();
     connectHandlers();
-    FormCreate();
+    finishCreation();
 }
 
 void ScoreQueryWindow::buildStudentColumn()
@@ -113,9 +104,9 @@ QWidget *ScoreQueryWindow::buildStudentGroup(QWidget *column)
     fixedLabel(g, QStringLiteral("Label4"), QStringLiteral("学号："), QRect(8, 10, 44, 20));
     fixedLabel(g, QStringLiteral("Label5"), QStringLiteral("姓名："), QRect(8, 36, 44, 20));
     fixedLabel(g, QStringLiteral("Label6"), QStringLiteral("班级："), QRect(8, 62, 44, 20));
-    Label7 = maroonValue(g, QStringLiteral("Label7"), QRect(52, 8, 135, 22));
-    Label8 = maroonValue(g, QStringLiteral("Label8"), QRect(52, 34, 135, 22));
-    Label9 = maroonValue(g, QStringLiteral("Label9"), QRect(52, 60, 135, 22));  // fixed width
+    m_numberLabel = maroonValue(g, QStringLiteral("Label7"), QRect(52, 8, 135, 22));
+    m_nameLabel = maroonValue(g, QStringLiteral("Label8"), QRect(52, 34, 135, 22));
+    m_classLabel = maroonValue(g, QStringLiteral("Label9"), QRect(52, 60, 135, 22));  // fixed width
     return g;
 }
 
@@ -125,23 +116,23 @@ QWidget *ScoreQueryWindow::buildPeriodGroup(QWidget *column)
            QRect(4, 128, 192, 24), 13);
     QWidget *g = groupBox(column, QStringLiteral("GroupBox3"), QRect(4, 154, 192, 72));
     const QFont listFont = pixelFont(QStringLiteral("宋体"), 13);
-    RadioButton1 = new QRadioButton(QStringLiteral("学期"), g);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(8, 10, 56, 22);
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("学年"), g);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(8, 40, 56, 22);
+    m_termRadio = new QRadioButton(QStringLiteral("学期"), g);
+    m_termRadio->setObjectName(QStringLiteral("RadioButton1"));
+    m_termRadio->setGeometry(8, 10, 56, 22);
+    m_termRadio->setChecked(true);
+    m_yearRadio = new QRadioButton(QStringLiteral("学年"), g);
+    m_yearRadio->setObjectName(QStringLiteral("RadioButton2"));
+    m_yearRadio->setGeometry(8, 40, 56, 22);
 
     QStringList terms = standardTerms().mid(0, 4);
     terms << QString();  // the fifth, empty entry
-    ComboBox1 = choiceList(g, QStringLiteral("ComboBox1"), terms, QRect(66, 10, 118, 22));
-    ComboBox1->setFont(listFont);
-    ComboBox2 = choiceList(g, QStringLiteral("ComboBox2"),
+    m_termBox = choiceList(g, QStringLiteral("ComboBox1"), terms, QRect(66, 10, 118, 22));
+    m_termBox->setFont(listFont);
+    m_yearBox = choiceList(g, QStringLiteral("ComboBox2"),
                            {QStringLiteral("2008/2009"), QStringLiteral("2009/2010"), QStringLiteral("2010/2011")},
                            QRect(66, 40, 118, 22));
-    ComboBox2->setFont(listFont);
-    ComboBox2->setEnabled(false);
+    m_yearBox->setFont(listFont);
+    m_yearBox->setEnabled(false);
     return g;
 }
 
@@ -151,7 +142,7 @@ QWidget *ScoreQueryWindow::buildCourseGroup(QWidget *column)
            QRect(4, 232, 192, 24), 13);
     QWidget *g = groupBox(column, QStringLiteral("GroupBox4"), QRect(4, 258, 192, 44));
     fixedLabel(g, QStringLiteral("Label10"), QStringLiteral("课程："), QRect(8, 12, 44, 20));
-    ComboBox3 = choiceList(g, QStringLiteral("ComboBox3"), {}, QRect(56, 11, 128, 22));
+    m_courseBox = choiceList(g, QStringLiteral("ComboBox3"), {}, QRect(56, 11, 128, 22));
     return g;
 }
 
@@ -159,13 +150,13 @@ void ScoreQueryWindow::buildQueryButtons(QWidget *column)
 {
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image8"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
-    normalQuery = new ImageButton(column, QPoint(36, 308), QStringLiteral("Image7"), QStringLiteral("Label20"),
-                                  QStringLiteral("普通考试查询"), looks);
-    normalQuery->box()->setObjectName(QStringLiteral("groupBoxBtn"));
-    makeUpQuery = new ImageButton(column, QPoint(36, 350), QStringLiteral("Image4"), QStringLiteral("Label11"),
-                                  QStringLiteral("补考/重修成绩查询"), looks);
-    makeUpQuery->box()->setObjectName(QStringLiteral("GroupBox6"));
-    fitCaption(makeUpQuery->caption());
+    m_normalQueryButton = new ImageButton(column, QPoint(36, 308), QStringLiteral("Image7"), QStringLiteral("Label20"),
+                                          QStringLiteral("普通考试查询"), looks);
+    m_normalQueryButton->box()->setObjectName(QStringLiteral("groupBoxBtn"));
+    m_makeUpQueryButton = new ImageButton(column, QPoint(36, 350), QStringLiteral("Image4"), QStringLiteral("Label11"),
+                                          QStringLiteral("补考/重修成绩查询"), looks);
+    m_makeUpQueryButton->box()->setObjectName(QStringLiteral("GroupBox6"));
+    fitCaption(m_makeUpQueryButton->caption());
 }
 
 void ScoreQueryWindow::buildGradeColumn()
@@ -173,151 +164,143 @@ void ScoreQueryWindow::buildGradeColumn()
     QWidget *column = groupBox(centralWidget(), QStringLiteral("GroupBox1"), QRect(208, 2, 498, 452));
     banner(column, QStringLiteral("Image9"), QStringLiteral("Label13"), QStringLiteral("学生成绩一览表"),
            QRect(4, 10, 490, 26), 16);
-    DBGrid1 = resultGrid(column, QStringLiteral("DBGrid1"), ADOQuery1, QStringLiteral("DataSource1"),
-                         {{QStringLiteral("实际学年"), 70, true},
-                          {QStringLiteral("学期"), 35, true},
-                          {QStringLiteral("课程名称"), 125},
-                          {QStringLiteral("课程性质"), 70},
-                          {QStringLiteral("学时"), 45, true},
-                          {QStringLiteral("学分"), 40, true},
-                          {QStringLiteral("成绩"), 55, true}},
-                         QRect(4, 40, 490, 406));
-    DBGrid1->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
-    new StripedCellDelegate(DBGrid1);
+    m_gradesGrid = resultGrid(column, QStringLiteral("DBGrid1"), m_gradesQuery, QStringLiteral("DataSource1"),
+                              {{QStringLiteral("实际学年"), 70, true},
+                               {QStringLiteral("学期"), 35, true},
+                               {QStringLiteral("课程名称"), 125},
+                               {QStringLiteral("课程性质"), 70},
+                               {QStringLiteral("学时"), 45, true},
+                               {QStringLiteral("学分"), 40, true},
+                               {QStringLiteral("成绩"), 55, true}},
+                              QRect(4, 40, 490, 406));
+    m_gradesGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    new grades::StripedCellDelegate(m_gradesGrid);
 }
 
 void ScoreQueryWindow::connectHandlers()
 {
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox1Select(); }); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox2Select(); }); });
+    connect(m_termRadio, &QRadioButton::clicked, this, &ScoreQueryWindow::switchToTerms);
+    connect(m_yearRadio, &QRadioButton::clicked, this, &ScoreQueryWindow::switchToYears);
+    connectGuarded(m_termBox, &QComboBox::activated, this, &ScoreQueryWindow::onTermChosen);
+    connectGuarded(m_yearBox, &QComboBox::activated, this, &ScoreQueryWindow::onYearChosen);
     // Only the captions run the queries; the pictures just show the look.
-    connect(normalQuery, &ImageButton::captionClicked, this, [this] { guarded(this, [this] { Label20Click(); }); });
-    connect(makeUpQuery, &ImageButton::captionClicked, this, [this] { guarded(this, [this] { Label11Click(); }); });
+    connectGuarded(m_normalQueryButton, &ImageButton::captionClicked, this, &ScoreQueryWindow::queryNormalGrades);
+    connectGuarded(m_makeUpQueryButton, &ImageButton::captionClicked, this, &ScoreQueryWindow::queryMakeUpGrades);
 }
 
-void ScoreQueryWindow::FormCreate()
+void ScoreQueryWindow::finishCreation()
 {
     runCreationSteps([this] {
-        const CurrentUser &u = currentUser();
-        myid = u.id;
-        myname = u.name;
-        myspeciality = u.speciality;
-        myyear = u.yearOfEntry;
-        myclass = u.classNumber;
-        Label7->setText(myid);
-        Label8->setText(myname);
-        Label9->setText(studentClassName(myspeciality, myyear, myclass));
+        m_student = currentUser().student();
+        m_numberLabel->setText(m_student.number);
+        m_nameLabel->setText(m_student.name);
+        m_classLabel->setText(grades::studentClassName(m_student));
     });
     fillStatusBar();
     applyMenuSteps();
 }
 
-void ScoreQueryWindow::RadioButton1Click()
+void ScoreQueryWindow::switchToTerms()
 {
-    ComboBox1->setEnabled(true);
-    ComboBox2->setEnabled(false);
-    clearChoice(ComboBox3);
+    m_termBox->setEnabled(true);
+    m_yearBox->setEnabled(false);
+    clearChoice(m_courseBox);
 }
 
-void ScoreQueryWindow::RadioButton2Click()
+void ScoreQueryWindow::switchToYears()
 {
-    ComboBox1->setEnabled(false);
-    ComboBox2->setEnabled(true);
-    clearChoice(ComboBox3);
+    m_termBox->setEnabled(false);
+    m_yearBox->setEnabled(true);
+    clearChoice(m_courseBox);
 }
 
-void ScoreQueryWindow::ComboBox1Select()
+void ScoreQueryWindow::onTermChosen()
 {
-    clearChoice(ComboBox3);
-    const Term term = splitTerm(ComboBox1->currentText());
-    ADOQuery2->setSql(kCoursesOfYear + QStringLiteral(" AND Csemester=:c"));
-    ADOQuery2->bind(QStringLiteral("a"), myid);
-    ADOQuery2->bind(QStringLiteral("b"), term.year);
-    ADOQuery2->bindInt(QStringLiteral("c"), term.semester);
-    ADOQuery2->open();
-    fillCourseList();
+    clearChoice(m_courseBox);
+    m_coursesQuery->setSql(grades::kStudentCoursesOfYear + grades::kInSemester);
+    grades::bindStudent(*m_coursesQuery, m_student.number);
+    grades::bindTerm(*m_coursesQuery, splitTerm(m_termBox->currentText()));
+    listCourses();
 }
 
-void ScoreQueryWindow::ComboBox2Select()
+void ScoreQueryWindow::onYearChosen()
 {
-    clearChoice(ComboBox3);
-    ADOQuery2->setSql(kCoursesOfYear);
-    ADOQuery2->bind(QStringLiteral("a"), myid);
-    ADOQuery2->bind(QStringLiteral("b"), ComboBox2->currentText());
-    ADOQuery2->open();
-    fillCourseList();
+    clearChoice(m_courseBox);
+    m_coursesQuery->setSql(grades::kStudentCoursesOfYear);
+    grades::bindStudent(*m_coursesQuery, m_student.number);
+    grades::bindYear(*m_coursesQuery, m_yearBox->currentText());
+    listCourses();
 }
 
-void ScoreQueryWindow::fillCourseList()
+// Runs the course statement as bound and offers its courses after 全部课程.
+void ScoreQueryWindow::listCourses()
 {
-    ComboBox3->clear();
-    ComboBox3->addItem(kAllCourses);
-    for (ADOQuery2->first(); !ADOQuery2->eof(); ADOQuery2->next())
-        ComboBox3->addItem(ADOQuery2->field(QStringLiteral("Cname")));
-    clearChoice(ComboBox3);
+    m_coursesQuery->open();
+    m_courseBox->clear();
+    m_courseBox->addItem(kAllCourses);
+    for (m_coursesQuery->first(); !m_coursesQuery->eof(); m_coursesQuery->next())
+        m_courseBox->addItem(m_coursesQuery->field(QStringLiteral("Cname")));
+    clearChoice(m_courseBox);
 }
 
 bool ScoreQueryWindow::termMode() const
 {
-    return RadioButton1->isChecked();
+    return m_termRadio->isChecked();
 }
 
 bool ScoreQueryWindow::choiceComplete() const
 {
-    const QComboBox *period = termMode() ? ComboBox1 : ComboBox2;
-    return !period->currentText().isEmpty() && !ComboBox3->currentText().isEmpty();
+    const QComboBox *period = termMode() ? m_termBox : m_yearBox;
+    return !period->currentText().isEmpty() && !m_courseBox->currentText().isEmpty();
 }
 
-void ScoreQueryWindow::Label20Click()
+void ScoreQueryWindow::queryNormalGrades()
 {
     if (!choiceComplete())
         return;
-    const QString course = ComboBox3->currentText().trimmed();
-    const bool oneCourse = ComboBox3->currentText() != kAllCourses;
-    if (termMode()) {
-        const Term term = splitTerm(ComboBox1->currentText());
-        ADOQuery1->setSql(kGradesOfYear + QStringLiteral(" AND Csemester=:c")
-                          + (oneCourse ? QStringLiteral(" AND Cname=:d") : QString()));
-        ADOQuery1->bind(QStringLiteral("a"), myid);
-        ADOQuery1->bind(QStringLiteral("b"), term.year);
-        ADOQuery1->bindInt(QStringLiteral("c"), term.semester);
-        if (oneCourse)
-            ADOQuery1->bind(QStringLiteral("d"), course);
-    } else {
-        // The year view lists normal records only, by semester.
-        ADOQuery1->setSql(kGradesOfYear + (oneCourse ? QStringLiteral(" AND Cname=:c") : QString())
-                          + QStringLiteral(" AND Spassed=:e ORDER BY Csemester"));
-        ADOQuery1->bind(QStringLiteral("a"), myid);
-        ADOQuery1->bind(QStringLiteral("b"), ComboBox2->currentText());
-        if (oneCourse)
-            ADOQuery1->bind(QStringLiteral("c"), course);
-        ADOQuery1->bind(QStringLiteral("e"), QStringLiteral("1"));
-    }
-    ADOQuery1->open();
+    const QString course = m_courseBox->currentText() != kAllCourses ? m_courseBox->currentText().trimmed() : QString();
+    // The year view lists normal records only.
+    openGrades(course, termMode() ? QString() : grades::kNormalRecord);
 }
 
-void ScoreQueryWindow::Label11Click()
+void ScoreQueryWindow::queryMakeUpGrades()
 {
     if (!choiceComplete())
         return;
     // The chosen course does not narrow the make-up view: it covers the whole period.
-    if (termMode()) {
-        const Term term = splitTerm(ComboBox1->currentText());
-        ADOQuery1->setSql(kGradesOfYear + QStringLiteral(" AND Csemester=:c AND Spassed=:d"));
-        ADOQuery1->bind(QStringLiteral("a"), myid);
-        ADOQuery1->bind(QStringLiteral("b"), term.year);
-        ADOQuery1->bindInt(QStringLiteral("c"), term.semester);
-        ADOQuery1->bind(QStringLiteral("d"), QStringLiteral("0"));
-    } else {
-        ADOQuery1->setSql(kGradesOfYear + QStringLiteral(" AND Spassed=:c ORDER BY Csemester"));
-        ADOQuery1->bind(QStringLiteral("a"), myid);
-        ADOQuery1->bind(QStringLiteral("b"), ComboBox2->currentText().trimmed());
-        ADOQuery1->bind(QStringLiteral("c"), QStringLiteral("0"));
-    }
-    ADOQuery1->open();
+    openGrades(QString(), grades::kMakeUpRecord);
     narrowMenuForRole();
+}
+
+// The student's grades in the chosen term, or in the chosen year by semester;
+// an empty course or record kind leaves that condition out.
+void ScoreQueryWindow::openGrades(const QString &course, const QString &recordKind)
+{
+    QString sql = grades::kStudentGradesOfYear;
+    if (termMode())
+        sql += grades::kInSemester;
+    if (!course.isEmpty())
+        sql += grades::kOfCourse;
+    if (!recordKind.isEmpty())
+        sql += grades::kOfRecordKind;
+    if (!termMode())
+        sql += grades::kBySemester;
+    m_gradesQuery->setSql(sql);
+    grades::bindStudent(*m_gradesQuery, m_student.number);
+    bindChosenPeriod(*m_gradesQuery);
+    if (!course.isEmpty())
+        grades::bindCourse(*m_gradesQuery, course);
+    if (!recordKind.isEmpty())
+        grades::bindRecordKind(*m_gradesQuery, recordKind);
+    m_gradesQuery->open();
+}
+
+void ScoreQueryWindow::bindChosenPeriod(Query &query) const
+{
+    if (termMode())
+        grades::bindTerm(query, splitTerm(m_termBox->currentText()));
+    else
+        grades::bindYear(query, m_yearBox->currentText().trimmed());
 }
 
 // After a make-up query the menu keeps only what the role's own work needs;

@@ -2,6 +2,7 @@
 // Student score query: the logged-in student's grades for one term or one
 // academic year, all courses or one, as normal exam results or as make-up and
 // retake results, in a striped grid. Reads only.
+#include "data/student.h"
 #include "shell/chrome.h"
 
 class QComboBox;
@@ -28,37 +29,38 @@ private:
     void buildQueryButtons(QWidget *column);
     void buildGradeColumn();
     void connectHandlers();
+    void finishCreation();
 
     // Handlers.
-    void FormCreate();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void ComboBox1Select();
-    void ComboBox2Select();
-    void Label20Click();
-    void Label11Click();
+    void switchToTerms();
+    void switchToYears();
+    void onTermChosen();
+    void onYearChosen();
+    void queryNormalGrades();
+    void queryMakeUpGrades();
 
     bool termMode() const;
     bool choiceComplete() const;
-    void fillCourseList();
+    void listCourses();
+    void openGrades(const QString &course, const QString &recordKind);
+    void bindChosenPeriod(Query &query) const;
     void narrowMenuForRole();
 
-    // Copied from the current-user record at creation.
-    QString myid, myname, myspeciality, myyear, myclass;
+    Student m_student;  // copied from the current-user record at creation
 
-    QLabel *Label7 = nullptr;  // student number
-    QLabel *Label8 = nullptr;  // name
-    QLabel *Label9 = nullptr;  // class name
-    QRadioButton *RadioButton1 = nullptr;  // 学期
-    QRadioButton *RadioButton2 = nullptr;  // 学年
-    QComboBox *ComboBox1 = nullptr;  // terms
-    QComboBox *ComboBox2 = nullptr;  // academic years
-    QComboBox *ComboBox3 = nullptr;  // courses
-    ImageButton *normalQuery = nullptr;  // Image7 + Label20
-    ImageButton *makeUpQuery = nullptr;  // Image4 + Label11
-    QTableView *DBGrid1 = nullptr;
-    Query *ADOQuery1 = nullptr;  // grades shown by the grid
-    Query *ADOQuery2 = nullptr;  // course list
+    QLabel *m_numberLabel = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_classLabel = nullptr;
+    QRadioButton *m_termRadio = nullptr;  // 学期
+    QRadioButton *m_yearRadio = nullptr;  // 学年
+    QComboBox *m_termBox = nullptr;
+    QComboBox *m_yearBox = nullptr;  // academic years
+    QComboBox *m_courseBox = nullptr;
+    ImageButton *m_normalQueryButton = nullptr;  // 普通考试查询
+    ImageButton *m_makeUpQueryButton = nullptr;  // 补考/重修成绩查询
+    QTableView *m_gradesGrid = nullptr;
+    Query *m_gradesQuery = nullptr;   // what the grid shows
+    Query *m_coursesQuery = nullptr;  // the course list
 };
 
 }  // namespace varnelo

@@ -1,0 +1,115 @@
+#pragma once
+// The statements of the score query and the roster, and the helpers that bind
+// their placeholders. A statement with optional parts is its base text
+// followed by the conditions below, in the order they are listed.
+#include "data/query.h"
+#include "data/term.h"
+#include "grades/classname.h"
+
+#include <QString>
+
+namespace varnelo::grades {
+
+// Spassed of an enrolment row.
+inline const QString kNormalRecord = QStringLiteral("1");
+inline const QString kMakeUpRecord = QStringLiteral("0");  // a make-up or retake record
+
+// Score query: the student's own records.
+
+// The names of the courses the student has records of in an academic year; a
+// course with two records is named twice.
+inline const QString kStudentCoursesOfYear = QStringLiteral(R"(SELECT Cname
+FROM VOQ_Reports , VOQ_Courses
+WHERE VOQ_Reports.Cno = VOQ_Courses.Cno AND Sno = :student AND Cyear = :year)");
+
+// The student's grades in an academic year, as the score grid shows them.
+inline const QString kStudentGradesOfYear = QStringLiteral(R"(SELECT Cyear 实际学年, Csemester 学期,
+       Cname 课程名称, Ctype 课程性质, Ccredit*16 学时, Ccredit 学分, Sscore 成绩
+FROM VOQ_Reports , VOQ_Courses
+WHERE VOQ_Reports.Cno = VOQ_Courses.Cno AND Sno = :student AND Cyear = :year)");
+
+// Roster and grade entry: the teacher's own enrolments.
+
+// The names of the teacher's courses in a term.
+inline const QString kTeacherCoursesOfTerm = QStringLiteral(R"(SELECT DISTINCT Cname
+FROM VOQ_Arrangecourses, VOQ_Courses
+WHERE Tno = :teacher AND Ayear = :year AND Asemester = :semester
+  AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno)");
+
+// The classes of the students enrolled with the teacher in a term.
+inline const QString kTeacherClassesOfTerm = QStringLiteral(R"(SELECT DISTINCT Sspeciality, Syear, Sclass
+FROM VOQ_Reports, VOQ_Students, VOQ_Courses
+WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
+  AND VOQ_Reports.Sno = VOQ_Students.Sno AND VOQ_Reports.Cno = VOQ_Courses.Cno)");
+
+// The roster grid: the students enrolled with the teacher in a term, with what
+// loading a student needs (sex, make-up flag, course number).
+inline const QString kRosterOfTerm = QStringLiteral(R"(SELECT Cname 课程名称, Sname 姓名, VOQ_Reports.Sno 学号,
+       Scollege 学院, Sspeciality 专业, Syear 年级, Sclass 班级, Sscore 成绩, Ssex, Spassed, VOQ_Reports.Cno
+FROM VOQ_Reports, VOQ_Students, VOQ_Courses
+WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
+  AND VOQ_Reports.Cno = VOQ_Courses.Cno AND VOQ_Reports.Sno = VOQ_Students.Sno)");
+
+// Grade and make-up flag of exactly one enrolment row: the student's, in the
+// course and term, with the flag as it was listed, of the teacher's own.
+inline const QString kGradeUpdate = QStringLiteral(R"(UPDATE VOQ_Reports SET Sscore = :score, Spassed = :passed
+WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
+  AND Spassed = :listedPassed AND Tno = :teacher)");
+
+// Conditions that narrow the statements above.
+inline const QString kInSemester = QStringLiteral("\n  AND Csemester = :semester");
+inline const QString kOfCourse = QStringLiteral("\n  AND Cname = :course");
+inline const QString kOfClass =
+    QStringLiteral("\n  AND Sspeciality = :speciality AND Syear = :entryYear AND Sclass = :classNumber");
+inline const QString kOfRecordKind = QStringLiteral("\n  AND Spassed = :passed");
+inline const QString kBySemester = QStringLiteral("\nORDER BY Csemester");
+
+// Binding. Years and names are text; the semester is a whole number, except
+// where a statement compares it as its digit text.
+
+inline void bindStudent(Query &query, const QString &number)
+{
+    query.bind(QStringLiteral("student"), number);
+}
+
+inline void bindTeacher(Query &query, const QString &number)
+{
+    query.bind(QStringLiteral("teacher"), number);
+}
+
+inline void bindYear(Query &query, const QString &year)
+{
+    query.bind(QStringLiteral("year"), year);
+}
+
+// Throws DbError when the term has no semester digit.
+inline void bindTerm(Query &query, const Term &term)
+{
+    bindYear(query, term.year);
+    query.bindInt(QStringLiteral("semester"), term.semester);
+}
+
+inline void bindTermAsText(Query &query, const Term &term)
+{
+    bindYear(query, term.year);
+    query.bind(QStringLiteral("semester"), term.semester);
+}
+
+inline void bindCourse(Query &query, const QString &name)
+{
+    query.bind(QStringLiteral("course"), name);
+}
+
+inline void bindClass(Query &query, const ClassEntry &entry)
+{
+    query.bind(QStringLiteral("speciality"), entry.speciality);
+    query.bind(QStringLiteral("entryYear"), entry.yearOfEntry);
+    query.bind(QStringLiteral("classNumber"), entry.classNumber);
+}
+
+inline void bindRecordKind(Query &query, const QString &passed)
+{
+    query.bind(QStringLiteral("passed"), passed);
+}
+
+}  // namespace varnelo::grades
