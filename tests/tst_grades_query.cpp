@@ -3,7 +3,6 @@
 #include "data/connection.h"
 #include "grades/classname.h"
 #include "grades/scorequerywindow.h"
-#include "grades/stripedgrid.h"
 #include "support/fixture.h"
 
 #include <QAction>
@@ -37,10 +36,15 @@ class TestGradesQuery : public QObject {
     ScoreQueryWindow *form = nullptr;
 
     template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
-    QComboBox *terms() { return child<QComboBox>("ComboBox1"); }
-    QComboBox *years() { return child<QComboBox>("ComboBox2"); }
-    QComboBox *courses() { return child<QComboBox>("ComboBox3"); }
-    QTableView *grid() { return child<QTableView>("DBGrid1"); }
+    QComboBox *termBox() { return child<QComboBox>("ComboBox1"); }
+    QComboBox *yearBox() { return child<QComboBox>("ComboBox2"); }
+    QComboBox *courseBox() { return child<QComboBox>("ComboBox3"); }
+    QTableView *gradesGrid() { return child<QTableView>("DBGrid1"); }
+    QRadioButton *termRadio() { return child<QRadioButton>("RadioButton1"); }
+    QRadioButton *yearRadio() { return child<QRadioButton>("RadioButton2"); }
+    QLabel *numberLabel() { return child<QLabel>("Label7"); }
+    QLabel *nameLabel() { return child<QLabel>("Label8"); }
+    QLabel *classLabel() { return child<QLabel>("Label9"); }
 
     void addCourse(const QString &cno, const QString &name, const QString &type, double credit)
     {
@@ -64,11 +68,11 @@ class TestGradesQuery : public QObject {
     void choosePeriod(const QString &mode, const QString &period)
     {
         if (mode == QLatin1String("term")) {
-            vt::click(child<QRadioButton>("RadioButton1"));
-            vt::chooseItem(terms(), period);
+            vt::click(termRadio());
+            vt::chooseItem(termBox(), period);
         } else {
-            vt::click(child<QRadioButton>("RadioButton2"));
-            vt::chooseItem(years(), period);
+            vt::click(yearRadio());
+            vt::chooseItem(yearBox(), period);
         }
     }
 
@@ -80,9 +84,9 @@ class TestGradesQuery : public QObject {
     // Grid rows as 课程名称|学期|成绩.
     QStringList gridRows()
     {
-        const QStringList names = vt::columnTexts(grid(), 2);
-        const QStringList semesters = vt::columnTexts(grid(), 1);
-        const QStringList scores = vt::columnTexts(grid(), 6);
+        const QStringList names = vt::columnTexts(gradesGrid(), 2);
+        const QStringList semesters = vt::columnTexts(gradesGrid(), 1);
+        const QStringList scores = vt::columnTexts(gradesGrid(), 6);
         QStringList out;
         for (int r = 0; r < names.size(); ++r)
             out << names[r] + QLatin1Char('|') + semesters[r] + QLatin1Char('|') + scores[r];
@@ -155,10 +159,10 @@ private slots:
         vt::user().yearOfEntry = year;
         vt::user().classNumber = klass;
         open();
-        QCOMPARE(child<QLabel>("Label7")->text(), kStudent);
-        QCOMPARE(child<QLabel>("Label8")->text(), QStringLiteral("张伟"));
-        QCOMPARE(child<QLabel>("Label9")->text(), shown);
-        QCOMPARE(child<QLabel>("Label9")->width(), 135);
+        QCOMPARE(numberLabel()->text(), kStudent);
+        QCOMPARE(nameLabel()->text(), QStringLiteral("张伟"));
+        QCOMPARE(classLabel()->text(), shown);
+        QCOMPARE(classLabel()->width(), 135);
     }
 
     void rosterEntryNameHasNoZero()
@@ -173,16 +177,16 @@ private slots:
         open();
         QCOMPARE(connection().statementCount(), before);
         QCOMPARE(form->windowTitle(), QStringLiteral("学生管理>>成绩查询系统"));
-        QVERIFY(child<QRadioButton>("RadioButton1")->isChecked());
-        QVERIFY(terms()->isEnabled());
-        QVERIFY(!years()->isEnabled());
-        QCOMPARE(terms()->currentText(), QString());
-        QCOMPARE(years()->currentText(), QString());
-        QCOMPARE(courses()->currentText(), QString());
-        QCOMPARE(terms()->count(), 5);
-        QCOMPARE(terms()->itemText(4), QString());
-        QCOMPARE(grid()->model()->rowCount(), 0);
-        QCOMPARE(vt::headerTexts(grid()), (QStringList{"实际学年", "学期", "课程名称", "课程性质", "学时", "学分", "成绩"}));
+        QVERIFY(termRadio()->isChecked());
+        QVERIFY(termBox()->isEnabled());
+        QVERIFY(!yearBox()->isEnabled());
+        QCOMPARE(termBox()->currentText(), QString());
+        QCOMPARE(yearBox()->currentText(), QString());
+        QCOMPARE(courseBox()->currentText(), QString());
+        QCOMPARE(termBox()->count(), 5);
+        QCOMPARE(termBox()->itemText(4), QString());
+        QCOMPARE(gradesGrid()->model()->rowCount(), 0);
+        QCOMPARE(vt::headerTexts(gradesGrid()), (QStringList{"实际学年", "学期", "课程名称", "课程性质", "学时", "学分", "成绩"}));
         QCOMPARE(form->statusPanel(0)->text(), QStringLiteral("用户：2009010102(张伟)"));
     }
 
@@ -205,12 +209,12 @@ private slots:
         QFETCH(QStringList, entries);
         open();
         choosePeriod(mode, period);
-        QCOMPARE(courses()->itemText(0), QStringLiteral("全部课程"));
+        QCOMPARE(courseBox()->itemText(0), QStringLiteral("全部课程"));
         QStringList got;
-        for (int i = 1; i < courses()->count(); ++i)
-            got << courses()->itemText(i);
+        for (int i = 1; i < courseBox()->count(); ++i)
+            got << courseBox()->itemText(i);
         QCOMPARE(sorted(got), sorted(entries));
-        QCOMPARE(courses()->currentText(), QString());  // a course must be chosen
+        QCOMPARE(courseBox()->currentText(), QString());  // a course must be chosen
         QVERIFY(boxes->shown().isEmpty());
     }
 
@@ -250,19 +254,19 @@ private slots:
         QFETCH(QStringList, expected);
         open();
         choosePeriod(mode, period);
-        vt::chooseItem(courses(), course);
+        vt::chooseItem(courseBox(), course);
         runQuery(kind);
         QVERIFY2(boxes->shown().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char(';'))));
         const QStringList rows = gridRows();
         QCOMPARE(sorted(rows), expected);
         if (mode == QLatin1String("year")) {  // ordered by semester
-            const QStringList semesters = vt::columnTexts(grid(), 1);
+            const QStringList semesters = vt::columnTexts(gradesGrid(), 1);
             QVERIFY2(std::is_sorted(semesters.begin(), semesters.end()), qPrintable(semesters.join(QLatin1Char(','))));
         }
         // 学时 is always sixteen times 学分.
-        for (int r = 0; r < grid()->model()->rowCount(); ++r) {
-            const double credit = grid()->model()->index(r, 5).data().toString().toDouble();
-            QCOMPARE(grid()->model()->index(r, 4).data().toString().toDouble(), credit * 16);
+        for (int r = 0; r < gradesGrid()->model()->rowCount(); ++r) {
+            const double credit = gradesGrid()->model()->index(r, 5).data().toString().toDouble();
+            QCOMPARE(gradesGrid()->model()->index(r, 4).data().toString().toDouble(), credit * 16);
         }
     }
 
@@ -270,12 +274,12 @@ private slots:
     {
         open();
         choosePeriod(QStringLiteral("year"), QStringLiteral("2008/2009"));
-        vt::chooseItem(courses(), QStringLiteral("全部课程"));
+        vt::chooseItem(courseBox(), QStringLiteral("全部课程"));
         runQuery(QStringLiteral("makeup"));
         QStringList cells;
-        const int last = grid()->model()->rowCount() - 1;
+        const int last = gradesGrid()->model()->rowCount() - 1;
         for (int c = 0; c < 7; ++c)
-            cells << grid()->model()->index(last, c).data().toString();
+            cells << gradesGrid()->model()->index(last, c).data().toString();
         QCOMPARE(cells.join(QLatin1Char('|')), QStringLiteral("2008/2009|2|线性代数|必修课|40|2.5|"));
     }
 
@@ -295,19 +299,19 @@ private slots:
         open();
         for (const QString &step : steps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (step == QLatin1String("term"))
-                vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+                vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
             else if (step == QLatin1String("course"))
-                vt::chooseItem(courses(), QStringLiteral("全部课程"));
+                vt::chooseItem(courseBox(), QStringLiteral("全部课程"));
             else if (step == QLatin1String("year-radio"))
-                vt::click(child<QRadioButton>("RadioButton2"));
+                vt::click(yearRadio());
             else if (step == QLatin1String("course-left"))  // items left over from before are not a choice
-                QCOMPARE(courses()->currentText(), QString());
+                QCOMPARE(courseBox()->currentText(), QString());
         }
         const qint64 before = connection().statementCount();
         runQuery(QStringLiteral("normal"));
         runQuery(QStringLiteral("makeup"));
         QCOMPARE(connection().statementCount(), before);
-        QCOMPARE(grid()->model()->rowCount(), 0);
+        QCOMPARE(gradesGrid()->model()->rowCount(), 0);
         QVERIFY(boxes->shown().isEmpty());
         for (int p = 3; p <= kCommandCount; ++p)
             QVERIFY(form->command(commandAt(p))->isEnabled());
@@ -316,42 +320,42 @@ private slots:
     void switchingModeEmptiesOnlyTheCourseText()
     {
         open();
-        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
-        vt::chooseItem(courses(), QStringLiteral("数据结构"));
-        const int entries = courses()->count();
-        vt::click(child<QRadioButton>("RadioButton2"));
-        QVERIFY(!terms()->isEnabled());
-        QVERIFY(years()->isEnabled());
-        QCOMPARE(courses()->currentText(), QString());
-        QCOMPARE(courses()->count(), entries);
-        QCOMPARE(terms()->currentText(), QStringLiteral("2008/2009(1)"));
-        vt::chooseItem(years(), QStringLiteral("2009/2010"));
-        vt::click(child<QRadioButton>("RadioButton1"));
-        QVERIFY(terms()->isEnabled());
-        QVERIFY(!years()->isEnabled());
-        QCOMPARE(years()->currentText(), QStringLiteral("2009/2010"));
-        QCOMPARE(courses()->count(), 2);  // 全部课程 and the 2009/2010 course
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(courseBox(), QStringLiteral("数据结构"));
+        const int entries = courseBox()->count();
+        vt::click(yearRadio());
+        QVERIFY(!termBox()->isEnabled());
+        QVERIFY(yearBox()->isEnabled());
+        QCOMPARE(courseBox()->currentText(), QString());
+        QCOMPARE(courseBox()->count(), entries);
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(yearBox(), QStringLiteral("2009/2010"));
+        vt::click(termRadio());
+        QVERIFY(termBox()->isEnabled());
+        QVERIFY(!yearBox()->isEnabled());
+        QCOMPARE(yearBox()->currentText(), QStringLiteral("2009/2010"));
+        QCOMPARE(courseBox()->count(), 2);  // 全部课程 and the 2009/2010 course
     }
 
     void emptyTermEntryReportsConversionError()
     {
         open();
-        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
-        vt::chooseItem(courses(), QStringLiteral("数据结构"));
-        vt::chooseItem(terms(), QString());
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(courseBox(), QStringLiteral("数据结构"));
+        vt::chooseItem(termBox(), QString());
         QCOMPARE(boxes->shown().size(), 1);
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
-        QCOMPARE(courses()->currentText(), QString());
-        QCOMPARE(courses()->count(), 4);  // the previous entries stay
+        QCOMPARE(courseBox()->currentText(), QString());
+        QCOMPARE(courseBox()->count(), 4);  // the previous entries stay
     }
 
     void listsTakeNoKeys()
     {
         open();
         form->activateWindow();
-        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
         const qint64 before = connection().statementCount();
-        for (QComboBox *list : {terms(), courses()}) {
+        for (QComboBox *list : {termBox(), courseBox()}) {
             const QString was = list->currentText();
             list->setFocus();
             QTest::keyClicks(list, QStringLiteral("2x"));
@@ -367,13 +371,13 @@ private slots:
     void pictureOutsideCaptionRunsNoQuery()
     {
         open();
-        vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
-        vt::chooseItem(courses(), QStringLiteral("全部课程"));
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(courseBox(), QStringLiteral("全部课程"));
         const qint64 before = connection().statementCount();
         vt::clickWidget(child<QLabel>("Image7"));
         vt::clickWidget(child<QLabel>("Image4"));
         QCOMPARE(connection().statementCount(), before);
-        QCOMPARE(grid()->model()->rowCount(), 0);
+        QCOMPARE(gradesGrid()->model()->rowCount(), 0);
         QVERIFY(form->command(Command::TeacherAccount)->isEnabled());
     }
 
@@ -393,7 +397,7 @@ private slots:
         vt::user().role = roleFromCode(role);
         open();
         choosePeriod(QStringLiteral("term"), QStringLiteral("2008/2009(1)"));
-        vt::chooseItem(courses(), QStringLiteral("全部课程"));
+        vt::chooseItem(courseBox(), QStringLiteral("全部课程"));
         runQuery(QStringLiteral("normal"));
         for (int p = 3; p <= kCommandCount; ++p)
             QVERIFY2(form->command(commandAt(p))->isEnabled(), qPrintable(QString::number(p)));
@@ -410,19 +414,19 @@ private slots:
     {
         open();
         choosePeriod(QStringLiteral("year"), QStringLiteral("2008/2009"));
-        vt::chooseItem(courses(), QStringLiteral("全部课程"));
-        QHeaderView *titles = grid()->horizontalHeader();
+        vt::chooseItem(courseBox(), QStringLiteral("全部课程"));
+        QHeaderView *titles = gradesGrid()->horizontalHeader();
         const QPoint inTitle(titles->sectionViewportPosition(2) + 3, 3);
         QVERIFY(!sameColour(titles->grab().toImage().pixelColor(inTitle), QColor(0, 255, 0)));
 
         runQuery(QStringLiteral("normal"));
-        QCOMPARE(grid()->model()->rowCount(), 3);
-        const QImage cells = grid()->viewport()->grab().toImage();
-        const QRect first = grid()->visualRect(grid()->model()->index(0, 2));
-        const QRect second = grid()->visualRect(grid()->model()->index(1, 2));
+        QCOMPARE(gradesGrid()->model()->rowCount(), 3);
+        const QImage cells = gradesGrid()->viewport()->grab().toImage();
+        const QRect first = gradesGrid()->visualRect(gradesGrid()->model()->index(0, 2));
+        const QRect second = gradesGrid()->visualRect(gradesGrid()->model()->index(1, 2));
         QCOMPARE(cells.pixelColor(first.topLeft() + QPoint(1, 1)).rgb(), QColor(191, 255, 223).rgb());
         QCOMPARE(cells.pixelColor(second.topLeft() + QPoint(1, 1)).rgb(),
-                 grid()->palette().color(QPalette::ToolTipBase).rgb());
+                 gradesGrid()->palette().color(QPalette::ToolTipBase).rgb());
         QCOMPARE(cells.pixelColor(first.bottomLeft() + QPoint(3, 0)).rgb(), QColor(0, 0, 255).rgb());
         QCOMPARE(cells.pixelColor(first.topRight() + QPoint(0, 3)).rgb(), QColor(0, 255, 0).rgb());
 
@@ -439,10 +443,10 @@ private slots:
         QVERIFY(redText);
 
         // The selected row keeps the grid's own highlight.
-        vt::clickCell(grid(), 1, 2);
-        const QImage selected = grid()->viewport()->grab().toImage();
+        vt::clickCell(gradesGrid(), 1, 2);
+        const QImage selected = gradesGrid()->viewport()->grab().toImage();
         const QColor picked = selected.pixelColor(second.topLeft() + QPoint(1, 1));
-        QVERIFY(!sameColour(picked, grid()->palette().color(QPalette::ToolTipBase)));
+        QVERIFY(!sameColour(picked, gradesGrid()->palette().color(QPalette::ToolTipBase)));
         QVERIFY(!sameColour(picked, QColor(191, 255, 223)));
         QCOMPARE(selected.pixelColor(first.topLeft() + QPoint(1, 1)).rgb(), QColor(191, 255, 223).rgb());
     }

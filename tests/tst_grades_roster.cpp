@@ -34,13 +34,25 @@ class TestGradesRoster : public QObject {
     RosterWindow *form = nullptr;
 
     template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
-    QComboBox *terms() { return child<QComboBox>("ComboBox1"); }
-    QComboBox *courses() { return child<QComboBox>("ComboBox2"); }
-    QComboBox *classes() { return child<QComboBox>("ComboBox3"); }
-    QTableView *grid() { return child<QTableView>("DBGrid1"); }
+    QComboBox *termBox() { return child<QComboBox>("ComboBox1"); }
+    QComboBox *courseBox() { return child<QComboBox>("ComboBox2"); }
+    QComboBox *classBox() { return child<QComboBox>("ComboBox3"); }
+    QTableView *rosterGrid() { return child<QTableView>("DBGrid1"); }
     QLineEdit *scoreField() { return child<QLineEdit>("Edit4"); }
-    QPushButton *enter() { return child<QPushButton>("Button1"); }
-    QString text(const char *label) { return child<QLabel>(label)->text(); }
+    QPushButton *enterButton() { return child<QPushButton>("Button1"); }
+    QLabel *teacherLabel() { return child<QLabel>("Label19"); }
+    QLabel *listedCourseLabel() { return child<QLabel>("Label10"); }
+    QLabel *listedClassLabel() { return child<QLabel>("Label17"); }
+    QLabel *countLabel() { return child<QLabel>("Label9"); }
+    QListWidget *classesList() { return child<QListWidget>("ListBox1"); }
+    QLineEdit *numberField() { return child<QLineEdit>("Edit1"); }
+    QLineEdit *nameField() { return child<QLineEdit>("Edit2"); }
+    QLineEdit *courseField() { return child<QLineEdit>("Edit3"); }
+    QGroupBox *sexGroup() { return child<QGroupBox>("RadioGroup1"); }
+    QGroupBox *makeUpGroup() { return child<QGroupBox>("RadioGroup2"); }
+    // 男 0, 女 1; 是 0 (make-up), 否 1.
+    QRadioButton *sexItem(int i) { return child<QRadioButton>("RadioGroup1Item" + QByteArray::number(i)); }
+    QRadioButton *makeUpItem(int i) { return child<QRadioButton>("RadioGroup2Item" + QByteArray::number(i)); }
 
     void addCourse(const QString &cno, const QString &name)
     {
@@ -84,13 +96,13 @@ class TestGradesRoster : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
-    void list() { vt::clickWidget(child<QLabel>("Label20")); }
+    void listRoster() { vt::clickWidget(child<QLabel>("Label20")); }
 
     // Roster rows as 学号|课程名称, sorted.
     QStringList rosterRows()
     {
-        const QStringList numbers = vt::columnTexts(grid(), 2);
-        const QStringList names = vt::columnTexts(grid(), 0);
+        const QStringList numbers = vt::columnTexts(rosterGrid(), 2);
+        const QStringList names = vt::columnTexts(rosterGrid(), 0);
         QStringList out;
         for (int r = 0; r < numbers.size(); ++r)
             out << numbers[r] + QLatin1Char('|') + names[r];
@@ -99,8 +111,8 @@ class TestGradesRoster : public QObject {
     }
     int rowOf(const QString &sno, const QString &course, const QString &score = QStringLiteral("*"))
     {
-        for (int r = 0; r < grid()->model()->rowCount(); ++r) {
-            auto cell = [&](int c) { return grid()->model()->index(r, c).data().toString(); };
+        for (int r = 0; r < rosterGrid()->model()->rowCount(); ++r) {
+            auto cell = [&](int c) { return rosterGrid()->model()->index(r, c).data().toString(); };
             if (cell(2) == sno && cell(0) == course && (score == QLatin1String("*") || cell(7) == score))
                 return r;
         }
@@ -110,14 +122,30 @@ class TestGradesRoster : public QObject {
     {
         const int r = rowOf(sno, course, score);
         QVERIFY2(r >= 0, qPrintable(sno + course));
-        vt::clickCell(grid(), r, 1);
+        vt::clickCell(rosterGrid(), r, 1);
     }
-    QStringList listItems(QComboBox *combo)
+    static QStringList itemsOf(QComboBox *list)
     {
         QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
         return items;
+    }
+    static QStringList itemsOf(QListWidget *list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return items;
+    }
+    // A click on the grid's empty space loads no student.
+    void verifyClickLoadsNothing()
+    {
+        vt::clickWidget(rosterGrid()->viewport());
+        QCOMPARE(numberField()->text(), QString());
+        QVERIFY(!scoreField()->isEnabled());
+        QVERIFY(!enterButton()->isEnabled());
+        QVERIFY(boxes->shown().isEmpty());
     }
     static QStringList sorted(QStringList l)
     {
@@ -172,62 +200,60 @@ private slots:
     {
         open();
         QCOMPARE(form->windowTitle(), QStringLiteral("学生选课查询"));
-        QCOMPARE(text("Label19"), QStringLiteral("李娜"));
-        QCOMPARE(terms()->currentText(), QStringLiteral("2008/2009(1)"));
-        QCOMPARE(terms()->count(), 5);
-        QCOMPARE(courses()->currentText(), QStringLiteral("—全部课程—"));
-        QCOMPARE(sorted(listItems(courses())), sorted({"—全部课程—", "数据结构", "操作系统"}));
-        QCOMPARE(courses()->itemText(0), QStringLiteral("—全部课程—"));
-        QCOMPARE(classes()->currentText(), QStringLiteral("—全部班级—"));
-        QCOMPARE(grid()->model()->rowCount(), 0);
-        QCOMPARE(text("Label10"), QStringLiteral("全部课程"));
-        QCOMPARE(text("Label17"), QStringLiteral("全部"));
-        QCOMPARE(text("Label9"), QStringLiteral("0人"));
+        QCOMPARE(teacherLabel()->text(), QStringLiteral("李娜"));
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(termBox()->count(), 5);
+        QCOMPARE(courseBox()->currentText(), QStringLiteral("—全部课程—"));
+        QCOMPARE(sorted(itemsOf(courseBox())), sorted({"—全部课程—", "数据结构", "操作系统"}));
+        QCOMPARE(courseBox()->itemText(0), QStringLiteral("—全部课程—"));
+        QCOMPARE(classBox()->currentText(), QStringLiteral("—全部班级—"));
+        QCOMPARE(rosterGrid()->model()->rowCount(), 0);
+        QCOMPARE(listedCourseLabel()->text(), QStringLiteral("全部课程"));
+        QCOMPARE(listedClassLabel()->text(), QStringLiteral("全部"));
+        QCOMPARE(countLabel()->text(), QStringLiteral("0人"));
         QVERIFY(!scoreField()->isEnabled());
-        QVERIFY(!enter()->isEnabled());
-        QCOMPARE(enter()->text(), QStringLiteral("录入"));
+        QVERIFY(!enterButton()->isEnabled());
+        QCOMPARE(enterButton()->text(), QStringLiteral("录入"));
         QVERIFY(child<QLineEdit>("RadioGroup2") == nullptr);
-        QVERIFY(child<QGroupBox>("RadioGroup2")->isEnabled());
-        QVERIFY(!child<QGroupBox>("RadioGroup1")->isEnabled());
+        QVERIFY(makeUpGroup()->isEnabled());
+        QVERIFY(!sexGroup()->isEnabled());
         QVERIFY(boxes->shown().isEmpty());
     }
 
-    void confirmAtOnceListsTheWholeFirstTerm()
+    // 确定 is its caption and its picture.
+    void listingAtOnceShowsTheWholeFirstTerm_data()
     {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("caption") << "Label20";
+        QTest::newRow("picture") << "Image7";
+    }
+
+    void listingAtOnceShowsTheWholeFirstTerm()
+    {
+        QFETCH(QString, clicked);
         open();
-        list();
+        vt::clickWidget(form->findChild<QLabel *>(clicked));
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(rosterRows(), (QStringList{kC + "|操作系统", kA + "|操作系统", kA + "|数据结构", kB + "|数据结构"}));
-        QCOMPARE(vt::headerTexts(grid()), (QStringList{"课程名称", "姓名", "学号", "学院", "专业", "年级", "班级", "成绩"}));
-        QCOMPARE(text("Label9"), QStringLiteral("4人"));
-        QCOMPARE(text("Label10"), QStringLiteral("全部课程"));
-        QCOMPARE(text("Label17"), QStringLiteral("全部"));
-        QCOMPARE(grid()->currentIndex().row(), 0);
-        QStringList listed;
-        for (int i = 0; i < child<QListWidget>("ListBox1")->count(); ++i)
-            listed << child<QListWidget>("ListBox1")->item(i)->text();
-        QCOMPARE(listed, listItems(classes()).mid(1));
-    }
-
-    void pictureOfConfirmListsToo()
-    {
-        open();
-        vt::clickWidget(child<QLabel>("Image7"));
-        QCOMPARE(grid()->model()->rowCount(), 4);
-        QCOMPARE(text("Label9"), QStringLiteral("4人"));
+        QCOMPARE(vt::headerTexts(rosterGrid()), (QStringList{"课程名称", "姓名", "学号", "学院", "专业", "年级", "班级", "成绩"}));
+        QCOMPARE(countLabel()->text(), QStringLiteral("4人"));
+        QCOMPARE(listedCourseLabel()->text(), QStringLiteral("全部课程"));
+        QCOMPARE(listedClassLabel()->text(), QStringLiteral("全部"));
+        QCOMPARE(rosterGrid()->currentIndex().row(), 0);
+        QCOMPARE(itemsOf(classesList()), itemsOf(classBox()).mid(1));
     }
 
     void classListPerCourseThenDistinct()
     {
         open();
         // After the term: course by course, so the class taking both courses is there twice.
-        QCOMPARE(classes()->itemText(0), QStringLiteral("—全部班级—"));
-        QCOMPARE(sorted(listItems(classes()).mid(1)), sorted({"软件工程091", "软件工程091", "软件工程092", "网络工程081"}));
-        vt::chooseItem(courses(), QStringLiteral("—全部课程—"));
-        QCOMPARE(sorted(listItems(classes()).mid(1)), sorted({"软件工程091", "软件工程092", "网络工程081"}));
-        QCOMPARE(classes()->currentText(), QString());
-        vt::chooseItem(courses(), QStringLiteral("操作系统"));
-        QCOMPARE(sorted(listItems(classes()).mid(1)), sorted({"软件工程091", "网络工程081"}));
+        QCOMPARE(classBox()->itemText(0), QStringLiteral("—全部班级—"));
+        QCOMPARE(sorted(itemsOf(classBox()).mid(1)), sorted({"软件工程091", "软件工程091", "软件工程092", "网络工程081"}));
+        vt::chooseItem(courseBox(), QStringLiteral("—全部课程—"));
+        QCOMPARE(sorted(itemsOf(classBox()).mid(1)), sorted({"软件工程091", "软件工程092", "网络工程081"}));
+        QCOMPARE(classBox()->currentText(), QString());
+        vt::chooseItem(courseBox(), QStringLiteral("操作系统"));
+        QCOMPARE(sorted(itemsOf(classBox()).mid(1)), sorted({"软件工程091", "网络工程081"}));
     }
 
     void filters_data()
@@ -260,15 +286,15 @@ private slots:
         QFETCH(QString, classShown);
         open();
         if (!course.isEmpty())
-            vt::chooseItem(courses(), course);
-        vt::chooseItem(classes(), klass);
-        list();
+            vt::chooseItem(courseBox(), course);
+        vt::chooseItem(classBox(), klass);
+        listRoster();
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(rosterRows(), rows);
-        QCOMPARE(text("Label10"), courseShown);
-        QCOMPARE(text("Label17"), classShown);
-        QCOMPARE(text("Label9"), QStringLiteral("%1人").arg(rows.size()));
-        QCOMPARE(child<QListWidget>("ListBox1")->count(), classes()->count() - 1);
+        QCOMPARE(listedCourseLabel()->text(), courseShown);
+        QCOMPARE(listedClassLabel()->text(), classShown);
+        QCOMPARE(countLabel()->text(), QStringLiteral("%1人").arg(rows.size()));
+        QCOMPARE(classesList()->count(), classBox()->count() - 1);
     }
 
     // Six courses in the term and six classes in one course: every class entry
@@ -293,21 +319,21 @@ private slots:
             addReport(sno, QStringLiteral("K6"), QStringLiteral("1003"), year, 1, QVariant(), QStringLiteral("1"));
         }
         open(QStringLiteral("1003"), QStringLiteral("孙涛"));
-        QCOMPARE(courses()->count(), 7);
-        QCOMPARE(classes()->count(), 1 + 5 + 8);  // 课程6 has its chemistry class and seven more
+        QCOMPARE(courseBox()->count(), 7);
+        QCOMPARE(classBox()->count(), 1 + 5 + 8);  // 课程6 has its chemistry class and seven more
 
         // Each class entry, as the window opened (course by course) and after a course choice.
         for (const QString &course : {QString(), QStringLiteral("课程6"), QStringLiteral("—全部课程—")}) {
             if (!course.isEmpty())
-                vt::chooseItem(courses(), course);
-            for (int i = 1; i < classes()->count(); ++i) {
-                const QString entry = classes()->itemText(i);
-                classes()->setCurrentIndex(i);
-                emit classes()->activated(i);
-                list();
-                QVERIFY2(grid()->model()->rowCount() == 1, qPrintable(course + entry));  // one student per class
-                for (int r = 0; r < grid()->model()->rowCount(); ++r) {
-                    auto cell = [&](int c) { return grid()->model()->index(r, c).data().toString(); };
+                vt::chooseItem(courseBox(), course);
+            for (int i = 1; i < classBox()->count(); ++i) {
+                const QString entry = classBox()->itemText(i);
+                classBox()->setCurrentIndex(i);
+                emit classBox()->activated(i);
+                listRoster();
+                QVERIFY2(rosterGrid()->model()->rowCount() == 1, qPrintable(course + entry));  // one student per class
+                for (int r = 0; r < rosterGrid()->model()->rowCount(); ++r) {
+                    auto cell = [&](int c) { return rosterGrid()->model()->index(r, c).data().toString(); };
                     QCOMPARE(cell(4) + cell(5).mid(2, 2) + cell(6), entry);
                     if (course == QStringLiteral("课程6"))
                         QCOMPARE(cell(0), course);
@@ -327,13 +353,13 @@ private slots:
     {
         QFETCH(QString, steps);
         open();
-        list();
+        listRoster();
         const QStringList before = rosterRows();
         if (steps == QLatin1String("term"))
-            vt::chooseItem(terms(), QStringLiteral("2008/2009(1)"));
+            vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
         else
-            vt::chooseItem(courses(), QStringLiteral("数据结构"));
-        list();
+            vt::chooseItem(courseBox(), QStringLiteral("数据结构"));
+        listRoster();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请选择查询条件后继续！")});
         QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
@@ -343,16 +369,16 @@ private slots:
     void emptyTermEntryKeepsThePreviousTerm()
     {
         open();
-        vt::chooseItem(terms(), QStringLiteral("2008/2009(2)"));
-        QCOMPARE(listItems(courses()), (QStringList{"—全部课程—", "编译原理"}));
-        vt::chooseItem(courses(), QStringLiteral("—全部课程—"));
-        vt::chooseItem(classes(), QStringLiteral("—全部班级—"));
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(itemsOf(courseBox()), (QStringList{"—全部课程—", "编译原理"}));
+        vt::chooseItem(courseBox(), QStringLiteral("—全部课程—"));
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
         const qint64 statements = connection().statementCount();
-        vt::chooseItem(terms(), QString());
+        vt::chooseItem(termBox(), QString());
         QCOMPARE(connection().statementCount(), statements);
-        QCOMPARE(listItems(courses()), (QStringList{"—全部课程—", "编译原理"}));
-        QCOMPARE(listItems(classes()), (QStringList{"—全部班级—", "软件工程092"}));
-        list();
+        QCOMPARE(itemsOf(courseBox()), (QStringList{"—全部课程—", "编译原理"}));
+        QCOMPARE(itemsOf(classBox()), (QStringList{"—全部班级—", "软件工程092"}));
+        listRoster();
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(rosterRows(), QStringList{kB + "|编译原理"});
     }
@@ -360,30 +386,22 @@ private slots:
     void teacherWithoutCoursesInTerm()
     {
         open(QStringLiteral("1002"), QStringLiteral("王芳"));
-        vt::chooseItem(terms(), QStringLiteral("2008/2009(2)"));
-        QCOMPARE(listItems(courses()), QStringList{"—全部课程—"});
-        QCOMPARE(listItems(classes()), QStringList{"—全部班级—"});
-        vt::chooseItem(courses(), QStringLiteral("—全部课程—"));
-        vt::chooseItem(classes(), QStringLiteral("—全部班级—"));
-        list();
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(itemsOf(courseBox()), QStringList{"—全部课程—"});
+        QCOMPARE(itemsOf(classBox()), QStringList{"—全部班级—"});
+        vt::chooseItem(courseBox(), QStringLiteral("—全部课程—"));
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
         QVERIFY(boxes->shown().isEmpty());
-        QCOMPARE(grid()->model()->rowCount(), 0);
-        QCOMPARE(text("Label9"), QStringLiteral("0人"));
-        // Nothing to load from an empty roster.
-        vt::clickWidget(grid()->viewport());
-        QVERIFY(!scoreField()->isEnabled());
-        QVERIFY(!enter()->isEnabled());
-        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(rosterGrid()->model()->rowCount(), 0);
+        QCOMPARE(countLabel()->text(), QStringLiteral("0人"));
+        verifyClickLoadsNothing();  // nothing to load from an empty roster
     }
 
     void clickBeforeListingLoadsNothing()
     {
         open();
-        vt::clickWidget(grid()->viewport());
-        QCOMPARE(child<QLineEdit>("Edit1")->text(), QString());
-        QVERIFY(!scoreField()->isEnabled());
-        QVERIFY(!enter()->isEnabled());
-        QVERIFY(boxes->shown().isEmpty());
+        verifyClickLoadsNothing();
     }
 
     void clickLoadsStudent_data()
@@ -410,22 +428,22 @@ private slots:
         QFETCH(QString, score);
         QFETCH(QString, caption);
         open();
-        list();
+        listRoster();
         clickStudent(sno, course);
-        QCOMPARE(child<QLineEdit>("Edit1")->text(), sno);
-        QCOMPARE(child<QLineEdit>("Edit2")->text(), name);
-        QCOMPARE(child<QLineEdit>("Edit3")->text(), course);
-        QVERIFY(child<QRadioButton>("RadioGroup1Item" + QByteArray::number(sex))->isChecked());
-        QVERIFY(child<QRadioButton>("RadioGroup2Item" + QByteArray::number(flag))->isChecked());
-        QVERIFY(!child<QRadioButton>("RadioGroup2Item" + QByteArray::number(1 - flag))->isChecked());
+        QCOMPARE(numberField()->text(), sno);
+        QCOMPARE(nameField()->text(), name);
+        QCOMPARE(courseField()->text(), course);
+        QVERIFY(sexItem(sex)->isChecked());
+        QVERIFY(makeUpItem(flag)->isChecked());
+        QVERIFY(!makeUpItem(1 - flag)->isChecked());
         QCOMPARE(scoreField()->text(), score);
-        QCOMPARE(enter()->text(), caption);
+        QCOMPARE(enterButton()->text(), caption);
         QVERIFY(scoreField()->isEnabled());
-        QVERIFY(enter()->isEnabled());
-        QVERIFY(!child<QLineEdit>("Edit1")->isEnabled());
+        QVERIFY(enterButton()->isEnabled());
+        QVERIFY(!numberField()->isEnabled());
         // A new listing disables the button until the next click.
-        list();
-        QVERIFY(!enter()->isEnabled());
+        listRoster();
+        QVERIFY(!enterButton()->isEnabled());
         QVERIFY(scoreField()->isEnabled());
     }
 
@@ -438,11 +456,11 @@ private slots:
         addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("2009/2010"), 1, 50.0,
                   QStringLiteral("1"));
         open();
-        list();
+        listRoster();
         QStringList expected = allReports();
         clickStudent(kA, QStringLiteral("数据结构"), QString());  // the normal record, not graded yet
         vt::typeText(scoreField(), QStringLiteral("85"));
-        vt::click(enter());
+        vt::click(enterButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
         QCOMPARE(stored(kA, QStringLiteral("C01"), year, 1, QStringLiteral("1")), QStringLiteral("85|1"));
@@ -452,17 +470,17 @@ private slots:
         // The grid shows the new score, its cursor is back on the first row,
         // and the edit group still shows the student just graded.
         QVERIFY(rowOf(kA, QStringLiteral("数据结构"), QStringLiteral("85")) >= 0);
-        QCOMPARE(grid()->currentIndex().row(), 0);
-        QCOMPARE(child<QLineEdit>("Edit1")->text(), kA);
+        QCOMPARE(rosterGrid()->currentIndex().row(), 0);
+        QCOMPARE(numberField()->text(), kA);
         QCOMPARE(scoreField()->text(), QStringLiteral("85"));
-        QVERIFY(enter()->isEnabled());
+        QVERIFY(enterButton()->isEnabled());
 
         // The make-up record, changed on its own.
         boxes->clear();
         clickStudent(kA, QStringLiteral("数据结构"), QStringLiteral("40"));
-        QCOMPARE(enter()->text(), QStringLiteral("修改"));
+        QCOMPARE(enterButton()->text(), QStringLiteral("修改"));
         vt::typeText(scoreField(), QStringLiteral("45.5"));
-        vt::click(enter());
+        vt::click(enterButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
         expected.replace(expected.indexOf(kA + "|C01|2008/2009|1|40|0"), kA + "|C01|2008/2009|1|45.5|0");
         QCOMPARE(allReports(), expected);
@@ -471,16 +489,16 @@ private slots:
     void flagIsWrittenAndFollowed()
     {
         open();
-        list();
+        listRoster();
         clickStudent(kC, QStringLiteral("操作系统"));
-        vt::click(child<QRadioButton>("RadioGroup2Item1"));  // 否: a normal record
+        vt::click(makeUpItem(1));  // 否: a normal record
         vt::typeText(scoreField(), QStringLiteral("60"));
-        vt::click(enter());
+        vt::click(enterButton());
         QCOMPARE(stored(kC, QStringLiteral("C02"), QStringLiteral("2008/2009"), 1, QStringLiteral("1")),
                  QStringLiteral("60|1"));
         // Changed again from the same loaded row, which now carries the new flag.
         vt::typeText(scoreField(), QStringLiteral("61"));
-        vt::click(enter());
+        vt::click(enterButton());
         QCOMPARE(boxes->texts(), QStringList(2, QStringLiteral("学生成绩录入成功！")));
         QCOMPARE(stored(kC, QStringLiteral("C02"), QStringLiteral("2008/2009"), 1, QStringLiteral("1")),
                  QStringLiteral("61|1"));
@@ -490,11 +508,11 @@ private slots:
     void rowChangedElsewhereIsNotReportedAsSuccess()
     {
         open();
-        list();
+        listRoster();
         clickStudent(kA, QStringLiteral("数据结构"));
         db->exec(QStringLiteral("UPDATE VOQ_Reports SET Spassed='0' WHERE Sno=:a AND Cno='C01'"), {kA});
         vt::typeText(scoreField(), QStringLiteral("90"));
-        vt::click(enter());
+        vt::click(enterButton());
         QCOMPARE(boxes->shown().size(), 1);
         QVERIFY(boxes->last() != QStringLiteral("学生成绩录入成功！"));
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
@@ -505,11 +523,11 @@ private slots:
     void emptyScoreIsRefused()
     {
         open();
-        list();
+        listRoster();
         clickStudent(kB, QStringLiteral("数据结构"));
         scoreField()->clear();
         const QStringList before = allReports();
-        vt::click(enter());
+        vt::click(enterButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请输入学生成绩！")});
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
         QCOMPARE(allReports(), before);
@@ -532,7 +550,7 @@ private slots:
         QFETCH(QString, onLeaving);
         QFETCH(QString, storedAfter);
         open();
-        list();
+        listRoster();
         clickStudent(kA, QStringLiteral("数据结构"));
         scoreField()->setFocus();
         scoreField()->setText(score);
@@ -554,7 +572,7 @@ private slots:
 
         // 录入: checked again, one message for one click.
         boxes->clear();
-        vt::click(enter());
+        vt::click(enterButton());
         const QString row = stored(kA, QStringLiteral("C01"), QStringLiteral("2008/2009"), 1, QStringLiteral("1"));
         if (storedAfter.isEmpty()) {
             QCOMPARE(boxes->texts(), QStringList{onLeaving});
@@ -569,7 +587,7 @@ private slots:
     void scoreWithTwoPointsIsNotANumber()
     {
         open();
-        list();
+        listRoster();
         clickStudent(kA, QStringLiteral("数据结构"));
         scoreField()->setFocus();
         QTest::keyClicks(scoreField(), QStringLiteral("1.2.3"));  // every key is allowed
@@ -579,7 +597,7 @@ private slots:
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
         const QStringList before = allReports();
         boxes->clear();
-        vt::click(enter());
+        vt::click(enterButton());
         QCOMPARE(boxes->shown().size(), 1);
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
         QCOMPARE(allReports(), before);
@@ -588,7 +606,7 @@ private slots:
     void scoreFieldTakesDigitsPointAndBackspace()
     {
         open();
-        list();
+        listRoster();
         clickStudent(kA, QStringLiteral("数据结构"));
         scoreField()->setFocus();
         QTest::keyClicks(scoreField(), QStringLiteral("8a5-"));
@@ -610,7 +628,7 @@ private slots:
     {
         open();
         const qint64 before = connection().statementCount();
-        for (QComboBox *combo : {terms(), courses(), classes()}) {
+        for (QComboBox *combo : {termBox(), courseBox(), classBox()}) {
             const QString was = combo->currentText();
             combo->setFocus();
             QTest::keyClicks(combo, QStringLiteral("2o"));
