@@ -3,11 +3,12 @@
 #include "data/query.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
-#include "widgets/imagebutton.h"
-#include "widgets/linklabel.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
 #include "widgets/fonts.h"
+#include "widgets/imagebutton.h"
+#include "widgets/linklabel.h"
+#include "widgets/readonlyfilter.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -42,28 +43,6 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry, in
     return l;
 }
 
-// Swallows the mouse and key events of the widgets it watches: a read-only
-// radio group looks like any other but its items cannot be changed.
-class ReadOnlyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 // The sex of a record: two items side by side; shows the item equal to the
 // value, none for any other value.
 QGroupBox *createSexGroup(QWidget *parent)
@@ -85,15 +64,15 @@ QGroupBox *createSexGroup(QWidget *parent)
 QWidget *createRecordControl(const RecordRow &row, QWidget *parent)
 {
     switch (row.kind) {
-    case RecordRow::RadioGroup:
+    case RecordRow::Sex:
         return createSexGroup(parent);
-    case RecordRow::ComboBox: {
+    case RecordRow::Choice: {
         auto *combo = new QComboBox(parent);  // no items: it only shows the value
         combo->setEditable(true);
         combo->lineEdit()->setReadOnly(true);
         return combo;
     }
-    case RecordRow::Edit:
+    case RecordRow::Text:
         break;
     }
     auto *edit = new QLineEdit(parent);
@@ -123,8 +102,8 @@ HomeWindow::HomeWindow(const HomeLayout &layout, QWidget *parent) : ChromeWindow
     setCentralWidget(client);
     buildFunctionPanel(client);
     buildTabs(client);
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    FormCreate();
+    m_ownRecordQuery = new Query(this, QStringLiteral("ADOQuery1"));
+    showCurrentUser();
 }
 
 void HomeWindow::buildFunctionPanel(QWidget *client)
@@ -136,37 +115,37 @@ void HomeWindow::buildFunctionPanel(QWidget *client)
         createLooks(this, QStringLiteral("Image4"), QStringLiteral("Image5"), QStringLiteral("Image6"));
     int y = 40;
     for (const PanelButton &b : m_layout.panel) {
-        auto *button = new ImageButton(panel, QPoint(16, y), b.picture, b.caption, b.text, looks);
-        connect(button, &ImageButton::clicked, this, [this, b] { guarded(this, [this, b] { panelButtonClick(b); }); });
+        auto *button = new ImageButton(panel, QPoint(16, y), b.pictureName, b.captionName, b.text, looks);
+        connectGuarded(button, &ImageButton::clicked, this, [this, b] { followPanelButton(b); });
         y += 64;
     }
 }
 
 void HomeWindow::buildTabs(QWidget *client)
 {
-    PageControl1 = new QTabWidget(client);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(176, 16, m_layout.tabWidth, 385);
-    PageControl1->setFont(pixelFont(QStringLiteral("宋体"), 14));
+    m_tabs = new QTabWidget(client);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    m_tabs->setGeometry(176, 16, m_layout.tabWidth, 385);
+    m_tabs->setFont(pixelFont(QStringLiteral("宋体"), 14));
     buildPasswordTab();
     buildRecordTab();
     buildFeedbackTab();
 }
 
-QWidget *HomeWindow::addTab(const QString &sheet, const QString &tabCaption, const QString &banner,
-                            const QString &title, const QString &titleLabel)
+QWidget *HomeWindow::addTab(const QString &sheetName, const QString &tabCaption, const QString &bannerName,
+                            const QString &title, const QString &titleName)
 {
     auto *page = new QWidget;
-    page->setObjectName(sheet);
-    PageControl1->addTab(page, tabCaption);
+    page->setObjectName(sheetName);
+    m_tabs->addTab(page, tabCaption);
     const QRect bannerRect(0, 0, m_layout.tabWidth - 8, kBannerHeight);
     auto *picture = new QLabel(page);
-    picture->setObjectName(banner);
+    picture->setObjectName(bannerName);
     picture->setGeometry(bannerRect);
     picture->setPixmap(QPixmap(QStringLiteral(":/images/tab_banner.png")));
     picture->setScaledContents(true);
     QLabel *label = addLabel(page, title, bannerRect, 19);
-    label->setObjectName(titleLabel);
+    label->setObjectName(titleName);
     label->setAlignment(Qt::AlignCenter);
     setTextColor(label, kMaroon);
     return page;
@@ -195,13 +174,14 @@ void HomeWindow::buildPasswordTab()
     button->setIconSize(QSize(52, 52));
     button->setToolTip(QStringLiteral("修改密码"));
     button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn1Click(); }); });
+    connectGuarded(button, &QPushButton::clicked, this, &HomeWindow::openPasswordDialog);
 
-    lbchangepw = new LinkLabel(QStringLiteral("修改密码"), Qt::black, group);
-    lbchangepw->setObjectName(QStringLiteral("lbchangepw"));
-    lbchangepw->setFont(pixelFont(QStringLiteral("宋体"), 17));
-    lbchangepw->setGeometry(36, 98, 80, 22);
-    connect(lbchangepw, &LinkLabel::released, this, [this] { guarded(this, [this] { lbchangepwMouseUp(); }); });
+    // Any mouse button released on the link opens the dialog.
+    auto *link = new LinkLabel(QStringLiteral("修改密码"), Qt::black, group);
+    link->setObjectName(QStringLiteral("lbchangepw"));
+    link->setFont(pixelFont(QStringLiteral("宋体"), 17));
+    link->setGeometry(36, 98, 80, 22);
+    connectGuarded(link, &LinkLabel::released, this, &HomeWindow::openPasswordDialog);
 
     QLabel *note = addLabel(group, m_layout.passwordNote, QRect(136, 40, 273, 56), 14);
     note->setObjectName(QStringLiteral("Label2"));
@@ -221,8 +201,8 @@ void HomeWindow::buildRecordTab()
     for (const RecordRow &row : m_layout.rows) {
         addLabel(group, row.caption, QRect(labelX, y, 105, 26), 19)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QWidget *control = createRecordControl(row, group);
-        control->setObjectName(row.control);
-        control->setGeometry(controlX, y, row.width, row.kind == RecordRow::RadioGroup ? 30 : 26);
+        control->setObjectName(row.objectName);
+        control->setGeometry(controlX, y, row.width, row.kind == RecordRow::Sex ? 30 : 26);
         m_recordControls << control;
         if (!row.suffix.isEmpty())
             addLabel(group, row.suffix, QRect(controlX + row.width + 6, y, 30, 26), 19)->setObjectName(row.suffixName);
@@ -239,38 +219,36 @@ void HomeWindow::buildFeedbackTab()
     group->setGeometry(2, 36, 443, 318);
 
     addLabel(group, QStringLiteral("标题："), QRect(6, 14, 60, 27), 19);
-    Edit7 = new QLineEdit(group);
-    Edit7->setObjectName(QStringLiteral("Edit7"));
-    Edit7->setGeometry(60, 14, 376, 27);
-    Edit7->setFont(pixelFont(QStringLiteral("宋体"), 19));
+    m_feedbackTitleField = new QLineEdit(group);
+    m_feedbackTitleField->setObjectName(QStringLiteral("Edit7"));
+    m_feedbackTitleField->setGeometry(60, 14, 376, 27);
+    m_feedbackTitleField->setFont(pixelFont(QStringLiteral("宋体"), 19));
 
     addLabel(group, QStringLiteral("正文："), QRect(6, 48, 60, 27), 19);
     auto *reset = new QPushButton(QStringLiteral("重置"), group);
     reset->setObjectName(QStringLiteral("Button2"));
     reset->setGeometry(280, 48, 75, 25);
-    connect(reset, &QPushButton::clicked, this, [this] { guarded(this, [this] { Button2Click(); }); });
+    connectGuarded(reset, &QPushButton::clicked, this, &HomeWindow::resetFeedback);
     auto *send = new QPushButton(QStringLiteral("发送"), group);
     send->setObjectName(QStringLiteral("Button1"));
     send->setGeometry(361, 48, 75, 25);
-    connect(send, &QPushButton::clicked, this, [this] { guarded(this, [this] { Button1Click(); }); });
+    connectGuarded(send, &QPushButton::clicked, this, &HomeWindow::sendFeedback);
 
-    Memo1 = new QPlainTextEdit(group);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(6, 80, 430, 232);
-    Memo1->setFont(pixelFont(QStringLiteral("宋体"), 16));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_feedbackTextField = new QPlainTextEdit(group);
+    m_feedbackTextField->setObjectName(QStringLiteral("Memo1"));
+    m_feedbackTextField->setGeometry(6, 80, 430, 232);
+    m_feedbackTextField->setFont(pixelFont(QStringLiteral("宋体"), 16));
+    m_feedbackTextField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void HomeWindow::selectTab(int index)
 {
-    PageControl1->setCurrentIndex(index);
+    m_tabs->setCurrentIndex(index);
 }
 
-void HomeWindow::FormCreate()
+void HomeWindow::showCurrentUser()
 {
-    myid = currentUser().id;
-    myname = currentUser().name;
-    setWindowTitle(QStringLiteral("欢迎您登录—") + myname);
+    setWindowTitle(QStringLiteral("欢迎您登录—") + currentUser().name);
     fillStatusBar();
     runCreationSteps([this] { openOwnRecord(); });
     applyMenuSteps();
@@ -280,21 +258,21 @@ void HomeWindow::FormCreate()
 // row no longer exists.
 void HomeWindow::openOwnRecord()
 {
-    ADOQuery1->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(m_layout.table, m_layout.keyColumn));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->open();
-    showRecord();
+    m_ownRecordQuery->setSql(QString::fromUtf8(m_layout.ownRecord));
+    m_ownRecordQuery->bind(QStringLiteral("user"), currentUser().id);
+    m_ownRecordQuery->open();
+    showOwnRecord();
 }
 
-void HomeWindow::showRecord()
+void HomeWindow::showOwnRecord()
 {
-    const bool hasRow = ADOQuery1->rowCount() > 0;
-    ADOQuery1->first();
+    const bool hasRow = m_ownRecordQuery->rowCount() > 0;
+    m_ownRecordQuery->first();
     for (int i = 0; i < m_layout.rows.size(); ++i)
-        showValue(m_recordControls[i], hasRow ? ADOQuery1->field(m_layout.rows[i].column) : QString());
+        showValue(m_recordControls[i], hasRow ? m_ownRecordQuery->field(m_layout.rows[i].column) : QString());
 }
 
-void HomeWindow::panelButtonClick(const PanelButton &button)
+void HomeWindow::followPanelButton(const PanelButton &button)
 {
     switch (button.action) {
     case PanelButton::SelectTab:
@@ -310,26 +288,22 @@ void HomeWindow::panelButtonClick(const PanelButton &button)
     }
 }
 
-void HomeWindow::BitBtn1Click()
+void HomeWindow::openPasswordDialog()
 {
     m_passwordDialog.open();
 }
 
-void HomeWindow::lbchangepwMouseUp()
-{
-    m_passwordDialog.open();
-}
-
-void HomeWindow::Button1Click()
+// The form sends nothing: the user is told so, and what was typed stays.
+void HomeWindow::sendFeedback()
 {
     inform(this, QStringLiteral("抱歉，邮件发送失败！"));
 }
 
-void HomeWindow::Button2Click()
+void HomeWindow::resetFeedback()
 {
-    Edit7->clear();
-    Memo1->clear();
-    Edit7->setFocus();
+    m_feedbackTitleField->clear();
+    m_feedbackTextField->clear();
+    m_feedbackTitleField->setFocus();
 }
 
 }  // namespace varnelo

@@ -4,8 +4,8 @@
 //   0 " 用户管理  "  the change-password entry (button and link label),
 //   1 " 信息浏览 "   the user's own record, read-only,
 //   2 " 问题反馈 "   a feedback form that sends nothing.
-// Each home describes itself in a HomeLayout: its record (table, key column,
-// rows of the record tab), its function panel and its few sizes and texts.
+// Each home describes itself in a HomeLayout: its record (statement and rows
+// of the record tab), its function panel and its few sizes and texts.
 #include "shell/chrome.h"
 #include "shell/dialogguard.h"
 
@@ -19,25 +19,24 @@ class QTabWidget;
 
 namespace varnelo {
 
-class LinkLabel;
 class Query;
 
 // One row of the record tab: a caption and the read-only control that shows a
 // column of the user's row.
 struct RecordRow {
-    enum Kind { Edit, RadioGroup, ComboBox };
+    enum Kind { Text, Sex, Choice };  // line edit, the two sex items, combo box
 
-    RecordRow(Kind kind, const QString &caption, const QString &control, const QString &column, int width = 185,
+    RecordRow(Kind kind, const QString &caption, const QString &objectName, const QString &column, int width = 185,
               const QString &suffixName = QString(), const QString &suffix = QString())
-        : kind(kind), caption(caption), control(control), column(column), width(width), suffixName(suffixName),
+        : kind(kind), caption(caption), objectName(objectName), column(column), width(width), suffixName(suffixName),
           suffix(suffix)
     {
     }
 
     Kind kind;
-    QString caption;  // "学号："
-    QString control;  // object name of the control
-    QString column;   // column of the user's row
+    QString caption;     // "学号："
+    QString objectName;  // of the control
+    QString column;      // column of the user's row
     int width;
     QString suffixName;  // optional label after the control (the age's "岁")
     QString suffix;
@@ -48,38 +47,37 @@ struct RecordRow {
 // modally over this window.
 struct PanelButton {
     enum Action { SelectTab, LeaveFor, OpenOver };
-    QString picture;  // object names of picture and caption
-    QString caption;
+    QString pictureName;  // object names of picture and caption
+    QString captionName;
     QString text;
     Action action;
     int tab;            // SelectTab
     WindowKind target;  // LeaveFor, OpenOver
 
-    static PanelButton selecting(const QString &picture, const QString &caption, const QString &text, int tab)
+    static PanelButton selecting(const QString &pictureName, const QString &captionName, const QString &text, int tab)
     {
-        return {picture, caption, text, SelectTab, tab, WindowKind::MainFrame};
+        return {pictureName, captionName, text, SelectTab, tab, WindowKind::MainFrame};
     }
-    static PanelButton leavingFor(const QString &picture, const QString &caption, const QString &text,
+    static PanelButton leavingFor(const QString &pictureName, const QString &captionName, const QString &text,
                                   WindowKind target)
     {
-        return {picture, caption, text, LeaveFor, -1, target};
+        return {pictureName, captionName, text, LeaveFor, -1, target};
     }
-    static PanelButton openingOver(const QString &picture, const QString &caption, const QString &text,
+    static PanelButton openingOver(const QString &pictureName, const QString &captionName, const QString &text,
                                    WindowKind target)
     {
-        return {picture, caption, text, OpenOver, -1, target};
+        return {pictureName, captionName, text, OpenOver, -1, target};
     }
 };
 
 struct HomeLayout {
     WindowKind kind;
-    QString objectName;     // "Form1"
-    QSize clientSize;       // below the menu bar, status bar included
-    int tabWidth;           // PageControl1; the banners are 8 pixels narrower
-    int recordGroupWidth;   // GroupBox3
-    QString passwordNote;   // Label2 beside the change-password button
-    QString table;          // the user's own row: table and key column
-    QString keyColumn;
+    QString objectName;      // "Form1"
+    QSize clientSize;        // below the menu bar, status bar included
+    int tabWidth;            // the tabs; their banners are 8 pixels narrower
+    int recordGroupWidth;    // the group of the record tab's rows
+    QString passwordNote;    // beside the change-password button
+    const char *ownRecord;   // statement of the user's own row (binds :user)
     QVector<RecordRow> rows;
     QVector<PanelButton> panel;
 };
@@ -95,31 +93,27 @@ protected:
 private:
     void buildFunctionPanel(QWidget *client);
     void buildTabs(QWidget *client);
-    QWidget *addTab(const QString &sheet, const QString &tabCaption, const QString &banner, const QString &title,
-                    const QString &titleLabel);
+    QWidget *addTab(const QString &sheetName, const QString &tabCaption, const QString &bannerName,
+                    const QString &title, const QString &titleName);
     void buildPasswordTab();
     void buildRecordTab();
     void buildFeedbackTab();
 
-    void FormCreate();
+    void showCurrentUser();
     void openOwnRecord();
-    void showRecord();
+    void showOwnRecord();
 
-    void panelButtonClick(const PanelButton &button);
-    void BitBtn1Click();
-    void lbchangepwMouseUp();
-    void Button1Click();
-    void Button2Click();
+    void followPanelButton(const PanelButton &button);
+    void openPasswordDialog();
+    void sendFeedback();
+    void resetFeedback();
 
     HomeLayout m_layout;
-    QString myid;
-    QString myname;
-    QTabWidget *PageControl1 = nullptr;
-    LinkLabel *lbchangepw = nullptr;
+    QTabWidget *m_tabs = nullptr;
     QVector<QWidget *> m_recordControls;  // one per row of the layout
-    QLineEdit *Edit7 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    Query *ADOQuery1 = nullptr;
+    QLineEdit *m_feedbackTitleField = nullptr;
+    QPlainTextEdit *m_feedbackTextField = nullptr;
+    Query *m_ownRecordQuery = nullptr;
     DialogGuard m_passwordDialog;
 };
 

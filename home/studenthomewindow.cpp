@@ -1,20 +1,22 @@
 #include "home/studenthomewindow.h"
 
+#include "home/statements.h"
+
 namespace varnelo {
 
 static HomeLayout studentHome()
 {
     HomeLayout l{WindowKind::StudentHome, QStringLiteral("Form1"), QSize(632, 439), 454, 436,
                  QStringLiteral("该功能主要是让学生修改自己的密码，以保证密码的安全性。"),
-                 QStringLiteral("VOQ_Students"), QStringLiteral("Sno"), {}, {}};
+                 homesql::kStudentRecord, {}, {}};
     l.rows = {
-        {RecordRow::Edit, QStringLiteral("学号："), QStringLiteral("DBEdit1"), QStringLiteral("Sno")},
-        {RecordRow::Edit, QStringLiteral("姓名："), QStringLiteral("DBEdit2"), QStringLiteral("Sname")},
-        {RecordRow::RadioGroup, QStringLiteral("性别："), QStringLiteral("DBRadioGroup1"), QStringLiteral("Ssex")},
-        {RecordRow::ComboBox, QStringLiteral("学院："), QStringLiteral("DBComboBox1"), QStringLiteral("Scollege")},
-        {RecordRow::Edit, QStringLiteral("专业："), QStringLiteral("DBEdit3"), QStringLiteral("Sspeciality")},
-        {RecordRow::Edit, QStringLiteral("入学时间："), QStringLiteral("DBEdit4"), QStringLiteral("Syear")},
-        {RecordRow::Edit, QStringLiteral("班级号："), QStringLiteral("DBEdit5"), QStringLiteral("Sclass")},
+        {RecordRow::Text, QStringLiteral("学号："), QStringLiteral("DBEdit1"), QStringLiteral("Sno")},
+        {RecordRow::Text, QStringLiteral("姓名："), QStringLiteral("DBEdit2"), QStringLiteral("Sname")},
+        {RecordRow::Sex, QStringLiteral("性别："), QStringLiteral("DBRadioGroup1"), QStringLiteral("Ssex")},
+        {RecordRow::Choice, QStringLiteral("学院："), QStringLiteral("DBComboBox1"), QStringLiteral("Scollege")},
+        {RecordRow::Text, QStringLiteral("专业："), QStringLiteral("DBEdit3"), QStringLiteral("Sspeciality")},
+        {RecordRow::Text, QStringLiteral("入学时间："), QStringLiteral("DBEdit4"), QStringLiteral("Syear")},
+        {RecordRow::Text, QStringLiteral("班级号："), QStringLiteral("DBEdit5"), QStringLiteral("Sclass")},
     };
     l.panel = {
         PanelButton::selecting(QStringLiteral("Image7"), QStringLiteral("Label20"), QStringLiteral("用户管理"), 0),

@@ -1,21 +1,23 @@
 #include "home/teacherhomewindow.h"
 
+#include "home/statements.h"
+
 namespace varnelo {
 
 static HomeLayout teacherHome()
 {
     HomeLayout l{WindowKind::TeacherHome, QStringLiteral("Form12"), QSize(644, 445), 458, 444,
                  QStringLiteral("该功能主要是让教师修改自己的密码，以保证密码的安全性。"),
-                 QStringLiteral("VOQ_Teachers"), QStringLiteral("Tno"), {}, {}};
+                 homesql::kTeacherRecord, {}, {}};
     l.rows = {
-        {RecordRow::Edit, QStringLiteral("工号："), QStringLiteral("DBEdit1"), QStringLiteral("Tno")},
-        {RecordRow::Edit, QStringLiteral("姓名："), QStringLiteral("DBEdit2"), QStringLiteral("Tname")},
-        {RecordRow::RadioGroup, QStringLiteral("性别："), QStringLiteral("DBRadioGroup1"), QStringLiteral("Tsex")},
-        {RecordRow::Edit, QStringLiteral("年龄："), QStringLiteral("DBEdit5"), QStringLiteral("Tage"), 113,
+        {RecordRow::Text, QStringLiteral("工号："), QStringLiteral("DBEdit1"), QStringLiteral("Tno")},
+        {RecordRow::Text, QStringLiteral("姓名："), QStringLiteral("DBEdit2"), QStringLiteral("Tname")},
+        {RecordRow::Sex, QStringLiteral("性别："), QStringLiteral("DBRadioGroup1"), QStringLiteral("Tsex")},
+        {RecordRow::Text, QStringLiteral("年龄："), QStringLiteral("DBEdit5"), QStringLiteral("Tage"), 113,
          QStringLiteral("Label13"), QStringLiteral("岁")},
-        {RecordRow::ComboBox, QStringLiteral("学院："), QStringLiteral("DBComboBox1"), QStringLiteral("Tcollege")},
-        {RecordRow::Edit, QStringLiteral("办公室："), QStringLiteral("DBEdit3"), QStringLiteral("Tdept")},
-        {RecordRow::Edit, QStringLiteral("职称："), QStringLiteral("DBEdit4"), QStringLiteral("Ttitle")},
+        {RecordRow::Choice, QStringLiteral("学院："), QStringLiteral("DBComboBox1"), QStringLiteral("Tcollege")},
+        {RecordRow::Text, QStringLiteral("办公室："), QStringLiteral("DBEdit3"), QStringLiteral("Tdept")},
+        {RecordRow::Text, QStringLiteral("职称："), QStringLiteral("DBEdit4"), QStringLiteral("Ttitle")},
     };
     l.panel = {
         PanelButton::selecting(QStringLiteral("Image7"), QStringLiteral("Label20"), QStringLiteral("用户管理"), 0),

@@ -17,7 +17,7 @@ namespace varnelo {
 namespace {
 
 struct MenuSpec {
-    const char *name;
+    const char *objectName;
     const char *caption;
     int firstCommand;  // position of its first command
     int commandCount;
@@ -33,7 +33,7 @@ const MenuSpec kMenus[] = {
 };
 
 struct CommandSpec {
-    const char *name;
+    const char *objectName;
     const char *caption;
 };
 
@@ -77,7 +77,7 @@ QString ChromeWindow::menuName(WindowKind kind, int menuIndex)
 {
     if (menuIndex == 2 && isSelectionWindow(kind))
         return QStringLiteral("MenuItem4");
-    return QLatin1String(kMenus[menuIndex].name);
+    return QLatin1String(kMenus[menuIndex].objectName);
 }
 
 QString ChromeWindow::commandName(WindowKind kind, Command command)
@@ -85,7 +85,7 @@ QString ChromeWindow::commandName(WindowKind kind, Command command)
     const int position = varnelo::position(command);
     if (isSelectionWindow(kind) && position >= 5 && position <= 7)
         return QStringLiteral("MenuItem%1").arg(position - 4);
-    return QLatin1String(kCommands[position - 1].name);
+    return QLatin1String(kCommands[position - 1].objectName);
 }
 
 ChromeWindow::ChromeWindow(WindowKind kind, QWidget *parent) : QMainWindow(parent), m_kind(kind)
@@ -95,11 +95,11 @@ ChromeWindow::ChromeWindow(WindowKind kind, QWidget *parent) : QMainWindow(paren
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     buildMenuBar();
     buildStatusBar();
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &ChromeWindow::updateClock);
-    m_timer->start();
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(100);
+    connect(m_clockTimer, &QTimer::timeout, this, &ChromeWindow::updateClock);
+    m_clockTimer->start();
     updateClock();
 }
 
@@ -107,18 +107,18 @@ void ChromeWindow::buildMenuBar()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    for (int m = 0; m < 5; ++m) {
-        const MenuSpec &spec = kMenus[m];
+    for (int index = 0; index < 5; ++index) {
+        const MenuSpec &spec = kMenus[index];
         QMenu *menu = bar->addMenu(QString::fromUtf8(spec.caption));
-        menu->setObjectName(menuName(m_kind, m));
+        menu->setObjectName(menuName(m_kind, index));
         menu->menuAction()->setObjectName(menu->objectName());
         m_menus << menu;
         for (int p = spec.firstCommand; p < spec.firstCommand + spec.commandCount; ++p) {
-            QAction *a = menu->addAction(QString::fromUtf8(kCommands[p - 1].caption));
+            QAction *action = menu->addAction(QString::fromUtf8(kCommands[p - 1].caption));
             const Command command = commandAt(p);
-            a->setObjectName(commandName(m_kind, command));
-            connectGuarded(a, &QAction::triggered, this, [this, command] { commandTriggered(command); });
-            m_commands << a;
+            action->setObjectName(commandName(m_kind, command));
+            connectGuarded(action, &QAction::triggered, this, [this, command] { commandTriggered(command); });
+            m_commands << action;
         }
     }
 }
@@ -212,9 +212,7 @@ void ChromeWindow::commandTriggered(Command command)
     case Command::Logout:
         return;  // child windows: always disabled; the main frame overrides
     case Command::Exit:
-        if (showMessage(this, {QStringLiteral("确定退出？"), QStringLiteral("提示"), QMessageBox::Information,
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, false})
-            == QMessageBox::Yes)
+        if (askYesNo(this, QStringLiteral("确定退出？"), QStringLiteral("提示"), QMessageBox::Information))
             exitProgram();
         return;
     case Command::StudentAccount: openWindow(WindowKind::StudentHome, true, 0); return;

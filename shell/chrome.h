@@ -59,7 +59,7 @@ private:
     QVector<QMenu *> m_menus;
     QVector<QAction *> m_commands;  // index 0 = position 1
     QVector<QLabel *> m_panels;
-    QTimer *m_timer = nullptr;
+    QTimer *m_clockTimer = nullptr;
 };
 
 }  // namespace varnelo

@@ -1,15 +1,16 @@
 #include "shell/loginwindow.h"
 
+#include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
-#include "data/passwords.h"
 #include "data/settings.h"
 #include "shell/clock.h"
 #include "shell/guard.h"
-#include "widgets/linklabel.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "shell/statements.h"
 #include "widgets/fonts.h"
+#include "widgets/linklabel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,7 +36,7 @@ int s_fadeStepMs = 5;
 CurrentUser &currentUser()
 {
     static CurrentUser standalone;
-    return s_login ? s_login->record : standalone;
+    return s_login ? s_login->m_currentUser : standalone;
 }
 
 LoginWindow *LoginWindow::instance()
@@ -67,79 +68,30 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent)
     auto *group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(4, 100, 461, 207);
-
-    auto *title = new QLabel(QStringLiteral("用户登录"), group);
-    title->setObjectName(QStringLiteral("Label2"));
-    title->setFont(pixelFont(QStringLiteral("宋体"), 24, true));
-    title->setStyleSheet(QStringLiteral("color: maroon;"));
-    title->setGeometry(170, 10, 140, 32);
-
-    const QFont rowFont = pixelFont(QStringLiteral("宋体"), 14);
-    auto addRow = [&](const char *labelName, const QString &caption, QWidget *field, int y) {
-        auto *l = new QLabel(caption, group);
-        l->setObjectName(QLatin1String(labelName));
-        l->setFont(rowFont);
-        l->setGeometry(100, y, 90, 24);
-        field->setParent(group);
-        field->setGeometry(190, y, 170, 24);
-    };
-    logtype = new QComboBox;
-    logtype->setObjectName(QStringLiteral("logtype"));
-    logtype->addItems({QStringLiteral("――用户类型――"), QStringLiteral("学生"), QStringLiteral("教师"),
-                       QStringLiteral("管理员")});
-    logtype->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-    logname = new QLineEdit;
-    logname->setObjectName(QStringLiteral("logname"));
-    logpassword = new QLineEdit;
-    logpassword->setObjectName(QStringLiteral("logpassword"));
-    logpassword->setEchoMode(QLineEdit::Password);
-    logpassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
-    addRow("Label4", QStringLiteral("用户类型："), logtype, 56);
-    addRow("Label5", QStringLiteral("用 户 名："), logname, 92);
-    addRow("Label6", QStringLiteral("密  码："), logpassword, 128);
-    logpassword->installEventFilter(this);
-
-    btnlogin = new QPushButton(QStringLiteral("登录"), group);
-    btnlogin->setObjectName(QStringLiteral("btnlogin"));
-    btnlogin->setGeometry(150, 166, 75, 28);
-    Button5 = new QPushButton(QStringLiteral("重置"), group);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button5->setGeometry(250, 166, 75, 28);
-    connect(btnlogin, &QPushButton::clicked, this, [this] { guarded(this, [this] { btnloginClick(); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    buildInputs(group);
 
     auto *linkCaption = new QLabel(QStringLiteral("友情链接："), this);
     linkCaption->setObjectName(QStringLiteral("Label1"));
     linkCaption->setGeometry(300, 309, 80, 14);
-    lbLink1 = new LinkLabel(displaySettings().partnerName, QColor(0, 0, 128), this);
-    lbLink1->setObjectName(QStringLiteral("lbLink1"));
-    lbLink1->setGeometry(380, 309, 73, 14);
-    connect(lbLink1, &LinkLabel::clicked, this, [this] { lbLink1Click(); });
+    m_partnerLink = new LinkLabel(displaySettings().partnerName, QColor(0, 0, 128), this);
+    m_partnerLink->setObjectName(QStringLiteral("lbLink1"));
+    m_partnerLink->setGeometry(380, 309, 73, 14);
+    connectGuarded(m_partnerLink, &LinkLabel::clicked, this, &LoginWindow::openPartnerSite);
 
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    status->setGeometry(0, 344 - 20, 470, 20);
-    const int widths[3] = {120, 122, 200};
-    for (int i = 0; i < 3; ++i) {
-        panels[i] = new QLabel(status);
-        panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panels[i]->setFixedWidth(widths[i]);
-        panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        status->addWidget(panels[i]);
-    }
+    buildStatusBar();
 
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    ADOQuery2 = new Query(this, QStringLiteral("ADOQuery2"));
+    m_accountQuery = new Query(this, QStringLiteral("ADOQuery1"));
+    m_roleQuery = new Query(this, QStringLiteral("ADOQuery2"));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(100);
+    connect(m_clockTimer, &QTimer::timeout, this, &LoginWindow::updateClock);
+    m_clockTimer->start();
 
     centreOnScreen(this);
-    FormCreate();
+    m_roleBox->setCurrentIndex(0);
+    fillStatusPanels();
 }
 
 LoginWindow::~LoginWindow()
@@ -148,99 +100,89 @@ LoginWindow::~LoginWindow()
         s_login = nullptr;
 }
 
-void LoginWindow::FormCreate()
+// Title, the three captioned inputs and the two buttons.
+void LoginWindow::buildInputs(QWidget *group)
 {
-    logtype->setCurrentIndex(0);
-    panels[0]->setText(displaySettings().credit);
-    panels[2]->setText(QStringLiteral("版本号：1.0.0") + displaySettings().versionNotice);
-    Timer1Timer();
+    auto *title = new QLabel(QStringLiteral("用户登录"), group);
+    title->setObjectName(QStringLiteral("Label2"));
+    title->setFont(pixelFont(QStringLiteral("宋体"), 24, true));
+    title->setStyleSheet(QStringLiteral("color: maroon;"));
+    title->setGeometry(170, 10, 140, 32);
+
+    const QFont rowFont = pixelFont(QStringLiteral("宋体"), 14);
+    auto addRow = [&](const char *captionName, const QString &caption, QWidget *field, int y) {
+        auto *label = new QLabel(caption, group);
+        label->setObjectName(QLatin1String(captionName));
+        label->setFont(rowFont);
+        label->setGeometry(100, y, 90, 24);
+        field->setParent(group);
+        field->setGeometry(190, y, 170, 24);
+    };
+    m_roleBox = new QComboBox;
+    m_roleBox->setObjectName(QStringLiteral("logtype"));
+    m_roleBox->addItems({QStringLiteral("――用户类型――"), QStringLiteral("学生"), QStringLiteral("教师"),
+                         QStringLiteral("管理员")});
+    m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    m_accountField = new QLineEdit;
+    m_accountField->setObjectName(QStringLiteral("logname"));
+    m_passwordField = new QLineEdit;
+    m_passwordField->setObjectName(QStringLiteral("logpassword"));
+    m_passwordField->setEchoMode(QLineEdit::Password);
+    m_passwordField->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
+    addRow("Label4", QStringLiteral("用户类型："), m_roleBox, 56);
+    addRow("Label5", QStringLiteral("用 户 名："), m_accountField, 92);
+    addRow("Label6", QStringLiteral("密  码："), m_passwordField, 128);
+    m_passwordField->installEventFilter(this);
+
+    m_loginButton = new QPushButton(QStringLiteral("登录"), group);
+    m_loginButton->setObjectName(QStringLiteral("btnlogin"));
+    m_loginButton->setGeometry(150, 166, 75, 28);
+    m_resetButton = new QPushButton(QStringLiteral("重置"), group);
+    m_resetButton->setObjectName(QStringLiteral("Button5"));
+    m_resetButton->setGeometry(250, 166, 75, 28);
+    connectGuarded(m_loginButton, &QPushButton::clicked, this, &LoginWindow::tryLogin);
+    connectGuarded(m_resetButton, &QPushButton::clicked, this, &LoginWindow::resetInputs);
 }
 
-void LoginWindow::Timer1Timer()
+// Credit, clock and version, side by side.
+void LoginWindow::buildStatusBar()
 {
-    panels[1]->setText(clockText(QTime::currentTime()));
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    status->setGeometry(0, 344 - 20, 470, 20);
+    auto addPanel = [status](int index, int width) {
+        auto *panel = new QLabel(status);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
+        panel->setFixedWidth(width);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        status->addWidget(panel);
+        return panel;
+    };
+    m_creditPanel = addPanel(0, 120);
+    m_clockPanel = addPanel(1, 122);
+    m_versionPanel = addPanel(2, 200);
 }
 
-bool LoginWindow::judgeLeg()
+void LoginWindow::fillStatusPanels()
 {
-    if (logtype->currentIndex() == 0) {
-        inform(this, QStringLiteral("请选择登录类型"));
-        return false;
-    }
-    if (logname->text().trimmed().isEmpty()) {
-        inform(this, QStringLiteral("请输入账号！"));
-        logname->setFocus();
-        return false;
-    }
-    if (logpassword->text().trimmed().isEmpty()) {
-        inform(this, QStringLiteral("请输入密码！"));
-        logpassword->setFocus();
-        return false;
-    }
-    return true;
+    m_creditPanel->setText(displaySettings().credit);
+    m_versionPanel->setText(QStringLiteral("版本号：1.0.0") + displaySettings().versionNotice);
+    updateClock();
 }
 
-bool LoginWindow::login()
+void LoginWindow::updateClock()
 {
-    const RoleTable *role = roleByItem(logtype->currentText());
-    if (!role)
-        return false;
-    record.role = role->role;
-    record.roleName = QString::fromUtf8(role->display);
-
-    // The row is found by account number alone (bound as typed); the password
-    // is verified here against the stored Argon2id string.
-    const QString table = QString::fromUtf8(role->table);
-    const QString account = QString::fromUtf8(role->number);
-    const QString passwordColumn = QString::fromUtf8(role->password);
-    ADOQuery1->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(table, account));
-    ADOQuery1->bind(QStringLiteral("a"), logname->text());
-    ADOQuery1->open();
-    const QString typed = logpassword->text();
-    int match = -1;
-    for (ADOQuery1->first(); !ADOQuery1->eof(); ADOQuery1->next())
-        if (passwords::verify(typed, ADOQuery1->text(passwordColumn))) {
-            match = ADOQuery1->position();
-            break;
-        }
-    if (match < 0)
-        return false;
-    ADOQuery1->setPosition(match);
-
-    // A legacy clear value is replaced by its hash on this successful login.
-    const QString stored = ADOQuery1->text(passwordColumn);
-    if (!passwords::isHash(stored)) {
-        Query upgrade;
-        upgrade.setSql(QStringLiteral("UPDATE %1 SET %2=:a WHERE %3=:b AND %2=:c").arg(table, passwordColumn, account));
-        upgrade.bind(QStringLiteral("a"), passwords::hash(typed));
-        upgrade.bind(QStringLiteral("b"), ADOQuery1->text(account));
-        upgrade.bind(QStringLiteral("c"), stored);
-        upgrade.execute();
-    }
-
-    ADOQuery2->setSql(QStringLiteral("SELECT * FROM VOQ_Users WHERE Usertype=:a"));
-    ADOQuery2->bind(QStringLiteral("a"), record.roleCode());
-    ADOQuery2->open();
-    // No row: an empty permission string, so every command is disabled.
-    record.permissions = ADOQuery2->rowCount() > 0 ? ADOQuery2->field(QStringLiteral("Userpower")) : QString();
-
-    ADOQuery2->setSql(QStringLiteral("UPDATE VOQ_Users SET Userstate=:b WHERE Usertype=:c"));
-    ADOQuery2->bind(QStringLiteral("b"), QStringLiteral("1"));
-    ADOQuery2->bind(QStringLiteral("c"), record.roleCode());
-    ADOQuery2->execute();
-
-    record.fillFrom(*ADOQuery1);
-    return true;
+    m_clockPanel->setText(clockText(QTime::currentTime()));
 }
 
-void LoginWindow::btnloginClick()
+void LoginWindow::tryLogin()
 {
-    if (!judgeLeg())
+    if (!checkInput())
         return;
-    if (login()) {
-        showMessage(this, {QStringLiteral("登录成功!"), QStringLiteral("提示"), QMessageBox::Warning, QMessageBox::Ok,
-                           QMessageBox::Ok, false});
-        logpassword->clear();
+    if (authenticate()) {
+        warn(this, QStringLiteral("登录成功!"));
+        m_passwordField->clear();
         hide();
         openWindow(WindowKind::MainFrame, false);
     } else {
@@ -248,23 +190,98 @@ void LoginWindow::btnloginClick()
     }
 }
 
-void LoginWindow::Button5Click()
+bool LoginWindow::checkInput()
 {
-    logtype->setCurrentIndex(0);
-    logname->clear();
-    logpassword->clear();
-    logname->setFocus();
+    if (m_roleBox->currentIndex() == 0) {
+        inform(this, QStringLiteral("请选择登录类型"));
+        return false;
+    }
+    if (m_accountField->text().trimmed().isEmpty()) {
+        inform(this, QStringLiteral("请输入账号！"));
+        m_accountField->setFocus();
+        return false;
+    }
+    if (m_passwordField->text().trimmed().isEmpty()) {
+        inform(this, QStringLiteral("请输入密码！"));
+        m_passwordField->setFocus();
+        return false;
+    }
+    return true;
 }
 
-void LoginWindow::lbLink1Click()
+bool LoginWindow::authenticate()
+{
+    const RoleTable *role = roleByItem(m_roleBox->currentText());
+    if (!role)
+        return false;
+    m_currentUser.role = role->role;
+    m_currentUser.roleName = QString::fromUtf8(role->display);
+    if (!findVerifiedAccount(*role))
+        return false;
+    upgradeLegacyPassword(*role);
+    readPermissions();
+    shellsql::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shellsql::RoleState::LoggedIn);
+    m_currentUser.fillFrom(*m_accountQuery);
+    return true;
+}
+
+// Positions the account query on the first row of the typed account whose
+// stored password the typed one verifies against.
+bool LoginWindow::findVerifiedAccount(const RoleTable &role)
+{
+    m_accountQuery->setSql(QString::fromUtf8(shellsql::accountStatement(role.role)));
+    m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
+    m_accountQuery->open();
+    const QString passwordColumn = QString::fromUtf8(role.password);
+    const QString typed = m_passwordField->text();
+    for (m_accountQuery->first(); !m_accountQuery->eof(); m_accountQuery->next())
+        if (passwords::verify(typed, m_accountQuery->text(passwordColumn)))
+            return true;
+    return false;
+}
+
+// A legacy clear value is replaced by its hash on this successful login.
+void LoginWindow::upgradeLegacyPassword(const RoleTable &role)
+{
+    const QString stored = m_accountQuery->text(QString::fromUtf8(role.password));
+    if (passwords::isHash(stored))
+        return;
+    Query upgrade;
+    upgrade.setSql(QString::fromUtf8(shellsql::passwordUpgradeStatement(role.role)));
+    upgrade.bind(QStringLiteral("hash"), passwords::hash(m_passwordField->text()));
+    upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
+    upgrade.bind(QStringLiteral("stored"), stored);
+    upgrade.execute();
+}
+
+void LoginWindow::readPermissions()
+{
+    m_roleQuery->setSql(QString::fromUtf8(shellsql::kRolePermissions));
+    m_roleQuery->bind(QStringLiteral("role"), m_currentUser.roleCode());
+    m_roleQuery->open();
+    // No row: an empty permission string, so every command is disabled.
+    m_currentUser.permissions =
+        m_roleQuery->rowCount() > 0 ? m_roleQuery->field(QStringLiteral("Userpower")) : QString();
+}
+
+void LoginWindow::resetInputs()
+{
+    m_roleBox->setCurrentIndex(0);
+    m_accountField->clear();
+    m_passwordField->clear();
+    m_accountField->setFocus();
+}
+
+void LoginWindow::openPartnerSite()
 {
     openAddress(displaySettings().partnerUrl);
 }
 
-bool LoginWindow::logpasswordKeyPress(QKeyEvent *event)
+// Enter logs in; a space is refused.
+bool LoginWindow::passwordKeyPressed(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        guarded(this, [this] { btnloginClick(); });
+        guarded(this, [this] { tryLogin(); });
         return true;
     }
     if (event->text() == QLatin1String(" ")) {
@@ -276,14 +293,14 @@ bool LoginWindow::logpasswordKeyPress(QKeyEvent *event)
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == logpassword && event->type() == QEvent::KeyPress)
-        return logpasswordKeyPress(static_cast<QKeyEvent *>(event));
+    if (watched == m_passwordField && event->type() == QEvent::KeyPress)
+        return passwordKeyPressed(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }
 
 void LoginWindow::showAfterLogout()
 {
-    logpassword->clear();
+    m_passwordField->clear();
     show();
     raise();
     activateWindow();
@@ -309,8 +326,7 @@ void LoginWindow::fadeOut()
     if (s_fadeStepMs <= 0)
         return;  // tests: no pause, no animation
     for (int step = 255; step >= 0; --step) {
-        if (s_fadeStepMs > 0)
-            QThread::msleep(s_fadeStepMs);
+        QThread::msleep(s_fadeStepMs);
         setWindowOpacity(step / 255.0);
     }
 }

@@ -7,8 +7,9 @@
 #include <QWidget>
 
 class QComboBox;
-class QLineEdit;
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTimer;
 
@@ -26,11 +27,6 @@ public:
     // The one login window of the program (nullptr before it is created).
     static LoginWindow *instance();
 
-    CurrentUser record;
-
-    bool judgeLeg();
-    bool login();  // throws DbError
-
     // Shown again after a logout: role and account kept, password emptied.
     void showAfterLogout();
 
@@ -42,24 +38,37 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
-    void btnloginClick();
-    void Button5Click();
-    void Timer1Timer();
-    void lbLink1Click();
-    bool logpasswordKeyPress(QKeyEvent *event);  // true: swallowed
+    friend CurrentUser &currentUser();
+
+    void buildInputs(QWidget *group);
+    void buildStatusBar();
+    void fillStatusPanels();
+    void updateClock();
+
+    void tryLogin();
+    bool checkInput();     // role chosen, account and password not blank
+    bool authenticate();   // throws DbError; fills the record on success
+    bool findVerifiedAccount(const RoleTable &role);
+    void upgradeLegacyPassword(const RoleTable &role);
+    void readPermissions();
+    void resetInputs();
+    void openPartnerSite();
+    bool passwordKeyPressed(QKeyEvent *event);  // true: swallowed
     void fadeOut();
 
-    QComboBox *logtype = nullptr;
-    QLineEdit *logname = nullptr;
-    QLineEdit *logpassword = nullptr;
-    QPushButton *btnlogin = nullptr;
-    QPushButton *Button5 = nullptr;
-    LinkLabel *lbLink1 = nullptr;
-    QLabel *panels[3] = {};
-    QTimer *Timer1 = nullptr;
-    Query *ADOQuery1 = nullptr;
-    Query *ADOQuery2 = nullptr;
+    CurrentUser m_currentUser;
+    QComboBox *m_roleBox = nullptr;
+    QLineEdit *m_accountField = nullptr;
+    QLineEdit *m_passwordField = nullptr;
+    QPushButton *m_loginButton = nullptr;
+    QPushButton *m_resetButton = nullptr;
+    LinkLabel *m_partnerLink = nullptr;
+    QLabel *m_creditPanel = nullptr;
+    QLabel *m_clockPanel = nullptr;
+    QLabel *m_versionPanel = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    Query *m_accountQuery = nullptr;
+    Query *m_roleQuery = nullptr;
 };
 
 }  // namespace varnelo

@@ -1,11 +1,12 @@
 #include "shell/mainframe.h"
 
 #include "data/query.h"
-#include "shell/loginwindow.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
+#include "shell/loginwindow.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "shell/statements.h"
 
 #include <QCloseEvent>
 
@@ -23,12 +24,7 @@ MainFrame::MainFrame(QWidget *parent) : ChromeWindow(WindowKind::MainFrame, pare
     client->setAutoFillBackground(true);
     client->setPalette(p);
     setCentralWidget(client);
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    FormCreate();
-}
-
-void MainFrame::FormCreate()
-{
+    m_roleStateQuery = new Query(this, QStringLiteral("ADOQuery1"));
     fillStatusBar();
     applyMenuSteps();  // the frame keeps its two log-in commands
 }
@@ -42,15 +38,12 @@ void MainFrame::commandTriggered(Command command)
     ChromeWindow::commandTriggered(command);
 }
 
-bool MainFrame::FormCloseQuery()
+bool MainFrame::confirmLogout()
 {
     if (!askYesNo(this, QStringLiteral("将注销登录，确定继续？"), QStringLiteral("提示"), QMessageBox::Information))
         return false;
     return guarded(this, [this] {
-        ADOQuery1->setSql(QStringLiteral("UPDATE VOQ_Users SET Userstate=:a WHERE Usertype=:b"));
-        ADOQuery1->bind(QStringLiteral("a"), QStringLiteral("0"));
-        ADOQuery1->bind(QStringLiteral("b"), currentUser().roleCode());
-        ADOQuery1->execute();
+        shellsql::setRoleState(*m_roleStateQuery, currentUser().roleCode(), shellsql::RoleState::LoggedOut);
     });
 }
 
@@ -60,7 +53,7 @@ void MainFrame::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!confirmLogout()) {
         event->ignore();
         return;
     }

@@ -17,10 +17,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
-    bool FormCloseQuery();  // the logout; false keeps the frame open
+    bool confirmLogout();  // asks, then marks the role logged out; false keeps the frame open
 
-    Query *ADOQuery1 = nullptr;
+    Query *m_roleStateQuery = nullptr;
 };
 
 }  // namespace varnelo

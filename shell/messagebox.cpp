@@ -1,8 +1,5 @@
 #include "shell/messagebox.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
 namespace varnelo {
 
 static MessageHandler &handler()
@@ -38,25 +35,36 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const MessageRequest &r
     return QMessageBox::StandardButton(box.exec());
 }
 
+void notify(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon, BoxModality modality)
+{
+    showMessage(parent, {text, title, icon, QMessageBox::Ok, QMessageBox::Ok, modality == BoxModality::System});
+}
+
 void inform(QWidget *parent, const QString &text, const QString &title)
 {
-    showMessage(parent, {text, title, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, false});
+    notify(parent, text, title, QMessageBox::Information);
 }
 
 void warn(QWidget *parent, const QString &text, const QString &title)
 {
-    showMessage(parent, {text, title, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, false});
+    notify(parent, text, title, QMessageBox::Warning);
 }
 
 void plainMessage(QWidget *parent, const QString &text)
 {
-    showMessage(parent, {text, programTitle(), QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, false});
+    notify(parent, text, programTitle(), QMessageBox::NoIcon);
+}
+
+bool askYesNo(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon, BoxModality modality)
+{
+    return showMessage(parent, {text, title, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                modality == BoxModality::System})
+           == QMessageBox::Yes;
 }
 
 bool askYesNo(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon)
 {
-    return showMessage(parent, {text, title, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, false})
-           == QMessageBox::Yes;
+    return askYesNo(parent, text, title, icon, BoxModality::Program);
 }
 
 }  // namespace varnelo

@@ -23,12 +23,22 @@ using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRe
 
 QMessageBox::StandardButton showMessage(QWidget *parent, const MessageRequest &request);
 
+// Whether a box keeps the user from the program's other windows only
+// (Program), or is system-modal as well (System), where a window's rules ask
+// for that.
+enum class BoxModality { Program, System };
+
 // Shorthands for the kinds of box the windows use.
 void inform(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));        // information icon, OK
 void warn(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));          // exclamation icon, OK
 void plainMessage(QWidget *parent, const QString &text);                                                   // no icon, OK, program title
 bool askYesNo(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"),
               QMessageBox::Icon icon = QMessageBox::Question);                                             // Yes/No, No preselected
+// The same with the icon and the modality given.
+void notify(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon,
+            BoxModality modality = BoxModality::Program);                                                  // OK
+bool askYesNo(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon,
+              BoxModality modality);                                                                       // Yes/No, No preselected
 
 // The program's title, used by the general error report and plain boxes.
 QString programTitle();

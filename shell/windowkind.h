@@ -2,22 +2,23 @@
 
 namespace varnelo {
 
-// The windows that carry the shared menu bar, plus the two dialogs.
+// The windows that carry the shared menu bar, plus the two dialogs. The window
+// factory (app/windowfactory) makes the class of each kind.
 enum class WindowKind {
-    MainFrame,          // MainFrame
-    StudentHome,        // StudentHomeWindow
-    TeacherHome,        // TeacherHomeWindow
-    Hub,                // SelectionHubWindow
-    Compulsory,         // CompulsorySelectionWindow
-    Limited,            // LimitedElectiveWindow
-    Public,             // PublicElectiveWindow
-    PhysicalEducation,  // PhysicalEducationWindow
-    StudentRecords,     // StudentRecordsWindow
-    TeacherRecords,     // TeacherRecordsWindow
-    ScoreQuery,         // ScoreQueryWindow
-    Roster,             // RosterWindow
-    About,              // AboutBox
-    ChangePassword,     // ChangePasswordDialog
+    MainFrame,
+    StudentHome,
+    TeacherHome,
+    Hub,
+    Compulsory,
+    Limited,
+    Public,
+    PhysicalEducation,
+    StudentRecords,
+    TeacherRecords,
+    ScoreQuery,
+    Roster,
+    About,
+    ChangePassword,
 };
 
 }  // namespace varnelo

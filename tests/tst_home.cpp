@@ -7,10 +7,10 @@
 #include "home/teacherhomewindow.h"
 #include "records/changepassworddialog.h"
 #include "selection/selectionhubwindow.h"
-#include "widgets/linklabel.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "widgets/linklabel.h"
 
 #include <QComboBox>
 #include <QEnterEvent>
@@ -43,9 +43,20 @@ HomeWindow *openHome(const QString &home, int tab = 0)
     return qobject_cast<HomeWindow *>(openWindow(WindowKind::TeacherHome, true, tab));
 }
 
-QTabWidget *tabs(QWidget *home)
+QTabWidget *tabs(QWidget *home) { return home->findChild<QTabWidget *>(QStringLiteral("PageControl1")); }
+QPushButton *passwordButton(QWidget *home) { return home->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
+LinkLabel *passwordLink(QWidget *home) { return home->findChild<LinkLabel *>(QStringLiteral("lbchangepw")); }
+QLineEdit *feedbackTitleField(QWidget *home) { return home->findChild<QLineEdit *>(QStringLiteral("Edit7")); }
+QPlainTextEdit *feedbackTextField(QWidget *home) { return home->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")); }
+QPushButton *sendButton(QWidget *home) { return home->findChild<QPushButton *>(QStringLiteral("Button1")); }
+QPushButton *resetButton(QWidget *home) { return home->findChild<QPushButton *>(QStringLiteral("Button2")); }
+
+// The one column "home" with a row per home, for tests that run alike on both.
+void addBothHomes()
 {
-    return home->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QTest::addColumn<QString>("home");
+    QTest::newRow("student") << "student";
+    QTest::newRow("teacher") << "teacher";
 }
 
 // What the user reads in a record control: the edit's or combo box's text, or
@@ -249,12 +260,7 @@ private slots:
         QCOMPARE(shownValue(w->findChild<QWidget *>(QStringLiteral("DBRadioGroup1"))), shown);
     }
 
-    void missingRowLeavesRecordEmptySilently_data()
-    {
-        QTest::addColumn<QString>("home");
-        QTest::newRow("student") << "student";
-        QTest::newRow("teacher") << "teacher";
-    }
+    void missingRowLeavesRecordEmptySilently_data() { addBothHomes(); }
 
     void missingRowLeavesRecordEmptySilently()
     {
@@ -298,38 +304,29 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         HomeWindow *w = openHome(home, 2);
-        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("Edit7"));
-        auto *memo = w->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-        vt::typeText(edit, title);
-        memo->setPlainText(text);
-        vt::click(w->findChild<QPushButton *>(QStringLiteral("Button1")));
+        vt::typeText(feedbackTitleField(w), title);
+        feedbackTextField(w)->setPlainText(text);
+        vt::click(sendButton(w));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("抱歉，邮件发送失败！")});
         QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
-        QCOMPARE(edit->text(), title);
-        QCOMPARE(memo->toPlainText(), text);
+        QCOMPARE(feedbackTitleField(w)->text(), title);
+        QCOMPARE(feedbackTextField(w)->toPlainText(), text);
     }
 
-    void resetEmptiesFormAndFocusesTitle_data()
-    {
-        QTest::addColumn<QString>("home");
-        QTest::newRow("student") << "student";
-        QTest::newRow("teacher") << "teacher";
-    }
+    void resetEmptiesFormAndFocusesTitle_data() { addBothHomes(); }
 
     void resetEmptiesFormAndFocusesTitle()
     {
         QFETCH(QString, home);
         HomeWindow *w = openHome(home, 2);
-        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("Edit7"));
-        auto *memo = w->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-        vt::typeText(edit, QStringLiteral("title"));
-        memo->setFocus();
-        QTest::keyClicks(memo, QStringLiteral("some text"));
-        vt::click(w->findChild<QPushButton *>(QStringLiteral("Button2")));
-        QVERIFY(edit->text().isEmpty());
-        QVERIFY(memo->toPlainText().isEmpty());
-        QCOMPARE(w->focusWidget(), edit);
+        vt::typeText(feedbackTitleField(w), QStringLiteral("title"));
+        feedbackTextField(w)->setFocus();
+        QTest::keyClicks(feedbackTextField(w), QStringLiteral("some text"));
+        vt::click(resetButton(w));
+        QVERIFY(feedbackTitleField(w)->text().isEmpty());
+        QVERIFY(feedbackTextField(w)->toPlainText().isEmpty());
+        QCOMPARE(w->focusWidget(), feedbackTitleField(w));
         QVERIFY(boxes->shown().isEmpty());
     }
 
@@ -360,8 +357,8 @@ private slots:
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edname"))->text(), vt::user().id);
 
         // Both entries again while it is open: still the one dialog.
-        vt::clickWidget(w->findChild<QWidget *>(QStringLiteral("BitBtn1")));
-        vt::clickWidget(w->findChild<QWidget *>(QStringLiteral("lbchangepw")), Qt::RightButton);
+        vt::clickWidget(passwordButton(w));
+        vt::clickWidget(passwordLink(w), Qt::RightButton);
         QCOMPARE(openPasswordDialogs(), 1);
         QCOMPARE(vt::topLevel<ChangePasswordDialog>(), dialog);
 
@@ -379,7 +376,7 @@ private slots:
     void changePasswordLabelLooksLikeALink()
     {
         HomeWindow *w = openHome(QStringLiteral("teacher"), 0);
-        auto *label = w->findChild<LinkLabel *>(QStringLiteral("lbchangepw"));
+        LinkLabel *label = passwordLink(w);
         QCOMPARE(label->text(), QStringLiteral("修改密码"));
         QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
@@ -390,7 +387,7 @@ private slots:
         QCoreApplication::sendEvent(label, &leave);
         QVERIFY(!label->font().underline());
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->toolTip(), QStringLiteral("修改密码"));
+        QCOMPARE(passwordButton(w)->toolTip(), QStringLiteral("修改密码"));
     }
 
     // The first three buttons of both panels select a tab; on the picture or on the caption.

@@ -21,16 +21,22 @@ class TestLogin : public QObject {
     std::unique_ptr<vt::MessageScript> boxes;
     LoginWindow *login = nullptr;
 
-    QComboBox *logtype() { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
-    QLineEdit *logname() { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
-    QLineEdit *logpassword() { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
-    QPushButton *btnlogin() { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
+    QComboBox *roleBox() { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
+    QLineEdit *accountField() { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
+    QLineEdit *passwordField() { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
+    QPushButton *loginButton() { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
+    QPushButton *resetButton() { return login->findChild<QPushButton *>(QStringLiteral("Button5")); }
+    QLabel *statusPanel(int index) { return login->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(index)); }
+    QString roleState(const QString &role)
+    {
+        return db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {role});
+    }
 
     void fill(const QString &role, const QString &account, const QString &password)
     {
-        vt::chooseItem(logtype(), role);
-        vt::typeText(logname(), account);
-        logpassword()->setText(password);  // pasted: the key filter is tested on its own
+        vt::chooseItem(roleBox(), role);
+        vt::typeText(accountField(), account);
+        passwordField()->setText(password);  // pasted: the key filter is tested on its own
     }
 
 private slots:
@@ -89,19 +95,18 @@ private slots:
         QFETCH(QString, focus);
         fill(role, account, password);
         const qint64 before = Connection::instance().statementCount();
-        vt::click(btnlogin());
+        vt::click(loginButton());
         QCOMPARE(boxes->texts(), QStringList{message});
         if (message == QStringLiteral("请选择登录类型"))
             QCOMPARE(Connection::instance().statementCount(), before);  // nothing sent
         if (!focus.isEmpty())
             QCOMPARE(login->focusWidget() ? login->focusWidget()->objectName() : QString(), focus);
         // Inputs stay as they were; nobody is logged in.
-        QCOMPARE(logname()->text(), account);
-        QCOMPARE(logpassword()->text(), password);
+        QCOMPARE(accountField()->text(), account);
+        QCOMPARE(passwordField()->text(), password);
         QVERIFY(login->isVisible());
         QVERIFY(vt::user().id.isEmpty());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'")),
-                 QStringLiteral("0"));
+        QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("0"));
     }
 
     void successFillsRecordPerRole_data()
@@ -129,19 +134,20 @@ private slots:
         QFETCH(QString, record);
         QFETCH(QString, power);
         fill(role, account, password);
-        vt::click(btnlogin());
+        vt::click(loginButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
         const CurrentUser &u = vt::user();
         const QStringList got{u.id, u.name, u.college, u.speciality, u.department, u.title, u.yearOfEntry, u.classNumber, u.age};
         QCOMPARE(got.join(QLatin1Char('|')), record);
         QCOMPARE(u.roleCode(), usertype);
         QCOMPARE(u.roleName, role);
         QCOMPARE(u.permissions, power);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {usertype}),
-                 QStringLiteral("1"));
+        QCOMPARE(roleState(usertype), QStringLiteral("1"));
         QVERIFY(!login->isVisible());
-        QVERIFY(logpassword()->text().isEmpty());
-        QCOMPARE(logname()->text(), account);
+        QVERIFY(passwordField()->text().isEmpty());
+        QCOMPARE(accountField()->text(), account);
         QVERIFY(vt::topLevel<MainFrame>());
     }
 
@@ -149,7 +155,7 @@ private slots:
     {
         db->exec(QStringLiteral("UPDATE VOQ_Managers SET Mpassword='old pass' WHERE Mno='admin'"));
         fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("old pass"));
-        vt::click(btnlogin());
+        vt::click(loginButton());
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
         const QString stored = db->scalar(QStringLiteral("SELECT Mpassword FROM VOQ_Managers WHERE Mno='admin'"));
         QVERIFY(passwords::isHash(stored));
@@ -161,7 +167,7 @@ private slots:
     {
         db->exec(QStringLiteral("DELETE FROM VOQ_Users WHERE Usertype='Teacher'"));
         fill(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("123456"));
-        vt::click(btnlogin());
+        vt::click(loginButton());
         QCOMPARE(vt::user().permissions, QString());
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
@@ -171,20 +177,20 @@ private slots:
 
     void spaceKeyInPasswordIsRefused()
     {
-        logpassword()->setFocus();
-        QTest::keyClicks(logpassword(), QStringLiteral("ab"));
-        QTest::keyClick(logpassword(), Qt::Key_Space);
+        passwordField()->setFocus();
+        QTest::keyClicks(passwordField(), QStringLiteral("ab"));
+        QTest::keyClick(passwordField(), Qt::Key_Space);
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("密码不能为空格!")});
-        QCOMPARE(logpassword()->text(), QStringLiteral("ab"));
+        QCOMPARE(passwordField()->text(), QStringLiteral("ab"));
     }
 
     void enterInPasswordLogsInButNotInAccount()
     {
         fill(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("s3cret"));
-        QTest::keyClick(logname(), Qt::Key_Return);
+        QTest::keyClick(accountField(), Qt::Key_Return);
         QVERIFY(boxes->shown().isEmpty());
         QVERIFY(login->isVisible());
-        QTest::keyClick(logpassword(), Qt::Key_Return);
+        QTest::keyClick(passwordField(), Qt::Key_Return);
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         QVERIFY(!login->isVisible());
     }
@@ -192,11 +198,11 @@ private slots:
     void resetEmptiesAndFocusesAccount()
     {
         fill(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("x"));
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("Button5")));
-        QCOMPARE(logtype()->currentIndex(), 0);
-        QVERIFY(logname()->text().isEmpty());
-        QVERIFY(logpassword()->text().isEmpty());
-        QCOMPARE(login->focusWidget(), logname());
+        vt::click(resetButton());
+        QCOMPARE(roleBox()->currentIndex(), 0);
+        QVERIFY(accountField()->text().isEmpty());
+        QVERIFY(passwordField()->text().isEmpty());
+        QCOMPARE(login->focusWidget(), accountField());
     }
 
     void closingAsksAndNoKeepsWindow()
@@ -223,14 +229,14 @@ private slots:
             broken.path += QStringLiteral(".missing");
         Connection::instance().configure(broken);
         fill(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("s3cret"));
-        vt::click(btnlogin());
+        vt::click(loginButton());
         QCOMPARE(boxes->shown().size(), 1);
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
         QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
         QVERIFY(boxes->last().endsWith(QLatin1Char('.')));
         QVERIFY(login->isVisible());
         Connection::instance().configure(db->settings());
-        vt::click(btnlogin());
+        vt::click(loginButton());
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
     }
 
@@ -238,9 +244,9 @@ private slots:
     {
         QCOMPARE(login->windowTitle(), QStringLiteral("Varnelo—登陆"));
         QCOMPARE(login->size(), QSize(470, 344));
-        QCOMPARE(logtype()->currentText(), QStringLiteral("――用户类型――"));
-        QVERIFY(login->findChild<QLabel *>(QStringLiteral("StatusPanel1"))->text().startsWith(QStringLiteral("当前时间：")));
-        QVERIFY(login->findChild<QLabel *>(QStringLiteral("StatusPanel2"))->text().startsWith(QStringLiteral("版本号：1.0.0")));
+        QCOMPARE(roleBox()->currentText(), QStringLiteral("――用户类型――"));
+        QVERIFY(statusPanel(1)->text().startsWith(QStringLiteral("当前时间：")));
+        QVERIFY(statusPanel(2)->text().startsWith(QStringLiteral("版本号：1.0.0")));
     }
 };
 

@@ -1,12 +1,14 @@
-// Shared chrome, main frame, logout, program exit, About box, image buttons.
+// Shared chrome, main frame, logout, program exit, About box, the message
+// route's shorthands, image buttons.
 // VARNELO_DB_SUITE
 #include "shell/aboutbox.h"
-#include "shell/loginwindow.h"
 #include "shell/chrome.h"
-#include "widgets/imagebutton.h"
+#include "shell/loginwindow.h"
 #include "shell/mainframe.h"
+#include "shell/messagebox.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "widgets/imagebutton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,6 +39,11 @@ QImage lookOf(QLabel *picture)
     return picture->pixmap().toImage();
 }
 
+QComboBox *roleBox(LoginWindow *login) { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
+QLineEdit *accountField(LoginWindow *login) { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
+QLineEdit *passwordField(LoginWindow *login) { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
+QPushButton *loginButton(LoginWindow *login) { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
+
 }  // namespace
 
 class TestShell : public QObject {
@@ -50,13 +57,13 @@ class TestShell : public QObject {
     {
         LoginWindow *login = LoginWindow::instance() ? LoginWindow::instance() : new LoginWindow;
         login->show();
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
-        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::chooseItem(roleBox(login), role);
+        vt::typeText(accountField(login), account);
+        passwordField(login)->setText(password);
+        vt::click(loginButton(login));
         return login;
     }
-    QString userstate(const QString &role)
+    QString roleState(const QString &role)
     {
         return db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {role});
     }
@@ -169,7 +176,7 @@ private slots:
         LoginWindow *login = loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
-        QCOMPARE(userstate(QStringLiteral("Student")), QStringLiteral("1"));
+        QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("1"));
         boxes->clear();
         boxes->answer(QMessageBox::No);
         frame->command(Command::Logout)->trigger();  // 用户注销
@@ -177,13 +184,13 @@ private slots:
         QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
         QVERIFY(frame->isVisible());
         QCOMPARE(vt::user().id, QStringLiteral("2006010101"));
-        QCOMPARE(userstate(QStringLiteral("Student")), QStringLiteral("1"));
+        QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("1"));
 
         boxes->answer(QMessageBox::Yes);
         frame->command(Command::Login)->trigger();  // 用户登录 asks the same question
         vt::settle();
         QVERIFY(!vt::topLevel<MainFrame>());
-        QCOMPARE(userstate(QStringLiteral("Student")), QStringLiteral("0"));
+        QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("0"));
         const CurrentUser &u = vt::user();
         QVERIFY(u.id.isEmpty() && u.name.isEmpty() && u.college.isEmpty() && u.speciality.isEmpty()
                 && u.yearOfEntry.isEmpty() && u.classNumber.isEmpty() && u.age.isEmpty());
@@ -191,9 +198,9 @@ private slots:
         QCOMPARE(u.roleName, QStringLiteral("学生"));
         QCOMPARE(u.permissions, QStringLiteral("11111111111111"));
         QVERIFY(login->isVisible());
-        QCOMPARE(login->findChild<QComboBox *>(QStringLiteral("logtype"))->currentText(), QStringLiteral("学生"));
-        QCOMPARE(login->findChild<QLineEdit *>(QStringLiteral("logname"))->text(), QStringLiteral("2006010101"));
-        QVERIFY(login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->text().isEmpty());
+        QCOMPARE(roleBox(login)->currentText(), QStringLiteral("学生"));
+        QCOMPARE(accountField(login)->text(), QStringLiteral("2006010101"));
+        QVERIFY(passwordField(login)->text().isEmpty());
     }
 
     void closeBoxLogsOutEvenWithLogoutDisabled()
@@ -206,7 +213,7 @@ private slots:
         frame->close();
         vt::settle();
         QVERIFY(!vt::topLevel<MainFrame>());
-        QCOMPARE(userstate(QStringLiteral("Teacher")), QStringLiteral("0"));
+        QCOMPARE(roleState(QStringLiteral("Teacher")), QStringLiteral("0"));
     }
 
     void logoutClosesTheUsersWindows()
@@ -247,6 +254,8 @@ private slots:
         boxes->answer(QMessageBox::No);
         frame->command(Command::Exit)->trigger();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定退出？")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
+        QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
         QVERIFY(frame->isVisible());
         boxes->clear();
         frame->command(Command::Exit)->trigger();  // Yes
@@ -254,7 +263,7 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定退出？")});  // no logout or exit question
         QVERIFY(programExiting());
         QVERIFY(vt::topLevels<QWidget>().isEmpty());
-        QCOMPARE(userstate(QStringLiteral("Student")), QStringLiteral("1"));
+        QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("1"));
     }
 
     void newLoginGetsNewFrame()
@@ -288,6 +297,47 @@ private slots:
         vt::click(ok);
         vt::settle();
         QVERIFY(!vt::topLevel<AboutBox>());
+    }
+
+    // Each shorthand of the message route asks for one box: icon, title,
+    // buttons, the preselected button and the modality.
+    void messageShorthands()
+    {
+        using Box = QMessageBox;
+        const Box::StandardButtons yesNo = Box::Yes | Box::No;
+        const struct {
+            const char *name;
+            std::function<void()> show;
+            MessageRequest expected;
+        } cases[] = {
+            {"inform", [] { inform(nullptr, QStringLiteral("t")); },
+             {QStringLiteral("t"), QStringLiteral("提示"), Box::Information, Box::Ok, Box::Ok, false}},
+            {"warn", [] { warn(nullptr, QStringLiteral("t"), QStringLiteral("警告")); },
+             {QStringLiteral("t"), QStringLiteral("警告"), Box::Warning, Box::Ok, Box::Ok, false}},
+            {"plainMessage", [] { plainMessage(nullptr, QStringLiteral("t")); },
+             {QStringLiteral("t"), QStringLiteral("Varnelo"), Box::NoIcon, Box::Ok, Box::Ok, false}},
+            {"notify, system-modal",
+             [] { notify(nullptr, QStringLiteral("t"), QStringLiteral("提醒"), Box::Warning, BoxModality::System); },
+             {QStringLiteral("t"), QStringLiteral("提醒"), Box::Warning, Box::Ok, Box::Ok, true}},
+            {"askYesNo", [] { askYesNo(nullptr, QStringLiteral("t")); },
+             {QStringLiteral("t"), QStringLiteral("提示"), Box::Question, yesNo, Box::No, false}},
+            {"askYesNo, system-modal",
+             [] { askYesNo(nullptr, QStringLiteral("t"), QStringLiteral("提示"), Box::Information, BoxModality::System); },
+             {QStringLiteral("t"), QStringLiteral("提示"), Box::Information, yesNo, Box::No, true}},
+        };
+        for (const auto &c : cases) {
+            boxes->clear();
+            c.show();
+            QVERIFY2(boxes->shown().size() == 1, c.name);
+            const MessageRequest &r = boxes->shown().first();
+            QVERIFY2(r.text == c.expected.text && r.title == c.expected.title && r.icon == c.expected.icon
+                         && r.buttons == c.expected.buttons && r.defaultButton == c.expected.defaultButton
+                         && r.systemModal == c.expected.systemModal,
+                     c.name);
+        }
+        boxes->answer(QMessageBox::No);
+        QVERIFY(!askYesNo(nullptr, QStringLiteral("t")));
+        QVERIFY(askYesNo(nullptr, QStringLiteral("t")));  // the script's default answer: Yes
     }
 
     void imageButtonLooks()

@@ -1,5 +1,7 @@
 #include "widgets/imagebutton.h"
 
+#include "widgets/fonts.h"
+
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,9 +47,7 @@ ImageButton::ImageButton(QWidget *parent, const QPoint &pos, const QString &pict
 
     m_caption = new QLabel(caption, box);
     m_caption->setObjectName(captionName);
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(15);
-    m_caption->setFont(f);
+    m_caption->setFont(pixelFont(QStringLiteral("宋体"), 15));
     m_caption->adjustSize();  // the caption covers its text only, the rest is picture
     m_caption->move(2 + (124 - m_caption->width()) / 2, 3 + (32 - m_caption->height()) / 2);
     m_caption->setCursor(Qt::PointingHandCursor);
@@ -55,10 +55,10 @@ ImageButton::ImageButton(QWidget *parent, const QPoint &pos, const QString &pict
 
     m_picture->installEventFilter(this);
     m_caption->installEventFilter(this);
-    take(m_looks.normal);
+    showLook(m_looks.normal);
 }
 
-void ImageButton::take(QLabel *look)
+void ImageButton::showLook(QLabel *look)
 {
     if (look)
         m_picture->setPixmap(look->pixmap());
@@ -70,18 +70,18 @@ bool ImageButton::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Enter:
-        take(m_looks.hover);
+        showLook(m_looks.hover);
         break;
     case QEvent::Leave:
-        take(m_looks.normal);
+        showLook(m_looks.normal);
         m_down = false;
         break;
     case QEvent::MouseButtonPress:
-        take(m_looks.pressed);
+        showLook(m_looks.pressed);
         m_down = true;
         break;
     case QEvent::MouseButtonRelease: {
-        take(m_looks.hover);
+        showLook(m_looks.hover);
         const auto *me = static_cast<QMouseEvent *>(event);
         auto *w = static_cast<QWidget *>(watched);
         const bool inside = w->rect().contains(me->position().toPoint());

@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void take(QLabel *look);
+    void showLook(QLabel *look);
 
     QWidget *m_box = nullptr;
     QLabel *m_picture = nullptr;

@@ -1,0 +1,65 @@
+#pragma once
+// The statements of logging in and out: a role's account row, the upgrade of a
+// legacy clear password to its hash, and the role's row of VOQ_Users (its
+// permission string and its logged-in state).
+#include "data/query.h"
+#include "data/roles.h"
+
+namespace varnelo::shellsql {
+
+// The account row of a role, found by account number alone (bound as typed);
+// the client verifies the password against the stored Argon2id string.
+inline constexpr char kStudentAccount[] = R"(SELECT * FROM VOQ_Students WHERE Sno = :account)";
+inline constexpr char kTeacherAccount[] = R"(SELECT * FROM VOQ_Teachers WHERE Tno = :account)";
+inline constexpr char kManagerAccount[] = R"(SELECT * FROM VOQ_Managers WHERE Mno = :account)";
+
+// A stored clear password replaced by its hash, as long as the row still holds
+// the clear value that was verified.
+inline constexpr char kStudentPasswordUpgrade[] = R"(
+    UPDATE VOQ_Students SET Spassword = :hash
+    WHERE Sno = :account AND Spassword = :stored)";
+inline constexpr char kTeacherPasswordUpgrade[] = R"(
+    UPDATE VOQ_Teachers SET Tpassword = :hash
+    WHERE Tno = :account AND Tpassword = :stored)";
+inline constexpr char kManagerPasswordUpgrade[] = R"(
+    UPDATE VOQ_Managers SET Mpassword = :hash
+    WHERE Mno = :account AND Mpassword = :stored)";
+
+// The role's row of VOQ_Users; its Userpower is the permission string.
+inline constexpr char kRolePermissions[] = R"(SELECT * FROM VOQ_Users WHERE Usertype = :role)";
+
+// Marks the role logged in (:state "1") or logged out (:state "0").
+inline constexpr char kSetRoleState[] = R"(UPDATE VOQ_Users SET Userstate = :state WHERE Usertype = :role)";
+
+enum class RoleState { LoggedOut, LoggedIn };
+
+// Runs kSetRoleState on the query for the role code ("Student", ...).
+inline void setRoleState(Query &query, const QString &roleCode, RoleState state)
+{
+    query.setSql(QString::fromUtf8(kSetRoleState));
+    query.bind(QStringLiteral("state"), state == RoleState::LoggedIn ? QStringLiteral("1") : QStringLiteral("0"));
+    query.bind(QStringLiteral("role"), roleCode);
+    query.execute();
+}
+
+constexpr const char *accountStatement(Role role)
+{
+    switch (role) {
+    case Role::Student: return kStudentAccount;
+    case Role::Teacher: return kTeacherAccount;
+    case Role::Manager: return kManagerAccount;
+    }
+    return nullptr;
+}
+
+constexpr const char *passwordUpgradeStatement(Role role)
+{
+    switch (role) {
+    case Role::Student: return kStudentPasswordUpgrade;
+    case Role::Teacher: return kTeacherPasswordUpgrade;
+    case Role::Manager: return kManagerPasswordUpgrade;
+    }
+    return nullptr;
+}
+
+}  // namespace varnelo::shellsql
