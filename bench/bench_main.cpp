@@ -2,8 +2,7 @@
 // college runs all day, beside the floor: the same statements, recorded while
 // the window ran them, replayed directly on the same connection with no
 // window. Reports medians, the ratio, the statements run and the peak memory.
-//
-//   varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]
+// (--help lists the options.)
 #include "bench/operations.h"
 
 #include "data/connection.h"
@@ -13,7 +12,6 @@
 #include "shell/messagebox.h"
 #include "shell/loginwindow.h"
 #include "app/startup.h"
-#include "tools/generator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +25,55 @@
 using namespace varnelo;
 
 namespace {
+
+const char *const Usage =
+    "usage: varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]\n"
+    "\n"
+    "Times each operation in its window (offscreen) and the same statements replayed\n"
+    "without a window, on a database made by varnelo-admin generate --students N.\n"
+    "  --runs K      runs per operation (default 7; medians are reported)\n"
+    "  --only TEXT   only the operations whose name contains TEXT\n";
+
+const QString SelectStudentPassword = QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:student");
+
+struct BenchOptions {
+    DatabaseSettings database;
+    int students = 60000;
+    int runs = 7;
+    QString only;  // run only the operations whose name contains this text
+    bool help = false;
+};
+
+// Throws DbError on an unknown option or a malformed connection string.
+BenchOptions parseBenchOptions(const QStringList &args)
+{
+    BenchOptions options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &option = args.at(i);
+        if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw DbError(QStringLiteral("unknown option %1 (see --help)").arg(option));
+        const QString &value = args.at(++i);
+        if (option == QLatin1String("--sqlite")) {
+            options.database = DatabaseSettings();
+            options.database.path = value;
+        } else if (option == QLatin1String("--postgres")) {
+            options.database = postgresSettingsFromConninfo(value);
+        } else if (option == QLatin1String("--students")) {
+            options.students = value.toInt();
+        } else if (option == QLatin1String("--only")) {
+            options.only = value;
+        } else if (option == QLatin1String("--runs")) {
+            options.runs = qMax(1, value.toInt());
+        } else {
+            throw DbError(QStringLiteral("unknown option %1 (see --help)").arg(option));
+        }
+    }
+    return options;
+}
 
 struct Recorded {
     QString sql;
@@ -58,7 +105,7 @@ qint64 peakKiB()
 // every row (the window's runner reads whole results too).
 double replay(const QVector<Recorded> &statements)
 {
-    QSqlDatabase db = Connection::instance().database();
+    QSqlDatabase db = connection().database();
     QElapsedTimer t;
     t.start();
     for (const Recorded &r : statements) {
@@ -99,41 +146,90 @@ struct Result {
 
 Result measure(const bench::Operation &op, int runs)
 {
-    Result r{op.name};
+    Result result;
+    result.name = op.name;
     QVector<double> windowTimes, floorTimes;
     QVector<Recorded> recorded;
     for (int i = 0; i < runs; ++i) {
         bench::Context ctx;
         if (!op.prepare(ctx)) {
-            r.note = ctx.note.isEmpty() ? QStringLiteral("not available") : ctx.note;
+            result.note = ctx.note.isEmpty() ? QStringLiteral("not available") : ctx.note;
             bench::finish(ctx);
-            return r;
+            return result;
         }
         recorded.clear();
-        Connection::instance().setStatementRecorder(
+        connection().setStatementRecorder(
             [&recorded](const QString &sql, const QVector<Connection::Binding> &binds, bool rows) {
                 recorded.append({sql, binds, rows});
             });
         // The password hash's own cost is taken out (reported apart).
         const qint64 hashBefore = passwords::verifyNanoseconds();
-        QElapsedTimer t;
-        t.start();
+        QElapsedTimer timer;
+        timer.start();
         op.run(ctx);
         QApplication::processEvents();
-        windowTimes << (t.nsecsElapsed() - (passwords::verifyNanoseconds() - hashBefore)) / 1e6;
-        Connection::instance().setStatementRecorder({});
+        windowTimes << (timer.nsecsElapsed() - (passwords::verifyNanoseconds() - hashBefore)) / 1e6;
+        connection().setStatementRecorder({});
         bench::finish(ctx);
-        r.note = ctx.note;
+        result.note = ctx.note;
         // The floor: the same statements again, after the window's own run
         // undid nothing, so reads see the same data.
         if (op.replayable)
             floorTimes << replay(recorded);
     }
-    r.window = median(windowTimes);
-    r.floor = median(floorTimes);
-    r.statements = recorded.size();
-    r.peak = peakKiB();
-    return r;
+    result.window = median(windowTimes);
+    result.floor = median(floorTimes);
+    result.statements = recorded.size();
+    result.peak = peakKiB();
+    return result;
+}
+
+// The password hash's own cost (median of runs), reported apart from the login.
+double hashMilliseconds(const admin::DemoAccount &student, int runs)
+{
+    Query password;
+    password.setSql(SelectStudentPassword);
+    password.bind(QStringLiteral("student"), student.account);
+    password.open();
+    const QString stored = password.text(QStringLiteral("Spassword"));
+    QVector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        passwords::verify(student.password, stored);
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    return median(times);
+}
+
+void printHeader(QTextStream &out, const BenchOptions &options)
+{
+    out << "database: " << driverName(options.database.driver) << ", " << options.students << " students, "
+        << options.runs << " runs per operation (medians, ms)\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+               .arg(QStringLiteral("operation"), -34)
+               .arg(QStringLiteral("window"), 9)
+               .arg(QStringLiteral("floor"), 9)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("extra"), 8)
+               .arg(QStringLiteral("stmts"), 6)
+               .arg(QStringLiteral("peak MiB"), 9);
+    out.flush();
+}
+
+void printResult(QTextStream &out, const Result &result)
+{
+    const double ratio = result.floor > 0 ? result.window / result.floor : 0;
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7  %8\n")
+               .arg(result.name, -34)
+               .arg(result.window, 9, 'f', 2)
+               .arg(result.floor, 9, 'f', 2)
+               .arg(ratio, 6, 'f', 2)
+               .arg(result.window - result.floor, 8, 'f', 2)
+               .arg(result.statements, 6)
+               .arg(result.peak / 1024.0, 9, 'f', 1)
+               .arg(result.note.trimmed());
+    out.flush();
 }
 
 }  // namespace
@@ -146,94 +242,42 @@ int main(int argc, char **argv)
         qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
     initialiseApplication(app);
-    QStringList args = app.arguments().mid(1);
-    DatabaseSettings settings;
-    int students = 60000, runs = 7;
-    QString only;  // run only the operations whose name contains this text
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        const QString &k = args[i], &v = args[i + 1];
-        if (k == QLatin1String("--sqlite")) {
-            settings.driver = Driver::Sqlite;
-            settings.path = v;
-        } else if (k == QLatin1String("--postgres")) {
-            settings = postgresSettingsFromConninfo(v);
-        } else if (k == QLatin1String("--students")) {
-            students = v.toInt();
-        } else if (k == QLatin1String("--only")) {
-            only = v;
-        } else if (k == QLatin1String("--runs")) {
-            runs = qMax(1, v.toInt());
-        } else {
-            std::fprintf(stderr, "varnelo-bench: unknown option %s\n", qPrintable(k));
-            return 2;
-        }
+    BenchOptions options;
+    try {
+        options = parseBenchOptions(app.arguments().mid(1));
+    } catch (const DbError &error) {
+        std::fprintf(stderr, "varnelo-bench: %s\n", qPrintable(error.message()));
+        return 2;
     }
-    Connection::instance().configure(settings);
+    if (options.help) {
+        std::fprintf(stdout, "%s", Usage);
+        return 0;
+    }
+    connection().configure(options.database);
     // Every message box is answered at once (OK, or Yes to a question).
-    setMessageHandler([](const MessageRequest &r) {
-        return (r.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    setMessageHandler([](const MessageRequest &request) {
+        return (request.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
     LoginWindow::setFadeStepMs(0);
 
-    bench::Accounts accounts;
-    for (const auto &a : admin::benchAccounts(students)) {
-        if (a.role == QStringLiteral("学生"))
-            accounts.student = a;
-        else if (a.role == QStringLiteral("教师"))
-            accounts.teacher = a;
-        else
-            accounts.manager = a;
-    }
-
-    // The password hash's own cost, reported apart from the login.
-    QVector<double> hashTimes;
+    const bench::Accounts accounts = bench::benchAccounts(options.students);
+    double hashMs = 0;
     try {
-        Query q;
-        q.setSql(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"));
-        q.bind(QStringLiteral("a"), accounts.student.account);
-        q.open();
-        const QString stored = q.text(QStringLiteral("Spassword"));
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            passwords::verify(accounts.student.password, stored);
-            hashTimes << t.nsecsElapsed() / 1e6;
-        }
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "varnelo-bench: %s\n", qPrintable(e.message()));
+        hashMs = hashMilliseconds(accounts.student, options.runs);
+    } catch (const DbError &error) {
+        std::fprintf(stderr, "varnelo-bench: %s\n", qPrintable(error.message()));
         return 1;
     }
-    const double hashMs = median(hashTimes);
 
     QTextStream out(stdout);
-    out << "database: " << driverName(settings.driver) << ", " << students << " students, " << runs
-        << " runs per operation (medians, ms)\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
-               .arg(QStringLiteral("operation"), -34)
-               .arg(QStringLiteral("window"), 9)
-               .arg(QStringLiteral("floor"), 9)
-               .arg(QStringLiteral("ratio"), 6)
-               .arg(QStringLiteral("extra"), 8)
-               .arg(QStringLiteral("stmts"), 6)
-               .arg(QStringLiteral("peak MiB"), 9);
-    out.flush();
+    printHeader(out, options);
     for (const bench::Operation &op : bench::operations(accounts)) {
-        if (!only.isEmpty() && !op.name.contains(only))
+        if (!options.only.isEmpty() && !op.name.contains(options.only))
             continue;
-        Result r = measure(op, runs);
+        Result result = measure(op, options.runs);
         if (op.name.startsWith(QLatin1String("login")))
-            r.note += QStringLiteral(" (password hash %1 ms apart)").arg(hashMs, 0, 'f', 1);
-        const double ratio = r.floor > 0 ? r.window / r.floor : 0;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7  %8\n")
-                   .arg(op.name, -34)
-                   .arg(r.window, 9, 'f', 2)
-                   .arg(r.floor, 9, 'f', 2)
-                   .arg(ratio, 6, 'f', 2)
-                   .arg(r.window - r.floor, 8, 'f', 2)
-                   .arg(r.statements, 6)
-                   .arg(r.peak / 1024.0, 9, 'f', 1)
-                   .arg(r.note.trimmed());
-        out.flush();
+            result.note += QStringLiteral(" (password hash %1 ms apart)").arg(hashMs, 0, 'f', 1);
+        printResult(out, result);
     }
     out << "peak memory of the whole run: " << QString::number(peakKiB() / 1024.0, 'f', 1) << " MiB\n";
     return 0;

@@ -7,12 +7,13 @@
 #include "selection/compulsoryselectionwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
-#include "shell/loginwindow.h"
-#include "shell/currentuser.h"
-#include "shell/mainframe.h"
 #include "data/query.h"
 #include "data/roles.h"
+#include "shell/currentuser.h"
+#include "shell/loginwindow.h"
+#include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "tools/generator.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -61,25 +62,28 @@ void choose(QComboBox *combo, const QString &text)
     emit combo->activated(i);
 }
 
-void setUserFor(const admin::DemoAccount &account, const QString &usertype)
+// The row of an account: %1 is the role's table, %2 its account column.
+const QString SelectAccountRow = QStringLiteral("SELECT * FROM %1 WHERE %2=:account");
+
+void setUserFor(const admin::DemoAccount &account)
 {
     // The record a login fills, read from the account's own row.
-    const RoleTable *role = &roleTable(*roleFromCode(usertype));
-    CurrentUser &u = currentUser();
-    u = CurrentUser();
-    u.role = role->role;
-    u.roleName = QString::fromUtf8(role->display);
-    u.permissions = QStringLiteral("11111111111111");
-    Query q;
-    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(QLatin1String(role->table), QLatin1String(role->number)));
-    q.bind(QStringLiteral("a"), account.account);
-    q.open();
-    u.fillFrom(q);
+    const RoleTable &role = roleTable(account.role);
+    CurrentUser &user = currentUser();
+    user = CurrentUser();
+    user.role = account.role;
+    user.roleName = QString::fromUtf8(role.display);
+    user.permissions = QStringLiteral("11111111111111");
+    Query row;
+    row.setSql(SelectAccountRow.arg(QLatin1String(role.table), QLatin1String(role.number)));
+    row.bind(QStringLiteral("account"), account.account);
+    row.open();
+    user.fillFrom(row);
 }
 
-template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account, const QString &usertype)
+template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account)
 {
-    setUserFor(account, usertype);
+    setUserFor(account);
     auto *w = new W();
     w->show();
     ctx.windows << w;
@@ -90,7 +94,7 @@ Operation selectionConfirm(const QString &name, const Accounts &a, std::function
 {
     return {name,
             [a, create](Context &ctx) {
-                setUserFor(a.student, QStringLiteral("Student"));
+                setUserFor(a.student);
                 QWidget *w = create();
                 w->show();
                 ctx.windows << w;
@@ -100,6 +104,19 @@ Operation selectionConfirm(const QString &name, const Accounts &a, std::function
 }
 
 }  // namespace
+
+Accounts benchAccounts(int students)
+{
+    Accounts accounts;
+    for (const admin::DemoAccount &account : admin::benchAccounts(students)) {
+        switch (account.role) {
+        case Role::Student: accounts.student = account; break;
+        case Role::Teacher: accounts.teacher = account; break;
+        case Role::Manager: accounts.manager = account; break;
+        }
+    }
+    return accounts;
+}
 
 void finish(Context &ctx)
 {
@@ -120,7 +137,7 @@ QList<Operation> operations(const Accounts &a)
                          auto *login = new LoginWindow;
                          login->show();
                          ctx.windows << login;
-                         choose(child<QComboBox>(login, "logtype"), a.student.role);
+                         choose(child<QComboBox>(login, "logtype"), QString::fromUtf8(roleTable(a.student.role).item));
                          child<QLineEdit>(login, "logname")->setText(a.student.account);
                          child<QLineEdit>(login, "logpassword")->setText(a.student.password);
                          return true;
@@ -134,7 +151,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("student records: open (tree+grid)"),
                      [a](Context &) {
-                         setUserFor(a.manager, QStringLiteral("Manager"));
+                         setUserFor(a.manager);
                          return true;
                      },
                      [](Context &ctx) {
@@ -145,7 +162,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("student records: tree double-click"),
                      [a](Context &ctx) {
-                         openAs<StudentRecordsWindow>(ctx, a.manager, QStringLiteral("Manager"));
+                         openAs<StudentRecordsWindow>(ctx, a.manager);
                          auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
                          if (!tree || tree->topLevelItemCount() == 0 || tree->topLevelItem(0)->childCount() == 0) {
                              ctx.note = QStringLiteral("no tree");
@@ -168,7 +185,7 @@ QList<Operation> operations(const Accounts &a)
     // Paging through the whole grid: rows come from memory, no statement runs.
     ops << Operation{QStringLiteral("student records: scroll the grid"),
                      [a](Context &ctx) {
-                         openAs<StudentRecordsWindow>(ctx, a.manager, QStringLiteral("Manager"));
+                         openAs<StudentRecordsWindow>(ctx, a.manager);
                          return child<QTableView>(ctx.windows.value(0), "DBGrid1") != nullptr;
                      },
                      [](Context &ctx) {
@@ -183,7 +200,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("compulsory selection: open"),
                      [a](Context &) {
-                         setUserFor(a.student, QStringLiteral("Student"));
+                         setUserFor(a.student);
                          return true;
                      },
                      [](Context &ctx) {
@@ -198,16 +215,16 @@ QList<Operation> operations(const Accounts &a)
     ops << selectionConfirm(QStringLiteral("physical education: 确定"), a, [] { return new PhysicalEducationWindow(); });
 
     ops << Operation{QStringLiteral("roster: term choice"),
-                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher, QStringLiteral("Teacher")); },
+                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher); },
                      [](Context &ctx) { choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(2)")); }};
 
     ops << Operation{QStringLiteral("roster: 确定"),
-                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher, QStringLiteral("Teacher")); },
+                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher); },
                      [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
 
     ops << Operation{QStringLiteral("score query: term"),
                      [a](Context &ctx) {
-                         openAs<ScoreQueryWindow>(ctx, a.student, QStringLiteral("Student"));
+                         openAs<ScoreQueryWindow>(ctx, a.student);
                          choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)"));
                          choose(child<QComboBox>(ctx.windows.value(0), "ComboBox3"), QStringLiteral("全部课程"));
                          return true;
@@ -216,7 +233,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("score query: year"),
                      [a](Context &ctx) {
-                         openAs<ScoreQueryWindow>(ctx, a.student, QStringLiteral("Student"));
+                         openAs<ScoreQueryWindow>(ctx, a.student);
                          QWidget *w = ctx.windows.value(0);
                          if (auto *r = child<QRadioButton>(w, "RadioButton2"))
                              r->click();
@@ -228,7 +245,7 @@ QList<Operation> operations(const Accounts &a)
 
     ops << Operation{QStringLiteral("grade entry: 录入"),
                      [a](Context &ctx) {
-                         openAs<RosterWindow>(ctx, a.teacher, QStringLiteral("Teacher"));
+                         openAs<RosterWindow>(ctx, a.teacher);
                          QWidget *w = ctx.windows.value(0);
                          clickWidget(child<QLabel>(w, "Label20"));
                          auto *grid = child<QTableView>(w, "DBGrid1");

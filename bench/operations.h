@@ -14,6 +14,8 @@ namespace varnelo::bench {
 struct Accounts {
     admin::DemoAccount student, teacher, manager;
 };
+// The accounts the benchmark logs in with on a generated college of that many students.
+Accounts benchAccounts(int students);
 
 struct Context {
     QList<QPointer<QWidget>> windows;  // closed after the run

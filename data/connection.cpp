@@ -10,8 +10,8 @@ namespace varnelo {
 
 Connection &Connection::instance()
 {
-    static Connection module;
-    return module;
+    static Connection shared;
+    return shared;
 }
 
 Connection::Connection()
@@ -38,9 +38,9 @@ void Connection::close()
     }
 }
 
-static QString qtDriver(Driver d)
+static QString qtDriver(Driver driver)
 {
-    switch (d) {
+    switch (driver) {
     case Driver::Sqlite: return QStringLiteral("QSQLITE");
     case Driver::Postgres: return QStringLiteral("QPSQL");
     case Driver::SqlServer: return QStringLiteral("QODBC");
@@ -48,25 +48,26 @@ static QString qtDriver(Driver d)
     return {};
 }
 
-static void configureConnection(QSqlDatabase &db, const DatabaseSettings &s)
+static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settings)
 {
-    switch (s.driver) {
+    const int timeout = qMax(1, settings.connectTimeoutSeconds);
+    switch (settings.driver) {
     case Driver::Sqlite:
-        db.setDatabaseName(s.path);
+        db.setDatabaseName(settings.path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         break;
     case Driver::Postgres:
-        db.setHostName(s.host);
-        if (s.port > 0)
-            db.setPort(s.port);
-        db.setDatabaseName(s.name);
-        db.setUserName(s.user);
-        db.setPassword(s.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, s.connectTimeoutSeconds)));
+        db.setHostName(settings.host);
+        if (settings.port > 0)
+            db.setPort(settings.port);
+        db.setDatabaseName(settings.name);
+        db.setUserName(settings.user);
+        db.setPassword(settings.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
         break;
     case Driver::SqlServer:
-        db.setDatabaseName(sqlServerConnectionString(s));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, s.connectTimeoutSeconds)));
+        db.setDatabaseName(sqlServerConnectionString(settings));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
         break;
     }
 }
@@ -74,26 +75,26 @@ static void configureConnection(QSqlDatabase &db, const DatabaseSettings &s)
 void Connection::open()
 {
     close();
-    const DatabaseSettings &s = m_settings;
-    if (s.driver == Driver::Sqlite && !QFileInfo::exists(s.path))
-        throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(s.path));
+    const Driver driver = m_settings.driver;
+    if (driver == Driver::Sqlite && !QFileInfo::exists(m_settings.path))
+        throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(m_settings.path));
 
     QString failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(s.driver), QLatin1String(ConnectionName));
+        QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(driver), QLatin1String(ConnectionName));
         if (!db.isValid()) {
-            failure = QStringLiteral("数据库驱动不可用：%1").arg(qtDriver(s.driver));
+            failure = QStringLiteral("数据库驱动不可用：%1").arg(qtDriver(driver));
         } else {
-            configureConnection(db, s);
+            configureConnection(db, m_settings);
             if (!db.open()) {
                 failure = db.lastError().text().trimmed();
                 if (failure.isEmpty())
                     failure = QStringLiteral("无法连接数据库");
-            } else if (s.driver == Driver::Sqlite) {
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-                q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-                q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+            } else if (driver == Driver::Sqlite) {
+                QSqlQuery pragma(db);
+                pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+                pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+                pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
             }
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The data module: owns the one shared connection "ADOConnection1". The
-// connection is not opened at start-up; the first statement opens it, and a
+// The one shared database connection of the program, named "ADOConnection1".
+// It is not opened at start-up; the first statement opens it, and a
 // statement after a lost connection opens it afresh.
 #include "data/dberror.h"
 #include "data/dialect.h"
@@ -20,7 +20,7 @@ class Connection : public QObject {
 public:
     static constexpr const char *ConnectionName = "ADOConnection1";
 
-    // The one data module of the program (created on first use).
+    // The one connection of the program (created on first use).
     static Connection &instance();
 
     // Replaces the settings (closing any open connection); used at start-up,
@@ -34,10 +34,11 @@ public:
     // Called by the statement runner after a failed statement: a connection
     // that is gone is closed so that the next statement opens it again.
     void statementFailed();
+    // Closes the connection (the next statement opens it again).
     void close();
 
     // Number of statements run since start (for benchmarks).
-    qint64 statementCount() const { return m_statements; }
+    qint64 statementCount() const { return m_statementCount; }
     // Benchmarks record each statement (text and bound values) to replay it
     // without a window; nothing else records, and nothing is logged.
     using Binding = QPair<QString, QVariant>;
@@ -45,7 +46,7 @@ public:
     void setStatementRecorder(StatementRecorder recorder) { m_recorder = std::move(recorder); }
     void statementRun(const QString &sql, const QVector<Binding> &binds, bool returnsRows)
     {
-        ++m_statements;
+        ++m_statementCount;
         if (m_recorder)
             m_recorder(sql, binds, returnsRows);
     }
@@ -56,7 +57,7 @@ private:
 
     DatabaseSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
-    qint64 m_statements = 0;
+    qint64 m_statementCount = 0;
     StatementRecorder m_recorder;
 };
 

@@ -4,15 +4,16 @@ namespace varnelo {
 
 namespace {
 
+// SQLite and PostgreSQL: || joins texts.
 class PipeConcatDialect : public Dialect {
 public:
-    explicit PipeConcatDialect(Driver d) : m_driver(d) {}
+    explicit PipeConcatDialect(Driver driver) : m_driver(driver) {}
     Driver driver() const override { return m_driver; }
-    QString concat(const QStringList &e) const override
+    QString concat(const QStringList &expressions) const override
     {
         QStringList parts;
-        for (const QString &x : e)
-            parts << QStringLiteral("COALESCE(%1,'')").arg(x);
+        for (const QString &expression : expressions)
+            parts << QStringLiteral("COALESCE(%1,'')").arg(expression);
         return QLatin1Char('(') + parts.join(QStringLiteral("||")) + QLatin1Char(')');
     }
 
@@ -20,14 +21,15 @@ private:
     Driver m_driver;
 };
 
+// SQL Server: + joins texts (of one type: numbers are cast).
 class SqlServerDialect : public Dialect {
 public:
     Driver driver() const override { return Driver::SqlServer; }
-    QString concat(const QStringList &e) const override
+    QString concat(const QStringList &expressions) const override
     {
         QStringList parts;
-        for (const QString &x : e)
-            parts << QStringLiteral("ISNULL(CAST(%1 AS NVARCHAR(200)),'')").arg(x);
+        for (const QString &expression : expressions)
+            parts << QStringLiteral("ISNULL(CAST(%1 AS NVARCHAR(200)),'')").arg(expression);
         return QLatin1Char('(') + parts.join(QLatin1Char('+')) + QLatin1Char(')');
     }
 };

@@ -1,6 +1,7 @@
 #include "data/passwords.h"
 
 #include "data/dberror.h"
+#include "data/settings.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -11,8 +12,8 @@ namespace varnelo::passwords {
 
 static std::optional<Cost> &overrideCost()
 {
-    static std::optional<Cost> c;
-    return c;
+    static std::optional<Cost> cost;
+    return cost;
 }
 
 static void ensureSodium()
@@ -27,22 +28,22 @@ Cost cost()
     if (overrideCost())
         return *overrideCost();
     static const Cost fromSettings = [] {
-        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"), QStringLiteral("varnelo"));
-        Cost c{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
-        const qulonglong ops = s.value(QStringLiteral("security/hash_ops"), 0).toULongLong();
-        const qulonglong kib = s.value(QStringLiteral("security/hash_mem_kib"), 0).toULongLong();
+        const std::unique_ptr<QSettings> settings = clientSettings();
+        Cost configured{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+        const qulonglong ops = settings->value(QStringLiteral("security/hash_ops"), 0).toULongLong();
+        const qulonglong kib = settings->value(QStringLiteral("security/hash_mem_kib"), 0).toULongLong();
         if (ops >= crypto_pwhash_OPSLIMIT_MIN)
-            c.opsLimit = ops;
+            configured.opsLimit = ops;
         if (kib * 1024 >= crypto_pwhash_MEMLIMIT_MIN)
-            c.memLimit = size_t(kib * 1024);
-        return c;
+            configured.memLimit = size_t(kib * 1024);
+        return configured;
     }();
     return fromSettings;
 }
 
-void setCost(const Cost &c)
+void setCost(const Cost &cost)
 {
-    overrideCost() = c;
+    overrideCost() = cost;
 }
 
 bool isHash(const QString &stored)
@@ -55,8 +56,8 @@ QString hash(const QString &password)
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const Cost c = cost();
-    if (crypto_pwhash_str_alg(out, utf8.constData(), utf8.size(), c.opsLimit, c.memLimit,
+    const Cost limits = cost();
+    if (crypto_pwhash_str_alg(out, utf8.constData(), utf8.size(), limits.opsLimit, limits.memLimit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw DbError(QStringLiteral("密码散列失败（内存不足）"));
     return QString::fromLatin1(out);

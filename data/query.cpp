@@ -51,19 +51,19 @@ void Query::bind(const QString &name, const QString &text)
 int toInt(const QString &text)
 {
     bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
+    const int number = text.trimmed().toInt(&ok);
     if (!ok)
         throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return v;
+    return number;
 }
 
 double toDouble(const QString &text)
 {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double number = text.trimmed().toDouble(&ok);
     if (!ok)
         throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    return v;
+    return number;
 }
 
 void Query::bindInt(const QString &name, const QString &text)
@@ -92,13 +92,11 @@ int Query::execute()
     return m_affected;
 }
 
-// The text the user sees. A server may describe a refused row in full
-// ("Failing row contains (...)", password hash included): that line is left out.
-static QString errorText(const QSqlError &e)
+QString errorText(const QSqlError &error)
 {
-    QString text = e.databaseText().trimmed();
+    QString text = error.databaseText().trimmed();
     if (text.isEmpty())
-        text = e.driverText().trimmed();
+        text = error.driverText().trimmed();
     QStringList lines = text.split(QLatin1Char('\n'));
     lines.removeIf([](const QString &line) { return line.contains(QLatin1String("Failing row contains")); });
     text = lines.join(QLatin1Char('\n')).trimmed();
@@ -107,58 +105,59 @@ static QString errorText(const QSqlError &e)
     return text;
 }
 
+// Prepares and runs the text with its bound values. A statement with
+// nothing to bind runs directly (PostgreSQL cannot prepare every kind of
+// statement).
+static bool runStatement(QSqlQuery &statement, const QString &sql, const QVector<QPair<QString, QVariant>> &binds)
+{
+    if (binds.isEmpty())
+        return statement.exec(sql);
+    if (!statement.prepare(sql))
+        return false;
+    for (const auto &[name, value] : binds)
+        statement.bindValue(QLatin1Char(':') + name, value);
+    return statement.exec();
+}
+
 void Query::run(bool returnsRows)
 {
     close();
     m_affected = 0;
-    Connection &module = Connection::instance();
-    QSqlDatabase db = module.database();
-    module.statementRun(sql(), m_binds, returnsRows);
+    Connection &shared = connection();
+    QSqlDatabase db = shared.database();
+    shared.statementRun(sql(), m_binds, returnsRows);
     QVector<QString> rows;
     QVector<int> cellEnds;
     QStringList columns;
     QString failure;
     {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        bool ok;
-        if (m_binds.isEmpty()) {
-            // Nothing to bind: run the text directly (PostgreSQL cannot
-            // prepare every kind of statement).
-            ok = q.exec(sql());
-        } else {
-            ok = q.prepare(sql());
-            if (ok) {
-                for (const auto &[name, value] : m_binds)
-                    q.bindValue(QLatin1Char(':') + name, value);
-                ok = q.exec();
-            }
-        }
-        if (!ok) {
-            failure = errorText(q.lastError());
+        QSqlQuery statement(db);
+        statement.setForwardOnly(true);
+        if (!runStatement(statement, sql(), m_binds)) {
+            failure = errorText(statement.lastError());
         } else if (returnsRows) {
-            const QSqlRecord rec = q.record();
-            const int n = rec.count();
-            columns.reserve(n);
-            for (int i = 0; i < n; ++i)
-                columns << rec.fieldName(i);
-            while (q.next()) {
+            const QSqlRecord record = statement.record();
+            const int columnCount = record.count();
+            columns.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i)
+                columns << record.fieldName(i);
+            while (statement.next()) {
                 QString row;
-                for (int i = 0; i < n; ++i) {
-                    row += toText(q.value(i));
+                for (int i = 0; i < columnCount; ++i) {
+                    row += toText(statement.value(i));
                     cellEnds.append(row.size());
                 }
                 rows.append(std::move(row));
             }
-            if (q.lastError().isValid())
-                failure = errorText(q.lastError());
+            if (statement.lastError().isValid())
+                failure = errorText(statement.lastError());
         } else {
-            m_affected = q.numRowsAffected();
+            m_affected = statement.numRowsAffected();
         }
     }
     // The statement is gone before a lost connection is closed.
     if (!failure.isEmpty()) {
-        module.statementFailed();
+        shared.statementFailed();
         throw DbError(failure);
     }
     m_rows = std::move(rows);
@@ -178,15 +177,13 @@ int Query::columnIndex(const QString &name) const
     return -1;
 }
 
-QString Query::toText(const QVariant &v)
+QString Query::toText(const QVariant &value)
 {
-    if (v.isNull() || !v.isValid())
+    if (value.isNull() || !value.isValid())
         return QString();
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        return QString::number(d, 'g', 15);
-    }
-    return v.toString();
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
 }
 
 QString Query::textAt(int row, int column) const

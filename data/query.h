@@ -1,16 +1,19 @@
 #pragma once
-// The statement runner. Each window owns its instances under the names
-// ADOQuery1, ADOQuery2, ...; every statement is run the same way:
+// The statement runner. Each window owns its instances, named by what they
+// run (m_listingQuery, m_enrolledCourses, ...); every statement is run the
+// same way:
 //
-//   q.setSql("SELECT ... WHERE Sno=:a");   // close, clear, add the text
-//   q.bind("a", text);                      // text unless the rules say otherwise
-//   q.open();                               // or q.execute() for no result
+//   query.setSql(statements::ListCourses);      // close, clear, add the text
+//   query.bind("student", student.number);      // text unless the rules say otherwise
+//   query.open();                               // or query.execute() for no result
 //
 // open() fetches the whole result into memory (a client cursor), as text:
 // rowCount() is known at once and the result survives a lost connection. A failure throws
 // DbError with the driver's message.
 #include <QObject>
 #include <QStringList>
+
+class QSqlError;
 #include <QVariant>
 #include <QVector>
 
@@ -28,7 +31,7 @@ public:
     void setSql(const QString &text);  // close, clear, addLine
     QString sql() const { return m_lines.join(QLatin1Char('\n')); }
 
-    // Parameters :a, :b, ... by name (without the colon).
+    // Named placeholders (:student, :year, ...) by name, without the colon.
     void bind(const QString &name, const QString &text);
     void bindInt(const QString &name, const QString &text);     // throws DbError if not a whole number
     void bindDouble(const QString &name, const QString &text);  // throws DbError if not a number
@@ -59,7 +62,7 @@ public:
     QString field(int column) const { return text(column).trimmed(); }
     QString textAt(int row, int column) const;
 
-    static QString toText(const QVariant &v);
+    static QString toText(const QVariant &value);
 
 signals:
     // The result was closed or replaced: bound grids and fields refresh.
@@ -85,5 +88,10 @@ private:
 // user sees when the text is not a number (the same one the binders throw).
 int toInt(const QString &text);
 double toDouble(const QString &text);
+
+// The text the user sees for a driver's error: the server's message, without
+// a line that describes a refused row in full (a password hash may be in
+// it); "数据库连接未打开" when the driver gives no text (a lost connection).
+QString errorText(const QSqlError &error);
 
 }  // namespace varnelo

@@ -8,12 +8,21 @@
 
 namespace varnelo {
 
+const QStringList &tableNames()
+{
+    static const QStringList names = {
+        QStringLiteral("VOQ_Reports"),  QStringLiteral("VOQ_Arrangecourses"), QStringLiteral("VOQ_Classrooms"),
+        QStringLiteral("VOQ_Courses"),  QStringLiteral("VOQ_Users"),          QStringLiteral("VOQ_Managers"),
+        QStringLiteral("VOQ_Teachers"), QStringLiteral("VOQ_Students")};
+    return names;
+}
+
 QStringList schemaStatements(Driver driver)
 {
-    QFile f(QStringLiteral(":/db/%1/schema.sql").arg(driverName(driver)));
-    if (!f.open(QIODevice::ReadOnly))
+    QFile file(QStringLiteral(":/db/%1/schema.sql").arg(driverName(driver)));
+    if (!file.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("schema for %1 missing").arg(driverName(driver)));
-    const QString text = QString::fromUtf8(f.readAll());
+    const QString text = QString::fromUtf8(file.readAll());
     QStringList statements;
     for (const QString &chunk : text.split(QRegularExpression(QStringLiteral("\\n;\\s*(\\n|$)")))) {
         QStringList lines;
@@ -27,12 +36,20 @@ QStringList schemaStatements(Driver driver)
     return statements;
 }
 
-void createSchema()
+static bool isIndex(const QString &statement)
 {
-    Query q;
-    for (const QString &statement : schemaStatements(Connection::instance().settings().driver)) {
-        q.setSql(statement);
-        q.execute();
+    const QString words = statement.simplified().toUpper();
+    return words.startsWith(QLatin1String("CREATE INDEX")) || words.startsWith(QLatin1String("CREATE UNIQUE INDEX"));
+}
+
+void createSchema(SchemaPart part)
+{
+    Query query;
+    for (const QString &statement : schemaStatements(connection().settings().driver)) {
+        if ((part == SchemaPart::Tables && isIndex(statement)) || (part == SchemaPart::Indexes && !isIndex(statement)))
+            continue;
+        query.setSql(statement);
+        query.execute();
     }
 }
 

@@ -7,9 +7,16 @@
 
 namespace varnelo {
 
+// The eight tables of the schema, children first (the order in which they
+// can be dropped).
+const QStringList &tableNames();
+
 // The statements of db/<driver>/schema.sql, in order.
 QStringList schemaStatements(Driver driver);
-// Runs them on the data module's connection. Throws DbError.
-void createSchema();
+// Runs them on the shared connection: all of them, or only the tables or only
+// the indexes (a bulk load fills the tables before their indexes are built).
+// Throws DbError.
+enum class SchemaPart { Everything, Tables, Indexes };
+void createSchema(SchemaPart part = SchemaPart::Everything);
 
 }  // namespace varnelo

@@ -2,6 +2,7 @@
 // Connection and display settings, read from QSettings (organisation "Varnelo",
 // application "varnelo": the user's file first, then the system-wide one).
 #include <QString>
+#include <memory>
 
 class QSettings;
 
@@ -40,6 +41,10 @@ struct DisplaySettings {
     QString aboutCredit2;    // second (wrapping) credit line of the About box
 };
 
+// The client's own settings file, Varnelo/varnelo.conf: the user's, then the
+// system-wide one.
+std::unique_ptr<QSettings> clientSettings();
+
 QString defaultSqlitePath();
 QString driverName(Driver driver);  // "sqlite", "postgres", "sqlserver"
 
@@ -49,7 +54,9 @@ DisplaySettings readDisplaySettings(QSettings &settings);
 const DisplaySettings &displaySettings();  // the client's own settings, read once
 
 // PostgreSQL settings from a libpq-style "host=... port=... dbname=...
-// user=... password=..." text (values may be single-quoted).
+// user=... password=... connect_timeout=..." text (values may be
+// single-quoted; a backslash takes the next character as it is). Throws
+// DbError on a key it does not know, a bad port or an unterminated quote.
 DatabaseSettings postgresSettingsFromConninfo(const QString &conninfo);
 
 // The ODBC connection string for SQL Server through FreeTDS. Holds the password

@@ -4,6 +4,7 @@
 // for the same seed, refusals are one-line errors that never echo a password,
 // and the bulk load works on PostgreSQL too when the test run has a server.
 #include "data/passwords.h"
+#include "data/roles.h"
 #include "data/settings.h"
 #include "data/term.h"
 
@@ -21,6 +22,12 @@ using namespace varnelo;
 
 namespace {
 
+// The stored passwords of the demo student and teacher, and of the student alone.
+const QString kDemoPasswords = QStringLiteral(
+    "SELECT Spassword, Tpassword FROM VOQ_Students, VOQ_Teachers WHERE Sno='2006010101' AND Tno='1001'");
+const QString kDemoStudentPassword = QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'");
+
+// What a run of varnelo-admin ended with and printed.
 struct Result {
     int status = -1;
     QString out, err;
@@ -102,31 +109,30 @@ private slots:
         conf.close();
         m_demo.driver = Driver::Sqlite;
         m_demo.path = m_home.filePath(QStringLiteral("demo.db"));
-        QCOMPARE(admin({QStringLiteral("--sqlite"), m_demo.path, QStringLiteral("demo")}).status, 0);
+        QCOMPARE(runAdmin({QStringLiteral("--sqlite"), m_demo.path, QStringLiteral("demo")}).status, 0);
     }
 
     void demoAccountsLogIn_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("passwordColumn");
+        QTest::addColumn<Role>("role");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
-        QTest::newRow("student") << "VOQ_Students" << "Sno" << "Spassword" << "2006010101" << "123456";
-        QTest::newRow("teacher") << "VOQ_Teachers" << "Tno" << "Tpassword" << "1001" << "123456";
-        QTest::newRow("administrator") << "VOQ_Managers" << "Mno" << "Mpassword" << "admin" << "admin123";
-        QTest::newRow("second administrator") << "VOQ_Managers" << "Mno" << "Mpassword" << "jwc" << "jwc123";
+        QTest::newRow("student") << Role::Student << "2006010101" << "123456";
+        QTest::newRow("teacher") << Role::Teacher << "1001" << "123456";
+        QTest::newRow("administrator") << Role::Manager << "admin" << "admin123";
+        QTest::newRow("second administrator") << Role::Manager << "jwc" << "jwc123";
     }
     void demoAccountsLogIn()
     {
-        QFETCH(QString, table);
-        QFETCH(QString, key);
-        QFETCH(QString, passwordColumn);
+        QFETCH(Role, role);
         QFETCH(QString, account);
         QFETCH(QString, password);
+        const RoleTable &table = roleTable(role);
         Db db(m_demo);
-        const QString stored =
-            db.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(passwordColumn, table, key), {account});
+        const QString stored = db.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                                            .arg(QLatin1String(table.password), QLatin1String(table.table),
+                                                 QLatin1String(table.number)),
+                                        {account});
         QVERIFY(passwords::isHash(stored));
         QVERIFY(passwords::verify(password, stored));
         QVERIFY(!passwords::verify(password + QLatin1Char('x'), stored));
@@ -207,19 +213,14 @@ private slots:
         if (!arguments.contains(QLatin1String("--postgres")))
             arguments = QStringList{QStringLiteral("--sqlite"), m_demo.path} + arguments;
         Db db(m_demo);
-        const QString before = db.rows(QStringLiteral("SELECT Spassword, Tpassword FROM VOQ_Students, VOQ_Teachers "
-                                                      "WHERE Sno='2006010101' AND Tno='1001'"))
-                                   .join(QLatin1Char(';'));
-        const Result r = admin(arguments, input);
+        const QStringList before = db.rows(kDemoPasswords);
+        const Result r = runAdmin(arguments, input);
         QVERIFY(r.status != 0);
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         QVERIFY(r.err.startsWith(QLatin1String("varnelo-admin: ")));
         if (!input.trimmed().isEmpty())
             QVERIFY2(!r.err.contains(input.trimmed()) && !r.out.contains(input.trimmed()), "the password was echoed");
-        QCOMPARE(db.rows(QStringLiteral("SELECT Spassword, Tpassword FROM VOQ_Students, VOQ_Teachers "
-                                        "WHERE Sno='2006010101' AND Tno='1001'"))
-                     .join(QLatin1Char(';')),
-                 before);
+        QCOMPARE(db.rows(kDemoPasswords), before);
     }
 
     void passwdStoresAHash()
@@ -227,20 +228,19 @@ private slots:
         QTemporaryDir dir;
         DatabaseSettings s;
         s.path = dir.filePath(QStringLiteral("p.db"));
-        QCOMPARE(admin({QStringLiteral("--sqlite"), s.path, QStringLiteral("demo")}).status, 0);
-        const Result r = admin({QStringLiteral("--sqlite"), s.path, QStringLiteral("passwd"), QStringLiteral("student"),
+        QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("demo")}).status, 0);
+        const Result r = runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("passwd"), QStringLiteral("student"),
                                 QStringLiteral("2006010101")},
                                QStringLiteral("n3w-Pass\n"));
         QCOMPARE(r.status, 0);
         QVERIFY(!r.out.contains(QLatin1String("n3w-Pass")));
         Db db(s);
-        const QString stored = db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'"));
+        const QString stored = db.value(kDemoStudentPassword);
         QVERIFY(passwords::isHash(stored));
         QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"), stored));
         // --force replaces the whole database.
-        QCOMPARE(admin({QStringLiteral("--sqlite"), s.path, QStringLiteral("--force"), QStringLiteral("demo")}).status, 0);
-        QVERIFY(passwords::verify(QStringLiteral("123456"),
-                                  db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'"))));
+        QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("--force"), QStringLiteral("demo")}).status, 0);
+        QVERIFY(passwords::verify(QStringLiteral("123456"), db.value(kDemoStudentPassword)));
     }
 
     void generatedDataIsConsistentAndRepeatable()
@@ -250,7 +250,7 @@ private slots:
         a.path = dir.filePath(QStringLiteral("a.db"));
         b.path = dir.filePath(QStringLiteral("b.db"));
         for (const DatabaseSettings &s : {a, b})
-            QCOMPARE(admin({QStringLiteral("--sqlite"), s.path, QStringLiteral("generate"), QStringLiteral("--students"),
+            QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("generate"), QStringLiteral("--students"),
                             QStringLiteral("400"), QStringLiteral("--seed"), QStringLiteral("7")})
                          .status,
                      0);
@@ -278,7 +278,7 @@ private slots:
                                     .arg(own.host)
                                     .arg(own.port)
                                     .arg(own.name, own.user, QString(own.password).replace(QLatin1Char('\''), QStringLiteral("\\'")));
-        const Result demo = admin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("demo")});
+        const Result demo = runAdmin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("demo")});
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
         {
             Db db(own);
@@ -288,7 +288,7 @@ private slots:
                      db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Arrangecourses a, VOQ_Courses c "
                                              "WHERE a.Cno=c.Cno AND c.Ctype='体育课'")));
         }
-        const Result gen = admin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("--force"),
+        const Result gen = runAdmin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("--force"),
                                   QStringLiteral("generate"), QStringLiteral("--students"), QStringLiteral("400")});
         QVERIFY2(gen.status == 0, qPrintable(gen.err));
         {
@@ -299,7 +299,8 @@ private slots:
     }
 
 private:
-    Result admin(const QStringList &arguments, const QString &input = QString())
+    // Runs varnelo-admin with the test's own settings folder; the input goes to its standard input.
+    Result runAdmin(const QStringList &arguments, const QString &input = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -72,14 +72,14 @@ private slots:
     {
         Query q;
         q.setSql(QStringLiteral("SELECT 1"));
-        const qint64 before = Connection::instance().statementCount();
+        const qint64 before = connection().statementCount();
         try {
             q.bindInt(QStringLiteral("a"), QStringLiteral("12a"));
             QFAIL("no error");
         } catch (const DbError &e) {
             QCOMPARE(e.message(), QStringLiteral("'12a' is not a valid integer value"));
         }
-        QCOMPARE(Connection::instance().statementCount(), before);
+        QCOMPARE(connection().statementCount(), before);
     }
 
     void refusedRowIsNotDescribedInTheError()

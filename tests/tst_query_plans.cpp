@@ -56,32 +56,24 @@ private slots:
         DatabaseSettings settings;
         settings.path = dir.filePath(QStringLiteral("college.db"));
         admin::ensureSqliteFile(settings.path);
-        Connection::instance().configure(settings);
+        connection().configure(settings);
         const int students = 400;
         admin::generateDatabase({students, 1});
         vt::MessageScript boxes;
 
-        bench::Accounts accounts;
-        for (const auto &a : admin::benchAccounts(students)) {
-            if (a.role == QStringLiteral("学生"))
-                accounts.student = a;
-            else if (a.role == QStringLiteral("教师"))
-                accounts.teacher = a;
-            else
-                accounts.manager = a;
-        }
+        const bench::Accounts accounts = bench::benchAccounts(students);
         QVector<Statement> statements;
         QStringList operationsRun;
         for (const bench::Operation &op : bench::operations(accounts)) {
             bench::Context ctx;
             if (op.prepare(ctx)) {
-                Connection::instance().setStatementRecorder(
+                connection().setStatementRecorder(
                     [&](const QString &sql, const QVector<Connection::Binding> &binds, bool) {
                         if (sql.contains(QLatin1String("VOQ_Reports"), Qt::CaseInsensitive))
                             statements.append({sql, binds});
                     });
                 op.run(ctx);
-                Connection::instance().setStatementRecorder({});
+                connection().setStatementRecorder({});
                 operationsRun << op.name;
             }
             bench::finish(ctx);
@@ -94,7 +86,7 @@ private slots:
                 QVERIFY2(!(line.startsWith(QLatin1String("SCAN VOQ_Reports"), Qt::CaseInsensitive)),
                          qPrintable(s.sql + QStringLiteral("\n  ") + plan.join(QStringLiteral("\n  "))));
         }
-        Connection::instance().close();
+        connection().close();
     }
 };
 

@@ -31,14 +31,12 @@ const QString kStudentPassword = QStringLiteral("Stu-pw-4471");
 const QString kTeacherPassword = QStringLiteral("Tea-pw-8812");
 const QString kManagerPassword = QStringLiteral("Man-pw-2390");
 
+// Logs in at the desk's login window (made when there is none yet).
 LoginWindow *loginAs(const QString &role, const QString &account, const QString &password)
 {
     LoginWindow *login = LoginWindow::instance() ? LoginWindow::instance() : new LoginWindow;
     login->show();
-    vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
-    vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
-    login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-    vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+    rel::tryLogin(login, role, account, password);
     return login;
 }
 
@@ -50,7 +48,7 @@ int loginRun(int argc, char **argv)
 {
     QApplication app(argc, argv);
     initialiseApplication(app);
-    Connection::instance();
+    connection();
     LoginWindow login;
     login.show();
     setMessageHandler([](const MessageRequest &r) {
@@ -126,7 +124,7 @@ private slots:
         // login would have it (the test server does not ask for it).
         DatabaseSettings s = db->settings();
         s.password = rel::connectionSecret(*db);
-        Connection::instance().configure(s);
+        connection().configure(s);
     }
 
     void cleanup()
@@ -141,11 +139,11 @@ private slots:
     void recordsStayReadOnlyWhateverIsForced_data()
     {
         QTest::addColumn<QString>("role");
-        QTest::addColumn<int>("command");  // 11: students' records, 12: teachers' records
-        QTest::newRow("student, students' records") << "学生" << 11;
-        QTest::newRow("student, teachers' records") << "学生" << 12;
-        QTest::newRow("teacher, students' records") << "教师" << 11;
-        QTest::newRow("teacher, teachers' records") << "教师" << 12;
+        QTest::addColumn<Command>("command");
+        QTest::newRow("student, students' records") << "学生" << Command::AllStudents;
+        QTest::newRow("student, teachers' records") << "学生" << Command::AllTeachers;
+        QTest::newRow("teacher, students' records") << "教师" << Command::AllStudents;
+        QTest::newRow("teacher, teachers' records") << "教师" << Command::AllTeachers;
     }
 
     // Logged in with every command allowed, the user opens a records window
@@ -155,51 +153,51 @@ private slots:
     void recordsStayReadOnlyWhateverIsForced()
     {
         QFETCH(QString, role);
-        QFETCH(int, command);
+        QFETCH(Command, command);
         const bool student = role == QStringLiteral("学生");
         loginAs(role, student ? Me : QStringLiteral("1001"), student ? kStudentPassword : kTeacherPassword);
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
-        QVERIFY(frame->command(commandAt(command))->isEnabled());
+        QVERIFY(frame->command(command)->isEnabled());
         boxes->clear();
         const QStringList before = recordRows();
         rel::StatementLog log;
-        frame->command(commandAt(command))->trigger();
+        frame->command(command)->trigger();
         rel::RecordsUi ui{QApplication::activeModalWidget()};
-        QVERIFY(ui.w);
-        QCOMPARE(ui.student(), command == 11);
-        ui.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ui.w));
+        QVERIFY(ui.window);
+        QCOMPARE(ui.showsStudents(), command == Command::AllStudents);
+        ui.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
 
         auto forceOpen = [&] {
-            for (QWidget *w : ui.w->findChildren<QWidget *>()) {
+            for (QWidget *w : ui.window->findChildren<QWidget *>()) {
                 w->setEnabled(true);
                 if (w->isHidden() && w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("GroupBox2"))
                     w->show();
             }
-            for (QAction *a : ui.w->findChildren<QAction *>())
+            for (QAction *a : ui.window->findChildren<QAction *>())
                 a->setEnabled(true);
         };
-        const QString existing = ui.student() ? seed::Classmate : QStringLiteral("1002");
+        const QString existing = ui.showsStudents() ? seed::Classmate : QStringLiteral("1002");
         forceOpen();
         ui.clickRecord(existing);
         forceOpen();
         vt::click(ui.newButton());
         forceOpen();
-        ui.fillNew(ui.student() ? QStringLiteral("2008030101") : QStringLiteral("4001"), QStringLiteral("陈明"));
+        ui.fillNew(ui.showsStudents() ? QStringLiteral("2008030101") : QStringLiteral("4001"), QStringLiteral("陈明"));
         vt::click(ui.addButton());
         forceOpen();
         ui.clickRecord(existing);
         forceOpen();
-        ui.action(QStringLiteral("N14"))->trigger();
+        ui.modifyAction()->trigger();
         forceOpen();
         vt::click(ui.modifyButton());
         forceOpen();
-        rel::RecordsUi::paste(ui.edit(QStringLiteral("Edit1")), QStringLiteral("新名字"));
-        rel::RecordsUi::paste(ui.edit(QStringLiteral("Edit5")), QStringLiteral("newpw"));
+        rel::paste(ui.nameField(), QStringLiteral("新名字"));
+        rel::paste(ui.passwordField(), QStringLiteral("newpw"));
         vt::click(ui.confirmButton());
         forceOpen();
-        ui.action(QStringLiteral("N21"))->trigger();
+        ui.deleteAction()->trigger();
         forceOpen();
         vt::click(ui.deleteButton());
 
@@ -226,20 +224,20 @@ private slots:
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
         rel::RosterUi ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<RosterWindow *>(ui.w));
-        ui.list();
+        QVERIFY(qobject_cast<RosterWindow *>(ui.window));
+        ui.listStudents();
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("99"));
         db->exec(QStringLiteral("UPDATE VOQ_Reports SET Tno='1002', Tname='赵强' WHERE Sno=:a AND Cno='C101'"), {Me});
         const QStringList before = reportRows();
         boxes->clear();
         rel::StatementLog log;
-        vt::click(ui.enter());
+        vt::click(ui.enterButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！")});
         QCOMPARE(reportRows(), before);
         // And the roster no longer lists the row.
-        ui.list();
-        QVERIFY(!ui.numbers().contains(Me));
+        ui.listStudents();
+        QVERIFY(!ui.studentNumbers().contains(Me));
     }
 
     // The grade entry, forced open before any student is loaded, writes nothing.
@@ -249,12 +247,12 @@ private slots:
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
         rel::RosterUi ui{QApplication::activeModalWidget()};
-        ui.list();
+        ui.listStudents();
         const QStringList before = reportRows();
         ui.scoreField()->setEnabled(true);
-        ui.enter()->setEnabled(true);
+        ui.enterButton()->setEnabled(true);
         vt::typeText(ui.scoreField(), QStringLiteral("99"));
-        vt::click(ui.enter());
+        vt::click(ui.enterButton());
         QCOMPARE(reportRows(), before);
     }
 
@@ -272,14 +270,14 @@ private slots:
         QVERIFY(frame && frame->command(Command::Roster)->isEnabled());
         frame->command(Command::Roster)->trigger();
         rel::RosterUi ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<RosterWindow *>(ui.w));
-        ui.list();
-        if (ui.numbers().contains(Me)) {
+        QVERIFY(qobject_cast<RosterWindow *>(ui.window));
+        ui.listStudents();
+        if (ui.studentNumbers().contains(Me)) {
             ui.clickStudent(Me);
             ui.scoreField()->setEnabled(true);
-            ui.enter()->setEnabled(true);
+            ui.enterButton()->setEnabled(true);
             vt::typeText(ui.scoreField(), QStringLiteral("99"));
-            vt::click(ui.enter());
+            vt::click(ui.enterButton());
         }
         QCOMPARE(reportRows(), before);
     }
@@ -293,8 +291,9 @@ private slots:
         LoginWindow *login = loginAs(QStringLiteral("学生"), Me, kStudentPassword);
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
-        for (int command : {4, 6, 7, 11, 12, 14})
-            frame->command(commandAt(command))->trigger();
+        for (Command command : {Command::StudentAccount, Command::CourseSelection, Command::ScoreQuery,
+                                Command::AllStudents, Command::AllTeachers, Command::About})
+            frame->command(command)->trigger();
         QWidget *home = openWindow(WindowKind::StudentHome, false, 0);
         vt::click(home->findChild<QPushButton *>(QStringLiteral("BitBtn1")));  // the password dialog over the home
         QVERIFY(vt::topLevel<ChangePasswordDialog>());
@@ -322,8 +321,8 @@ private slots:
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         auto *next = vt::topLevel<MainFrame>();
         QVERIFY(next);
-        for (int command : {8, 9, 12, 14})
-            next->command(commandAt(command))->trigger();
+        for (Command command : {Command::TeacherAccount, Command::TeacherInformation, Command::AllTeachers, Command::About})
+            next->command(command)->trigger();
         QStringList texts;
         for (QWidget *w : vt::topLevels<QWidget>())
             if (w != login)
@@ -339,10 +338,16 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QList<int>>("commands");
-        QTest::newRow("student") << "学生" << Me << kStudentPassword << QList<int>{4, 5, 6, 7, 11, 12, 14};
-        QTest::newRow("teacher") << "教师" << "1001" << kTeacherPassword << QList<int>{8, 9, 10, 11, 12, 14};
-        QTest::newRow("manager") << "管理员" << "admin" << kManagerPassword << QList<int>{11, 12, 14};
+        QTest::addColumn<QList<Command>>("commands");
+        QTest::newRow("student") << "学生" << Me << kStudentPassword
+                                 << QList<Command>{Command::StudentAccount, Command::StudentInformation,
+                                                   Command::CourseSelection, Command::ScoreQuery, Command::AllStudents,
+                                                   Command::AllTeachers, Command::About};
+        QTest::newRow("teacher") << "教师" << "1001" << kTeacherPassword
+                                 << QList<Command>{Command::TeacherAccount, Command::TeacherInformation, Command::Roster,
+                                                   Command::AllStudents, Command::AllTeachers, Command::About};
+        QTest::newRow("manager") << "管理员" << "admin" << kManagerPassword
+                                 << QList<Command>{Command::AllStudents, Command::AllTeachers, Command::About};
     }
 
     // Every window the role can open, records loaded into every records
@@ -353,19 +358,19 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, account);
         QFETCH(QString, password);
-        QFETCH(QList<int>, commands);
+        QFETCH(QList<Command>, commands);
         loginAs(role, account, password + QStringLiteral("x"));  // a failed login first
         loginAs(role, account, password);
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
         expectNoSecretShown(QStringLiteral("main frame"));
-        for (int command : commands) {
-            frame->command(commandAt(command))->trigger();
+        for (Command command : commands) {
+            frame->command(command)->trigger();
             QWidget *w = QApplication::activeModalWidget();
             QVERIFY(w);
             if (w->objectName() == QLatin1String("Form5") || w->objectName() == QLatin1String("Form4")) {
                 rel::RecordsUi ui{w};
-                for (const QString &number : vt::columnTexts(ui.grid(), 0)) {
+                for (const QString &number : vt::columnTexts(ui.recordsGrid(), 0)) {
                     ui.clickRecord(number);
                     vt::click(ui.modifyButton());  // read-only users: nothing happens
                     expectNoSecretShown(w->windowTitle() + QLatin1Char(' ') + number);
@@ -416,7 +421,7 @@ private slots:
             ini.setValue(QStringLiteral("password"), rel::connectionSecret(*db));
             ini.endGroup();
         }
-        Connection::instance().close();
+        connection().close();
 
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

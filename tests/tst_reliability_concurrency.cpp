@@ -1,5 +1,5 @@
 // Concurrent users: two desks on one database. Desk 1 is the window under
-// test on the data module's connection; desk 2 is a second connection that
+// test on the shared connection; desk 2 is a second connection that
 // writes at the worst moment, between desk 1's check and desk 1's write (the
 // statement log runs desk 2's statement just before desk 1's write goes out).
 // The database's keys keep the data whole; the windows say what happened.
@@ -21,20 +21,6 @@ using seed::Me;
 
 namespace {
 
-enum Kind { Limited, Public, Physical };
-
-// Clicks the offering of the course with the teacher (columns 0 and 2).
-void clickOffering(QTableView *grid, const QString &course, const QString &teacher)
-{
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        if (grid->model()->index(r, 0).data().toString() == course
-            && grid->model()->index(r, 2).data().toString() == teacher) {
-            vt::clickCell(grid, r);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
-}
-
 const QString kEnrolOnDesk2 = QStringLiteral(
     "INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Spassed) VALUES (:a,:b,:c,:d,:e,:f,'1')");
 
@@ -47,10 +33,10 @@ class TestConcurrency : public QObject {
     std::unique_ptr<vt::MessageScript> boxes;
     std::unique_ptr<rel::Desk2> desk2;
 
-    bool isGeneralErrorReport(int box) const
+    // The only box since the last clear was the general error report.
+    bool onlyBoxIsGeneralErrorReport() const
     {
-        const MessageRequest &b = boxes->shown().at(box);
-        return b.icon == QMessageBox::Critical && b.title == QStringLiteral("Varnelo");
+        return boxes->shown().size() == 1 && rel::isGeneralErrorReport(boxes->shown().first());
     }
 
 private slots:
@@ -85,11 +71,8 @@ private slots:
     void sameNumberAddedOnTwoDesks()
     {
         QFETCH(bool, students);
-        vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
-        rel::RecordsUi ui{students ? static_cast<QWidget *>(new StudentRecordsWindow) : new TeacherRecordsWindow};
-        ui.w->show();
-        ui.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ui.w));
+        const rel::RecordsUi ui = rel::openRecords(students);
+        QVERIFY(ui.window->isActiveWindow());
         const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
         vt::click(ui.newButton());
         ui.fillNew(number, QStringLiteral("陈明"));
@@ -114,41 +97,40 @@ private slots:
                               .arg(students ? QStringLiteral("Sname") : QStringLiteral("Tname"), ui.table(), ui.key()),
                           {number}),
                  QStringList{QStringLiteral("第二台")});
-        QVERIFY(ui.w->isVisible());
+        QVERIFY(ui.window->isVisible());
         // The window goes on working.
         boxes->clear();
         const QString other = students ? seed::Classmate : QStringLiteral("1002");
         ui.clickRecord(other);
         QVERIFY(boxes->shown().isEmpty());
-        QCOMPARE(ui.edit(QStringLiteral("Edit2"))->text(), other);
+        QCOMPARE(ui.numberField()->text(), other);
     }
 
     // A student enrols in the same course on two desks at once: the window's
     // check passes on both, the unique key on the enrolment row lets one in.
     void sameCourseChosenOnTwoDesks_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<WindowKind>("window");
         QTest::addColumn<QString>("course");
         QTest::addColumn<QString>("cno");
         QTest::addColumn<QString>("teacher");
         QTest::addColumn<QString>("tno");
-        QTest::newRow("limited") << int(Limited) << "软件测试" << "C201" << "赵强" << "1002";
-        QTest::newRow("public") << int(Public) << "音乐欣赏" << "C301" << "陈静" << "2001";
-        QTest::newRow("physical") << int(Physical) << "篮球" << "C401" << "刘洋" << "3001";
+        QTest::newRow("limited") << WindowKind::Limited << "软件测试" << "C201" << "赵强" << "1002";
+        QTest::newRow("public") << WindowKind::Public << "音乐欣赏" << "C301" << "陈静" << "2001";
+        QTest::newRow("physical") << WindowKind::PhysicalEducation << "篮球" << "C401" << "刘洋" << "3001";
     }
 
     void sameCourseChosenOnTwoDesks()
     {
-        QFETCH(int, kind);
+        QFETCH(WindowKind, window);
         QFETCH(QString, course);
         QFETCH(QString, cno);
         QFETCH(QString, teacher);
         QFETCH(QString, tno);
         seed::loginAsMe();
-        const WindowKind kinds[] = {WindowKind::Limited, WindowKind::Public, WindowKind::PhysicalEducation};
-        seed::Ui ui{openWindow(kinds[kind], true)};
+        seed::Ui ui{openWindow(window, true)};
         ui.pressOk();
-        clickOffering(ui.offerings(), course, teacher);
+        rel::clickOffering(ui.offerings(), course, teacher);
 
         rel::StatementLog log;
         bool desk2Enrolled = false;
@@ -160,10 +142,10 @@ private slots:
         QCOMPARE(boxes->shown().size(), 1);
         // The key refuses the second row; the PE insert, which holds the
         // one-course rule itself, writes nothing and says so.
-        if (kind == Physical)
+        if (window == WindowKind::PhysicalEducation)
             QCOMPARE(boxes->last(), QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
         else
-            QVERIFY(isGeneralErrorReport(0));
+            QVERIFY(onlyBoxIsGeneralErrorReport());
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno=:b AND Cyear='2008/2009' "
                                           "AND Csemester=1"),
                            {Me, cno}),
@@ -173,10 +155,10 @@ private slots:
         boxes->clear();
         ui.pressOk();
         QCOMPARE(ui.courseNames(), QStringList{course});
-        clickOffering(ui.offerings(), course, teacher);
+        rel::clickOffering(ui.offerings(), course, teacher);
         ui.choose();
         QCOMPARE(boxes->shown().size(), 1);
-        QVERIFY(!isGeneralErrorReport(0));
+        QVERIFY(!onlyBoxIsGeneralErrorReport());
     }
 
     // Two different PE courses chosen in one term on two desks at once: the
@@ -188,7 +170,7 @@ private slots:
         seed::loginAsMe();
         seed::Ui ui{openWindow(WindowKind::PhysicalEducation, true)};
         ui.pressOk();
-        clickOffering(ui.offerings(), QStringLiteral("篮球"), QStringLiteral("刘洋"));
+        rel::clickOffering(ui.offerings(), QStringLiteral("篮球"), QStringLiteral("刘洋"));
         rel::StatementLog log;
         bool desk2Enrolled = false;
         log.before(QStringLiteral("^insert into VOQ_Reports"), [&] {
@@ -223,8 +205,7 @@ private slots:
         });
         seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
         QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
-        QCOMPARE(boxes->shown().size(), 1);
-        QVERIFY(isGeneralErrorReport(0));
+        QVERIFY(onlyBoxIsGeneralErrorReport());
         QVERIFY(ui.window->isVisible());
 
         boxes->clear();
@@ -258,20 +239,20 @@ private slots:
         seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
-        ui.list();
+        ui.listStudents();
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("85"));
 
         rel::StatementLog log;
         bool desk2Graded = false;
         log.before(QStringLiteral("^update VOQ_Reports"), [&] { desk2Graded = desk2->exec(desk2Statement, {Me}); });
-        vt::click(ui.enter());
+        vt::click(ui.enterButton());
         QVERIFY2(desk2Graded, qPrintable(desk2->lastError()));
         QCOMPARE(boxes->texts(), QStringList{message});
         QCOMPARE(db->rows(QStringLiteral("SELECT Sscore, Spassed FROM VOQ_Reports WHERE Sno=:a AND Cno='C101'"), {Me}),
                  QStringList{stored});
-        ui.list();
-        QCOMPARE(ui.scores().value(ui.numbers().indexOf(Me)), stored.section(QLatin1Char('|'), 0, 0));
+        ui.listStudents();
+        QCOMPARE(ui.scores().value(ui.studentNumbers().indexOf(Me)), stored.section(QLatin1Char('|'), 0, 0));
     }
 };
 

@@ -75,40 +75,45 @@ State stateAfter(qint64 n)
     return s;
 }
 
+const QString InsertStudent = QStringLiteral(
+    "INSERT INTO VOQ_Students VALUES (:student, :name, :college, :speciality, :year, :class, :sex, :age, :password)");
+const QString SetStudentCounter = QStringLiteral("UPDATE VOQ_Users SET Userstate=:counter WHERE Usertype='Student'");
+const QString RenameStudent = QStringLiteral("UPDATE VOQ_Students SET Sname=:name WHERE Sno=:student");
+const QString DeleteStudent = QStringLiteral("DELETE FROM VOQ_Students WHERE Sno=:student");
+
 void run(const Op &op)
 {
-    Query q;
+    Query write;
     switch (op.kind) {
     case Op::Insert:
-        q.setSql(QStringLiteral("insert into VOQ_Students values(:a,:b,:c,:d,:e,:f,:g,:h,:i)"));
-        q.bind(QStringLiteral("a"), number(op.k));
-        q.bind(QStringLiteral("b"), QStringLiteral("学生%1").arg(op.k));
-        q.bind(QStringLiteral("c"), QStringLiteral("计算机学院"));
-        q.bind(QStringLiteral("d"), QStringLiteral("软件工程"));
-        q.bind(QStringLiteral("e"), QStringLiteral("2008"));
-        q.bind(QStringLiteral("f"), QStringLiteral("1"));
-        q.bind(QStringLiteral("g"), QStringLiteral("男"));
-        q.bindInt(QStringLiteral("h"), QStringLiteral("19"));
-        q.bind(QStringLiteral("i"), QStringLiteral("x"));
+        write.setSql(InsertStudent);
+        write.bind(QStringLiteral("student"), number(op.k));
+        write.bind(QStringLiteral("name"), QStringLiteral("学生%1").arg(op.k));
+        write.bind(QStringLiteral("college"), QStringLiteral("计算机学院"));
+        write.bind(QStringLiteral("speciality"), QStringLiteral("软件工程"));
+        write.bind(QStringLiteral("year"), QStringLiteral("2008"));
+        write.bind(QStringLiteral("class"), QStringLiteral("1"));
+        write.bind(QStringLiteral("sex"), QStringLiteral("男"));
+        write.bindInt(QStringLiteral("age"), QStringLiteral("19"));
+        write.bind(QStringLiteral("password"), QStringLiteral("x"));
         break;
     case Op::Counter:
-        q.setSql(QStringLiteral("UPDATE VOQ_Users SET Userstate=:a WHERE Usertype=:b"));
-        q.bind(QStringLiteral("a"), QString::number(op.k));
-        q.bind(QStringLiteral("b"), QStringLiteral("Student"));
+        write.setSql(SetStudentCounter);
+        write.bind(QStringLiteral("counter"), QString::number(op.k));
         break;
     case Op::Rename:
-        q.setSql(QStringLiteral("UPDATE VOQ_Students SET Sname=:a WHERE Sno=:num"));
-        q.bind(QStringLiteral("a"), QStringLiteral("改名%1").arg(op.k));
-        q.bind(QStringLiteral("num"), number(op.k));
+        write.setSql(RenameStudent);
+        write.bind(QStringLiteral("name"), QStringLiteral("改名%1").arg(op.k));
+        write.bind(QStringLiteral("student"), number(op.k));
         break;
     case Op::Delete:
         if (!deletes(op.k))
             return;
-        q.setSql(QStringLiteral("DELETE FROM VOQ_Students WHERE Sno=:num"));
-        q.bind(QStringLiteral("num"), number(op.k - 1));
+        write.setSql(DeleteStudent);
+        write.bind(QStringLiteral("student"), number(op.k - 1));
         break;
     }
-    q.execute();
+    write.execute();
 }
 
 // The child: writes until it is killed, one line on standard output after
@@ -116,10 +121,10 @@ void run(const Op &op)
 int writeRun(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    DatabaseSettings s;
-    s.driver = Driver::Sqlite;
-    s.path = QString::fromLocal8Bit(argv[2]);
-    Connection::instance().configure(s);
+    DatabaseSettings settings;
+    settings.driver = Driver::Sqlite;
+    settings.path = QString::fromLocal8Bit(argv[2]);
+    connection().configure(settings);
     try {
         for (qint64 j = 0;; ++j) {
             run(opAt(j));
@@ -139,13 +144,13 @@ class TestCrash : public QObject {
 
     std::unique_ptr<vt::DbFixture> db;
 
-    State stored()
+    State storedState()
     {
-        State s;
+        State state;
         for (const QString &row : db->rows(QStringLiteral("SELECT Sno, Sname FROM VOQ_Students")))
-            s.students.insert(row.section(QLatin1Char('|'), 0, 0), row.section(QLatin1Char('|'), 1));
-        s.counter = db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'"));
-        return s;
+            state.students.insert(row.section(QLatin1Char('|'), 0, 0), row.section(QLatin1Char('|'), 1));
+        state.counter = db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'"));
+        return state;
     }
 
 private slots:
@@ -176,7 +181,7 @@ private slots:
     {
         QFETCH(int, killAfter);
         const QString path = db->settings().path;
-        Connection::instance().close();  // the writer is the only client, as on a desk
+        connection().close();  // the writer is the only client, as on a desk
 
         QProcess writer;
         writer.setProgram(QCoreApplication::applicationFilePath());
@@ -211,7 +216,7 @@ private slots:
         // write; the write under way at the kill is there entirely or not at all.
         QCOMPARE(db->rows(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
-        const State now = stored();
+        const State now = storedState();
         const State done = stateAfter(reported);
         const State withNext = stateAfter(reported + 1);
         QVERIFY2(now == done || now == withNext,

@@ -19,11 +19,6 @@
 using namespace varnelo;
 using seed::Me;
 
-namespace {
-
-
-}  // namespace
-
 class TestFaults : public QObject {
     Q_OBJECT
 
@@ -42,29 +37,15 @@ class TestFaults : public QObject {
         QVERIFY(!box.text.isEmpty());
     }
 
-    rel::RecordsUi openRecords(bool students)
-    {
-        vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
-        QWidget *w = students ? static_cast<QWidget *>(new StudentRecordsWindow) : new TeacherRecordsWindow;
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("records window not active");
-        return {w};
-    }
-
-    LoginWindow *openLogin()
+    static LoginWindow *openLogin()
     {
         auto *login = new LoginWindow;
         login->show();
         return login;
     }
-    static void tryLogin(LoginWindow *login, const QString &role, const QString &account, const QString &password)
+    static QPushButton *loginButton(LoginWindow *login)
     {
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
-        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        return login->findChild<QPushButton *>(QStringLiteral("btnlogin"));
     }
 
 private slots:
@@ -100,17 +81,17 @@ private slots:
         settings.password = rel::connectionSecret(*db);
         DatabaseSettings down = settings;
         down.port = 1;  // nothing listens there
-        Connection::instance().configure(down);
+        connection().configure(down);
         LoginWindow *login = openLogin();
-        tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
         expectGeneralErrorReport();
         QVERIFY(!boxes->last().contains(rel::connectionSecret(*db)));
         QVERIFY(login->isVisible());
         QVERIFY(vt::user().id.isEmpty());
 
-        Connection::instance().configure(settings);
+        connection().configure(settings);
         boxes->clear();
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::click(loginButton(login));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         QCOMPARE(vt::user().id, Me);
     }
@@ -120,16 +101,16 @@ private slots:
     void sessionEndsUnderTheLoginWindow()
     {
         LoginWindow *login = openLogin();
-        tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("wrong"));
+        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("wrong"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
         QVERIFY(rel::killConnection(*desk2));
         boxes->clear();
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::click(loginButton(login));
         expectGeneralErrorReport();
         QVERIFY(login->isVisible());
         boxes->clear();
         login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QStringLiteral("123456"));
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::click(loginButton(login));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'")),
                  QStringLiteral("1"));
@@ -145,18 +126,18 @@ private slots:
     void sessionEndsUnderTheRecordsWindow()
     {
         QFETCH(bool, students);
-        rel::RecordsUi ui = openRecords(students);
+        rel::RecordsUi ui = rel::openRecords(students);
         const QString number = students ? seed::Classmate : QStringLiteral("1002");
-        const int rows = ui.grid()->model()->rowCount();
+        const int rows = ui.recordsGrid()->model()->rowCount();
         QVERIFY(rel::killConnection(*desk2));
         ui.clickRecord(number);
         expectGeneralErrorReport();
-        QVERIFY(ui.w->isVisible());
-        QCOMPARE(ui.grid()->model()->rowCount(), rows);  // the rows on screen stay
+        QVERIFY(ui.window->isVisible());
+        QCOMPARE(ui.recordsGrid()->model()->rowCount(), rows);  // the rows on screen stay
         boxes->clear();
         ui.clickRecord(number);
         QVERIFY(boxes->shown().isEmpty());
-        QCOMPARE(ui.edit(QStringLiteral("Edit2"))->text(), number);
+        QCOMPARE(ui.numberField()->text(), number);
     }
 
     // A window opened after the session ended reports at creation, opens all
@@ -164,7 +145,7 @@ private slots:
     void sessionEndsBeforeAWindowOpens()
     {
         seed::loginAsMe();
-        Connection::instance().database();
+        connection().database();
         QVERIFY(rel::killConnection(*desk2));
         QPointer<QWidget> first = openWindow(WindowKind::StudentHome, true, 1);
         expectGeneralErrorReport();
@@ -215,7 +196,7 @@ private slots:
 
         if (write == QLatin1String("student added") || write == QLatin1String("teacher added")) {
             const bool students = write.startsWith(QLatin1String("student"));
-            rel::RecordsUi ui = openRecords(students);
+            rel::RecordsUi ui = rel::openRecords(students);
             table = ui.table();
             key = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
             vt::click(ui.newButton());
@@ -232,12 +213,12 @@ private slots:
             };
         } else if (write == QLatin1String("student changed") || write == QLatin1String("teacher changed")) {
             const bool students = write.startsWith(QLatin1String("student"));
-            rel::RecordsUi ui = openRecords(students);
+            rel::RecordsUi ui = rel::openRecords(students);
             table = ui.table();
             key = students ? seed::Classmate : QStringLiteral("1002");
             ui.clickRecord(key);
             vt::click(ui.modifyButton());
-            rel::RecordsUi::paste(ui.edit(QStringLiteral("Edit1")), QStringLiteral("新名字"));
+            rel::paste(ui.nameField(), QStringLiteral("新名字"));
             killBefore(QStringLiteral("^update %1").arg(table));
             press = [ui] { vt::click(ui.confirmButton()); };
             expectedFirst = {QStringLiteral("确认修改？"), QStringLiteral("!")};
@@ -248,7 +229,7 @@ private slots:
                        == QStringLiteral("新名字");
             };
         } else if (write == QLatin1String("student deleted")) {
-            rel::RecordsUi ui = openRecords(true);
+            rel::RecordsUi ui = rel::openRecords(true);
             table = ui.table();
             key = seed::Linguist;
             ui.clickRecord(key);
@@ -263,15 +244,7 @@ private slots:
             table = QStringLiteral("VOQ_Reports");
             key = Me;
             ui.pressOk();
-            const int row = [&] {
-                for (int r = 0; r < ui.offerings()->model()->rowCount(); ++r)
-                    if (ui.offerings()->model()->index(r, 0).data() == QStringLiteral("软件测试")
-                        && ui.offerings()->model()->index(r, 2).data() == QStringLiteral("赵强"))
-                        return r;
-                return -1;
-            }();
-            QVERIFY(row >= 0);
-            vt::clickCell(ui.offerings(), row);
+            rel::clickOffering(ui.offerings(), QStringLiteral("软件测试"), QStringLiteral("赵强"));
             killBefore(QStringLiteral("^insert into VOQ_Reports"));
             press = [ui] { ui.choose(); };
             expectedFirst = {QStringLiteral("!")};
@@ -298,11 +271,11 @@ private slots:
             rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
             table = QStringLiteral("VOQ_Reports");
             key = Me;
-            ui.list();
+            ui.listStudents();
             ui.clickStudent(Me);
             vt::typeText(ui.scoreField(), QStringLiteral("88"));
             killBefore(QStringLiteral("^update VOQ_Reports"));
-            press = [ui] { vt::click(ui.enter()); };
+            press = [ui] { vt::click(ui.enterButton()); };
             expectedFirst = {QStringLiteral("!")};
             expectedSecond = {QStringLiteral("学生成绩录入成功！")};
             written = [this] {
@@ -336,7 +309,7 @@ private slots:
         QVERIFY(killed);
         QStringList first = boxes->texts();
         for (int i = 0; i < boxes->shown().size(); ++i)
-            if (boxes->shown().at(i).icon == QMessageBox::Critical && boxes->shown().at(i).title == QStringLiteral("Varnelo"))
+            if (rel::isGeneralErrorReport(boxes->shown().at(i)))
                 first[i] = QStringLiteral("!");
         QCOMPARE(first, expectedFirst);
         // Nothing at all was written.

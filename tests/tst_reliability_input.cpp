@@ -22,12 +22,6 @@ using seed::Me;
 
 namespace {
 
-// A box is the window's own message, or the general error report.
-bool isGeneralErrorReport(const MessageRequest &box)
-{
-    return box.icon == QMessageBox::Critical && box.title == QStringLiteral("Varnelo");
-}
-
 void addHostileRows(const QStringList &fields)
 {
     QTest::addColumn<QString>("field");
@@ -46,25 +40,14 @@ class TestInput : public QObject {
     std::unique_ptr<vt::MessageScript> boxes;
     rel::Snapshot before;
 
-    rel::RecordsUi openRecords(bool students)
-    {
-        vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
-        QWidget *w = students ? static_cast<QWidget *>(new StudentRecordsWindow) : new TeacherRecordsWindow;
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("records window not active");
-        return {w};
-    }
-
     // Pastes into a line edit, or into the edit line of a list box.
     static QWidget *pasteInto(QWidget *window, const QString &field, const QString &value)
     {
         QWidget *target = window->findChild<QWidget *>(field);
         if (auto *combo = qobject_cast<QComboBox *>(target))
-            rel::RecordsUi::paste(combo->lineEdit(), value);
+            rel::paste(combo->lineEdit(), value);
         else if (auto *edit = qobject_cast<QLineEdit *>(target))
-            rel::RecordsUi::paste(edit, value);
+            rel::paste(edit, value);
         return target;
     }
     static QString fieldText(QWidget *field)
@@ -85,7 +68,7 @@ class TestInput : public QObject {
             QVERIFY2(boxes->texts().contains(success), qPrintable(boxes->texts().join(QLatin1Char('/'))));
             const bool exitCheck = field == QLatin1String("Edit3") || field == QLatin1String("Edit4");
             for (const MessageRequest &b : boxes->shown())
-                QVERIFY2(!isGeneralErrorReport(b) || (exitCheck && b.text.endsWith(QStringLiteral("is not a valid integer value."))),
+                QVERIFY2(!rel::isGeneralErrorReport(b) || (exitCheck && b.text.endsWith(QStringLiteral("is not a valid integer value."))),
                          qPrintable(b.text));
         } else {
             QVERIFY2(!boxes->texts().contains(success), qPrintable(boxes->texts().join(QLatin1Char('/'))));
@@ -132,14 +115,14 @@ private slots:
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
         auto *name = login->findChild<QLineEdit *>(QStringLiteral("logname"));
         auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
-        rel::RecordsUi::paste(name, field == QLatin1String("logname") ? value : Me);
-        rel::RecordsUi::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
+        rel::paste(name, field == QLatin1String("logname") ? value : Me);
+        rel::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
         const QString typedName = name->text();
         const QString typedPassword = password->text();
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->shown().size(), 1);
         const MessageRequest &box = boxes->shown().first();
-        QVERIFY2(box.text == QStringLiteral("账户或密码错误，请检查……!") || isGeneralErrorReport(box), qPrintable(box.text));
+        QVERIFY2(box.text == QStringLiteral("账户或密码错误，请检查……!") || rel::isGeneralErrorReport(box), qPrintable(box.text));
         QVERIFY(login->isVisible());
         QVERIFY(vt::user().id.isEmpty());
         QCOMPARE(name->text(), typedName);
@@ -159,11 +142,11 @@ private slots:
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
         auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
         vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), Me);
-        rel::RecordsUi::paste(password, value.trimmed() + QStringLiteral("x"));
+        rel::paste(password, value.trimmed() + QStringLiteral("x"));
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
         boxes->clear();
-        rel::RecordsUi::paste(password, value);
+        rel::paste(password, value);
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         QCOMPARE(vt::user().id, Me);
@@ -192,13 +175,13 @@ private slots:
     {
         QFETCH(bool, students);
         QFETCH(QString, field);
-        rel::RecordsUi ui = openRecords(students);
+        rel::RecordsUi ui = rel::openRecords(students);
         const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
         for (const rel::Hostile &h : rel::hostileValues()) {
             before = rel::snapshot(*db);
             vt::click(ui.newButton());
             ui.fillNew(number, QStringLiteral("陈明"));
-            QWidget *target = pasteInto(ui.w, field, h.value);
+            QWidget *target = pasteInto(ui.window, field, h.value);
             const QString held = fieldText(target);
             boxes->clear();
             vt::click(ui.addButton());
@@ -211,7 +194,7 @@ private slots:
             if (stored)
                 checkStoredValue(ui, field, key, held);
             expectOnlyRowChanged(ui.table(), key);
-            QVERIFY(ui.w->isVisible());
+            QVERIFY(ui.window->isVisible());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
             db->exec(QStringLiteral("DELETE FROM %1 WHERE %2=:a").arg(ui.table(), ui.key()), {key});
@@ -224,7 +207,7 @@ private slots:
     {
         QFETCH(bool, students);
         QFETCH(QString, field);
-        rel::RecordsUi ui = openRecords(students);
+        rel::RecordsUi ui = rel::openRecords(students);
         const QString key = students ? seed::Classmate : QStringLiteral("1002");
         const QString select = QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
         for (const rel::Hostile &h : rel::hostileValues()) {
@@ -232,7 +215,7 @@ private slots:
             const QStringList row = db->rows(select, {key});
             ui.clickRecord(key);
             vt::click(ui.modifyButton());
-            QWidget *target = pasteInto(ui.w, field, h.value);
+            QWidget *target = pasteInto(ui.window, field, h.value);
             const QString held = fieldText(target);
             boxes->clear();
             vt::click(ui.confirmButton());
@@ -243,7 +226,7 @@ private slots:
             if (changed)
                 checkStoredValue(ui, field, key, held);
             expectOnlyRowChanged(ui.table(), key);
-            QVERIFY(ui.w->isVisible());
+            QVERIFY(ui.window->isVisible());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
         }
@@ -263,9 +246,9 @@ private slots:
             boxes->clear();
             auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
             QVERIFY(d);
-            rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
-            rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);
-            rel::RecordsUi::paste(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), newPassword);
+            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
+            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);
+            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), newPassword);
             vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
             d->close();
             vt::settle();
@@ -299,18 +282,18 @@ private slots:
         before = rel::snapshot(*db);
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
-        ui.list();
+        ui.listStudents();
         ui.clickStudent(Me);
-        rel::RecordsUi::paste(ui.scoreField(), value);
-        vt::click(ui.enter());
+        rel::paste(ui.scoreField(), value);
+        vt::click(ui.enterButton());
         QVERIFY(!boxes->shown().isEmpty());
         QVERIFY(!boxes->texts().contains(QStringLiteral("学生成绩录入成功！")));
         expectOnlyRowChanged(QString(), QString());
-        QVERIFY(ui.w->isVisible());
+        QVERIFY(ui.window->isVisible());
         // The window goes on: a real score is entered.
         boxes->clear();
         vt::typeText(ui.scoreField(), QStringLiteral("75"));
-        vt::click(ui.enter());
+        vt::click(ui.enterButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
         QCOMPARE(db->scalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Sno=:a AND Cno='C101'"), {Me}),
                  QStringLiteral("75"));
@@ -335,7 +318,7 @@ private slots:
         rel::StatementLog log;
         auto *title = home->findChild<QLineEdit *>(QStringLiteral("Edit7"));
         auto *body = home->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-        rel::RecordsUi::paste(title, value);
+        rel::paste(title, value);
         body->setFocus();
         body->insertPlainText(value + QStringLiteral("\n") + value);
         vt::click(home->findChild<QPushButton *>(QStringLiteral("Button1")));
@@ -359,12 +342,12 @@ private:
         static const QMap<QString, QString> teacherColumns{
             {"Edit1", "Tname"},     {"Edit2", "Tno"},         {"Edit3", "Tage"},  {"Edit4", "Twages"},
             {"Edit5", "Tpassword"}, {"ComboBox1", "Tcollege"}, {"ComboBox2", "Tdept"}, {"ComboBox3", "Ttitle"}};
-        const QString column = (ui.student() ? studentColumns : teacherColumns).value(field);
+        const QString column = (ui.showsStudents() ? studentColumns : teacherColumns).value(field);
         const QString stored = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(column, ui.table(), ui.key()), {key});
         if (field == QLatin1String("Edit5")) {
             QVERIFY(passwords::isHash(stored));
             QVERIFY(passwords::verify(held.trimmed(), stored));
-        } else if (field == QLatin1String("Edit3") || (field == QLatin1String("Edit4") && !ui.student())) {
+        } else if (field == QLatin1String("Edit3") || (field == QLatin1String("Edit4") && !ui.showsStudents())) {
             QCOMPARE(stored.toDouble(), held.trimmed().toDouble());  // numbers: only digits get this far
         } else if (field == QLatin1String("ComboBox3")) {
             QCOMPARE(stored, held);

@@ -1,18 +1,22 @@
 #pragma once
 // Support for the reliability suites:
 //
-// - Desk2: a second connection to the database the data module uses, playing
-//   another desk (its own statements, outside the data module);
+// - Desk2: a second connection to the database the shared connection uses,
+//   playing another desk (its own statements, outside the shared connection);
 // - StatementLog: records every statement the windows run (text, values) and
 //   can run an action just before a chosen statement, so that another desk or
 //   a lost connection strikes at exactly that moment;
-// - killConnection(): ends the data module's server session (PostgreSQL), as a
+// - killConnection(): ends the shared connection's server session (PostgreSQL), as a
 //   server restart or a dropped link would;
 // - snapshots of every table, to prove that no other row changed;
 // - shownTexts(): every text a window shows, for the secret checks;
+// - helpers that drive the login, the records windows and the roster;
 // - hostileValues(): the values of the bad-input sweep.
 #include "data/connection.h"
 #include "data/query.h"
+#include "data/schema.h"
+#include "records/studentrecordswindow.h"
+#include "records/teacherrecordswindow.h"
 #include "support/fixture.h"
 
 #include <QAbstractButton>
@@ -50,13 +54,6 @@ inline QString connectionSecret(const vt::DbFixture &db)
     return real.isEmpty() ? QStringLiteral("Cx-9f2Lq-conn-secret") : real;
 }
 
-
-inline const QStringList &allTables()
-{
-    static const QStringList t{"VOQ_Students", "VOQ_Teachers", "VOQ_Managers",       "VOQ_Users",
-                               "VOQ_Courses",  "VOQ_Classrooms", "VOQ_Arrangecourses", "VOQ_Reports"};
-    return t;
-}
 
 // --- desk 2 ---
 
@@ -134,7 +131,7 @@ public:
 
     StatementLog()
     {
-        varnelo::Connection::instance().setStatementRecorder(
+        varnelo::connection().setStatementRecorder(
             [this](const QString &sql, const QVector<varnelo::Connection::Binding> &binds, bool) {
                 m_entries.append({sql, binds});
                 for (Hook &h : m_hooks)
@@ -142,7 +139,7 @@ public:
                         h.action();
             });
     }
-    ~StatementLog() { varnelo::Connection::instance().setStatementRecorder({}); }
+    ~StatementLog() { varnelo::connection().setStatementRecorder({}); }
     StatementLog(const StatementLog &) = delete;
     StatementLog &operator=(const StatementLog &) = delete;
 
@@ -193,21 +190,21 @@ private:
 
 // --- losing the connection (PostgreSQL) ---
 
-// The server process of the data module's session (opening it when needed).
-inline int ourBackendPid()
+// The server process of the shared connection's session (opening it when needed).
+inline int sharedConnectionBackendPid()
 {
-    QSqlQuery q(varnelo::Connection::instance().database());
-    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+    QSqlQuery query(varnelo::connection().database());
+    if (!query.exec(QStringLiteral("SELECT pg_backend_pid()")) || !query.next())
         return 0;
-    return q.value(0).toInt();
+    return query.value(0).toInt();
 }
 
-// Ends the data module's server session from desk 2 and waits until it is
-// gone; the data module does not know yet. A role may end its own sessions,
+// Ends the shared connection's server session from desk 2 and waits until it
+// is gone; the connection does not know yet. A role may end its own sessions,
 // so this needs no superuser.
 inline bool killConnection(Desk2 &desk2)
 {
-    const int pid = ourBackendPid();
+    const int pid = sharedConnectionBackendPid();
     if (pid == 0)
         return false;
     return desk2.exec(QStringLiteral("SELECT pg_terminate_backend(:a, 5000)"), {pid}) && desk2.value().toBool();
@@ -221,7 +218,7 @@ using Snapshot = QMap<QString, QStringList>;
 inline Snapshot snapshot(vt::DbFixture &db)
 {
     Snapshot s;
-    for (const QString &t : allTables()) {
+    for (const QString &t : varnelo::tableNames()) {
         QStringList rows = db.rows(QStringLiteral("SELECT * FROM %1").arg(t));
         rows.sort();
         s.insert(t, rows);
@@ -234,7 +231,7 @@ inline Snapshot snapshot(vt::DbFixture &db)
 inline QStringList changes(const Snapshot &before, const Snapshot &after)
 {
     QStringList out;
-    for (const QString &t : allTables()) {
+    for (const QString &t : varnelo::tableNames()) {
         const QStringList a = before.value(t);
         const QStringList b = after.value(t);
         for (const QString &r : a)
@@ -340,84 +337,137 @@ inline QStringList leaks(const QStringList &texts, const QStringList &secrets)
     return found;
 }
 
+// --- driving windows ---
+
+// Puts the text into the field as a paste does: no key filter sees it.
+inline void paste(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(text);
+}
+
+// The general error report (error icon, title Varnelo), as opposed to a
+// window's own message.
+inline bool isGeneralErrorReport(const varnelo::MessageRequest &box)
+{
+    return box.icon == QMessageBox::Critical && box.title == QStringLiteral("Varnelo");
+}
+
+// Chooses the role, types the account and the password and presses 登录.
+inline void tryLogin(QWidget *login, const QString &role, const QString &account, const QString &password)
+{
+    vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
+    vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
+    login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
+    vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+}
+
+// Clicks the grid row of the course with the teacher (columns 0 and 2 of a
+// selection window's offerings).
+inline void clickOffering(QTableView *grid, const QString &course, const QString &teacher)
+{
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        if (grid->model()->index(row, 0).data().toString() == course
+            && grid->model()->index(row, 2).data().toString() == teacher) {
+            vt::clickCell(grid, row);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
+}
+
 // --- the records windows (students: StudentRecordsWindow, teachers: TeacherRecordsWindow) ---
 
 struct RecordsUi {
-    QWidget *w = nullptr;
+    QWidget *window = nullptr;
 
-    bool student() const { return w->objectName() == QLatin1String("Form5"); }
-    QString table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
-    QString key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
-    QLineEdit *edit(const QString &name) const { return w->findChild<QLineEdit *>(name); }
-    QComboBox *combo(const QString &name) const { return w->findChild<QComboBox *>(name); }
-    QPushButton *button(const QString &name) const { return w->findChild<QPushButton *>(name); }
-    QAction *action(const QString &name) const { return w->findChild<QAction *>(name); }
-    QTableView *grid() const { return w->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
+    bool showsStudents() const { return window->objectName() == QLatin1String("Form5"); }
+    QString table() const { return showsStudents() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
+    QString key() const { return showsStudents() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
+    QLineEdit *edit(const QString &name) const { return window->findChild<QLineEdit *>(name); }
+    QComboBox *combo(const QString &name) const { return window->findChild<QComboBox *>(name); }
+    QPushButton *button(const QString &name) const { return window->findChild<QPushButton *>(name); }
+    QAction *action(const QString &name) const { return window->findChild<QAction *>(name); }
+    QTableView *recordsGrid() const { return window->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
+    QLineEdit *nameField() const { return edit(QStringLiteral("Edit1")); }
+    QLineEdit *numberField() const { return edit(QStringLiteral("Edit2")); }
+    QLineEdit *ageField() const { return edit(QStringLiteral("Edit3")); }
+    QLineEdit *classOrWagesField() const { return edit(QStringLiteral("Edit4")); }  // students: class; teachers: wages
+    QLineEdit *passwordField() const { return edit(QStringLiteral("Edit5")); }
+    // The grid's popup menu: 修改 and 删除.
+    QAction *modifyAction() const { return action(QStringLiteral("N14")); }
+    QAction *deleteAction() const { return action(QStringLiteral("N21")); }
     QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
     QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
-    QPushButton *modifyButton() const { return button(student() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
-    QPushButton *deleteButton() const { return button(student() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
+    QPushButton *modifyButton() const { return button(showsStudents() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
+    QPushButton *deleteButton() const { return button(showsStudents() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
     QPushButton *confirmButton() const { return button(QStringLiteral("Button5")); }
 
     // Clicks the grid row of that number (fails the test when missing).
     void clickRecord(const QString &number) const
     {
-        const int row = vt::columnTexts(grid(), 0).indexOf(number);
+        const int row = vt::columnTexts(recordsGrid(), 0).indexOf(number);
         QVERIFY2(row >= 0, qPrintable(number));
-        vt::clickCell(grid(), row, 1);
+        vt::clickCell(recordsGrid(), row, 1);
     }
     void chooseSex(const QString &text) const
     {
-        for (QRadioButton *b : w->findChildren<QRadioButton *>())
+        for (QRadioButton *b : window->findChildren<QRadioButton *>())
             if (b->text() == text)
                 vt::click(b);
-    }
-    // Puts the text into the field as a paste does: no key filter sees it.
-    static void paste(QLineEdit *e, const QString &text)
-    {
-        e->setFocus();
-        e->selectAll();
-        e->insert(text);
     }
     // After 新建: a complete, valid record of a college and group the
     // database holds (计算机学院, 软件工程 or 软件教研室).
     void fillNew(const QString &number, const QString &name) const
     {
-        paste(edit(QStringLiteral("Edit1")), name);
-        vt::typeText(edit(QStringLiteral("Edit2")), number);
+        paste(nameField(), name);
+        vt::typeText(numberField(), number);
         chooseSex(QStringLiteral("女"));
-        vt::typeText(edit(QStringLiteral("Edit3")), student() ? QStringLiteral("19") : QStringLiteral("30"));
-        vt::typeText(edit(QStringLiteral("Edit4")), student() ? QStringLiteral("3") : QStringLiteral("5000"));
+        vt::typeText(ageField(), showsStudents() ? QStringLiteral("19") : QStringLiteral("30"));
+        vt::typeText(classOrWagesField(), showsStudents() ? QStringLiteral("3") : QStringLiteral("5000"));
         vt::chooseItem(combo(QStringLiteral("ComboBox1")), QStringLiteral("计算机学院"));
-        if (student()) {
+        if (showsStudents()) {
             vt::chooseItem(combo(QStringLiteral("ComboBox3")), QStringLiteral("2008"));
             vt::chooseItem(combo(QStringLiteral("ComboBox2")), QStringLiteral("软件工程"));
         } else {
             vt::chooseItem(combo(QStringLiteral("ComboBox2")), QStringLiteral("软件教研室"));
             vt::chooseItem(combo(QStringLiteral("ComboBox3")), QStringLiteral("讲师"));
         }
-        vt::typeText(edit(QStringLiteral("Edit5")), QStringLiteral("pw1"));
+        vt::typeText(passwordField(), QStringLiteral("pw1"));
     }
 };
+
+// An administrator's records window of students or of teachers, shown and active.
+inline RecordsUi openRecords(bool students)
+{
+    vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
+    QWidget *window = students ? static_cast<QWidget *>(new varnelo::StudentRecordsWindow)
+                               : new varnelo::TeacherRecordsWindow;
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("records window not active");
+    return {window};
+}
 
 // --- the roster and grade entry (RosterWindow) ---
 
 struct RosterUi {
-    QWidget *w = nullptr;
+    QWidget *window = nullptr;
 
-    QTableView *grid() const { return w->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
-    QLineEdit *scoreField() const { return w->findChild<QLineEdit *>(QStringLiteral("Edit4")); }
-    QPushButton *enter() const { return w->findChild<QPushButton *>(QStringLiteral("Button1")); }
+    QTableView *rosterGrid() const { return window->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
+    QLineEdit *scoreField() const { return window->findChild<QLineEdit *>(QStringLiteral("Edit4")); }
+    QPushButton *enterButton() const { return window->findChild<QPushButton *>(QStringLiteral("Button1")); }
     // 确定: lists the students of the chosen term, course and class.
-    void list() const { vt::clickWidget(w->findChild<QLabel *>(QStringLiteral("Label20"))); }
-    QStringList numbers() const { return vt::columnTexts(grid(), 2); }
-    QStringList scores() const { return vt::columnTexts(grid(), 7); }
+    void listStudents() const { vt::clickWidget(window->findChild<QLabel *>(QStringLiteral("Label20"))); }
+    QStringList studentNumbers() const { return vt::columnTexts(rosterGrid(), 2); }
+    QStringList scores() const { return vt::columnTexts(rosterGrid(), 7); }
     // Loads the student of that number (fails the test when not listed).
     void clickStudent(const QString &number) const
     {
-        const int row = numbers().indexOf(number);
+        const int row = studentNumbers().indexOf(number);
         QVERIFY2(row >= 0, qPrintable(number));
-        vt::clickCell(grid(), row, 1);
+        vt::clickCell(rosterGrid(), row, 1);
     }
 };
 

@@ -1,5 +1,6 @@
 // Pure rules: term text, clock text, connection settings, passwords, the
 // general error report's full stop.
+#include "data/dberror.h"
 #include "data/passwords.h"
 #include "data/settings.h"
 #include "data/term.h"
@@ -109,16 +110,52 @@ private slots:
         QVERIFY(d.path.endsWith(QLatin1String("/varnelo.db")));
     }
 
+    void postgresConninfo_data()
+    {
+        // host|port|dbname|user|password of the settings read.
+        QTest::addColumn<QString>("conninfo");
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("every key") << "host=127.0.0.1 port=5544 dbname=college user=clerk password=pw"
+                                   << "127.0.0.1|5544|college|clerk|pw";
+        QTest::newRow("defaults") << "user=clerk" << "localhost|0|varnelo|clerk|";
+        QTest::newRow("quoted value with blank and quote") << R"(password='a b\'c' user=clerk)"
+                                                           << "localhost|0|varnelo|clerk|a b'c";
+        QTest::newRow("backslash outside quotes") << R"(password=a\ b\\c)" << R"(localhost|0|varnelo||a b\c)";
+        QTest::newRow("blanks around the equals sign") << "host = db   dbname= x" << "db|0|x||";
+        QTest::newRow("hostaddr") << "hostaddr=10.0.0.7" << "10.0.0.7|0|varnelo||";
+        QTest::newRow("empty") << "" << "localhost|0|varnelo||";
+    }
     void postgresConninfo()
     {
-        const DatabaseSettings d = postgresSettingsFromConninfo(
-            QStringLiteral("host=127.0.0.1 port=5544 dbname=college user=clerk password='a b\\'c'"));
+        QFETCH(QString, conninfo);
+        QFETCH(QString, settings);
+        const DatabaseSettings d = postgresSettingsFromConninfo(conninfo);
         QCOMPARE(d.driver, Driver::Postgres);
-        QCOMPARE(d.host, QStringLiteral("127.0.0.1"));
-        QCOMPARE(d.port, 5544);
-        QCOMPARE(d.name, QStringLiteral("college"));
-        QCOMPARE(d.user, QStringLiteral("clerk"));
-        QCOMPARE(d.password, QStringLiteral("a b'c"));
+        QCOMPARE(QStringList({d.host, QString::number(d.port), d.name, d.user, d.password}).join(QLatin1Char('|')),
+                 settings);
+    }
+
+    void postgresConninfoRefused_data()
+    {
+        QTest::addColumn<QString>("conninfo");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown key") << "host=x sslmode=require" << R"(unsupported key "sslmode")";
+        QTest::newRow("key without value") << "host=x dbname" << R"("dbname" has no value)";
+        QTest::newRow("unterminated quote") << "password='abc" << R"(unterminated quote in the value of "password")";
+        QTest::newRow("port not a number") << "port=54x" << R"(port "54x" is not a port number)";
+        QTest::newRow("port out of range") << "port=70000" << R"(port "70000" is not a port number)";
+    }
+    void postgresConninfoRefused()
+    {
+        QFETCH(QString, conninfo);
+        QFETCH(QString, error);
+        try {
+            postgresSettingsFromConninfo(conninfo);
+            QFAIL("accepted");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("connection string: ")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+        }
     }
 
     void passwordVerification_data()

@@ -5,11 +5,13 @@
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
+#include "data/roles.h"
 #include "data/schema.h"
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "tools/generator.h"
 #include "tools/options.h"
+#include "tools/statements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,55 +27,59 @@ using namespace varnelo::admin;
 
 namespace {
 
-void out(const QString &line) { std::fprintf(stdout, "%s\n", line.toUtf8().constData()); }
+void printResult(const QString &line) { std::fprintf(stdout, "%s\n", line.toUtf8().constData()); }
 
-void err(const QString &line)
+void printError(const QString &line)
 {
-    QString text = line.simplified();  // one line
+    const QString text = line.simplified();  // one line
     std::fprintf(stderr, "varnelo-admin: %s\n", text.toUtf8().constData());
 }
 
 // Where the settings point, without any secret.
-QString describe(const DatabaseSettings &d)
+QString describe(const DatabaseSettings &settings)
 {
-    switch (d.driver) {
-    case Driver::Sqlite: return QStringLiteral("SQLite %1").arg(d.path);
+    switch (settings.driver) {
+    case Driver::Sqlite: return QStringLiteral("SQLite %1").arg(settings.path);
     case Driver::Postgres:
-        return QStringLiteral("PostgreSQL %1:%2/%3").arg(d.host).arg(d.port > 0 ? d.port : 5432).arg(d.name);
+        return QStringLiteral("PostgreSQL %1:%2/%3")
+            .arg(settings.host)
+            .arg(settings.port > 0 ? settings.port : 5432)
+            .arg(settings.name);
     case Driver::SqlServer:
-        return QStringLiteral("SQL Server %1\\%2/%3").arg(d.host, d.instance, d.name);
+        return QStringLiteral("SQL Server %1\\%2/%3").arg(settings.host, settings.instance, settings.name);
     }
     return {};
 }
 
-void applyCostFrom(const QString &file)
+// The hash cost of a --config file's [security] group, where it names one.
+void applyHashCostFrom(const QString &file)
 {
-    QSettings s(file, QSettings::IniFormat);
-    passwords::Cost c = passwords::cost();
-    const qulonglong ops = s.value(QStringLiteral("security/hash_ops"), 0).toULongLong();
-    const qulonglong kib = s.value(QStringLiteral("security/hash_mem_kib"), 0).toULongLong();
+    QSettings settings(file, QSettings::IniFormat);
+    passwords::Cost cost = passwords::cost();
+    const qulonglong ops = settings.value(QStringLiteral("security/hash_ops"), 0).toULongLong();
+    const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib"), 0).toULongLong();
     if (ops > 0)
-        c.opsLimit = ops;
+        cost.opsLimit = ops;
     if (kib > 0)
-        c.memLimit = size_t(kib * 1024);
+        cost.memLimit = size_t(kib * 1024);
     if (ops > 0 || kib > 0)
-        passwords::setCost(c);
+        passwords::setCost(cost);
 }
 
 // Opens the database for a command that makes the schema: an SQLite file is
 // made when missing; a database that holds any of the tables is refused
 // unless --force, which drops them.
-void prepareEmpty(const DatabaseSettings &d, bool force)
+void prepareEmpty(const DatabaseSettings &settings, bool force)
 {
-    if (d.driver == Driver::Sqlite)
-        ensureSqliteFile(d.path);
-    Connection::instance().configure(d);
+    if (settings.driver == Driver::Sqlite)
+        ensureSqliteFile(settings.path);
+    connection().configure(settings);
     const QStringList present = existingTables();
     if (present.isEmpty())
         return;
     if (!force)
         throw DbError(QStringLiteral("%1 already holds %2; add --force to drop the tables first")
-                          .arg(describe(d), present.join(QStringLiteral(", "))));
+                          .arg(describe(settings), present.join(QStringLiteral(", "))));
     dropTables(present);
 }
 
@@ -102,98 +108,101 @@ QString readPasswordLine(const QString &prompt)
     return QString::fromStdString(line);
 }
 
-int setPassword(const DatabaseSettings &d, const QStringList &args)
+// The role a command line names: "student", "teacher" or "manager" (its
+// VOQ_Users code in any letter case).
+const RoleTable &roleNamed(const QString &name)
+{
+    for (const RoleTable &role : kRoleTables)
+        if (name.compare(QLatin1String(role.code), Qt::CaseInsensitive) == 0)
+            return role;
+    throw DbError(QStringLiteral("unknown role \"%1\" (student, teacher or manager)").arg(name));
+}
+
+int setPassword(const DatabaseSettings &settings, const QStringList &args)
 {
     if (args.size() != 2)
         throw DbError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
-    struct Role {
-        const char *name, *table, *account, *password;
-    };
-    static const Role roles[] = {{"student", "VOQ_Students", "Sno", "Spassword"},
-                                 {"teacher", "VOQ_Teachers", "Tno", "Tpassword"},
-                                 {"manager", "VOQ_Managers", "Mno", "Mpassword"}};
-    const Role *role = nullptr;
-    for (const Role &r : roles)
-        if (args.at(0).compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0)
-            role = &r;
-    if (!role)
-        throw DbError(QStringLiteral("unknown role \"%1\" (student, teacher or manager)").arg(args.at(0)));
+    const RoleTable &role = roleNamed(args.at(0));
+    const QString roleName = QString::fromLatin1(role.code).toLower();
     const QString account = args.at(1);
 
-    const QString password = readPasswordLine(QStringLiteral("New password for %1 %2: ").arg(QLatin1String(role->name), account));
+    const QString password = readPasswordLine(QStringLiteral("New password for %1 %2: ").arg(roleName, account));
     if (password.isEmpty())
         throw DbError(QStringLiteral("the password is empty; nothing changed"));
     for (const QChar c : password)
         if (c.isSpace())
             throw DbError(QStringLiteral("a password may not contain blanks; nothing changed"));
 
-    Connection::instance().configure(d);
-    Query q;
-    q.setSql(QStringLiteral("UPDATE %1 SET %2=:a WHERE %3=:b")
-                 .arg(QLatin1String(role->table), QLatin1String(role->password), QLatin1String(role->account)));
-    q.bind(QStringLiteral("a"), passwords::hash(password));
-    q.bind(QStringLiteral("b"), account);
-    if (q.execute() == 0)
-        throw DbError(QStringLiteral("no %1 with account number %2; nothing changed").arg(QLatin1String(role->name), account));
-    out(QStringLiteral("Password of %1 %2 set.").arg(QLatin1String(role->name), account));
+    connection().configure(settings);
+    Query update;
+    update.setSql(statements::SetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
+                                              QLatin1String(role.number)));
+    update.bind(QStringLiteral("password"), passwords::hash(password));
+    update.bind(QStringLiteral("account"), account);
+    if (update.execute() == 0)
+        throw DbError(QStringLiteral("no %1 with account number %2; nothing changed").arg(roleName, account));
+    printResult(QStringLiteral("Password of %1 %2 set.").arg(roleName, account));
     return 0;
 }
 
-int run(const Options &o)
+// Exit status 0 when the database holds the eight tables; names the missing ones.
+int checkTables(const DatabaseSettings &settings)
 {
-    DatabaseSettings d = o.database ? *o.database : readDatabaseSettings();
-    if (!o.configFile.isEmpty())
-        applyCostFrom(o.configFile);
+    connection().configure(settings);
+    const QStringList present = existingTables();
+    if (present.size() == tableNames().size()) {
+        printResult(QStringLiteral("%1 holds the eight tables.").arg(describe(settings)));
+        return 0;
+    }
+    QStringList missing;
+    for (const QString &table : tableNames())
+        if (!present.contains(table))
+            missing << table;
+    printError(QStringLiteral("%1 lacks %2").arg(describe(settings), missing.join(QStringLiteral(", "))));
+    return 1;
+}
+
+int run(const Options &options)
+{
+    const DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings();
+    if (!options.configFile.isEmpty())
+        applyHashCostFrom(options.configFile);
     QElapsedTimer clock;
     clock.start();
 
-    if (o.command == QLatin1String("create")) {
-        prepareEmpty(d, o.force);
+    if (options.command == QLatin1String("create")) {
+        prepareEmpty(settings, options.force);
         createSchema();
-        out(QStringLiteral("Created the tables in %1.").arg(describe(d)));
+        printResult(QStringLiteral("Created the tables in %1.").arg(describe(settings)));
         return 0;
     }
-    if (o.command == QLatin1String("demo")) {
-        prepareEmpty(d, o.force);
+    if (options.command == QLatin1String("demo")) {
+        prepareEmpty(settings, options.force);
         createSchema();
         loadDemoData();
         endBulkLoad();
-        out(QStringLiteral("Demo database ready in %1 (demo accounts: see README.md).").arg(describe(d)));
+        printResult(QStringLiteral("Demo database ready in %1 (demo accounts: see README.md).").arg(describe(settings)));
         return 0;
     }
-    if (o.command == QLatin1String("generate")) {
-        prepareEmpty(d, o.force);
-        GeneratorOptions g;
-        g.students = o.students;
-        g.seed = o.seed;
-        const GeneratorSummary s = generateDatabase(g);
-        out(QStringLiteral("Generated %1 students, %2 teachers, %3 courses, %4 offerings, %5 enrolment rows in %6 (%7 s).")
-                .arg(s.students)
-                .arg(s.teachers)
-                .arg(s.courses)
-                .arg(s.offerings)
-                .arg(s.enrolments)
-                .arg(describe(d))
+    if (options.command == QLatin1String("generate")) {
+        prepareEmpty(settings, options.force);
+        const GeneratorSummary summary = generateDatabase({options.students, options.seed});
+        printResult(
+            QStringLiteral("Generated %1 students, %2 teachers, %3 courses, %4 offerings, %5 enrolment rows in %6 (%7 s).")
+                .arg(summary.students)
+                .arg(summary.teachers)
+                .arg(summary.courses)
+                .arg(summary.offerings)
+                .arg(summary.enrolments)
+                .arg(describe(settings))
                 .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
         return 0;
     }
-    if (o.command == QLatin1String("passwd"))
-        return setPassword(d, o.arguments);
-    if (o.command == QLatin1String("check")) {
-        Connection::instance().configure(d);
-        const QStringList present = existingTables();
-        if (present.size() == tableNames().size()) {
-            out(QStringLiteral("%1 holds the eight tables.").arg(describe(d)));
-            return 0;
-        }
-        QStringList missing;
-        for (const QString &t : tableNames())
-            if (!present.contains(t))
-                missing << t;
-        err(QStringLiteral("%1 lacks %2").arg(describe(d), missing.join(QStringLiteral(", "))));
-        return 1;
-    }
-    throw DbError(QStringLiteral("unknown command \"%1\" (see --help)").arg(o.command));
+    if (options.command == QLatin1String("passwd"))
+        return setPassword(settings, options.arguments);
+    if (options.command == QLatin1String("check"))
+        return checkTables(settings);
+    throw DbError(QStringLiteral("unknown command \"%1\" (see --help)").arg(options.command));
 }
 
 // Qt's own diagnostics (driver warnings and the like) would break the
@@ -201,7 +210,7 @@ int run(const Options &o)
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtFatalMsg)
-        err(message);
+        printError(message);
 }
 
 }  // namespace
@@ -214,25 +223,25 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
     try {
-        const Options o = parseOptions(app.arguments().mid(1));
-        if (o.help) {
+        const Options options = parseOptions(app.arguments().mid(1));
+        if (options.help) {
             std::fprintf(stdout, "%s", usage().toUtf8().constData());
             return 0;
         }
-        if (o.command.isEmpty()) {
-            err(QStringLiteral("no command given (create, demo, generate, passwd, check; see --help)"));
+        if (options.command.isEmpty()) {
+            printError(QStringLiteral("no command given (create, demo, generate, passwd, check; see --help)"));
             return 2;
         }
-        if (o.command != QLatin1String("passwd") && !o.arguments.isEmpty()) {
-            err(QStringLiteral("unexpected argument \"%1\"").arg(o.arguments.first()));
+        if (options.command != QLatin1String("passwd") && !options.arguments.isEmpty()) {
+            printError(QStringLiteral("unexpected argument \"%1\"").arg(options.arguments.first()));
             return 2;
         }
-        const int status = run(o);
-        Connection::instance().close();
+        const int status = run(options);
+        connection().close();
         return status;
-    } catch (const DbError &e) {
-        err(e.message());
-        Connection::instance().close();
+    } catch (const DbError &error) {
+        printError(error.message());
+        connection().close();
         return 1;
     }
 }

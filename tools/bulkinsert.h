@@ -2,6 +2,8 @@
 // Fast loading of many rows into one table: multi-row INSERT statements of a
 // fixed size, prepared once and run again and again with new values. Used by
 // the demo data and the generator inside one transaction (see Transaction).
+#include "tools/tables.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -18,13 +20,13 @@ QVariant nullInt();
 
 class BulkInsert {
 public:
-    BulkInsert(QSqlDatabase db, const QString &table, const QStringList &columns);
+    // Rows of the table, values in the order of its columns.
+    BulkInsert(QSqlDatabase db, const TableColumns &table);
     ~BulkInsert();
     BulkInsert(const BulkInsert &) = delete;
     BulkInsert &operator=(const BulkInsert &) = delete;
 
-    // Queues one row (values in the order of the columns); a full batch is
-    // written at once. Throws DbError.
+    // Queues one row; a full batch is written at once. Throws DbError.
     void add(const QVariantList &row);
     // Writes what is queued. Throws DbError.
     void flush();
@@ -32,18 +34,18 @@ public:
 
 private:
     QString statement(int rows) const;
+    std::unique_ptr<QSqlQuery> prepared(int rows) const;
     void write(int rows);
 
     QSqlDatabase m_db;
-    QString m_table;
-    QStringList m_columns;
+    TableColumns m_table;
     int m_batchRows;
     std::unique_ptr<QSqlQuery> m_batch;  // the full-batch statement, prepared once
     QVector<QVariant> m_pending;
     qint64 m_written = 0;
 };
 
-// One transaction on the data module's connection: commits on commit(),
+// One transaction on the shared connection: commits on commit(),
 // rolls back if left unfinished (an exception unwinding).
 class Transaction {
 public:

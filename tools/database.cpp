@@ -2,7 +2,9 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "data/roles.h"
 #include "data/schema.h"
+#include "tools/statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,22 +13,30 @@
 
 namespace varnelo::admin {
 
-const QStringList &tableNames()
+namespace {
+
+bool isSqlite()
 {
-    static const QStringList names = {
-        QStringLiteral("VOQ_Reports"),  QStringLiteral("VOQ_Arrangecourses"), QStringLiteral("VOQ_Classrooms"),
-        QStringLiteral("VOQ_Courses"),  QStringLiteral("VOQ_Users"),          QStringLiteral("VOQ_Managers"),
-        QStringLiteral("VOQ_Teachers"), QStringLiteral("VOQ_Students")};
-    return names;
+    return connection().settings().driver == Driver::Sqlite;
 }
+
+// Tuning only: a refusal is harmless.
+void tune(const QString &sql)
+{
+    QSqlQuery query(connection().database());
+    query.exec(sql);
+}
+
+}  // namespace
 
 QStringList existingTables()
 {
     QStringList present;
-    const QStringList all = Connection::instance().database().tables(QSql::Tables);
+    const QStringList all = connection().database().tables(QSql::Tables);
     for (const QString &name : tableNames())
-        for (const QString &t : all)
-            if (t.compare(name, Qt::CaseInsensitive) == 0 || t.endsWith(QLatin1Char('.') + name, Qt::CaseInsensitive)) {
+        for (const QString &table : all)
+            if (table.compare(name, Qt::CaseInsensitive) == 0
+                || table.endsWith(QLatin1Char('.') + name, Qt::CaseInsensitive)) {
                 present << name;
                 break;
             }
@@ -35,11 +45,11 @@ QStringList existingTables()
 
 void dropTables(const QStringList &tables)
 {
-    Query q;
+    Query drop;
     for (const QString &name : tableNames())
         if (tables.contains(name)) {
-            q.setSql(QStringLiteral("DROP TABLE %1").arg(name));
-            q.execute();
+            drop.setSql(statements::DropTable.arg(name));
+            drop.execute();
         }
 }
 
@@ -50,45 +60,19 @@ void ensureSqliteFile(const QString &path)
         return;
     if (!QDir().mkpath(info.absolutePath()))
         throw DbError(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw DbError(QStringLiteral("cannot create %1: %2").arg(path, f.errorString()));
-}
-
-static bool isIndex(const QString &statement)
-{
-    const QString s = statement.simplified().toUpper();
-    return s.startsWith(QLatin1String("CREATE INDEX")) || s.startsWith(QLatin1String("CREATE UNIQUE INDEX"));
-}
-
-static void runSchema(bool indexes)
-{
-    Query q;
-    for (const QString &statement : schemaStatements(Connection::instance().settings().driver)) {
-        if (isIndex(statement) != indexes)
-            continue;
-        q.setSql(statement);
-        q.execute();
-    }
-}
-
-void createTables() { runSchema(false); }
-void createIndexes() { runSchema(true); }
-
-static void exec(const QString &sql)
-{
-    QSqlQuery q(Connection::instance().database());
-    q.exec(sql);  // tuning only: a refusal is harmless
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
 }
 
 void beginBulkLoad()
 {
-    if (Connection::instance().settings().driver == Driver::Sqlite) {
+    if (isSqlite()) {
         // A rollback journal instead of the write-ahead log: the new pages go
         // straight into the file instead of being written twice.
-        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        exec(QStringLiteral("PRAGMA cache_size=-262144"));
+        tune(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        tune(QStringLiteral("PRAGMA synchronous=OFF"));
+        tune(QStringLiteral("PRAGMA cache_size=-262144"));
     }
 }
 
@@ -97,25 +81,25 @@ void endBulkLoad()
     // Fresh statistics for the planner, table by table (a database-wide
     // ANALYZE touches catalogs that only a superuser may analyze).
     for (const QString &table : tableNames())
-        exec(QStringLiteral("ANALYZE %1").arg(table));
-    if (Connection::instance().settings().driver == Driver::Sqlite) {
-        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        tune(statements::AnalyzeTable.arg(table));
+    if (isSqlite()) {
+        tune(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        tune(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
 }
 
 void insertUserRows()
 {
-    Query q;
-    const QList<QPair<QString, QString>> rows = {{QStringLiteral("Student"), QLatin1String(StudentPower)},
-                                                 {QStringLiteral("Teacher"), QLatin1String(TeacherPower)},
-                                                 {QStringLiteral("Manager"), QLatin1String(ManagerPower)}};
-    for (const auto &[type, power] : rows) {
-        q.setSql(QStringLiteral("INSERT INTO VOQ_Users (Usertype, Userpower, Userstate) VALUES (:a, :b, :c)"));
-        q.bind(QStringLiteral("a"), type);
-        q.bind(QStringLiteral("b"), power);
-        q.bind(QStringLiteral("c"), QStringLiteral("0"));
-        q.execute();
+    const QPair<Role, const char *> rows[] = {{Role::Student, StudentPermissions},
+                                              {Role::Teacher, TeacherPermissions},
+                                              {Role::Manager, ManagerPermissions}};
+    Query insert;
+    for (const auto &[role, permissions] : rows) {
+        insert.setSql(statements::InsertUserRow);
+        insert.bind(QStringLiteral("role"), roleCode(role));
+        insert.bind(QStringLiteral("permissions"), QLatin1String(permissions));
+        insert.bind(QStringLiteral("state"), QStringLiteral("0"));
+        insert.execute();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
 #include "tools/names.h"
+#include "tools/tables.h"
 
 #include <QMap>
 #include <QVector>
@@ -17,8 +18,6 @@ namespace {
 constexpr quint64 DemoSeed = 20080901;
 const char *const StudentPassword = "123456";
 const char *const TeacherPassword = "123456";
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 struct TermDef {
     const char *year;
@@ -141,66 +140,67 @@ private:
     void buildEnrolments();
     void enrol(const Student &s, int offering, int term, Rng &rng, int forcedScore = -1);
 
-    QVector<Teacher> teachers;
-    QVector<Room> rooms;
-    QVector<Course> courses;
-    QVector<Offering> offerings;
-    QVector<Student> students;
-    QVector<QVariantList> reports;
+    QVector<Teacher> m_teachers;
+    QVector<Room> m_rooms;
+    QVector<Course> m_courses;
+    QVector<Offering> m_offerings;
+    QVector<Student> m_students;
+    QVector<QVariantList> m_enrolments;
     // Offerings per speciality and term: common, college, two of the
     // speciality's own course, the two limited electives.
-    int common[9][6], college[9][6], own[9][6][2], limited[9][6][2];
-    QVector<int> publicOfferings[6], peOfferings[6];
-    int roomCursor = 0;
+    int m_common[9][6], m_college[9][6], m_own[9][6][2], m_limited[9][6][2];
+    QVector<int> m_publicOfferings[6], m_peOfferings[6];
+    int m_roomCursor = 0;
 };
 
 int DemoBuilder::addCourse(const QString &name, const QString &type, double credit)
 {
-    static const QMap<QString, char> prefix = {{u("必修课"), '1'}, {u("限选课"), '2'}, {u("公选课"), '3'}, {u("体育课"), '4'}};
+    static const QMap<QString, char> prefix = {
+        {utf8("必修课"), '1'}, {utf8("限选课"), '2'}, {utf8("公选课"), '3'}, {utf8("体育课"), '4'}};
     int n = 0;
-    for (const Course &c : courses)
+    for (const Course &c : m_courses)
         if (c.type == type)
             ++n;
-    courses.append({QStringLiteral("%1%2").arg(QLatin1Char(prefix.value(type))).arg(n + 1, 4, 10, QLatin1Char('0')),
-                    name, type, credit});
-    return int(courses.size() - 1);
+    m_courses.append({QStringLiteral("%1%2").arg(QLatin1Char(prefix.value(type))).arg(n + 1, 4, 10, QLatin1Char('0')),
+                      name, type, credit});
+    return int(m_courses.size() - 1);
 }
 
 int DemoBuilder::addOffering(int course, int teacher, int room, int speciality, int term)
 {
     const CollegeDef &c = Colleges[speciality / 3];
-    offerings.append({course, teacher, room, u(c.name), u(c.specialities[speciality % 3].name), term});
-    return int(offerings.size() - 1);
+    m_offerings.append({course, teacher, room, utf8(c.name), utf8(c.specialities[speciality % 3].name), term});
+    return int(m_offerings.size() - 1);
 }
 
 void DemoBuilder::buildTeachers()
 {
     Rng rng(DemoSeed, 1, 0);
-    auto add = [&](const QString &college, const QString &dept, const QString &title) {
+    auto add = [&](const QString &collegeName, const QString &dept, const QString &title) {
         const bool male = rng.chance(55);
         int age = 30;
         double wage = 3000;
-        if (title == u("教授")) {
+        if (title == utf8("教授")) {
             age = rng.between(45, 62);
             wage = rng.between(900, 1600) * 10.0;
-        } else if (title == u("副教授")) {
+        } else if (title == utf8("副教授")) {
             age = rng.between(36, 55);
             wage = rng.between(650, 950) * 10.0;
-        } else if (title == u("讲师")) {
+        } else if (title == utf8("讲师")) {
             age = rng.between(28, 45);
             wage = rng.between(450, 680) * 10.0;
         } else {
             age = rng.between(24, 30);
             wage = rng.between(300, 450) * 10.0;
         }
-        teachers.append({QString::number(1001 + teachers.size()), personName(rng, male), male ? u("男") : u("女"), age,
-                         college, dept, title, wage});
+        m_teachers.append({QString::number(1001 + m_teachers.size()), personName(rng, male),
+                           male ? utf8("男") : utf8("女"), age, collegeName, dept, title, wage});
     };
     for (const CollegeDef &c : Colleges)
         for (int i = 0; i < 9; ++i)
-            add(u(c.name), u(c.offices[i % 3]), u(Titles[i]));
+            add(utf8(c.name), utf8(c.offices[i % 3]), utf8(Titles[i]));
     for (int i = 0; i < 3; ++i)
-        add(u(PeCollege), u(PeOffice), u(PeTitles[i]));
+        add(utf8(PeCollege), utf8(PeOffice), utf8(PeTitles[i]));
 }
 
 void DemoBuilder::buildRooms()
@@ -208,41 +208,43 @@ void DemoBuilder::buildRooms()
     // Building A and B: ordinary rooms; C: lecture halls for the shared courses.
     for (int floor = 1; floor <= 3; ++floor)
         for (int n = 1; n <= 4; ++n)
-            rooms.append({QStringLiteral("A%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("A"),
-                          QStringLiteral("%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), n % 2 ? 60 : 45});
+            m_rooms.append({QStringLiteral("A%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("A"),
+                            QStringLiteral("%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), n % 2 ? 60 : 45});
     for (int floor = 1; floor <= 3; ++floor)
         for (int n = 1; n <= 3; ++n)
-            rooms.append({QStringLiteral("B%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("B"),
-                          QStringLiteral("%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), n == 3 ? 80 : 50});
+            m_rooms.append({QStringLiteral("B%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("B"),
+                            QStringLiteral("%1%2").arg(floor).arg(n, 2, 10, QLatin1Char('0')), n == 3 ? 80 : 50});
     for (int n = 1; n <= 4; ++n)
-        rooms.append({QStringLiteral("C1%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("C"),
-                      QStringLiteral("1%1").arg(n, 2, 10, QLatin1Char('0')), 120 + 30 * (n % 2)});
+        m_rooms.append({QStringLiteral("C1%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("C"),
+                        QStringLiteral("1%1").arg(n, 2, 10, QLatin1Char('0')), 120 + 30 * (n % 2)});
 }
 
 void DemoBuilder::buildCourses()
 {
-    const QString compulsory = u("必修课"), limitedKind = u("限选课"), publicKind = u("公选课"), pe = u("体育课");
+    const QString compulsory = utf8("必修课"), limitedKind = utf8("限选课"), publicKind = utf8("公选课"),
+                  pe = utf8("体育课");
     int commonCourse[6], collegeCourse[3][6], ownCourse[9][6], limitedCourse[3][6][2];
     for (int t = 0; t < 6; ++t)
-        commonCourse[t] = addCourse(u(CommonCourses[t]), compulsory, t == 3 ? 4.0 : (t == 4 ? 1.0 : 3.0));
+        commonCourse[t] = addCourse(utf8(CommonCourses[t]), compulsory, t == 3 ? 4.0 : (t == 4 ? 1.0 : 3.0));
     for (int c = 0; c < 3; ++c)
         for (int t = 0; t < 6; ++t)
-            collegeCourse[c][t] = addCourse(u(Colleges[c].courses[t]), compulsory, t < 2 ? 5.0 : 3.0);
+            collegeCourse[c][t] = addCourse(utf8(Colleges[c].courses[t]), compulsory, t < 2 ? 5.0 : 3.0);
     for (int s = 0; s < 9; ++s)
         for (int t = 0; t < 6; ++t)
-            ownCourse[s][t] = addCourse(u(Colleges[s / 3].specialities[s % 3].courses[t]), compulsory, t % 2 ? 3.5 : 4.0);
+            ownCourse[s][t] =
+                addCourse(utf8(Colleges[s / 3].specialities[s % 3].courses[t]), compulsory, t % 2 ? 3.5 : 4.0);
     for (int c = 0; c < 3; ++c)
         for (int t = 0; t < 6; ++t)
             for (int k = 0; k < 2; ++k)
-                limitedCourse[c][t][k] = addCourse(u(Colleges[c].limited[t][k]), limitedKind, 2.0);
+                limitedCourse[c][t][k] = addCourse(utf8(Colleges[c].limited[t][k]), limitedKind, 2.0);
     int publicCourse[10], peCourse[10];
     for (int p = 0; p < 10; ++p)
-        publicCourse[p] = addCourse(u(PublicCourses[p]), publicKind, p % 3 ? 1.5 : 2.0);
+        publicCourse[p] = addCourse(utf8(PublicCourses[p]), publicKind, p % 3 ? 1.5 : 2.0);
     for (int p = 0; p < 10; ++p)
-        peCourse[p] = addCourse(u(PeCourses[p]), pe, 1.0);
+        peCourse[p] = addCourse(utf8(PeCourses[p]), pe, 1.0);
 
     const int ordinaryRooms = 21;  // A and B; the C halls follow them
-    auto nextRoom = [&] { return roomCursor++ % ordinaryRooms; };
+    auto nextRoom = [&] { return m_roomCursor++ % ordinaryRooms; };
 
     // Offerings of each college and term go round its nine teachers, so that
     // every teacher has two offerings a term and no course twice.
@@ -252,12 +254,12 @@ void DemoBuilder::buildCourses()
             auto teacher = [&] { return c * 9 + (k++ + 7 + 2 * t) % 9; };
             for (int l = 0; l < 3; ++l) {
                 const int s = c * 3 + l;
-                common[s][t] = addOffering(commonCourse[t], teacher(), ordinaryRooms + (s + t) % 4, s, t);
-                college[s][t] = addOffering(collegeCourse[c][t], teacher(), nextRoom(), s, t);
-                own[s][t][0] = addOffering(ownCourse[s][t], teacher(), nextRoom(), s, t);
-                own[s][t][1] = addOffering(ownCourse[s][t], teacher(), nextRoom(), s, t);
-                limited[s][t][0] = addOffering(limitedCourse[c][t][0], teacher(), nextRoom(), s, t);
-                limited[s][t][1] = addOffering(limitedCourse[c][t][1], teacher(), nextRoom(), s, t);
+                m_common[s][t] = addOffering(commonCourse[t], teacher(), ordinaryRooms + (s + t) % 4, s, t);
+                m_college[s][t] = addOffering(collegeCourse[c][t], teacher(), nextRoom(), s, t);
+                m_own[s][t][0] = addOffering(ownCourse[s][t], teacher(), nextRoom(), s, t);
+                m_own[s][t][1] = addOffering(ownCourse[s][t], teacher(), nextRoom(), s, t);
+                m_limited[s][t][0] = addOffering(limitedCourse[c][t][0], teacher(), nextRoom(), s, t);
+                m_limited[s][t][1] = addOffering(limitedCourse[c][t][1], teacher(), nextRoom(), s, t);
             }
         }
     // Public electives and PE: each course in two terms, half a year apart
@@ -266,9 +268,10 @@ void DemoBuilder::buildCourses()
         for (int t : {p % 6, (p + 3) % 6}) {
             // Not the first teacher, so that the demo teacher's roster stays small.
             const int teacher = 1 + (p * 7 + t * 5) % 26;
-            publicOfferings[t].append(addOffering(publicCourse[p], teacher, ordinaryRooms + (p + t) % 4, teacher / 9 * 3, t));
+            m_publicOfferings[t].append(
+                addOffering(publicCourse[p], teacher, ordinaryRooms + (p + t) % 4, teacher / 9 * 3, t));
             const int peTeacher = 27 + (p + (t >= 3 ? 1 : 0)) % 3;
-            peOfferings[t].append(addOffering(peCourse[p], peTeacher, -1, (p + t) % 9, t));
+            m_peOfferings[t].append(addOffering(peCourse[p], peTeacher, -1, (p + t) % 9, t));
         }
 }
 
@@ -283,15 +286,15 @@ void DemoBuilder::buildStudents()
             const auto [year, cls] = combos.at(combo);
             const int count = 4 + (combo + s) % 2;
             for (int n = 1; n <= count; ++n) {
-                Rng rng(DemoSeed, 2, quint64(students.size()));
+                Rng rng(DemoSeed, 2, quint64(m_students.size()));
                 const bool male = rng.chance(s / 3 == 2 ? 30 : 60);
                 const QString sno = QStringLiteral("%1%2%3%4")
                                         .arg(year)
                                         .arg(s + 1, 2, 10, QLatin1Char('0'))
                                         .arg(cls, 2, 10, QLatin1Char('0'))
                                         .arg(n, 2, 10, QLatin1Char('0'));
-                students.append({sno, personName(rng, male), male ? u("男") : u("女"), 2008 - year + 18 + rng.below(3), s,
-                                 year, cls, combo});
+                m_students.append({sno, personName(rng, male), male ? utf8("男") : utf8("女"),
+                                   2008 - year + 18 + rng.below(3), s, year, cls, combo});
             }
         }
     }
@@ -299,10 +302,10 @@ void DemoBuilder::buildStudents()
 
 void DemoBuilder::enrol(const Student &s, int offering, int term, Rng &rng, int forcedScore)
 {
-    const Offering &o = offerings.at(offering);
-    const Teacher &t = teachers.at(o.teacher);
-    const QVariant clno = o.room < 0 ? nullText() : QVariant(rooms.at(o.room).clno);
-    const QVariant clname = o.room < 0 ? nullText() : QVariant(rooms.at(o.room).label());
+    const Offering &o = m_offerings.at(offering);
+    const Teacher &t = m_teachers.at(o.teacher);
+    const QVariant clno = o.room < 0 ? nullText() : QVariant(m_rooms.at(o.room).clno);
+    const QVariant clname = o.room < 0 ? nullText() : QVariant(m_rooms.at(o.room).label());
     // Grades: most pass; a few are not entered yet; a failed exam has a
     // make-up record beside the normal one.
     QVariant score = nullReal();
@@ -314,32 +317,32 @@ void DemoBuilder::enrol(const Student &s, int offering, int term, Rng &rng, int 
     if (value >= 0)
         score = double(value);
     const QString year = QString::fromLatin1(Terms[term].year);
-    reports.append({s.sno, courses.at(o.course).cno, t.tno, t.name, clno, clname, year, Terms[term].semester, score,
-                    QStringLiteral("1")});
+    m_enrolments.append({s.sno, m_courses.at(o.course).cno, t.tno, t.name, clno, clname, year, Terms[term].semester,
+                         score, QStringLiteral("1")});
     if (value >= 0 && value < 60) {
         const double makeUp = forcedScore >= 0 ? 76 : (rng.chance(85) ? rng.between(60, 82) : rng.between(40, 59));
-        reports.append({s.sno, courses.at(o.course).cno, t.tno, t.name, clno, clname, year, Terms[term].semester, makeUp,
-                        QStringLiteral("0")});
+        m_enrolments.append({s.sno, m_courses.at(o.course).cno, t.tno, t.name, clno, clname, year, Terms[term].semester,
+                             makeUp, QStringLiteral("0")});
     }
 }
 
 void DemoBuilder::buildEnrolments()
 {
-    for (int i = 0; i < students.size(); ++i) {
-        const Student &s = students.at(i);
+    for (int i = 0; i < m_students.size(); ++i) {
+        const Student &s = m_students.at(i);
         Rng rng(DemoSeed, 3, quint64(i));
         for (int t = 0; t < GradedTerms; ++t) {
             if (s.year > 2008)  // not yet enrolled in 2008/2009
                 continue;
             // The first demo student failed C programming and passed its make-up.
             const bool first = (i == 0 && t == 0);
-            enrol(s, common[s.speciality][t], t, rng);
-            enrol(s, college[s.speciality][t], t, rng);
-            enrol(s, own[s.speciality][t][s.combo % 2], t, rng, first ? 52 : -1);
-            enrol(s, limited[s.speciality][t][s.combo % 2], t, rng);
-            enrol(s, peOfferings[t].at(rng.below(int(peOfferings[t].size()))), t, rng);
+            enrol(s, m_common[s.speciality][t], t, rng);
+            enrol(s, m_college[s.speciality][t], t, rng);
+            enrol(s, m_own[s.speciality][t][s.combo % 2], t, rng, first ? 52 : -1);
+            enrol(s, m_limited[s.speciality][t][s.combo % 2], t, rng);
+            enrol(s, m_peOfferings[t].at(rng.below(int(m_peOfferings[t].size()))), t, rng);
             if (rng.chance(60))
-                enrol(s, publicOfferings[t].at(rng.below(int(publicOfferings[t].size()))), t, rng);
+                enrol(s, m_publicOfferings[t].at(rng.below(int(m_publicOfferings[t].size()))), t, rng);
         }
     }
 }
@@ -362,74 +365,60 @@ void DemoBuilder::write()
                                     ? studentHash
                                     : passwords::hash(QString::fromLatin1(TeacherPassword));
 
-    QSqlDatabase db = Connection::instance().database();
-    Transaction tx(db);
+    QSqlDatabase db = connection().database();
+    Transaction transaction(db);
     {
-        BulkInsert ins(db, QStringLiteral("VOQ_Students"),
-                       {QStringLiteral("Sno"), QStringLiteral("Sname"), QStringLiteral("Scollege"),
-                        QStringLiteral("Sspeciality"), QStringLiteral("Syear"), QStringLiteral("Sclass"),
-                        QStringLiteral("Ssex"), QStringLiteral("Sage"), QStringLiteral("Spassword")});
-        for (const Student &s : students) {
+        BulkInsert students(db, tables::Students);
+        for (const Student &s : m_students) {
             const CollegeDef &c = Colleges[s.speciality / 3];
-            ins.add({s.sno, s.name, u(c.name), u(c.specialities[s.speciality % 3].name), QString::number(s.year),
-                     QString::number(s.cls), s.sex, s.age, studentHash});
+            students.add({s.sno, s.name, utf8(c.name), utf8(c.specialities[s.speciality % 3].name),
+                          QString::number(s.year), QString::number(s.cls), s.sex, s.age, studentHash});
         }
-        ins.flush();
+        students.flush();
     }
     {
-        BulkInsert ins(db, QStringLiteral("VOQ_Teachers"),
-                       {QStringLiteral("Tno"), QStringLiteral("Tname"), QStringLiteral("Tsex"), QStringLiteral("Tage"),
-                        QStringLiteral("Tcollege"), QStringLiteral("Tdept"), QStringLiteral("Ttitle"),
-                        QStringLiteral("Twages"), QStringLiteral("Tpassword")});
-        for (const Teacher &t : teachers)
-            ins.add({t.tno, t.name, t.sex, t.age, t.college, t.dept, t.title, t.wages, teacherHash});
-        ins.flush();
+        BulkInsert teachers(db, tables::Teachers);
+        for (const Teacher &t : m_teachers)
+            teachers.add({t.tno, t.name, t.sex, t.age, t.college, t.dept, t.title, t.wages, teacherHash});
+        teachers.flush();
     }
     {
-        BulkInsert ins(db, QStringLiteral("VOQ_Managers"),
-                       {QStringLiteral("Mno"), QStringLiteral("Mname"), QStringLiteral("Mpassword")});
+        BulkInsert managers(db, tables::Managers);
         for (const DemoAccount &a : demoAccounts())
-            if (a.role == u("管理员"))
-                ins.add({a.account, a.account == QLatin1String("admin") ? u("系统管理员") : u("教务处管理员"),
-                         passwords::hash(a.password)});
-        ins.flush();
+            if (a.role == Role::Manager)
+                managers.add({a.account,
+                              a.account == QLatin1String("admin") ? utf8("系统管理员") : utf8("教务处管理员"),
+                              passwords::hash(a.password)});
+        managers.flush();
     }
     {
-        BulkInsert ins(db, QStringLiteral("VOQ_Courses"),
-                       {QStringLiteral("Cno"), QStringLiteral("Cname"), QStringLiteral("Ctype"), QStringLiteral("Ccredit")});
-        for (const Course &c : courses)
-            ins.add({c.cno, c.name, c.type, c.credit});
-        ins.flush();
+        BulkInsert courses(db, tables::Courses);
+        for (const Course &c : m_courses)
+            courses.add({c.cno, c.name, c.type, c.credit});
+        courses.flush();
     }
     {
-        BulkInsert ins(db, QStringLiteral("VOQ_Classrooms"),
-                       {QStringLiteral("Clno"), QStringLiteral("CLbuild"), QStringLiteral("CLflag"), QStringLiteral("CLnum"),
-                        QStringLiteral("CLcontainer")});
-        for (const Room &r : rooms)
-            ins.add({r.clno, r.build, QStringLiteral("-"), r.num, r.capacity});
-        ins.flush();
+        BulkInsert classrooms(db, tables::Classrooms);
+        for (const Room &r : m_rooms)
+            classrooms.add({r.clno, r.build, QStringLiteral("-"), r.num, r.capacity});
+        classrooms.flush();
     }
     {
-        BulkInsert ins(db, QStringLiteral("VOQ_Arrangecourses"),
-                       {QStringLiteral("Cno"), QStringLiteral("Tno"), QStringLiteral("Clno"), QStringLiteral("Acollege"),
-                        QStringLiteral("Aspeciality"), QStringLiteral("Ayear"), QStringLiteral("Asemester")});
-        for (const Offering &o : offerings)
-            ins.add({courses.at(o.course).cno, teachers.at(o.teacher).tno,
-                     o.room < 0 ? nullText() : QVariant(rooms.at(o.room).clno), o.college, o.speciality,
-                     QString::fromLatin1(Terms[o.term].year), Terms[o.term].semester});
-        ins.flush();
+        BulkInsert offerings(db, tables::Offerings);
+        for (const Offering &o : m_offerings)
+            offerings.add({m_courses.at(o.course).cno, m_teachers.at(o.teacher).tno,
+                           o.room < 0 ? nullText() : QVariant(m_rooms.at(o.room).clno), o.college, o.speciality,
+                           QString::fromLatin1(Terms[o.term].year), Terms[o.term].semester});
+        offerings.flush();
     }
     {
-        BulkInsert ins(db, QStringLiteral("VOQ_Reports"),
-                       {QStringLiteral("Sno"), QStringLiteral("Cno"), QStringLiteral("Tno"), QStringLiteral("Tname"),
-                        QStringLiteral("Clno"), QStringLiteral("Clname"), QStringLiteral("Cyear"),
-                        QStringLiteral("Csemester"), QStringLiteral("Sscore"), QStringLiteral("Spassed")});
-        for (const QVariantList &row : reports)
-            ins.add(row);
-        ins.flush();
+        BulkInsert enrolments(db, tables::Enrolments);
+        for (const QVariantList &row : m_enrolments)
+            enrolments.add(row);
+        enrolments.flush();
     }
     insertUserRows();
-    tx.commit();
+    transaction.commit();
 }
 
 }  // namespace
@@ -437,10 +426,10 @@ void DemoBuilder::write()
 QList<DemoAccount> demoAccounts()
 {
     return {
-        {u("学生"), QStringLiteral("2006010101"), QString::fromLatin1(StudentPassword)},
-        {u("教师"), QStringLiteral("1001"), QString::fromLatin1(TeacherPassword)},
-        {u("管理员"), QStringLiteral("admin"), QStringLiteral("admin123")},
-        {u("管理员"), QStringLiteral("jwc"), QStringLiteral("jwc123")},
+        {Role::Student, QStringLiteral("2006010101"), QString::fromLatin1(StudentPassword)},
+        {Role::Teacher, QStringLiteral("1001"), QString::fromLatin1(TeacherPassword)},
+        {Role::Manager, QStringLiteral("admin"), QStringLiteral("admin123")},
+        {Role::Manager, QStringLiteral("jwc"), QStringLiteral("jwc123")},
     };
 }
 

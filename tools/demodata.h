@@ -5,13 +5,15 @@
 // term lists (2008/2009(1) .. 2010/2011(2)), and graded enrolments (with
 // make-up records) for 2008/2009(1) and 2008/2009(2). Deterministic: every
 // run makes the same rows, apart from the salts of the password hashes.
+#include "data/roles.h"
+
 #include <QList>
 #include <QString>
 
 namespace varnelo::admin {
 
 struct DemoAccount {
-    QString role;      // 学生, 教师, 管理员 (the login window's role items)
+    Role role;
     QString account;   // account number
     QString password;  // the demo password (stored only as its hash)
 };
@@ -20,7 +22,7 @@ struct DemoAccount {
 // password of the student and teacher listed here.
 QList<DemoAccount> demoAccounts();
 
-// Fills the eight (empty) tables on the data module's connection in one
+// Fills the eight (empty) tables on the shared connection in one
 // transaction. Throws DbError.
 void loadDemoData();
 

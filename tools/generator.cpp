@@ -2,9 +2,11 @@
 
 #include "data/connection.h"
 #include "data/passwords.h"
+#include "data/schema.h"
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
 #include "tools/names.h"
+#include "tools/tables.h"
 
 #include <QStringList>
 #include <QVector>
@@ -13,8 +15,6 @@ namespace varnelo::admin {
 
 namespace {
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-
 constexpr int Colleges = 20;
 constexpr int SpecialitiesPerCollege = 10;
 constexpr int Specialities = Colleges * SpecialitiesPerCollege;
@@ -22,6 +22,7 @@ constexpr int FirstYear = 2006;  // years of entry 2006 .. 2009
 constexpr int Years = 4;
 constexpr int Terms = 6;
 constexpr int ClassSize = 40;
+constexpr int Rooms = 500;  // classrooms A101 .. J510, 50 to a building
 constexpr int CompulsoryPerCollege = 60, LimitedPerCollege = 25, PublicCourses = 200, PeCourses = 100;
 // Per speciality and term: three compulsory courses, each given twice (one
 // offering for the even, one for the odd years of entry), and two limited
@@ -86,7 +87,7 @@ QString specialityName(int s)
 {
     const CollegeDef &c = CollegeDefs[s / SpecialitiesPerCollege];
     const int l = s % SpecialitiesPerCollege;
-    return l < 5 ? u(c.specialities[l]) : u(c.specialities[l - 5]) + u(SpecialityVariants[l - 5]);
+    return l < 5 ? utf8(c.specialities[l]) : utf8(c.specialities[l - 5]) + utf8(SpecialityVariants[l - 5]);
 }
 
 struct Offering {
@@ -161,8 +162,7 @@ Plan::Plan(int n) : students(n)
 {
     teachersPerCollege = qMax(8, (n / 20 + Colleges / 2) / Colleges);
     offerings.reserve(CollegeOfferings + 2 * (PublicCourses + PeCourses));
-    const int rooms = 500;
-    auto room = [&] { return int(offerings.size() * 7 % rooms); };
+    auto room = [&] { return int(offerings.size() * 7 % Rooms); };
     for (int c = 0; c < Colleges; ++c)
         for (int t = 0; t < Terms; ++t) {
             // The college's offerings of a term go round its teachers, starting
@@ -231,23 +231,25 @@ QString courseName(int course)
     const int limited = Colleges * LimitedPerCollege;
     if (course < compulsory) {
         const int c = course / CompulsoryPerCollege, j = course % CompulsoryPerCollege;
-        return u(CollegeDefs[c].stem) + u(CompulsoryTopics[j % 15]) + QLatin1Char('(') + u(Numerals[j / 15]) + QLatin1Char(')');
+        return utf8(CollegeDefs[c].stem) + utf8(CompulsoryTopics[j % 15]) + QLatin1Char('(') + utf8(Numerals[j / 15])
+               + QLatin1Char(')');
     }
     course -= compulsory;
     if (course < limited) {
         const int c = course / LimitedPerCollege, j = course % LimitedPerCollege;
-        return u(CollegeDefs[c].stem) + u(LimitedTopics[j % 5]) + QLatin1Char('(') + u(Numerals[j / 5]) + QLatin1Char(')');
+        return utf8(CollegeDefs[c].stem) + utf8(LimitedTopics[j % 5]) + QLatin1Char('(') + utf8(Numerals[j / 5])
+               + QLatin1Char(')');
     }
     course -= limited;
     if (course < PublicCourses)
-        return u(PublicTopics[course % 40]) + QLatin1Char('(') + u(Numerals[course / 40]) + QLatin1Char(')');
+        return utf8(PublicTopics[course % 40]) + QLatin1Char('(') + utf8(Numerals[course / 40]) + QLatin1Char(')');
     course -= PublicCourses;
-    return u(Sports[course % 20]) + QLatin1Char('(') + u(Numerals[course / 20]) + QLatin1Char(')');
+    return utf8(Sports[course % 20]) + QLatin1Char('(') + utf8(Numerals[course / 20]) + QLatin1Char(')');
 }
 
 const QString &courseKind(int course)
 {
-    static const QString kinds[4] = {u("必修课"), u("限选课"), u("公选课"), u("体育课")};
+    static const QString kinds[4] = {utf8("必修课"), utf8("限选课"), utf8("公选课"), utf8("体育课")};
     return kinds[Plan::cno(course).at(0).digitValue() - 1];
 }
 
@@ -261,10 +263,17 @@ double courseCredit(int course)
     }
 }
 
-QString roomClno(int room) { return QStringLiteral("%1%2%3").arg(QChar('A' + room / 50)).arg(room % 50 / 10 + 1).arg(room % 10 + 1, 2, 10, QLatin1Char('0')); }
-QString roomLabel(int room) { return QStringLiteral("%1-%2%3").arg(QChar('A' + room / 50)).arg(room % 50 / 10 + 1).arg(room % 10 + 1, 2, 10, QLatin1Char('0')); }
+// Classroom r: building A.. (50 rooms each), floor 1..5, room 01..10.
+QChar roomBuilding(int room) { return QChar('A' + room / 50); }
+QString roomNumber(int room)
+{
+    return QStringLiteral("%1%2").arg(room % 50 / 10 + 1).arg(room % 10 + 1, 2, 10, QLatin1Char('0'));
+}
+QString roomClno(int room) { return roomBuilding(room) + roomNumber(room); }
+QString roomLabel(int room) { return roomBuilding(room) + QLatin1Char('-') + roomNumber(room); }
 
-QString benchStudent(const Plan &) { return QStringLiteral("20070010101"); }
+// The benchmark student: speciality 1, year of entry 2007, class 1, the first.
+QString benchStudent() { return QStringLiteral("20070010101"); }
 
 int benchTeacher(const Plan &plan)
 {
@@ -272,179 +281,212 @@ int benchTeacher(const Plan &plan)
     return plan.offerings.at(Plan::compulsoryOffering(0, 0, 0, 2007 % 2)).teacher;
 }
 
+// Writes the rows of a plan, table by table, inside the caller's transaction.
+class CollegeWriter {
+public:
+    CollegeWriter(const Plan &plan, quint64 seed, QSqlDatabase db);
+
+    qint64 writeStudents();
+    qint64 writeTeachers();
+    void writeManagers();
+    qint64 writeCourses();
+    void writeClassrooms();
+    qint64 writeOfferings();
+    qint64 writeEnrolments();
+
+private:
+    // The benchmark accounts get a hash of their own; every other account
+    // shares one.
+    QString passwordHashOf(const QString &account) const;
+
+    const Plan &m_plan;
+    quint64 m_seed;
+    QSqlDatabase m_db;
+    QList<DemoAccount> m_benchAccounts;
+    QString m_sharedHash;
+    // Teachers' names are needed again for the copies in the enrolment rows.
+    QStringList m_teacherNames;
+    QVector<QString> m_specialityNames;
+};
+
+CollegeWriter::CollegeWriter(const Plan &plan, quint64 seed, QSqlDatabase db)
+    : m_plan(plan)
+    , m_seed(seed)
+    , m_db(db)
+    , m_benchAccounts(benchAccounts(plan.students))
+    , m_sharedHash(passwords::hash(QString::fromLatin1(StudentPassword)))
+{
+    m_teacherNames.reserve(plan.teachers());
+    for (int t = 0; t < plan.teachers(); ++t) {
+        Rng rng(seed, 11, quint64(t));
+        m_teacherNames << personName(rng, rng.chance(55));
+    }
+    m_specialityNames.resize(Specialities);
+    for (int s = 0; s < Specialities; ++s)
+        m_specialityNames[s] = specialityName(s);
+}
+
+QString CollegeWriter::passwordHashOf(const QString &account) const
+{
+    for (const DemoAccount &a : m_benchAccounts)
+        if (a.account == account && a.role != Role::Manager)
+            return passwords::hash(a.password);
+    return m_sharedHash;
+}
+
+qint64 CollegeWriter::writeStudents()
+{
+    BulkInsert students(m_db, tables::Students);
+    const QString male = utf8("男"), female = utf8("女");
+    forEachStudent(m_plan, [&](const Student &st) {
+        Rng rng(m_seed, 12, quint64(st.index));
+        const bool isMale = rng.chance(55);
+        students.add({st.sno, personName(rng, isMale), utf8(CollegeDefs[st.speciality / SpecialitiesPerCollege].name),
+                      m_specialityNames[st.speciality], QString::number(st.year), QString::number(st.cls),
+                      isMale ? male : female, 2008 - st.year + 18 + rng.below(3), passwordHashOf(st.sno)});
+    });
+    students.flush();
+    return students.rowsWritten();
+}
+
+qint64 CollegeWriter::writeTeachers()
+{
+    static const int ageLow[4] = {24, 28, 36, 45}, ageHigh[4] = {30, 45, 55, 62};
+    static const int wageLow[4] = {300, 450, 650, 900}, wageHigh[4] = {450, 680, 950, 1600};
+    BulkInsert teachers(m_db, tables::Teachers);
+    for (int t = 0; t < m_plan.teachers(); ++t) {
+        Rng rng(m_seed, 13, quint64(t));
+        const int local = t % m_plan.teachersPerCollege;
+        const QString title = utf8(Titles[local % 10]);
+        const int rank = local % 10 < 2 ? 3 : local % 10 < 5 ? 2 : local % 10 < 9 ? 1 : 0;
+        Rng nameRng(m_seed, 11, quint64(t));
+        const bool male = nameRng.chance(55);
+        const CollegeDef &c = CollegeDefs[t / m_plan.teachersPerCollege];
+        teachers.add({m_plan.tno(t), m_teacherNames.at(t), male ? utf8("男") : utf8("女"),
+                      rng.between(ageLow[rank], ageHigh[rank]), utf8(c.name), utf8(c.stem) + utf8(Offices[local % 3]),
+                      title, rng.between(wageLow[rank], wageHigh[rank]) * 10.0, passwordHashOf(m_plan.tno(t))});
+    }
+    teachers.flush();
+    return teachers.rowsWritten();
+}
+
+void CollegeWriter::writeManagers()
+{
+    BulkInsert managers(m_db, tables::Managers);
+    managers.add({QStringLiteral("admin"), utf8("系统管理员"), passwords::hash(QString::fromLatin1(ManagerPassword))});
+    managers.add({QStringLiteral("jwc"), utf8("教务处管理员"), m_sharedHash});
+    managers.flush();
+}
+
+qint64 CollegeWriter::writeCourses()
+{
+    BulkInsert courses(m_db, tables::Courses);
+    const int total = Colleges * (CompulsoryPerCollege + LimitedPerCollege) + PublicCourses + PeCourses;
+    for (int c = 0; c < total; ++c)
+        courses.add({Plan::cno(c), courseName(c), courseKind(c), courseCredit(c)});
+    courses.flush();
+    return courses.rowsWritten();
+}
+
+void CollegeWriter::writeClassrooms()
+{
+    static const int capacity[5] = {45, 60, 60, 80, 120};
+    BulkInsert classrooms(m_db, tables::Classrooms);
+    for (int r = 0; r < Rooms; ++r)
+        classrooms.add({roomClno(r), QString(roomBuilding(r)), QStringLiteral("-"), roomNumber(r), capacity[r % 5]});
+    classrooms.flush();
+}
+
+qint64 CollegeWriter::writeOfferings()
+{
+    BulkInsert offerings(m_db, tables::Offerings);
+    for (const Offering &o : m_plan.offerings)
+        offerings.add({Plan::cno(o.course), m_plan.tno(o.teacher), o.room < 0 ? nullText() : QVariant(roomClno(o.room)),
+                       utf8(CollegeDefs[o.college].name), m_specialityNames[o.speciality],
+                       QString::fromLatin1(TermYears[o.term]), termSemester(o.term)});
+    offerings.flush();
+    return offerings.rowsWritten();
+}
+
+qint64 CollegeWriter::writeEnrolments()
+{
+    // The enrolment rows of one offering are the same but for the student
+    // and the grade: prepare their texts once.
+    struct OfferingText {
+        QVariant cno, tno, tname, clno, clname, year;
+        int semester;
+    };
+    QVector<OfferingText> texts;
+    texts.reserve(m_plan.offerings.size());
+    for (const Offering &o : m_plan.offerings)
+        texts.append({Plan::cno(o.course), m_plan.tno(o.teacher), m_teacherNames.at(o.teacher),
+                      o.room < 0 ? nullText() : QVariant(roomClno(o.room)),
+                      o.room < 0 ? nullText() : QVariant(roomLabel(o.room)), QString::fromLatin1(TermYears[o.term]),
+                      termSemester(o.term)});
+    const QVariant normal = QStringLiteral("1"), makeUp = QStringLiteral("0");
+    const QVariant noScore = nullReal();
+
+    BulkInsert enrolments(m_db, tables::Enrolments);
+    forEachStudent(m_plan, [&](const Student &st) {
+        Rng rng(m_seed, 14, quint64(st.index));
+        const QVariant sno = st.sno;
+        auto enrol = [&](int offering, int term) {
+            const OfferingText &o = texts.at(offering);
+            // The last term is still running: no grades yet.
+            int score = -1;
+            if (term < Terms - 1 && !rng.chance(2))
+                score = rng.chance(10) ? rng.between(30, 59) : rng.between(60, 99);
+            enrolments.add({sno, o.cno, o.tno, o.tname, o.clno, o.clname, o.year, o.semester,
+                            score < 0 ? noScore : QVariant(double(score)), normal});
+            if (score >= 0 && score < 60)
+                enrolments.add({sno, o.cno, o.tno, o.tname, o.clno, o.clname, o.year, o.semester,
+                                double(rng.chance(85) ? rng.between(60, 85) : rng.between(35, 59)), makeUp});
+        };
+        const int parity = st.year % 2;
+        for (int t = 0; t < Terms; ++t) {
+            // Four years of study from the year of entry.
+            if (termStartYear(t) < st.year || termStartYear(t) > st.year + 3)
+                continue;
+            for (int slot = 0; slot < CompulsoryPerTerm; ++slot)
+                enrol(Plan::compulsoryOffering(st.speciality, t, slot, parity), t);
+            enrol(Plan::limitedOffering(st.speciality, t, parity), t);
+            const QVector<int> &choice = (st.index + t) % 2 ? m_plan.peOfferings[t] : m_plan.publicOfferings[t];
+            enrol(choice.at(rng.below(int(choice.size()))), t);
+        }
+    });
+    enrolments.flush();
+    return enrolments.rowsWritten();
+}
+
 }  // namespace
 
 QList<DemoAccount> benchAccounts(int students)
 {
     const Plan plan(students);
-    return {{u("学生"), benchStudent(plan), QString::fromLatin1(StudentPassword)},
-            {u("教师"), plan.tno(benchTeacher(plan)), QString::fromLatin1(StudentPassword)},
-            {u("管理员"), QStringLiteral("admin"), QString::fromLatin1(ManagerPassword)}};
+    return {{Role::Student, benchStudent(), QString::fromLatin1(StudentPassword)},
+            {Role::Teacher, plan.tno(benchTeacher(plan)), QString::fromLatin1(StudentPassword)},
+            {Role::Manager, QStringLiteral("admin"), QString::fromLatin1(ManagerPassword)}};
 }
 
 GeneratorSummary generateDatabase(const GeneratorOptions &options)
 {
     const Plan plan(options.students);
-    const quint64 seed = options.seed;
-    GeneratorSummary summary;
-
-    const QList<DemoAccount> bench = benchAccounts(options.students);
-    const QString sharedHash = passwords::hash(QString::fromLatin1(StudentPassword));
-    auto passwordOf = [&](const QString &account) {
-        for (const DemoAccount &a : bench)
-            if (a.account == account && a.role != u("管理员"))
-                return passwords::hash(a.password);
-        return sharedHash;
-    };
-
-    // Teachers' names are needed again for the copies in the enrolment rows.
-    QStringList teacherNames;
-    teacherNames.reserve(plan.teachers());
-    for (int t = 0; t < plan.teachers(); ++t) {
-        Rng rng(seed, 11, quint64(t));
-        teacherNames << personName(rng, rng.chance(55));
-    }
-
-    createTables();
+    createSchema(SchemaPart::Tables);
     beginBulkLoad();
-    QSqlDatabase db = Connection::instance().database();
-    Transaction tx(db);
-
-    {
-        BulkInsert ins(db, QStringLiteral("VOQ_Students"),
-                       {QStringLiteral("Sno"), QStringLiteral("Sname"), QStringLiteral("Scollege"),
-                        QStringLiteral("Sspeciality"), QStringLiteral("Syear"), QStringLiteral("Sclass"),
-                        QStringLiteral("Ssex"), QStringLiteral("Sage"), QStringLiteral("Spassword")});
-        QVector<QString> specialityNames(Specialities);
-        for (int s = 0; s < Specialities; ++s)
-            specialityNames[s] = specialityName(s);
-        const QString male = u("男"), female = u("女");
-        forEachStudent(plan, [&](const Student &st) {
-            Rng rng(seed, 12, quint64(st.index));
-            const bool isMale = rng.chance(55);
-            ins.add({st.sno, personName(rng, isMale), u(CollegeDefs[st.speciality / SpecialitiesPerCollege].name),
-                     specialityNames[st.speciality], QString::number(st.year), QString::number(st.cls),
-                     isMale ? male : female, 2008 - st.year + 18 + rng.below(3), passwordOf(st.sno)});
-        });
-        ins.flush();
-        summary.students = ins.rowsWritten();
-    }
-    {
-        BulkInsert ins(db, QStringLiteral("VOQ_Teachers"),
-                       {QStringLiteral("Tno"), QStringLiteral("Tname"), QStringLiteral("Tsex"), QStringLiteral("Tage"),
-                        QStringLiteral("Tcollege"), QStringLiteral("Tdept"), QStringLiteral("Ttitle"),
-                        QStringLiteral("Twages"), QStringLiteral("Tpassword")});
-        for (int t = 0; t < plan.teachers(); ++t) {
-            Rng rng(seed, 13, quint64(t));
-            const int local = t % plan.teachersPerCollege;
-            const QString title = u(Titles[local % 10]);
-            const int rank = local % 10 < 2 ? 3 : local % 10 < 5 ? 2 : local % 10 < 9 ? 1 : 0;
-            static const int ageLow[4] = {24, 28, 36, 45}, ageHigh[4] = {30, 45, 55, 62};
-            static const int wageLow[4] = {300, 450, 650, 900}, wageHigh[4] = {450, 680, 950, 1600};
-            Rng nameRng(seed, 11, quint64(t));
-            const bool male = nameRng.chance(55);
-            const CollegeDef &c = CollegeDefs[t / plan.teachersPerCollege];
-            ins.add({plan.tno(t), teacherNames.at(t), male ? u("男") : u("女"), rng.between(ageLow[rank], ageHigh[rank]),
-                     u(c.name), u(c.stem) + u(Offices[local % 3]), title,
-                     rng.between(wageLow[rank], wageHigh[rank]) * 10.0, passwordOf(plan.tno(t))});
-        }
-        ins.flush();
-        summary.teachers = ins.rowsWritten();
-    }
-    {
-        BulkInsert ins(db, QStringLiteral("VOQ_Managers"),
-                       {QStringLiteral("Mno"), QStringLiteral("Mname"), QStringLiteral("Mpassword")});
-        ins.add({QStringLiteral("admin"), u("系统管理员"), passwords::hash(QString::fromLatin1(ManagerPassword))});
-        ins.add({QStringLiteral("jwc"), u("教务处管理员"), sharedHash});
-        ins.flush();
-    }
-    {
-        BulkInsert ins(db, QStringLiteral("VOQ_Courses"),
-                       {QStringLiteral("Cno"), QStringLiteral("Cname"), QStringLiteral("Ctype"), QStringLiteral("Ccredit")});
-        const int total = Colleges * (CompulsoryPerCollege + LimitedPerCollege) + PublicCourses + PeCourses;
-        for (int c = 0; c < total; ++c)
-            ins.add({Plan::cno(c), courseName(c), courseKind(c), courseCredit(c)});
-        ins.flush();
-        summary.courses = ins.rowsWritten();
-    }
-    {
-        BulkInsert ins(db, QStringLiteral("VOQ_Classrooms"),
-                       {QStringLiteral("Clno"), QStringLiteral("CLbuild"), QStringLiteral("CLflag"), QStringLiteral("CLnum"),
-                        QStringLiteral("CLcontainer")});
-        for (int r = 0; r < 500; ++r) {
-            static const int capacity[5] = {45, 60, 60, 80, 120};
-            ins.add({roomClno(r), QString(QChar('A' + r / 50)), QStringLiteral("-"), roomLabel(r).mid(2), capacity[r % 5]});
-        }
-        ins.flush();
-    }
-    QVector<QString> specialityNames(Specialities);
-    for (int s = 0; s < Specialities; ++s)
-        specialityNames[s] = specialityName(s);
-    {
-        BulkInsert ins(db, QStringLiteral("VOQ_Arrangecourses"),
-                       {QStringLiteral("Cno"), QStringLiteral("Tno"), QStringLiteral("Clno"), QStringLiteral("Acollege"),
-                        QStringLiteral("Aspeciality"), QStringLiteral("Ayear"), QStringLiteral("Asemester")});
-        for (const Offering &o : plan.offerings)
-            ins.add({Plan::cno(o.course), plan.tno(o.teacher), o.room < 0 ? nullText() : QVariant(roomClno(o.room)),
-                     u(CollegeDefs[o.college].name), specialityNames[o.speciality], QString::fromLatin1(TermYears[o.term]),
-                     termSemester(o.term)});
-        ins.flush();
-        summary.offerings = ins.rowsWritten();
-    }
-    {
-        // The enrolment rows of one offering are the same but for the student
-        // and the grade: prepare their texts once.
-        struct OfferingText {
-            QVariant cno, tno, tname, clno, clname, year;
-            int semester;
-        };
-        QVector<OfferingText> text;
-        text.reserve(plan.offerings.size());
-        for (const Offering &o : plan.offerings)
-            text.append({Plan::cno(o.course), plan.tno(o.teacher), teacherNames.at(o.teacher),
-                         o.room < 0 ? nullText() : QVariant(roomClno(o.room)),
-                         o.room < 0 ? nullText() : QVariant(roomLabel(o.room)), QString::fromLatin1(TermYears[o.term]),
-                         termSemester(o.term)});
-        const QVariant normal = QStringLiteral("1"), makeUp = QStringLiteral("0");
-        const QVariant noScore = nullReal();
-
-        BulkInsert ins(db, QStringLiteral("VOQ_Reports"),
-                       {QStringLiteral("Sno"), QStringLiteral("Cno"), QStringLiteral("Tno"), QStringLiteral("Tname"),
-                        QStringLiteral("Clno"), QStringLiteral("Clname"), QStringLiteral("Cyear"),
-                        QStringLiteral("Csemester"), QStringLiteral("Sscore"), QStringLiteral("Spassed")});
-        forEachStudent(plan, [&](const Student &st) {
-            Rng rng(seed, 14, quint64(st.index));
-            const QVariant sno = st.sno;
-            auto enrol = [&](int offering, int term) {
-                const OfferingText &o = text.at(offering);
-                // The last term is still running: no grades yet.
-                int score = -1;
-                if (term < Terms - 1 && !rng.chance(2))
-                    score = rng.chance(10) ? rng.between(30, 59) : rng.between(60, 99);
-                ins.add({sno, o.cno, o.tno, o.tname, o.clno, o.clname, o.year, o.semester,
-                         score < 0 ? noScore : QVariant(double(score)), normal});
-                if (score >= 0 && score < 60)
-                    ins.add({sno, o.cno, o.tno, o.tname, o.clno, o.clname, o.year, o.semester,
-                             double(rng.chance(85) ? rng.between(60, 85) : rng.between(35, 59)), makeUp});
-            };
-            const int parity = st.year % 2;
-            for (int t = 0; t < Terms; ++t) {
-                // Four years of study from the year of entry.
-                if (termStartYear(t) < st.year || termStartYear(t) > st.year + 3)
-                    continue;
-                for (int slot = 0; slot < CompulsoryPerTerm; ++slot)
-                    enrol(Plan::compulsoryOffering(st.speciality, t, slot, parity), t);
-                enrol(Plan::limitedOffering(st.speciality, t, parity), t);
-                const QVector<int> &choice = (st.index + t) % 2 ? plan.peOfferings[t] : plan.publicOfferings[t];
-                enrol(choice.at(rng.below(int(choice.size()))), t);
-            }
-        });
-        ins.flush();
-        summary.enrolments = ins.rowsWritten();
-    }
+    QSqlDatabase db = connection().database();
+    CollegeWriter writer(plan, options.seed, db);
+    GeneratorSummary summary;
+    Transaction transaction(db);
+    summary.students = writer.writeStudents();
+    summary.teachers = writer.writeTeachers();
+    writer.writeManagers();
+    summary.courses = writer.writeCourses();
+    writer.writeClassrooms();
+    summary.offerings = writer.writeOfferings();
+    summary.enrolments = writer.writeEnrolments();
     insertUserRows();
-    createIndexes();
-    tx.commit();
+    createSchema(SchemaPart::Indexes);
+    transaction.commit();
     endBulkLoad();
     return summary;
 }

@@ -31,7 +31,7 @@ struct GeneratorSummary {
 // student's first compulsory course of 2008/2009(1), and an administrator.
 QList<DemoAccount> benchAccounts(int students);
 
-// Fills the eight tables (created here, on the data module's connection, in
+// Fills the eight tables (created here, on the shared connection, in
 // one transaction). Throws DbError.
 GeneratorSummary generateDatabase(const GeneratorOptions &options);
 

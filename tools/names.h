@@ -26,4 +26,7 @@ private:
 
 QString personName(Rng &rng, bool male);
 
+// The tools' Chinese texts are UTF-8 literals.
+inline QString utf8(const char *text) { return QString::fromUtf8(text); }
+
 }  // namespace varnelo::admin

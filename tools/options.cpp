@@ -7,140 +7,77 @@
 
 namespace varnelo::admin {
 
-DatabaseSettings parseConninfo(const QString &conninfo)
-{
-    DatabaseSettings d;
-    d.driver = Driver::Postgres;
-    d.host = QStringLiteral("localhost");
-    d.name = QStringLiteral("varnelo");
-    int i = 0;
-    const int n = int(conninfo.size());
-    auto skipBlanks = [&] {
-        while (i < n && conninfo.at(i).isSpace())
-            ++i;
-    };
-    while (true) {
-        skipBlanks();
-        if (i >= n)
-            break;
-        QString key;
-        while (i < n && conninfo.at(i) != QLatin1Char('=') && !conninfo.at(i).isSpace())
-            key += conninfo.at(i++);
-        skipBlanks();
-        if (i >= n || conninfo.at(i) != QLatin1Char('='))
-            throw DbError(QStringLiteral("connection string: \"%1\" has no value").arg(key));
-        ++i;
-        skipBlanks();
-        QString value;
-        if (i < n && conninfo.at(i) == QLatin1Char('\'')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                const QChar c = conninfo.at(i++);
-                if (c == QLatin1Char('\\') && i < n) {
-                    value += conninfo.at(i++);
-                } else if (c == QLatin1Char('\'')) {
-                    closed = true;
-                    break;
-                } else {
-                    value += c;
-                }
-            }
-            if (!closed)
-                throw DbError(QStringLiteral("connection string: unterminated quote in the value of \"%1\"").arg(key));
-        } else {
-            while (i < n && !conninfo.at(i).isSpace()) {
-                const QChar c = conninfo.at(i++);
-                if (c == QLatin1Char('\\') && i < n)
-                    value += conninfo.at(i++);
-                else
-                    value += c;
-            }
-        }
-        if (key == QLatin1String("host") || key == QLatin1String("hostaddr")) {
-            d.host = value;
-        } else if (key == QLatin1String("port")) {
-            bool ok = false;
-            d.port = value.toInt(&ok);
-            if (!ok || d.port <= 0 || d.port > 65535)
-                throw DbError(QStringLiteral("connection string: port \"%1\" is not a port number").arg(value));
-        } else if (key == QLatin1String("dbname")) {
-            d.name = value;
-        } else if (key == QLatin1String("user")) {
-            d.user = value;
-        } else if (key == QLatin1String("password")) {
-            d.password = value;
-        } else if (key == QLatin1String("connect_timeout")) {
-            d.connectTimeoutSeconds = value.toInt();
-        } else {
-            throw DbError(QStringLiteral("connection string: unsupported key \"%1\" (use host, port, dbname, user, password, connect_timeout)")
-                              .arg(key));
-        }
-    }
-    return d;
-}
-
 static int positiveNumber(const QString &option, const QString &value)
 {
     bool ok = false;
-    const int v = value.toInt(&ok);
-    if (!ok || v <= 0)
+    const int number = value.toInt(&ok);
+    if (!ok || number <= 0)
         throw DbError(QStringLiteral("%1 needs a positive whole number, not \"%2\"").arg(option, value));
-    return v;
+    return number;
+}
+
+static DatabaseSettings sqliteSettings(const QString &path)
+{
+    DatabaseSettings settings;
+    settings.driver = Driver::Sqlite;
+    settings.path = QFileInfo(path).absoluteFilePath();
+    return settings;
+}
+
+static DatabaseSettings settingsFromFile(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("settings file %1 not found").arg(file));
+    QSettings settings(file, QSettings::IniFormat);
+    return readDatabaseSettings(settings);
 }
 
 Options parseOptions(const QStringList &args)
 {
-    Options o;
+    Options options;
     int databaseOptions = 0;
     for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
+        const QString &option = args.at(i);
         auto value = [&]() -> QString {
             if (i + 1 >= args.size())
-                throw DbError(QStringLiteral("%1 needs a value").arg(a));
+                throw DbError(QStringLiteral("%1 needs a value").arg(option));
             return args.at(++i);
         };
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            o.help = true;
-        } else if (a == QLatin1String("--sqlite")) {
-            DatabaseSettings d;
-            d.driver = Driver::Sqlite;
-            d.path = QFileInfo(value()).absoluteFilePath();
-            o.database = d;
+        if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
+            options.help = true;
+        } else if (option == QLatin1String("--sqlite")) {
+            options.database = sqliteSettings(value());
             ++databaseOptions;
-        } else if (a == QLatin1String("--postgres")) {
-            o.database = parseConninfo(value());
+        } else if (option == QLatin1String("--postgres")) {
+            options.database = postgresSettingsFromConninfo(value());
             ++databaseOptions;
-        } else if (a == QLatin1String("--config")) {
-            o.configFile = value();
-            if (!QFileInfo(o.configFile).isFile())
-                throw DbError(QStringLiteral("settings file %1 not found").arg(o.configFile));
-            QSettings s(o.configFile, QSettings::IniFormat);
-            o.database = readDatabaseSettings(s);
+        } else if (option == QLatin1String("--config")) {
+            options.configFile = value();
+            options.database = settingsFromFile(options.configFile);
             ++databaseOptions;
-        } else if (a == QLatin1String("--force")) {
-            o.force = true;
-        } else if (a == QLatin1String("--students")) {
-            o.students = positiveNumber(a, value());
-            if (o.students > 1000000)
+        } else if (option == QLatin1String("--force")) {
+            options.force = true;
+        } else if (option == QLatin1String("--students")) {
+            options.students = positiveNumber(option, value());
+            if (options.students > 1000000)
                 throw DbError(QStringLiteral("--students: at most 1000000"));
-        } else if (a == QLatin1String("--seed")) {
+        } else if (option == QLatin1String("--seed")) {
             bool ok = false;
-            const QString v = value();
-            o.seed = v.toULongLong(&ok);
+            const QString seed = value();
+            options.seed = seed.toULongLong(&ok);
             if (!ok)
-                throw DbError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(v));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            throw DbError(QStringLiteral("unknown option %1 (see --help)").arg(a));
-        } else if (o.command.isEmpty()) {
-            o.command = a;
+                throw DbError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(seed));
+        } else if (option.startsWith(QLatin1String("--"))) {
+            throw DbError(QStringLiteral("unknown option %1 (see --help)").arg(option));
+        } else if (options.command.isEmpty()) {
+            options.command = option;
         } else {
-            o.arguments << a;
+            options.arguments << option;
         }
     }
     if (databaseOptions > 1)
         throw DbError(QStringLiteral("give at most one of --sqlite, --postgres and --config"));
-    return o;
+    return options;
 }
 
 QString usage()

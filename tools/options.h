@@ -7,11 +7,6 @@
 
 namespace varnelo::admin {
 
-// A libpq-style connection string ("host=... port=... dbname=... user=...
-// password=..."; values may be single-quoted, with \' and \\ inside) mapped
-// onto the client's settings. Throws DbError on a key it does not know.
-DatabaseSettings parseConninfo(const QString &conninfo);
-
 struct Options {
     std::optional<DatabaseSettings> database;  // empty: the client's own settings
     QString configFile;                        // --config FILE, when given

@@ -4,6 +4,7 @@
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resources.h"
+#include "data/roles.h"
 #include "data/schema.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
@@ -44,20 +45,17 @@ QString backendName()
     return onPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite");
 }
 
-static const char *const kTables[] = {"VOQ_Reports", "VOQ_Arrangecourses", "VOQ_Classrooms", "VOQ_Courses",
-                                      "VOQ_Users",   "VOQ_Managers",       "VOQ_Teachers",   "VOQ_Students"};
-
 DbFixture::DbFixture()
 {
-    auto &module = varnelo::Connection::instance();
+    varnelo::Connection &connection = varnelo::connection();
     if (onPostgres()) {
         const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
         if (conninfo.isEmpty())
             qFatal("VARNELO_TEST_PG is not set");
         m_settings = varnelo::postgresSettingsFromConninfo(conninfo);
-        module.configure(m_settings);
-        for (const char *t : kTables)
-            exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+        connection.configure(m_settings);
+        for (const QString &table : varnelo::tableNames())
+            exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     } else {
         m_dir = std::make_unique<QTemporaryDir>();
         m_settings.driver = varnelo::Driver::Sqlite;
@@ -65,46 +63,47 @@ DbFixture::DbFixture()
         QFile f(m_settings.path);
         f.open(QIODevice::WriteOnly);
         f.close();
-        module.configure(m_settings);
+        connection.configure(m_settings);
     }
     varnelo::createSchema();
 }
 
 DbFixture::~DbFixture()
 {
-    varnelo::Connection::instance().close();
+    varnelo::connection().close();
 }
 
-static void prepare(varnelo::Query &q, const QString &sql, const QVariantList &values)
+// The statement with its values bound to :a, :b, ... in order, each as its type.
+static void prepare(varnelo::Query &query, const QString &sql, const QVariantList &values)
 {
-    q.setSql(sql);
+    query.setSql(sql);
     for (int i = 0; i < values.size(); ++i) {
         const QString name(QChar(u'a' + i));
-        const QVariant &v = values[i];
-        if (v.isNull())
-            q.bindNull(name);
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            q.bindInt(name, v.toString());
-        else if (v.typeId() == QMetaType::Double)
-            q.bindDouble(name, v.toString());
+        const QVariant &value = values[i];
+        if (value.isNull())
+            query.bindNull(name);
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            query.bindInt(name, value.toString());
+        else if (value.typeId() == QMetaType::Double)
+            query.bindDouble(name, value.toString());
         else
-            q.bind(name, v.toString());
+            query.bind(name, value.toString());
     }
 }
 
 void DbFixture::exec(const QString &sql, const QVariantList &values)
 {
-    varnelo::Query q;
-    prepare(q, sql, values);
-    q.execute();
+    varnelo::Query query;
+    prepare(query, sql, values);
+    query.execute();
 }
 
 QString DbFixture::scalar(const QString &sql, const QVariantList &values)
 {
-    varnelo::Query q;
-    prepare(q, sql, values);
-    q.open();
-    return q.rowCount() > 0 ? q.text(0) : QString();
+    varnelo::Query query;
+    prepare(query, sql, values);
+    query.open();
+    return query.rowCount() > 0 ? query.text(0) : QString();
 }
 
 int DbFixture::count(const QString &sql, const QVariantList &values)
@@ -114,17 +113,17 @@ int DbFixture::count(const QString &sql, const QVariantList &values)
 
 QStringList DbFixture::rows(const QString &sql, const QVariantList &values)
 {
-    varnelo::Query q;
-    prepare(q, sql, values);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cols;
-        for (int c = 0; c < q.columnCount(); ++c)
-            cols << q.text(c);
-        out << cols.join(QLatin1Char('|'));
+    varnelo::Query query;
+    prepare(query, sql, values);
+    query.open();
+    QStringList rows;
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (int c = 0; c < query.columnCount(); ++c)
+            cells << query.text(c);
+        rows << cells.join(QLatin1Char('|'));
     }
-    return out;
+    return rows;
 }
 
 void DbFixture::addUsers(const QString &studentPower, const QString &teacherPower, const QString &managerPower)
@@ -161,27 +160,24 @@ varnelo::CurrentUser &user()
     return varnelo::currentUser();
 }
 
-void setUser(const QString &usertype, const QString &myid, const QString &myname, const QString &power)
+void setUser(const QString &roleCode, const QString &id, const QString &name, const QString &permissions)
 {
-    varnelo::CurrentUser &u = varnelo::currentUser();
-    u = varnelo::CurrentUser();
-    u.role = varnelo::roleFromCode(usertype);
-    u.id = myid;
-    u.name = myname;
-    u.permissions = power;
-    if (usertype == QLatin1String("Student"))
-        u.roleName = QStringLiteral("学生");
-    else if (usertype == QLatin1String("Teacher"))
-        u.roleName = QStringLiteral("教师");
-    else
-        u.roleName = QStringLiteral("管理员");
+    const std::optional<varnelo::Role> role = varnelo::roleFromCode(roleCode);
+    QVERIFY2(role, qPrintable(roleCode));
+    varnelo::CurrentUser &record = varnelo::currentUser();
+    record = varnelo::CurrentUser();
+    record.role = role;
+    record.id = id;
+    record.name = name;
+    record.permissions = permissions;
+    record.roleName = QString::fromUtf8(varnelo::roleTable(*role).display);
 }
 
 MessageScript::MessageScript()
 {
-    varnelo::setMessageHandler([this](const varnelo::MessageRequest &r) {
-        m_shown << r;
-        if (!(r.buttons & QMessageBox::Yes))
+    varnelo::setMessageHandler([this](const varnelo::MessageRequest &box) {
+        m_shown << box;
+        if (!(box.buttons & QMessageBox::Yes))
             return QMessageBox::Ok;
         return m_answers.isEmpty() ? QMessageBox::Yes : m_answers.takeFirst();
     });
@@ -194,10 +190,10 @@ MessageScript::~MessageScript()
 
 QStringList MessageScript::texts() const
 {
-    QStringList t;
-    for (const auto &r : m_shown)
-        t << r.text;
-    return t;
+    QStringList texts;
+    for (const varnelo::MessageRequest &box : m_shown)
+        texts << box.text;
+    return texts;
 }
 
 QString MessageScript::last() const
@@ -237,10 +233,10 @@ void typeText(QLineEdit *edit, const QString &text)
 void chooseItem(QComboBox *combo, const QString &text)
 {
     QVERIFY(combo);
-    const int i = combo->findText(text);
-    QVERIFY2(i >= 0, qPrintable(QStringLiteral("no item \"%1\" in %2").arg(text, combo->objectName())));
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
+    const int item = combo->findText(text);
+    QVERIFY2(item >= 0, qPrintable(QStringLiteral("no item \"%1\" in %2").arg(text, combo->objectName())));
+    combo->setCurrentIndex(item);
+    emit combo->activated(item);
 }
 
 void click(QAbstractButton *button)
@@ -252,9 +248,9 @@ void click(QAbstractButton *button)
 void clickWidget(QWidget *widget, Qt::MouseButton button)
 {
     QVERIFY(widget);
-    const QPoint p = widget->rect().center();
-    QTest::mousePress(widget, button, Qt::NoModifier, p);
-    QTest::mouseRelease(widget, button, Qt::NoModifier, p);
+    const QPoint middle = widget->rect().center();
+    QTest::mousePress(widget, button, Qt::NoModifier, middle);
+    QTest::mouseRelease(widget, button, Qt::NoModifier, middle);
 }
 
 void clickCell(QTableView *view, int row, int column)
@@ -263,24 +259,23 @@ void clickCell(QTableView *view, int row, int column)
     const QModelIndex index = view->model()->index(row, column);
     QVERIFY(index.isValid());
     view->scrollTo(index);
-    const QRect r = view->visualRect(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
 }
 
 QStringList columnTexts(QTableView *view, int column)
 {
-    QStringList out;
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        out << view->model()->index(r, column).data().toString();
-    return out;
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, column).data().toString();
+    return texts;
 }
 
 QStringList headerTexts(QTableView *view)
 {
-    QStringList out;
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        out << view->model()->headerData(c, Qt::Horizontal).toString();
-    return out;
+    QStringList texts;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        texts << view->model()->headerData(column, Qt::Horizontal).toString();
+    return texts;
 }
 
 }  // namespace vt

@@ -4,7 +4,7 @@
 // DbFixture makes a fresh, empty database with the schema for each test: a new
 // SQLite file in a temporary folder, or, when the suite runs on PostgreSQL
 // (VARNELO_TEST_BACKEND=postgres, server from VARNELO_TEST_PG), the tables of
-// the test server dropped and created again. The data module is pointed at it.
+// the test server dropped and created again. The shared connection is pointed at it.
 //
 // MessageScript replaces every message box: it records each one and answers
 // from a queue (OK boxes get OK; questions get the next queued answer, or Yes).
@@ -72,9 +72,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// Sets the current-user record as a login of that role would (no window).
-void setUser(const QString &usertype, const QString &myid, const QString &myname,
-             const QString &power = QStringLiteral("11111111111111"));
+// Sets the current-user record as a login of that role would (no window):
+// the role by its VOQ_Users code ("Student", "Teacher", "Manager").
+void setUser(const QString &roleCode, const QString &id, const QString &name,
+             const QString &permissions = QStringLiteral("11111111111111"));
 varnelo::CurrentUser &user();
 
 class MessageScript {
