@@ -5,6 +5,8 @@
 // and may clear that choice to pick another.
 #include "selection/selectionwindow.h"
 
+class QModelIndex;
+
 namespace varnelo {
 
 class CompulsorySelectionWindow : public SelectionWindow {
@@ -13,18 +15,17 @@ public:
     explicit CompulsorySelectionWindow(QWidget *parent = nullptr);
 
 private:
-    void FormCreate();
-    void ComboBox1Select() override;
-    void Button1Click() override;
-    void DBGrid1CellClick(int row);
-    void N9Click() override;  // 选择: the offering becomes the course's teacher and room
-    void N7Click() override;  // 删除: teacher, room and score of the course are cleared
+    void initialise();
+    void onTermChosen() override;
+    void listCourses() override;
+    void listOfferingsOf(const QModelIndex &course);  // a click on a course of the listing
+    void chooseOffering() override;      // the offering becomes the course's teacher and room
+    void deleteListedCourse() override;  // teacher, room and score of the course are cleared
 
     void enrolInTerm();
-    void listCourses();
 
-    Query *ADOQuery2 = nullptr;  // the student's enrolments among the term's compulsory offerings
-    Query *ADOQuery3 = nullptr;  // the term's compulsory courses of the college and speciality
+    Query *m_enrolledCoursesQuery = nullptr;  // the student's enrolments among the term's compulsory offerings
+    Query *m_offeredCoursesQuery = nullptr;   // the term's compulsory courses of the college and speciality
 };
 
 }  // namespace varnelo

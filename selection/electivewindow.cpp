@@ -1,56 +1,54 @@
 #include "selection/electivewindow.h"
 
 #include "data/query.h"
+#include "selection/statements.h"
 
 #include <QTableView>
 
 namespace varnelo {
 
-ElectiveWindow::ElectiveWindow(const SelectionLayout &layout, const QString &courseType, QWidget *parent)
-    : SelectionWindow(layout, parent), m_courseType(courseType)
-{
-}
+using namespace selection;
 
-void ElectiveWindow::FormCreate()
+void ElectiveWindow::initialise()
 {
     fillStatusBar();
     runCreationSteps([this] {
-        copyStudent();
-        ComboBox1Select();
+        onTermChosen();
         showStudent();
     });
     applyMenuSteps();
 }
 
-void ElectiveWindow::ComboBox1Select()
+void ElectiveWindow::onTermChosen()
 {
-    takeTerm();
+    takeChosenTerm();
     if (offeringsFollowTerm())
         emptyOfferings();
     if (listingShown())
-        openListing(listingSql(), m_courseType);
+        showListing();
 }
 
-void ElectiveWindow::Button1Click()
+void ElectiveWindow::listCourses()
 {
-    openOfferings();
-    DBGrid1->setEnabled(true);
+    listOfferings();
+    m_coursesGrid->setEnabled(true);
     if (termText().isEmpty())
         return;
-    openListing(listingSql(), m_courseType);
+    showListing();
 }
 
 ElectiveWindow::Offering ElectiveWindow::offeringAt(int row) const
 {
-    return {valueAt(ADOQuery5, row, QStringLiteral("Cno")), valueAt(ADOQuery5, row, QStringLiteral("Tno")),
-            valueAt(ADOQuery5, row, QStringLiteral("授课教师")), valueAt(ADOQuery5, row, QStringLiteral("Clno")),
-            valueAt(ADOQuery5, row, QStringLiteral("教室"))};
+    return {valueAt(m_offeringsQuery, row, QStringLiteral("Cno")), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("Clno")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("教室"))};
 }
 
 // 选择 records the offering under the window's term, when the window's rule allows it.
-void ElectiveWindow::N9Click()
+void ElectiveWindow::chooseOffering()
 {
-    const int row = actedRow(DBGrid2);
+    const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const Offering offering = offeringAt(row);
@@ -60,43 +58,35 @@ void ElectiveWindow::N9Click()
     refreshGrids();
 }
 
-void ElectiveWindow::N7Click()
+void ElectiveWindow::deleteListedCourse()
 {
-    changeListedCourse(QStringLiteral("确定删除记录?"),
-                       QStringLiteral("delete from VOQ_Reports WHERE Sno=:a  AND Cno=(select Cno From VOQ_Courses "
-                                      "WHere Cname=:b)   AND Cyear=:c AND Csemester=:d"));
+    changeListedCourse(QStringLiteral("确定删除记录?"), deleteEnrolmentOfCourseNamed);
 }
 
 bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
 {
-    ADOQuery1->setSql(QStringLiteral(
-        "SELECT * FROM VOQ_Reports WHERE Sno=:a AND Cno=:b  AND Cyear=:c AND Csemester=:d"));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), offering.course);
-    ADOQuery1->bind(QStringLiteral("c"), myyear);
-    ADOQuery1->bind(QStringLiteral("d"), mysemester);
-    ADOQuery1->open();
-    if (ADOQuery1->rowCount() == 0)
+    m_enrolmentQuery->setSql(enrolmentOfCourse);
+    bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
+    bindTerm(*m_enrolmentQuery, m_term);
+    m_enrolmentQuery->open();
+    if (m_enrolmentQuery->rowCount() == 0)
         return false;
     showRefusal(QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！"));
     return true;
 }
 
-void ElectiveWindow::insertWithClassroom(const Offering &offering)
+void ElectiveWindow::enrolWithClassroom(const Offering &offering)
 {
-    ADOQuery1->setSql(QStringLiteral(
-        "insert INTO VOQ_Reports (Sno, Cno,Tno,Tname,Clno,Clname,Cyear, Csemester,Spassed) "
-        "values(:a,:b,:c,:d,:e,:f,:g,:h,:i);"));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), offering.course);
-    ADOQuery1->bind(QStringLiteral("c"), offering.teacher);
-    ADOQuery1->bind(QStringLiteral("d"), offering.teacherName);
-    ADOQuery1->bind(QStringLiteral("e"), offering.room);
-    ADOQuery1->bind(QStringLiteral("f"), offering.roomLabel);
-    ADOQuery1->bind(QStringLiteral("g"), myyear);
-    ADOQuery1->bind(QStringLiteral("h"), mysemester);
-    ADOQuery1->bind(QStringLiteral("i"), QStringLiteral("1"));
-    ADOQuery1->execute();
+    m_enrolmentQuery->setSql(enrolInOffering);
+    bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
+    m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
+    m_enrolmentQuery->bind(QStringLiteral("teacherName"), offering.teacherName);
+    m_enrolmentQuery->bind(QStringLiteral("room"), offering.room);
+    m_enrolmentQuery->bind(QStringLiteral("roomLabel"), offering.roomLabel);
+    bindTerm(*m_enrolmentQuery, m_term);
+    m_enrolmentQuery->execute();
 }
 
 }  // namespace varnelo

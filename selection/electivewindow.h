@@ -24,13 +24,12 @@ protected:
         QString roomLabel;
     };
 
-    ElectiveWindow(const SelectionLayout &layout, const QString &courseType, QWidget *parent);
-    void FormCreate();  // called by each window's constructor
+    using SelectionWindow::SelectionWindow;
+    void initialise();  // called by each window's constructor
 
     // What each window states.
-    virtual void openOfferings() = 0;          // ADOQuery5, listed by 确定
+    virtual void listOfferings() = 0;  // the offerings grid, listed by 确定
     virtual bool offeringsFollowTerm() const = 0;
-    virtual QString listingSql() const = 0;    // ADOQuery4 (binds :a student, :b year, :c semester, :d kind)
     // Tests the window's rule for the offering; shows the refusal and returns true when it refuses.
     virtual bool refuseChoice(const Offering &offering) = 0;
     virtual void recordChoice(const Offering &offering) = 0;
@@ -38,18 +37,14 @@ protected:
     // The rule and the record shared by the windows whose offerings have a
     // classroom: a course once per term, stored with teacher and room.
     bool refuseCourseTakenInTerm(const Offering &offering);
-    void insertWithClassroom(const Offering &offering);
-
-    const QString &courseType() const { return m_courseType; }
+    void enrolWithClassroom(const Offering &offering);
 
 private:
-    void ComboBox1Select() override;
-    void Button1Click() override;
-    void N9Click() override;
-    void N7Click() override;
+    void onTermChosen() override;
+    void listCourses() override;
+    void chooseOffering() override;
+    void deleteListedCourse() override;
     Offering offeringAt(int row) const;
-
-    QString m_courseType;
 };
 
 }  // namespace varnelo

@@ -11,11 +11,10 @@ public:
     explicit LimitedElectiveWindow(QWidget *parent = nullptr);
 
 private:
-    void openOfferings() override;
+    void listOfferings() override;
     bool offeringsFollowTerm() const override { return true; }
-    QString listingSql() const override { return courseListingSql; }
     bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }
-    void recordChoice(const Offering &offering) override { insertWithClassroom(offering); }
+    void recordChoice(const Offering &offering) override { enrolWithClassroom(offering); }
 };
 
 }  // namespace varnelo

@@ -1,52 +1,55 @@
 #include "selection/physicaleducationwindow.h"
 
 #include "data/query.h"
+#include "selection/statements.h"
 
 namespace varnelo {
 
-namespace {
+using namespace selection;
 
-const QString kPhysical = QStringLiteral("体育课");
+namespace {
 
 SelectionLayout physicalLayout()
 {
-    return {WindowKind::PhysicalEducation,
-            QStringLiteral("Form10"),
-            QStringLiteral("选课系统>>体育课管理"),
-            QStringLiteral("体育课管理"),
-            QStringLiteral("已选课程浏览(选择一门体育课)："),
-            QSize(604, 470),
-            false,
-            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("学时"), QStringLiteral("学分"),
-              QStringLiteral("授课教师")},
-             {QStringLiteral("学时"), QStringLiteral("学分")}},
-            {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("授课教师"), QStringLiteral("职称"),
-              QStringLiteral("学时"), QStringLiteral("学分")},
-             {QStringLiteral("职称"), QStringLiteral("学时"), QStringLiteral("学分")}}};
+    return {.kind = WindowKind::PhysicalEducation,
+            .objectName = QStringLiteral("Form10"),
+            .caption = QStringLiteral("选课系统>>体育课管理"),
+            .title = QStringLiteral("体育课管理"),
+            .coursesCaption = QStringLiteral("已选课程浏览(选择一门体育课)："),
+            .clientSize = QSize(604, 470),
+            .resizable = false,
+            .courses = {{QStringLiteral("课程名称"), 120},
+                        {QStringLiteral("课程类型"), 70},
+                        {QStringLiteral("学时"), 50, true},
+                        {QStringLiteral("学分"), 50, true},
+                        {QStringLiteral("授课教师"), 80}},
+            .offerings = {{QStringLiteral("课程名称"), 120},
+                          {QStringLiteral("课程类型"), 70},
+                          {QStringLiteral("授课教师"), 80},
+                          {QStringLiteral("职称"), 60, true},
+                          {QStringLiteral("学时"), 50, true},
+                          {QStringLiteral("学分"), 50, true}},
+            .courseType = QStringLiteral("体育课"),
+            .listingSql = courseListingWithoutRoom};
 }
 
 }  // namespace
 
-PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(physicalLayout(), kPhysical, parent)
+PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(physicalLayout(), parent)
 {
-    FormCreate();
+    initialise();
 }
 
-void PhysicalEducationWindow::openOfferings()
+void PhysicalEducationWindow::listOfferings()
 {
-    ADOQuery5->setSql(QStringLiteral(
-        "select Cname 课程名称,Ctype 课程类型, Tname 授课教师,Ttitle 职称, Ccredit*16 学时, Ccredit 学分 "
-        ",VOQ_Arrangecourses.Cno,VOQ_Arrangecourses.Tno from VOQ_Arrangecourses, VOQ_Courses ,VOQ_Teachers  Where "
-        "Ctype=:a AND VOQ_Arrangecourses.Cno=VOQ_Courses.Cno  AND VOQ_Arrangecourses.Tno=VOQ_Teachers.Tno"));
-    ADOQuery5->bind(QStringLiteral("a"), kPhysical);
-    ADOQuery5->open();
+    m_offeringsQuery->setSql(offeringsOfTypeWithoutRoom);
+    bindCourseType(*m_offeringsQuery);
+    m_offeringsQuery->open();
 }
 
-QString PhysicalEducationWindow::listingSql() const
+void PhysicalEducationWindow::showOneCourseRefusal()
 {
-    return QStringLiteral(
-        "SELECT Cname 课程名称,Ctype 课程类型, Ccredit*16 学时,  Ccredit 学分 ,Tname 授课教师  from VOQ_Reports, "
-        "VOQ_Courses  where Sno=:a AND VOQ_Courses.Cno=VOQ_Reports.Cno AND Cyear=:b AND Csemester=:c  AND Ctype=:d");
+    showRefusal(QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
 }
 
 // One PE course per term: the student's PE rows are counted in the window's
@@ -56,17 +59,14 @@ bool PhysicalEducationWindow::refuseChoice(const Offering &)
 {
     if (!listingShown())
         return true;
-    ADOQuery1->setSql(QStringLiteral(
-        "SELECT VOQ_Reports.Cno FROM VOQ_Reports, VOQ_Courses WHERE Sno=:a AND VOQ_Courses.Cno=VOQ_Reports.Cno AND "
-        "Cyear=:b AND Csemester=:c AND Ctype=:d"));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), myyear);
-    ADOQuery1->bind(QStringLiteral("c"), mysemester);
-    ADOQuery1->bind(QStringLiteral("d"), kPhysical);
-    ADOQuery1->open();
-    if (ADOQuery1->rowCount() == 0)
+    m_enrolmentQuery->setSql(coursesOfTypeInTerm);
+    bindStudent(*m_enrolmentQuery, m_student);
+    bindTerm(*m_enrolmentQuery, m_term);
+    bindCourseType(*m_enrolmentQuery);
+    m_enrolmentQuery->open();
+    if (m_enrolmentQuery->rowCount() == 0)
         return false;
-    showRefusal(QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
+    showOneCourseRefusal();
     return true;
 }
 
@@ -75,23 +75,15 @@ bool PhysicalEducationWindow::refuseChoice(const Offering &)
 // cannot both pass the check above.
 void PhysicalEducationWindow::recordChoice(const Offering &offering)
 {
-    ADOQuery1->setSql(QStringLiteral(
-        "insert INTO VOQ_Reports (Sno, Cno,Tno,Tname,Cyear, Csemester,Spassed) "
-        "SELECT :a,:b,:c,:d,:e,CAST(:f AS INTEGER),:g WHERE NOT EXISTS (SELECT VOQ_Reports.Cno FROM VOQ_Reports, "
-        "VOQ_Courses WHERE Sno=:h AND VOQ_Courses.Cno=VOQ_Reports.Cno AND Cyear=:i AND Csemester=:j AND Ctype=:k)"));
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), offering.course);
-    ADOQuery1->bind(QStringLiteral("c"), offering.teacher);
-    ADOQuery1->bind(QStringLiteral("d"), offering.teacherName);
-    ADOQuery1->bind(QStringLiteral("e"), myyear);
-    ADOQuery1->bind(QStringLiteral("f"), mysemester);
-    ADOQuery1->bind(QStringLiteral("g"), QStringLiteral("1"));
-    ADOQuery1->bind(QStringLiteral("h"), myid);
-    ADOQuery1->bind(QStringLiteral("i"), myyear);
-    ADOQuery1->bind(QStringLiteral("j"), mysemester);
-    ADOQuery1->bind(QStringLiteral("k"), kPhysical);
-    if (ADOQuery1->execute() == 0)
-        showRefusal(QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
+    m_enrolmentQuery->setSql(enrolInOnlyCourseOfType);
+    bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
+    m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
+    m_enrolmentQuery->bind(QStringLiteral("teacherName"), offering.teacherName);
+    bindTerm(*m_enrolmentQuery, m_term);
+    bindCourseType(*m_enrolmentQuery);
+    if (m_enrolmentQuery->execute() == 0)
+        showOneCourseRefusal();
 }
 
 }  // namespace varnelo

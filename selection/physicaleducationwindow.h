@@ -12,11 +12,11 @@ public:
     explicit PhysicalEducationWindow(QWidget *parent = nullptr);
 
 private:
-    void openOfferings() override;
+    void listOfferings() override;
     bool offeringsFollowTerm() const override { return false; }
-    QString listingSql() const override;
     bool refuseChoice(const Offering &offering) override;
     void recordChoice(const Offering &offering) override;
+    void showOneCourseRefusal();  // the refusal of a second PE course in a term
 };
 
 }  // namespace varnelo

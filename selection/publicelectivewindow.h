@@ -13,11 +13,10 @@ public:
     explicit PublicElectiveWindow(QWidget *parent = nullptr);
 
 private:
-    void openOfferings() override;
+    void listOfferings() override;
     bool offeringsFollowTerm() const override { return false; }
-    QString listingSql() const override { return courseListingSql; }
     bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }
-    void recordChoice(const Offering &offering) override { insertWithClassroom(offering); }
+    void recordChoice(const Offering &offering) override { enrolWithClassroom(offering); }
 };
 
 }  // namespace varnelo

@@ -2,8 +2,10 @@
 
 #include "shell/currentuser.h"
 #include "shell/guard.h"
-#include "widgets/imagebutton.h"
 #include "shell/navigation.h"
+#include "widgets/fonts.h"
+#include "widgets/imagebutton.h"
+#include "widgets/returnlineslabel.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,50 +15,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextLayout>
 
 namespace varnelo {
 
 namespace {
 
-// A label whose text holds its lines separated by carriage returns: each line
-// is shown on a line of its own, and wrapped when it is too long. Lines stand
-// closer than the font's own spacing so that a whole description fits its box.
-class ReturnLinesLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        const int step = font().pixelSize() + 3;
-        qreal y = area.top();
-        for (const QString &line : text().split(QLatin1Char('\r'))) {
-            QTextLayout layout(line, font());
-            layout.beginLayout();
-            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-                row.setLineWidth(area.width());
-                row.setPosition(QPointF(0, y));
-                y += step;
-            }
-            layout.endLayout();
-            layout.draw(&p, QPointF(area.left(), 0));
-        }
-    }
-};
-
+// A course kind as the hub shows it: its group, picture button and description.
 struct Kind {
     WindowKind window;
-    const char *group;
+    const char *groupName;
     const char *groupCaption;
-    const char *button;
-    const char *hint;
-    const char *label;
+    const char *buttonName;
+    const char *hint;  // the button's tooltip; its first character is the picture
+    const char *descriptionName;
     QColor colour;
-    QStringList lines;
+    QStringList description;  // one item per line
 };
 
 const QList<Kind> &kinds()
@@ -104,10 +77,7 @@ QPixmap kindPicture(const QString &name, const QColor &colour)
     tile.addRoundedRect(QRectF(1, 1, 50, 50), 9, 9);
     p.fillPath(tile, g);
     p.setPen(Qt::white);
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(30);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(pixelFont(QStringLiteral("宋体"), 30, true));
     p.drawText(QRect(0, 0, 52, 52), Qt::AlignCenter, name.left(1));
     return pm;
 }
@@ -138,7 +108,7 @@ SelectionHubWindow::SelectionHubWindow(QWidget *parent) : ChromeWindow(WindowKin
     setCentralWidget(client);
     buildFunctionPanel(client);
     buildKinds(client);
-    FormCreate();
+    initialise();
 }
 
 void SelectionHubWindow::buildFunctionPanel(QWidget *client)
@@ -156,9 +126,9 @@ void SelectionHubWindow::buildFunctionPanel(QWidget *client)
     ImageButton *browse = add(1, "Image7", "Label20", "信息浏览");
     add(2, "Image3", "Label3", "选课系统");  // this window: hover effect only
     ImageButton *scores = add(3, "Image8", "Label4", "查询系统");
-    connect(users, &ImageButton::clicked, this, [this] { guarded(this, [this] { Image2Click(); }); });
-    connect(browse, &ImageButton::clicked, this, [this] { guarded(this, [this] { Image7Click(); }); });
-    connect(scores, &ImageButton::clicked, this, [this] { guarded(this, [this] { Image8Click(); }); });
+    connectGuarded(users, &ImageButton::clicked, this, &SelectionHubWindow::openUserManagement);
+    connectGuarded(browse, &ImageButton::clicked, this, &SelectionHubWindow::openInformationBrowsing);
+    connectGuarded(scores, &ImageButton::clicked, this, &SelectionHubWindow::openScoreQuery);
 }
 
 void SelectionHubWindow::buildKinds(QWidget *client)
@@ -174,48 +144,43 @@ void SelectionHubWindow::buildKinds(QWidget *client)
     banner->setScaledContents(true);
     auto *title = new QLabel(QStringLiteral("学生管理>>选课系统"), area);
     title->setObjectName(QStringLiteral("Label1"));
-    QFont titleFont(QStringLiteral("宋体"));
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(pixelFont(QStringLiteral("宋体"), 16, true));
     title->setStyleSheet(QStringLiteral("color: maroon; background: transparent;"));
     title->setGeometry(20, 22, 300, 20);
 
-    QFont textFont(QStringLiteral("宋体"));
-    textFont.setPixelSize(12);
-    const QList<void (SelectionHubWindow::*)()> handlers{&SelectionHubWindow::BitBtn1Click, &SelectionHubWindow::BitBtn2Click, &SelectionHubWindow::BitBtn3Click,
-                                             &SelectionHubWindow::BitBtn4Click};
+    const QFont textFont = pixelFont(QStringLiteral("宋体"), 12);
     for (int i = 0; i < kinds().size(); ++i) {
         const Kind &k = kinds()[i];
         auto *group = new QGroupBox(QString::fromUtf8(k.groupCaption), area);
-        group->setObjectName(QLatin1String(k.group));
+        group->setObjectName(QLatin1String(k.groupName));
         group->setGeometry(8, 48 + i * 111, 520, 110);
 
         auto *button = new QPushButton(group);
-        button->setObjectName(QLatin1String(k.button));
+        button->setObjectName(QLatin1String(k.buttonName));
         button->setGeometry(10, 30, 62, 62);
         button->setIcon(kindPicture(QString::fromUtf8(k.hint), k.colour));
         button->setIconSize(QSize(52, 52));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(QString::fromUtf8(k.hint));
-        const auto handler = handlers[i];
-        connect(button, &QPushButton::clicked, this, [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
+        const WindowKind kind = k.window;
+        connectGuarded(button, &QPushButton::clicked, this, [this, kind] { openKind(kind); });
 
-        auto *label = new ReturnLinesLabel(group);
-        label->setObjectName(QLatin1String(k.label));
-        label->setGeometry(82, 16, 432, 92);
-        label->setFont(textFont);
-        label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: blue;"));
+        auto *description = new ReturnLinesLabel(group);
+        description->setObjectName(QLatin1String(k.descriptionName));
+        description->setGeometry(82, 16, 432, 92);
+        description->setFont(textFont);
+        description->setWordWrap(true);
+        description->setStyleSheet(QStringLiteral("color: blue;"));
+        m_descriptions << description;
     }
 }
 
-void SelectionHubWindow::FormCreate()
+void SelectionHubWindow::initialise()
 {
     fillStatusBar();
     runCreationSteps([this] {
-        for (const Kind &k : kinds())
-            findChild<QLabel *>(QLatin1String(k.label))->setText(k.lines.join(QLatin1Char('\r')));
+        for (int i = 0; i < kinds().size(); ++i)
+            m_descriptions[i]->setText(kinds()[i].description.join(QLatin1Char('\r')));
         setWindowTitle(QStringLiteral("选课系统 >> ") + currentUser().id);
     });
     applyMenuSteps();
@@ -236,19 +201,19 @@ void SelectionHubWindow::openKind(WindowKind kind)
     open = openWindow(kind, true);
 }
 
-void SelectionHubWindow::Image2Click()
+void SelectionHubWindow::openUserManagement()
 {
     close();
     openWindow(WindowKind::StudentHome, false, 0);
 }
 
-void SelectionHubWindow::Image7Click()
+void SelectionHubWindow::openInformationBrowsing()
 {
     close();
     openWindow(WindowKind::StudentHome, false, 1);
 }
 
-void SelectionHubWindow::Image8Click()
+void SelectionHubWindow::openScoreQuery()
 {
     close();
     openWindow(WindowKind::ScoreQuery, false);

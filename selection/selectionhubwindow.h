@@ -5,9 +5,11 @@
 // application: a second hub does not open a kind that is already open.
 #include "shell/chrome.h"
 
-namespace varnelo {
+#include <QList>
 
-class ImageButton;
+class QLabel;
+
+namespace varnelo {
 
 class SelectionHubWindow : public ChromeWindow {
     Q_OBJECT
@@ -18,20 +20,18 @@ public:
     static QWidget *openSelection(WindowKind kind);
 
 private:
-    void FormCreate();
+    void initialise();
     void buildFunctionPanel(QWidget *client);
     void buildKinds(QWidget *client);
 
-    void BitBtn1Click() { openKind(WindowKind::Compulsory); }
-    void BitBtn2Click() { openKind(WindowKind::Limited); }
-    void BitBtn3Click() { openKind(WindowKind::Public); }
-    void BitBtn4Click() { openKind(WindowKind::PhysicalEducation); }
-    void openKind(WindowKind kind);
+    void openKind(WindowKind kind);  // a kind's button
 
     // Function panel: the student home on a tab, or the score query, in place of the hub.
-    void Image2Click();  // 用户管理
-    void Image7Click();  // 信息浏览
-    void Image8Click();  // 查询系统
+    void openUserManagement();       // 用户管理
+    void openInformationBrowsing();  // 信息浏览
+    void openScoreQuery();           // 查询系统
+
+    QList<QLabel *> m_descriptions;  // one per course kind
 };
 
 }  // namespace varnelo

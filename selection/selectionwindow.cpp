@@ -1,8 +1,7 @@
 #include "selection/selectionwindow.h"
 
 #include "data/query.h"
-#include "data/resultmodel.h"
-#include "data/term.h"
+#include "selection/statements.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
@@ -12,7 +11,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,18 +22,17 @@
 
 namespace varnelo {
 
-GridColumns courseListingColumns()
+QList<GridColumn> courseListingColumns()
 {
-    return {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("学时"), QStringLiteral("学分"),
-             QStringLiteral("授课教师"), QStringLiteral("教室")},
-            {QStringLiteral("学时"), QStringLiteral("学分")}};
+    return {{QStringLiteral("课程名称"), 120}, {QStringLiteral("课程类型"), 70}, {QStringLiteral("学时"), 50, true},
+            {QStringLiteral("学分"), 50, true},     {QStringLiteral("授课教师"), 80}, {QStringLiteral("教室"), 100}};
 }
 
-GridColumns electiveOfferingColumns()
+QList<GridColumn> electiveOfferingColumns()
 {
-    return {{QStringLiteral("课程名称"), QStringLiteral("课程类型"), QStringLiteral("授课教师"), QStringLiteral("职称"),
-             QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("教室"), QStringLiteral("容纳人数")},
-            {QStringLiteral("学时"), QStringLiteral("学分"), QStringLiteral("容纳人数")}};
+    return {{QStringLiteral("课程名称"), 120}, {QStringLiteral("课程类型"), 70},     {QStringLiteral("授课教师"), 80},
+            {QStringLiteral("职称"), 60},      {QStringLiteral("学时"), 50, true},   {QStringLiteral("学分"), 50, true},
+            {QStringLiteral("教室"), 100},     {QStringLiteral("容纳人数"), 70, true}};
 }
 
 namespace {
@@ -44,24 +41,15 @@ constexpr int kBandHeight = 41;
 constexpr int kStatusHeight = 20;
 constexpr int kGroupsTop = 72;
 
-int columnWidth(const QString &title)
-{
-    static const QHash<QString, int> widths{
-        {QStringLiteral("课程名称"), 120}, {QStringLiteral("课程类型"), 70}, {QStringLiteral("学时"), 50},
-        {QStringLiteral("学分"), 50},      {QStringLiteral("授课教师"), 80}, {QStringLiteral("职称"), 60},
-        {QStringLiteral("教室"), 100},     {QStringLiteral("容纳人数"), 70},
-    };
-    return widths.value(title, 90);
-}
+const GridLook kSelectionGridLook{22, false};
 
 }  // namespace
 
-const QString SelectionWindow::courseListingSql = QStringLiteral(
-    "SELECT Cname 课程名称,Ctype 课程类型, Ccredit*16 学时,  Ccredit 学分 ,Tname 授课教师,Clname 教室 "
-    "from VOQ_Reports, VOQ_Courses  where Sno=:a AND VOQ_Courses.Cno=VOQ_Reports.Cno AND Cyear=:b AND "
-    "Csemester=:c  AND Ctype=:d");
-
-SelectionWindow::SelectionWindow(const SelectionLayout &layout, QWidget *parent) : ChromeWindow(layout.kind, parent)
+SelectionWindow::SelectionWindow(const SelectionLayout &layout, QWidget *parent)
+    : ChromeWindow(layout.kind, parent),
+      m_student(currentUser().student()),
+      m_courseType(layout.courseType),
+      m_listingSql(layout.listingSql)
 {
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
@@ -73,9 +61,9 @@ SelectionWindow::SelectionWindow(const SelectionLayout &layout, QWidget *parent)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    ADOQuery4 = new Query(this, QStringLiteral("ADOQuery4"));
-    ADOQuery5 = new Query(this, QStringLiteral("ADOQuery5"));
+    m_enrolmentQuery = new Query(this, QStringLiteral("ADOQuery1"));
+    m_listingQuery = new Query(this, QStringLiteral("ADOQuery4"));
+    m_offeringsQuery = new Query(this, QStringLiteral("ADOQuery5"));
 
     auto *area = new QWidget(this);
     area->setObjectName(QStringLiteral("ClientArea"));
@@ -92,10 +80,10 @@ SelectionWindow::SelectionWindow(const SelectionLayout &layout, QWidget *parent)
 
 void SelectionWindow::buildHeader(QWidget *client, const SelectionLayout &layout)
 {
-    Shape1 = new QFrame(client);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(0, 0, layout.clientSize.width(), kBandHeight);
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: rgb(175,207,250); border: 1px solid rgb(255,251,240); }"));
+    m_band = new QFrame(client);
+    m_band->setObjectName(QStringLiteral("Shape1"));
+    m_band->setGeometry(0, 0, layout.clientSize.width(), kBandHeight);
+    m_band->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: rgb(175,207,250); border: 1px solid rgb(255,251,240); }"));
 
     auto *title = new QLabel(layout.title, client);
     title->setObjectName(QStringLiteral("LinkLabel1"));
@@ -106,9 +94,9 @@ void SelectionWindow::buildHeader(QWidget *client, const SelectionLayout &layout
     auto *student = new QLabel(QStringLiteral("学生："), client);
     student->setObjectName(QStringLiteral("Label1"));
     student->setGeometry(16, 50, 40, 18);
-    Label2 = new QLabel(client);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(56, 50, 320, 18);
+    m_studentLabel = new QLabel(client);
+    m_studentLabel->setObjectName(QStringLiteral("Label2"));
+    m_studentLabel->setGeometry(56, 50, 320, 18);
 }
 
 void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layout, const QRect &box)
@@ -122,39 +110,39 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     caption->setGeometry(12, 16, 260, 18);
 
     const int buttonX = box.width() - 10 - 75;
-    const int comboX = buttonX - 8 - 120;
+    const int termBoxX = buttonX - 8 - 120;
     auto *termCaption = new QLabel(QStringLiteral("请选择学期："), group);
     termCaption->setObjectName(QStringLiteral("Label3"));
-    termCaption->setGeometry(comboX - 86, 16, 84, 18);
+    termCaption->setGeometry(termBoxX - 86, 16, 84, 18);
 
-    ComboBox1 = new QComboBox(group);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(comboX, 13, 120, 24);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(standardTerms());
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QStringLiteral("2008/2009(1)"));
+    m_termBox = new QComboBox(group);
+    m_termBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_termBox->setGeometry(termBoxX, 13, 120, 24);
+    m_termBox->setEditable(true);
+    m_termBox->setInsertPolicy(QComboBox::NoInsert);
+    m_termBox->addItems(standardTerms());
+    m_termBox->setCurrentIndex(-1);
+    m_termBox->setEditText(QStringLiteral("2008/2009(1)"));
     // The term changes only by a choice from the list: the edit part neither
     // takes keys nor picks an item when it loses focus or gets Enter.
-    QLineEdit *edit = ComboBox1->lineEdit();
+    QLineEdit *edit = m_termBox->lineEdit();
     edit->setContextMenuPolicy(Qt::NoContextMenu);
-    disconnect(edit, SIGNAL(editingFinished()), ComboBox1, nullptr);
-    disconnect(edit, SIGNAL(returnPressed()), ComboBox1, nullptr);
-    ComboBox1->installEventFilter(this);
+    disconnect(edit, SIGNAL(editingFinished()), m_termBox, nullptr);
+    disconnect(edit, SIGNAL(returnPressed()), m_termBox, nullptr);
+    m_termBox->installEventFilter(this);
     edit->installEventFilter(this);
-    connect(ComboBox1, &QComboBox::activated, this, [this] { guarded(this, [this] { ComboBox1Select(); }); });
+    connectGuarded(m_termBox, &QComboBox::activated, this, &SelectionWindow::onTermChosen);
 
-    Button1 = new QPushButton(QStringLiteral("确定"), group);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(buttonX, 12, 75, 26);
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded(this, [this] { Button1Click(); }); });
+    m_listButton = new QPushButton(QStringLiteral("确定"), group);
+    m_listButton->setObjectName(QStringLiteral("Button1"));
+    m_listButton->setGeometry(buttonX, 12, 75, 26);
+    connectGuarded(m_listButton, &QPushButton::clicked, this, &SelectionWindow::listCourses);
 
-    DBGrid1 = makeGrid(group, QStringLiteral("DBGrid1"), ADOQuery4, layout.courses);
-    DBGrid1->setGeometry(10, 44, box.width() - 20, box.height() - 54);
-    DBGrid1->setEnabled(false);
-    PopupMenu1 = makePopup(DBGrid1, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), QStringLiteral("删除"),
-                           QStringLiteral("N8"), &SelectionWindow::N7Click);
+    m_coursesGrid = resultGrid(group, QStringLiteral("DBGrid1"), m_listingQuery, QString(), layout.courses,
+                               QRect(10, 44, box.width() - 20, box.height() - 54), kSelectionGridLook);
+    m_coursesGrid->setEnabled(false);
+    addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), QStringLiteral("删除"),
+             QStringLiteral("N8"), &SelectionWindow::deleteListedCourse);
 }
 
 void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &layout, const QRect &box)
@@ -162,113 +150,86 @@ void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &lay
     auto *group = new QGroupBox(QStringLiteral("可选教师/教室"), client);
     group->setObjectName(QStringLiteral("GroupBox2"));
     group->setGeometry(box);
-    DBGrid2 = makeGrid(group, QStringLiteral("DBGrid2"), ADOQuery5, layout.offerings);
-    DBGrid2->setGeometry(10, 22, box.width() - 20, box.height() - 32);
-    PopupMenu2 = makePopup(DBGrid2, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), QStringLiteral("选择"),
-                           QStringLiteral("N10"), &SelectionWindow::N9Click);
+    m_offeringsGrid = resultGrid(group, QStringLiteral("DBGrid2"), m_offeringsQuery, QString(), layout.offerings,
+                                 QRect(10, 22, box.width() - 20, box.height() - 32), kSelectionGridLook);
+    addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), QStringLiteral("选择"),
+             QStringLiteral("N10"), &SelectionWindow::chooseOffering);
 }
 
-QTableView *SelectionWindow::makeGrid(QWidget *parent, const QString &name, Query *query, const GridColumns &columns)
-{
-    auto *model = new ResultModel(query, this);
-    model->setColumns(columns.titles);
-    for (const QString &title : columns.centred)
-        model->setAlignment(title, Qt::AlignCenter);
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(name);
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    for (int c = 0; c < columns.titles.size(); ++c)
-        grid->setColumnWidth(c, columnWidth(columns.titles[c]));
-    return grid;
-}
-
-QMenu *SelectionWindow::makePopup(QTableView *grid, const QString &menuName, const QString &commandName,
-                                  const QString &command, const QString &cancelName, void (SelectionWindow::*handler)())
+void SelectionWindow::addPopup(QTableView *grid, const QString &menuName, const QString &commandName,
+                               const QString &command, const QString &cancelName, void (SelectionWindow::*handler)())
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(menuName);
     QAction *act = menu->addAction(command);
     act->setObjectName(commandName);
-    connect(act, &QAction::triggered, this, [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
+    connectGuarded(act, &QAction::triggered, this, handler);
     QAction *cancel = menu->addAction(QStringLiteral("取消"));
     cancel->setObjectName(cancelName);  // no action
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
-    return menu;
 }
 
 void SelectionWindow::resizeEvent(QResizeEvent *event)
 {
     ChromeWindow::resizeEvent(event);
-    if (Shape1 && centralWidget())
-        Shape1->resize(centralWidget()->width(), kBandHeight);  // the band keeps the full width
+    if (m_band && centralWidget())
+        m_band->resize(centralWidget()->width(), kBandHeight);  // the band keeps the full width
 }
 
 bool SelectionWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (ComboBox1 && (watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress)
-        return ComboBox1KeyPress(event);
+    if (m_termBox && (watched == m_termBox || watched == m_termBox->lineEdit()) && event->type() == QEvent::KeyPress)
+        return isTyping(static_cast<QKeyEvent *>(event));
     return ChromeWindow::eventFilter(watched, event);
 }
 
 // Nothing can be typed into the term box: its text comes only from the list.
-bool SelectionWindow::ComboBox1KeyPress(QEvent *event)
+bool SelectionWindow::isTyping(const QKeyEvent *key)
 {
-    const auto *key = static_cast<QKeyEvent *>(event);
     return !key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
-}
-
-void SelectionWindow::copyStudent()
-{
-    const CurrentUser &u = currentUser();
-    myid = u.id;
-    myname = u.name;
-    mycollege = u.college;
-    myspeciality = u.speciality;
 }
 
 void SelectionWindow::showStudent()
 {
-    Label2->setText(myname.trimmed() + QStringLiteral(" [") + myid.trimmed() + QStringLiteral("]"));
+    m_studentLabel->setText(m_student.name.trimmed() + QStringLiteral(" [") + m_student.number.trimmed()
+                            + QStringLiteral("]"));
 }
 
 QString SelectionWindow::termText() const
 {
-    return ComboBox1->currentText();
+    return m_termBox->currentText();
 }
 
-void SelectionWindow::takeTerm()
+void SelectionWindow::takeChosenTerm()
 {
-    const Term term = splitTerm(termText());
-    myyear = term.year;
-    mysemester = term.semester;
+    m_term = splitTerm(termText());
 }
 
-void SelectionWindow::openListing(const QString &sql, const QString &courseType)
+void SelectionWindow::bindCourseType(Query &query) const
 {
-    ADOQuery4->setSql(sql);
-    ADOQuery4->bind(QStringLiteral("a"), myid);
-    ADOQuery4->bind(QStringLiteral("b"), myyear);
-    ADOQuery4->bind(QStringLiteral("c"), mysemester);
-    ADOQuery4->bind(QStringLiteral("d"), courseType);
-    ADOQuery4->open();
+    query.bind(QStringLiteral("courseType"), m_courseType);
+}
+
+void SelectionWindow::showListing()
+{
+    m_listingQuery->setSql(m_listingSql);
+    selection::bindStudent(*m_listingQuery, m_student);
+    selection::bindTerm(*m_listingQuery, m_term);
+    bindCourseType(*m_listingQuery);
+    m_listingQuery->open();
 }
 
 bool SelectionWindow::listingShown() const
 {
-    return !ADOQuery4->sql().isEmpty();
+    return !m_listingQuery->sql().isEmpty();
 }
 
 void SelectionWindow::emptyOfferings()
 {
-    ADOQuery5->clear();
-    ADOQuery5->close();
+    m_offeringsQuery->clear();
+    m_offeringsQuery->close();
 }
 
 void SelectionWindow::reopen(Query *query)
@@ -280,8 +241,8 @@ void SelectionWindow::reopen(Query *query)
 
 void SelectionWindow::refreshGrids()
 {
-    reopen(ADOQuery4);
-    reopen(ADOQuery5);
+    reopen(m_listingQuery);
+    reopen(m_offeringsQuery);
 }
 
 int SelectionWindow::actedRow(QTableView *grid)
@@ -303,26 +264,25 @@ void SelectionWindow::showRefusal(const QString &text)
     showMessage(this, {text, QStringLiteral("提示"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, true});
 }
 
-bool SelectionWindow::confirmDeletion(const QString &text)
+bool SelectionWindow::confirmDeletion(const QString &question)
 {
-    return showMessage(this, {text, QStringLiteral("提示"), QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No, true})
+    return showMessage(this, {question, QStringLiteral("提示"), QMessageBox::Information,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, true})
            == QMessageBox::Yes;
 }
 
 void SelectionWindow::changeListedCourse(const QString &question, const QString &sql)
 {
-    const int row = actedRow(DBGrid1);
+    const int row = actedRow(m_coursesGrid);
     if (row < 0)
         return;
     if (!confirmDeletion(question))
         return;
-    ADOQuery1->setSql(sql);
-    ADOQuery1->bind(QStringLiteral("a"), myid);
-    ADOQuery1->bind(QStringLiteral("b"), valueAt(ADOQuery4, row, QStringLiteral("课程名称")));
-    ADOQuery1->bind(QStringLiteral("c"), myyear);
-    ADOQuery1->bind(QStringLiteral("d"), mysemester);
-    ADOQuery1->execute();
+    m_enrolmentQuery->setSql(sql);
+    selection::bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("courseName"), valueAt(m_listingQuery, row, QStringLiteral("课程名称")));
+    selection::bindTerm(*m_enrolmentQuery, m_term);
+    m_enrolmentQuery->execute();
     refreshGrids();
 }
 

@@ -74,19 +74,19 @@ private slots:
         seed::Ui ui = open();
         QCOMPARE(ui.window->windowTitle(), QStringLiteral("选课系统>>必修课管理"));
         QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
-        QCOMPARE(ui.term()->currentText(), QStringLiteral("2008/2009(1)"));
-        QCOMPARE(ui.term()->currentIndex(), -1);
+        QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(ui.termBox()->currentIndex(), -1);
         QCOMPARE(vt::headerTexts(ui.courses()),
                  (QStringList{"课程名称", "课程类型", "学时", "学分", "授课教师", "教室"}));
         QCOMPARE(vt::headerTexts(ui.offerings()), (QStringList{"课程名称", "授课教师", "职称", "教室", "容纳人数"}));
 
         // Nothing can be typed into the term box.
-        QLineEdit *edit = ui.term()->lineEdit();
+        QLineEdit *edit = ui.termBox()->lineEdit();
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("2010"));
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, Qt::Key_Delete);
-        QCOMPARE(ui.term()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
     }
 
     // The count of existing enrolments is no guide: a course taken in two
@@ -281,7 +281,7 @@ private slots:
     void okWithEmptyTermTextListsNothing()
     {
         seed::Ui ui = open();
-        ui.term()->setEditText(QString());
+        ui.termBox()->setEditText(QString());
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());
         QCOMPARE(ui.courses()->model()->rowCount(), 0);

@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(ui.window->windowTitle(), caption);
         QCOMPARE(ui.label("Label5")->text(), coursesCaption);
         QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
-        QCOMPARE(ui.term()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
         QCOMPARE(vt::headerTexts(ui.courses()), courseTitles);
         QCOMPARE(vt::headerTexts(ui.offerings()), offeringTitles);
         QVERIFY(!ui.courses()->isEnabled());
@@ -384,7 +384,7 @@ private slots:
     void physicalChoiceBeforeListingInsertsNothing()
     {
         seed::Ui ui = open(Physical);
-        ui.term()->setEditText(QString());
+        ui.termBox()->setEditText(QString());
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());
         QCOMPARE(ui.courses()->model()->rowCount(), 0);

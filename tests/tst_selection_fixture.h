@@ -147,19 +147,20 @@ inline QStringList othersRows(vt::DbFixture &db)
                    {Me});
 }
 
-// Controls of a selection window, found by name.
+// Controls of a selection window, found by name, named after the window's
+// members (m_termBox, m_listButton, m_coursesGrid, m_offeringsGrid).
 struct Ui {
     QWidget *window = nullptr;
 
-    QComboBox *term() const { return window->findChild<QComboBox *>(QStringLiteral("ComboBox1")); }
-    QPushButton *ok() const { return window->findChild<QPushButton *>(QStringLiteral("Button1")); }
+    QComboBox *termBox() const { return window->findChild<QComboBox *>(QStringLiteral("ComboBox1")); }
+    QPushButton *listButton() const { return window->findChild<QPushButton *>(QStringLiteral("Button1")); }
     QTableView *courses() const { return window->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
     QTableView *offerings() const { return window->findChild<QTableView *>(QStringLiteral("DBGrid2")); }
     QLabel *label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name)); }
     QAction *command(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
 
-    void chooseTerm(const QString &text) const { vt::chooseItem(term(), text); }
-    void pressOk() const { vt::click(ok()); }
+    void chooseTerm(const QString &text) const { vt::chooseItem(termBox(), text); }
+    void pressOk() const { vt::click(listButton()); }  // 确定
     QStringList courseNames() const { return vt::columnTexts(courses(), 0); }
     // The row of a grid whose column holds the text (-1 when none).
     static int rowOf(QTableView *grid, int column, const QString &text)

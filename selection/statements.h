@@ -1,0 +1,165 @@
+#pragma once
+// The statements of the course selection windows, written once, with the
+// helpers that bind what most of them share.
+//
+// Placeholders: :student (Sno), :college and :speciality (the student's),
+// :year and :semester (the window's term, "2008/2009" and "1"), :courseType
+// (Ctype, "必修课" ...), :course (Cno), :courseName (Cname), :teacher (Tno),
+// :teacherName, :room (Clno) and :roomLabel (the classroom as the offerings
+// show it). New enrolment rows are normal examination records (Spassed '1').
+//
+// {classroomLabel} stands for the database's expression of a classroom's
+// label (building, flag and number); withClassroomLabel() puts it in.
+#include "data/student.h"
+#include "data/term.h"
+
+#include <QString>
+
+namespace varnelo {
+
+class Query;
+
+namespace selection {
+
+// --- The student's listing (the upper grid) -------------------------------
+
+// The student's courses of a type in a term, with teacher and classroom.
+inline const QString courseListing = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Ccredit*16 学时, Ccredit 学分,
+       Tname 授课教师, Clname 教室
+FROM VOQ_Reports, VOQ_Courses
+WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
+  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType)");
+
+// The same without the classroom (physical education has none).
+inline const QString courseListingWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Ccredit*16 学时, Ccredit 学分,
+       Tname 授课教师
+FROM VOQ_Reports, VOQ_Courses
+WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
+  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType)");
+
+// --- Compulsory courses ----------------------------------------------------
+
+// The courses of a type offered to a college and speciality in a term.
+inline const QString offeredCourses = QStringLiteral(R"(SELECT DISTINCT VOQ_Arrangecourses.Cno
+FROM VOQ_Arrangecourses, VOQ_Courses
+WHERE Acollege = :college AND Aspeciality = :speciality AND Ayear = :year AND Asemester = :semester
+  AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND Ctype = :courseType)");
+
+// The student's enrolment rows (of any term) in those courses.
+inline const QString enrolmentsInOfferedCourses = QStringLiteral(R"(SELECT Cno
+FROM VOQ_Reports
+WHERE Sno = :student AND Cno IN (
+    SELECT DISTINCT VOQ_Arrangecourses.Cno
+    FROM VOQ_Courses, VOQ_Arrangecourses
+    WHERE Acollege = :college AND Aspeciality = :speciality AND Ayear = :year AND Asemester = :semester
+      AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND Ctype = :courseType))");
+
+// An enrolment row without teacher, classroom and score.
+inline const QString enrolWithoutOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
+       (Sno, Cno, Cyear, Csemester, Spassed)
+VALUES (:student, :course, :year, :semester, '1'))");
+
+// The offerings of a course to a college and speciality in a term.
+inline const QString offeringsOfCourse = QStringLiteral(R"(SELECT Cname 课程名称, Tname 授课教师, Ttitle 职称,
+       {classroomLabel} 教室, CLcontainer 容纳人数,
+       VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
+FROM VOQ_Courses, VOQ_Arrangecourses, VOQ_Classrooms, VOQ_Teachers
+WHERE VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno
+  AND VOQ_Classrooms.Clno = VOQ_Arrangecourses.Clno
+  AND Acollege = :college AND Aspeciality = :speciality AND Ayear = :year AND Asemester = :semester
+  AND Cname = :courseName)");
+
+// The student's row of a course (by name) in a term.
+inline const QString enrolmentOfCourseNamed = QStringLiteral(R"(SELECT *
+FROM VOQ_Reports
+WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
+  AND Cyear = :year AND Csemester = :semester)");
+
+// Records an offering's teacher and classroom on that row.
+inline const QString assignOffering = QStringLiteral(R"(UPDATE VOQ_Reports
+SET Tno = :teacher, Tname = :teacherName, Clno = :room, Clname = :roomLabel
+WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
+  AND Cyear = :year AND Csemester = :semester)");
+
+// Clears teacher, classroom and score of that row.
+inline const QString clearOffering = QStringLiteral(R"(UPDATE VOQ_Reports
+SET Tno = NULL, Tname = NULL, Clno = NULL, Clname = NULL, Sscore = NULL
+WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
+  AND Cyear = :year AND Csemester = :semester)");
+
+// --- Electives (limited, public, physical education) ------------------------
+
+// The limited-elective offerings of a college and speciality in a term.
+inline const QString offeringsForSpeciality = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+       Ccredit*16 学时, Ccredit 学分,
+       {classroomLabel} 教室, CLcontainer 容纳人数,
+       VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
+FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers, VOQ_Classrooms
+WHERE Ctype = :courseType AND Acollege = :college AND Aspeciality = :speciality
+  AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND Ayear = :year AND Asemester = :semester
+  AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
+
+// Every offering of a course type, whatever its college, speciality and term.
+inline const QString offeringsOfType = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+       Ccredit*16 学时, Ccredit 学分,
+       {classroomLabel} 教室, CLcontainer 容纳人数,
+       VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
+FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers, VOQ_Classrooms
+WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
+  AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
+
+// The same without classroom (physical education).
+inline const QString offeringsOfTypeWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+       Ccredit*16 学时, Ccredit 学分,
+       VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno
+FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers
+WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
+  AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
+
+// The student's row of a course (by number) in a term.
+inline const QString enrolmentOfCourse = QStringLiteral(R"(SELECT *
+FROM VOQ_Reports
+WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester)");
+
+// An enrolment row with teacher and classroom.
+inline const QString enrolInOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
+       (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed)
+VALUES (:student, :course, :teacher, :teacherName, :room, :roomLabel, :year, :semester, '1'))");
+
+// The student's courses of a type in a term.
+inline const QString coursesOfTypeInTerm = QStringLiteral(R"(SELECT VOQ_Reports.Cno
+FROM VOQ_Reports, VOQ_Courses
+WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
+  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType)");
+
+// An enrolment row with teacher and no classroom, written only while the
+// student has no course of the type in the term: the one-course rule holds
+// even when two desks choose at once.
+inline const QString enrolInOnlyCourseOfType = QStringLiteral(R"(INSERT INTO VOQ_Reports
+       (Sno, Cno, Tno, Tname, Cyear, Csemester, Spassed)
+SELECT :student, :course, :teacher, :teacherName, :year, CAST(:semester AS INTEGER), '1'
+WHERE NOT EXISTS (
+    SELECT VOQ_Reports.Cno
+    FROM VOQ_Reports, VOQ_Courses
+    WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
+      AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType))");
+
+// Removes the student's row of a course (by name) in a term.
+inline const QString deleteEnrolmentOfCourseNamed = QStringLiteral(R"(DELETE FROM VOQ_Reports
+WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
+  AND Cyear = :year AND Csemester = :semester)");
+
+// --- Binding ---------------------------------------------------------------
+
+// The statement with {classroomLabel} replaced by the connection's expression.
+QString withClassroomLabel(QString sql);
+
+// :year and :semester as text.
+void bindTerm(Query &query, const Term &term);
+// :student, the student's number.
+void bindStudent(Query &query, const Student &student);
+// :college and :speciality, the student's.
+void bindSpeciality(Query &query, const Student &student);
+
+}  // namespace selection
+}  // namespace varnelo

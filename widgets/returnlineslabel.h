@@ -1,0 +1,18 @@
+#pragma once
+// A label whose text holds its lines separated by carriage returns: each line
+// is shown on a line of its own, and wrapped when it is too long. Lines stand
+// closer than the font's own spacing so that a whole description fits its box.
+#include <QLabel>
+
+namespace varnelo {
+
+class ReturnLinesLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+}  // namespace varnelo
