@@ -623,9 +623,9 @@ bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
         // through is not checked: two fields out of range would otherwise
         // send it to and fro for ever.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_ranges.contains(watched) && !m_checkingExit && reason != Qt::ActiveWindowFocusReason
+        if (m_ranges.contains(watched) && !m_sendingFocusBack && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason) {
-            const QScopedValueRollback<bool> checking(m_checkingExit, true);
+            const QScopedValueRollback<bool> checking(m_sendingFocusBack, true);
             bool sentBack = false;
             guarded(this, [&] { sentBack = rangeCheckSendsBack(static_cast<QLineEdit *>(watched)); });
             if (sentBack)

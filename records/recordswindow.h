@@ -26,7 +26,6 @@
 #include "widgets/resultgrid.h"
 
 #include <QHash>
-#include <QMessageBox>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -43,7 +42,6 @@ class QModelIndex;
 class QPushButton;
 class QTableView;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace varnelo {
 
@@ -212,7 +210,7 @@ private:
     QVector<QComboBox *> m_listBoxes;
     QHash<QObject *, QString> m_digitMessages;
     QHash<QObject *, RangeRule> m_ranges;
-    bool m_checkingExit = false;  // a range check is sending the focus back
+    bool m_sendingFocusBack = false;  // a range check is sending the focus back
 };
 
 }  // namespace varnelo
