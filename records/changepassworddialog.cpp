@@ -1,21 +1,19 @@
 #include "records/changepassworddialog.h"
 
-#include "data/roles.h"
-
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/settings.h"
+#include "records/modalboxes.h"
+#include "records/statements.h"
 #include "shell/clock.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
-#include "shell/messagebox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <cmath>
@@ -38,13 +36,13 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget *parent) : QDialog(parent)
     setFixedSize(kClientWidth, kClientHeight);
     buildFields();
     buildStatusBar();
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
-    FormCreate();
+    m_passwordQuery = new Query(this, QStringLiteral("ADOQuery1"));
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(100);
+    connect(m_clockTimer, &QTimer::timeout, this, &ChangePasswordDialog::showClock);
+    m_clockTimer->start();
+    showAccount();
 }
 
 void ChangePasswordDialog::buildFields()
@@ -59,43 +57,43 @@ void ChangePasswordDialog::buildFields()
     title->setGeometry(0, 14, kClientWidth, 22);
     title->setAlignment(Qt::AlignCenter);
 
-    auto addRow = [this](const char *labelName, const QString &caption, const char *editName, int y) {
+    auto addRow = [this](const char *labelName, const QString &caption, const char *fieldName, int y) {
         auto *label = new QLabel(caption, this);
         label->setObjectName(QLatin1String(labelName));
         label->setGeometry(40, y, 80, 22);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(editName));
-        edit->setGeometry(124, y, 140, 22);
-        return edit;
+        auto *field = new QLineEdit(this);
+        field->setObjectName(QLatin1String(fieldName));
+        field->setGeometry(124, y, 140, 22);
+        return field;
     };
-    edname = addRow("Label2", QStringLiteral("用户名："), "edname", 52);
-    edname->setFocusPolicy(Qt::NoFocus);
-    edoldpw = addRow("Label3", QStringLiteral("原密码："), "edoldpw", 84);
-    ednewpw = addRow("Label4", QStringLiteral("新密码："), "ednewpw", 116);
-    edtestpw = addRow("Label5", QStringLiteral("确认密码："), "edtestpw", 148);
-    for (QLineEdit *edit : {edoldpw, ednewpw, edtestpw}) {
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
-        edit->installEventFilter(this);
+    m_accountField = addRow("Label2", QStringLiteral("用户名："), "edname", 52);
+    m_accountField->setFocusPolicy(Qt::NoFocus);
+    m_oldPasswordField = addRow("Label3", QStringLiteral("原密码："), "edoldpw", 84);
+    m_newPasswordField = addRow("Label4", QStringLiteral("新密码："), "ednewpw", 116);
+    m_repetitionField = addRow("Label5", QStringLiteral("确认密码："), "edtestpw", 148);
+    for (QLineEdit *field : {m_oldPasswordField, m_newPasswordField, m_repetitionField}) {
+        field->setEchoMode(QLineEdit::Password);
+        field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
+        field->installEventFilter(this);
     }
 
-    Button1 = new QPushButton(QStringLiteral("确认修改"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(70, 190, 75, 26);
-    Button2 = new QPushButton(QStringLiteral("取消"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(170, 190, 75, 26);
-    for (QPushButton *b : {Button1, Button2})
+    m_changeButton = new QPushButton(QStringLiteral("确认修改"), this);
+    m_changeButton->setObjectName(QStringLiteral("Button1"));
+    m_changeButton->setGeometry(70, 190, 75, 26);
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("Button2"));
+    m_cancelButton->setGeometry(170, 190, 75, 26);
+    for (QPushButton *b : {m_changeButton, m_cancelButton})
         b->setAutoDefault(false);  // Enter acts only in the password fields
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded(this, [this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connectGuarded(m_changeButton, &QPushButton::clicked, this, &ChangePasswordDialog::changePassword);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
 
-    setTabOrder(edoldpw, ednewpw);
-    setTabOrder(ednewpw, edtestpw);
-    setTabOrder(edtestpw, Button1);
-    setTabOrder(Button1, Button2);
-    edoldpw->setFocus();
+    setTabOrder(m_oldPasswordField, m_newPasswordField);
+    setTabOrder(m_newPasswordField, m_repetitionField);
+    setTabOrder(m_repetitionField, m_changeButton);
+    setTabOrder(m_changeButton, m_cancelButton);
+    m_oldPasswordField->setFocus();
 }
 
 void ChangePasswordDialog::buildStatusBar()
@@ -104,28 +102,31 @@ void ChangePasswordDialog::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     bar->setGeometry(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
-    const int widths[3] = {90, 120, 1500};
-    for (int i = 0; i < 3; ++i) {
-        panels[i] = new QLabel(bar);
-        panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panels[i]->setFixedWidth(widths[i]);
-        panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bar->addWidget(panels[i]);
-    }
+    auto addPanel = [bar](int index, int width) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
+        panel->setFixedWidth(width);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addWidget(panel);
+        return panel;
+    };
+    m_creditPanel = addPanel(0, 90);
+    m_clockPanel = addPanel(1, 120);
+    m_versionPanel = addPanel(2, 1500);
 }
 
-void ChangePasswordDialog::FormCreate()
+void ChangePasswordDialog::showAccount()
 {
-    edname->setText(currentUser().id);
-    panels[0]->setText(displaySettings().credit);
-    panels[2]->setText(QStringLiteral("版本号：1.0.0.0"));
-    edname->setEnabled(false);
-    Timer1Timer();
+    m_accountField->setText(currentUser().id);
+    m_creditPanel->setText(displaySettings().credit);
+    m_versionPanel->setText(QStringLiteral("版本号：1.0.0.0"));
+    m_accountField->setEnabled(false);
+    showClock();
 }
 
-void ChangePasswordDialog::Timer1Timer()
+void ChangePasswordDialog::showClock()
 {
-    panels[1]->setText(clockText(QTime::currentTime()));
+    m_clockPanel->setText(clockText(QTime::currentTime()));
 }
 
 // 256 bands from a light grey-blue at the top to near-white at the bottom.
@@ -146,94 +147,76 @@ void ChangePasswordDialog::paintEvent(QPaintEvent *)
 
 bool ChangePasswordDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == edoldpw || watched == ednewpw || watched == edtestpw))
-        if (passwordKeyDown(static_cast<QKeyEvent *>(event)))
-            return true;
+    const bool passwordField =
+        watched == m_oldPasswordField || watched == m_newPasswordField || watched == m_repetitionField;
+    if (event->type() == QEvent::KeyPress && passwordField && enterRunsChange(static_cast<QKeyEvent *>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
-// edoldpwKeyDown, ednewpwKeyDown, edtestpwKeyDown: Enter, whatever the shift
-// state, runs the change.
-bool ChangePasswordDialog::passwordKeyDown(QKeyEvent *event)
+// Enter in any of the three password fields, whatever the shift state, runs
+// the change.
+bool ChangePasswordDialog::enterRunsChange(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    guarded(this, [this] { SubmitChange(); });
+    guarded(this, [this] { changePassword(); });
     return true;
 }
 
-void ChangePasswordDialog::Button1Click()
-{
-    SubmitChange();
-}
-
-void ChangePasswordDialog::Button2Click()
-{
-    close();
-}
-
-void ChangePasswordDialog::alarm(const QString &text, const QString &title, QMessageBox::Icon icon)
-{
-    showMessage(this, {text, title, icon, QMessageBox::Ok, QMessageBox::Ok, true});
-}
-
-void ChangePasswordDialog::SubmitChange()
+void ChangePasswordDialog::changePassword()
 {
     // Passwords are taken exactly as typed, blanks included.
-    const QString account = edname->text();
-    const QString oldPassword = edoldpw->text();
-    const QString newPassword = ednewpw->text();
-    const QString repetition = edtestpw->text();
+    const QString account = m_accountField->text();
+    const QString oldPassword = m_oldPasswordField->text();
+    const QString newPassword = m_newPasswordField->text();
+    const QString repetition = m_repetitionField->text();
     if (newPassword.isEmpty()) {
-        alarm(QStringLiteral("新密码不能为空！"), QStringLiteral("警告"), QMessageBox::Warning);
+        tellModally(this, QStringLiteral("新密码不能为空！"), QStringLiteral("警告"), QMessageBox::Warning);
         return;
     }
     if (newPassword != repetition) {
-        alarm(QStringLiteral("您输入的两次密码不同，请检查！"), QStringLiteral("警告"), QMessageBox::Warning);
+        tellModally(this, QStringLiteral("您输入的两次密码不同，请检查！"), QStringLiteral("警告"), QMessageBox::Warning);
         return;
     }
-    if (!currentUser().role)
+    const std::optional<Role> role = currentUser().role;
+    if (!role)
         return;
-    const RoleTable &columns = roleTable(*currentUser().role);
-    const std::optional<QString> verified = verifiedPassword(columns, account, oldPassword);
+    const std::optional<QString> verified = verifiedPassword(*role, account, oldPassword);
     if (!verified) {
-        alarm(QStringLiteral("对不起，您输入的原密码错误，请重新输入！"), QStringLiteral("提示"), QMessageBox::Warning);
+        tellModally(this, QStringLiteral("对不起，您输入的原密码错误，请重新输入！"), QStringLiteral("提示"),
+                    QMessageBox::Warning);
         return;
     }
     if (!askYesNo(this, QStringLiteral("确认修改密码?")))
         return;
-    if (writePassword(columns, account, newPassword, *verified) == 0) {
+    if (replacePassword(*role, account, newPassword, *verified) == 0) {
         // The stored password changed after it was verified: nothing was written.
-        alarm(QStringLiteral("密码修改失败，原密码已被更改！"), QStringLiteral("提示"), QMessageBox::Warning);
+        tellModally(this, QStringLiteral("密码修改失败，原密码已被更改！"), QStringLiteral("提示"), QMessageBox::Warning);
         return;
     }
-    alarm(QStringLiteral("密码修改成功！"), QStringLiteral("提示"), QMessageBox::NoIcon);
+    tellModally(this, QStringLiteral("密码修改成功！"), QStringLiteral("提示"), QMessageBox::NoIcon);
 }
 
-std::optional<QString> ChangePasswordDialog::verifiedPassword(const RoleTable &columns, const QString &account,
-                                                const QString &typed)
+std::optional<QString> ChangePasswordDialog::verifiedPassword(Role role, const QString &account, const QString &typed)
 {
-    const QString password = QLatin1String(columns.password);
-    ADOQuery1->setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a")
-                          .arg(password, QLatin1String(columns.table), QLatin1String(columns.number)));
-    ADOQuery1->bind(QStringLiteral("a"), account);
-    ADOQuery1->open();
-    for (ADOQuery1->first(); !ADOQuery1->eof(); ADOQuery1->next())
-        if (passwords::verify(typed, ADOQuery1->text(password)))
-            return ADOQuery1->text(password);
+    const QString passwordColumn = QLatin1String(roleTable(role).password);
+    m_passwordQuery->setSql(records::passwordStatement(records::kStoredPassword, role));
+    records::bindAccount(*m_passwordQuery, account);
+    m_passwordQuery->open();
+    for (m_passwordQuery->first(); !m_passwordQuery->eof(); m_passwordQuery->next())
+        if (passwords::verify(typed, m_passwordQuery->text(passwordColumn)))
+            return m_passwordQuery->text(passwordColumn);
     return std::nullopt;
 }
 
-int ChangePasswordDialog::writePassword(const RoleTable &columns, const QString &account, const QString &password,
-                          const QString &verified)
+int ChangePasswordDialog::replacePassword(Role role, const QString &account, const QString &password,
+                                          const QString &verified)
 {
-    ADOQuery1->setSql(QStringLiteral("UPDATE %1 SET %2=:a WHERE %3=:b AND %2=:c")
-                          .arg(QLatin1String(columns.table), QLatin1String(columns.password),
-                               QLatin1String(columns.number)));
-    ADOQuery1->bind(QStringLiteral("a"), passwords::hash(password));
-    ADOQuery1->bind(QStringLiteral("b"), account);
-    ADOQuery1->bind(QStringLiteral("c"), verified);
-    return ADOQuery1->execute();
+    m_passwordQuery->setSql(records::passwordStatement(records::kReplacePassword, role));
+    records::bindReplacement(*m_passwordQuery, passwords::hash(password), verified);
+    records::bindAccount(*m_passwordQuery, account);
+    return m_passwordQuery->execute();
 }
 
 }  // namespace varnelo

@@ -4,8 +4,9 @@
 // the user's row; the new one is stored as an Argon2id string by an update
 // that still requires the stored value it verified, so a password changed
 // meanwhile elsewhere is not overwritten.
+#include "data/roles.h"
+
 #include <QDialog>
-#include <QMessageBox>
 #include <optional>
 
 class QKeyEvent;
@@ -17,7 +18,6 @@ class QTimer;
 namespace varnelo {
 
 class Query;
-struct RoleTable;
 
 class ChangePasswordDialog : public QDialog {
     Q_OBJECT
@@ -25,34 +25,32 @@ public:
     explicit ChangePasswordDialog(QWidget *parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;  // FormPaint
+    void paintEvent(QPaintEvent *event) override;  // the background gradient
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFields();
     void buildStatusBar();
-    void FormCreate();
-    void Timer1Timer();
-    void Button1Click();
-    void Button2Click();
-    bool passwordKeyDown(QKeyEvent *event);  // true: Enter, the change ran
+    void showAccount();
+    void showClock();
+    bool enterRunsChange(QKeyEvent *event);  // true: Enter, the change ran
 
-    void SubmitChange();
-    // The stored value of the user's row that the typed old password matches.
-    std::optional<QString> verifiedPassword(const RoleTable &columns, const QString &account, const QString &typed);
-    int writePassword(const RoleTable &columns, const QString &account, const QString &password,
-                      const QString &verified);
-    void alarm(const QString &text, const QString &title, QMessageBox::Icon icon);
+    void changePassword();
+    // The stored value of the account's row that the typed old password matches.
+    std::optional<QString> verifiedPassword(Role role, const QString &account, const QString &typed);
+    int replacePassword(Role role, const QString &account, const QString &password, const QString &verified);
 
-    QLineEdit *edname = nullptr;
-    QLineEdit *edoldpw = nullptr;
-    QLineEdit *ednewpw = nullptr;
-    QLineEdit *edtestpw = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QLabel *panels[3] = {};
-    QTimer *Timer1 = nullptr;
-    Query *ADOQuery1 = nullptr;
+    QLineEdit *m_accountField = nullptr;
+    QLineEdit *m_oldPasswordField = nullptr;
+    QLineEdit *m_newPasswordField = nullptr;
+    QLineEdit *m_repetitionField = nullptr;
+    QPushButton *m_changeButton = nullptr;  // 确认修改
+    QPushButton *m_cancelButton = nullptr;  // 取消
+    QLabel *m_creditPanel = nullptr;
+    QLabel *m_clockPanel = nullptr;
+    QLabel *m_versionPanel = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    Query *m_passwordQuery = nullptr;
 };
 
 }  // namespace varnelo

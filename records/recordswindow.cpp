@@ -4,10 +4,10 @@
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resultmodel.h"
-#include "widgets/updown.h"
+#include "records/modalboxes.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
-#include "shell/messagebox.h"
+#include "widgets/updown.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -109,8 +109,8 @@ RecordsWindow::RecordsWindow(const RecordsLayout &layout, QWidget *parent)
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
-    ADOQuery1 = new Query(this, QStringLiteral("ADOQuery1"));
-    ADOQuery2 = new Query(this, QStringLiteral("ADOQuery2"));
+    m_recordsQuery = new Query(this, QStringLiteral("ADOQuery1"));
+    m_recordQuery = new Query(this, QStringLiteral("ADOQuery2"));
     buildBrowser();
     buildEditGroup();
     buildButtons();
@@ -120,36 +120,36 @@ RecordsWindow::RecordsWindow(const RecordsLayout &layout, QWidget *parent)
 void RecordsWindow::buildBrowser()
 {
     QWidget *client = centralWidget();
-    TreeView1 = new QTreeWidget(client);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setGeometry(2, 4, 177, 336);
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setIndentation(19);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setFocusPolicy(Qt::ClickFocus);
-    TreeView1->setExpandsOnDoubleClick(true);
-    TreeView1->viewport()->installEventFilter(this);
+    m_tree = new QTreeWidget(client);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setGeometry(2, 4, 177, 336);
+    m_tree->setHeaderHidden(true);
+    m_tree->setIndentation(19);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setFocusPolicy(Qt::ClickFocus);
+    m_tree->setExpandsOnDoubleClick(true);
+    m_tree->viewport()->installEventFilter(this);
 
-    GroupBox1 = new QGroupBox(m_layout.gridCaption, client);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(m_layout.gridGroup);
+    m_gridGroup = new QGroupBox(m_layout.gridCaption, client);
+    m_gridGroup->setObjectName(QStringLiteral("GroupBox1"));
+    m_gridGroup->setGeometry(m_layout.gridGroup);
 
-    DataSource1 = resultModel(ADOQuery1, m_layout.gridColumns, this, QStringLiteral("DataSource1"));
-    DBGrid1 = resultGrid(GroupBox1, QStringLiteral("DBGrid1"), DataSource1, m_layout.gridColumns,
-                         QRect(6, 18, m_layout.gridGroup.width() - 12, m_layout.gridGroup.height() - 24));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->horizontalHeader()->setSectionsClickable(false);
+    m_gridModel = resultModel(m_recordsQuery, m_layout.gridColumns, this, QStringLiteral("DataSource1"));
+    m_grid = resultGrid(m_gridGroup, QStringLiteral("DBGrid1"), m_gridModel, m_layout.gridColumns,
+                        QRect(6, 18, m_layout.gridGroup.width() - 12, m_layout.gridGroup.height() - 24));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setFocusPolicy(Qt::ClickFocus);
+    m_grid->horizontalHeader()->setSectionsClickable(false);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N14 = PopupMenu1->addAction(QStringLiteral("修改"));
-    N14->setObjectName(QStringLiteral("N14"));
-    N21 = PopupMenu1->addAction(QStringLiteral("删除"));
-    N21->setObjectName(QStringLiteral("N21"));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    m_recordMenu = new QMenu(this);
+    m_recordMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_modifyAction = m_recordMenu->addAction(QStringLiteral("修改"));
+    m_modifyAction->setObjectName(QStringLiteral("N14"));
+    m_deleteAction = m_recordMenu->addAction(QStringLiteral("删除"));
+    m_deleteAction->setObjectName(QStringLiteral("N21"));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_recordMenu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
     auto *rule = new QLabel(client);
     rule->setObjectName(QStringLiteral("Label1"));
@@ -159,93 +159,94 @@ void RecordsWindow::buildBrowser()
 
 void RecordsWindow::buildEditGroup()
 {
-    GroupBox2 = new QGroupBox(m_layout.editCaption, centralWidget());
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(m_layout.editGroup);
+    m_editGroup = new QGroupBox(m_layout.editCaption, centralWidget());
+    m_editGroup->setObjectName(QStringLiteral("GroupBox2"));
+    m_editGroup->setGeometry(m_layout.editGroup);
 
-    auto *picture = new QLabel(GroupBox2);
+    auto *picture = new QLabel(m_editGroup);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(26, 22, 56, 54);
     picture->setPixmap(QPixmap(QStringLiteral(":/images/program_icon.png")));
     picture->setScaledContents(true);
 
-    auto *description = new QLabel(m_layout.description, GroupBox2);
+    auto *description = new QLabel(m_layout.description, m_editGroup);
     description->setObjectName(QStringLiteral("Label2"));
     description->setGeometry(8, 84, 104, 96);
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *divider = new QLabel(GroupBox2);
+    auto *divider = new QLabel(m_editGroup);
     divider->setObjectName(QStringLiteral("Label8"));
     divider->setGeometry(kFieldsLeft - 10, 18, 2, m_layout.editGroup.height() - 28);
     divider->setStyleSheet(QStringLiteral("background-color: grey;"));
 
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(GroupBox2);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    Edit3 = edit("Edit3");
-    Edit3->setText(QStringLiteral("0"));
-    Edit4 = edit("Edit4");
-    Edit5 = edit("Edit5");
-    Edit5->setEchoMode(QLineEdit::Password);
-    Edit5->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
-    Edit5->installEventFilter(this);
+    m_nameField = addField(QStringLiteral("Edit1"));
+    m_numberField = addField(QStringLiteral("Edit2"));
+    m_ageField = addField(QStringLiteral("Edit3"));
+    m_ageField->setText(QStringLiteral("0"));
+    m_passwordField = addField(QStringLiteral("Edit5"));
+    m_passwordField->setEchoMode(QLineEdit::Password);
+    m_passwordField->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
+    m_passwordField->installEventFilter(this);
 
-    RadioGroup1 = new QGroupBox(GroupBox2);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    m_sexButtons = new QButtonGroup(RadioGroup1);
+    m_sexGroup = new QGroupBox(m_editGroup);
+    m_sexGroup->setObjectName(QStringLiteral("RadioGroup1"));
+    m_sexButtons = new QButtonGroup(m_sexGroup);
     const QStringList sexes{QStringLiteral("男"), QStringLiteral("女")};
     for (int i = 0; i < sexes.size(); ++i) {
-        auto *b = new QRadioButton(sexes[i], RadioGroup1);
+        auto *b = new QRadioButton(sexes[i], m_sexGroup);
         b->setGeometry(8 + i * 56, 6, 50, 18);
         m_sexButtons->addButton(b, i);
     }
-    RadioGroup1->setFocusProxy(m_sexButtons->button(0));
+    m_sexGroup->setFocusProxy(m_sexButtons->button(0));
+    m_fields << m_sexGroup;
 
-    auto list = [this](const char *name) {
-        auto *c = new QComboBox(GroupBox2);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->installEventFilter(this);
-        c->lineEdit()->installEventFilter(this);
-        return c;
-    };
-    ComboBox1 = list("ComboBox1");
-    ComboBox2 = list("ComboBox2");
-    ComboBox2->setEnabled(false);
-    ComboBox3 = list("ComboBox3");
+    m_collegeBox = addListBox(QStringLiteral("ComboBox1"));
+    m_unitBox = addListBox(QStringLiteral("ComboBox2"));
+    m_unitBox->setEnabled(false);
 
-    UpDown1 = new UpDown(Edit3, 0, 100, GroupBox2);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    m_ageUpDown = new UpDown(m_ageField, 0, 100, m_editGroup);
+    m_ageUpDown->setObjectName(QStringLiteral("UpDown1"));
+}
+
+QLineEdit *RecordsWindow::addField(const QString &objectName)
+{
+    auto *field = new QLineEdit(m_editGroup);
+    field->setObjectName(objectName);
+    m_fields << field;
+    return field;
+}
+
+QComboBox *RecordsWindow::addListBox(const QString &objectName)
+{
+    auto *box = new QComboBox(m_editGroup);
+    box->setObjectName(objectName);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+    m_fields << box;
+    m_listBoxes << box;
+    return box;
 }
 
 void RecordsWindow::buildButtons()
 {
-    auto button = [this](const char *name) {
-        auto *b = new QPushButton(GroupBox2);
-        b->setObjectName(QLatin1String(name));
+    auto button = [this](const QString &objectName, const QString &text) {
+        auto *b = new QPushButton(text, m_editGroup);
+        b->setObjectName(objectName);
         b->setEnabled(false);
         return b;
     };
-    Button1 = button("Button1");
-    Button1->setText(QStringLiteral("新建"));
-    Button1->setEnabled(true);
-    Button2 = button("Button2");
-    Button2->setText(QStringLiteral("确定"));
-    Button3 = button("Button3");
-    Button4 = button("Button4");
-    modifyButton()->setText(QStringLiteral("修改"));
-    deleteButton()->setText(QStringLiteral("删除"));
-    Button5 = button("Button5");
-    Button5->setText(QStringLiteral("确认"));
+    m_newButton = button(QStringLiteral("Button1"), QStringLiteral("新建"));
+    m_newButton->setEnabled(true);
+    m_addButton = button(QStringLiteral("Button2"), QStringLiteral("确定"));
+    m_modifyButton = button(m_layout.modifyButtonName, QStringLiteral("修改"));
+    m_deleteButton = button(m_layout.deleteButtonName, QStringLiteral("删除"));
+    m_saveButton = button(QStringLiteral("Button5"), QStringLiteral("确认"));
 
     // In the order of the work: 新建 确定 修改 删除 确认, centred under the fields.
-    const QList<QPushButton *> row{Button1, Button2, modifyButton(), deleteButton(), Button5};
+    const QList<QPushButton *> row{m_newButton, m_addButton, m_modifyButton, m_deleteButton, m_saveButton};
     const int gap = 30;
     const int width = row.size() * kButtonSize.width() + (row.size() - 1) * gap;
     int x = kFieldsLeft + (m_layout.editGroup.width() - kFieldsLeft - width) / 2;
@@ -257,29 +258,15 @@ void RecordsWindow::buildButtons()
 
 void RecordsWindow::connectHandlers()
 {
-    auto on = [this](void (RecordsWindow::*handler)()) {
-        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
-    };
-    connect(Button1, &QPushButton::clicked, this, on(&RecordsWindow::Button1Click));
-    connect(Button2, &QPushButton::clicked, this, on(&RecordsWindow::Button2Click));
-    connect(modifyButton(), &QPushButton::clicked, this, on(&RecordsWindow::N14Click));
-    connect(deleteButton(), &QPushButton::clicked, this, on(&RecordsWindow::N21Click));
-    connect(Button5, &QPushButton::clicked, this, on(&RecordsWindow::Button5Click));
-    connect(N14, &QAction::triggered, this, on(&RecordsWindow::N14Click));
-    connect(N21, &QAction::triggered, this, on(&RecordsWindow::N21Click));
-    connect(ComboBox1, &QComboBox::activated, this, on(&RecordsWindow::ComboBox1Select));
-    connect(DBGrid1, &QTableView::clicked, this,
-            [this](const QModelIndex &index) { guarded(this, [this, &index] { DBGrid1CellClick(index); }); });
-}
-
-QPushButton *RecordsWindow::modifyButton() const
-{
-    return m_layout.modifyButton == 3 ? Button3 : Button4;
-}
-
-QPushButton *RecordsWindow::deleteButton() const
-{
-    return m_layout.modifyButton == 3 ? Button4 : Button3;
+    connectGuarded(m_newButton, &QPushButton::clicked, this, &RecordsWindow::startNewRecord);
+    connectGuarded(m_addButton, &QPushButton::clicked, this, &RecordsWindow::addRecord);
+    connectGuarded(m_modifyButton, &QPushButton::clicked, this, &RecordsWindow::startEditing);
+    connectGuarded(m_deleteButton, &QPushButton::clicked, this, &RecordsWindow::deleteRecord);
+    connectGuarded(m_saveButton, &QPushButton::clicked, this, &RecordsWindow::saveChanges);
+    connectGuarded(m_modifyAction, &QAction::triggered, this, &RecordsWindow::startEditing);
+    connectGuarded(m_deleteAction, &QAction::triggered, this, &RecordsWindow::deleteRecord);
+    connectGuarded(m_collegeBox, &QComboBox::activated, this, &RecordsWindow::listUnitsOfCollege);
+    connectGuarded(m_grid, &QTableView::clicked, this, &RecordsWindow::loadRecord);
 }
 
 // --- layout helpers for the windows ---
@@ -290,17 +277,17 @@ QLabel *RecordsWindow::placeField(QWidget *control, const QString &labelName, co
     const int columnWidth = (m_layout.editGroup.width() - kFieldsLeft - 8) / 3;
     const int x = kFieldsLeft + column * columnWidth;
     const int y = kFirstRowTop + row * kRowStep;
-    auto *label = new QLabel(caption, GroupBox2);
+    auto *label = new QLabel(caption, m_editGroup);
     label->setObjectName(labelName);
     label->setGeometry(x, y + 2, kLabelWidth, 18);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int controlWidth = columnWidth - kLabelWidth - 14;
-    if (control == RadioGroup1)
+    if (control == m_sexGroup)
         control->setGeometry(x + kLabelWidth + 4, y - 6, controlWidth, 32);
     else
         control->setGeometry(x + kLabelWidth + 4, y, controlWidth, kControlHeight);
-    if (control == Edit3)
-        UpDown1->attach();
+    if (control == m_ageField)
+        m_ageUpDown->attach();
     return label;
 }
 
@@ -310,16 +297,16 @@ void RecordsWindow::setTabOrderOfFields(const QList<QWidget *> &order)
         setTabOrder(order[i], order[i + 1]);
 }
 
-void RecordsWindow::setDigitFilter(QLineEdit *edit, const QString &message)
+void RecordsWindow::setDigitFilter(QLineEdit *field, const QString &message)
 {
-    m_digitMessages.insert(edit, message);
-    edit->installEventFilter(this);
+    m_digitMessages.insert(field, message);
+    field->installEventFilter(this);
 }
 
-void RecordsWindow::setRangeCheck(QLineEdit *edit, const RangeRule &rule)
+void RecordsWindow::setRangeCheck(QLineEdit *field, const RangeRule &rule)
 {
-    m_ranges.insert(edit, rule);
-    edit->installEventFilter(this);
+    m_ranges.insert(field, rule);
+    field->installEventFilter(this);
 }
 
 QString RecordsWindow::selectedSex() const
@@ -333,22 +320,22 @@ void RecordsWindow::showSex(const QString &stored)
     m_sexButtons->button(stored == QStringLiteral("男") ? 0 : 1)->setChecked(true);
 }
 
-void RecordsWindow::showComboText(QComboBox *combo, const QString &text)
+void RecordsWindow::showComboText(QComboBox *box, const QString &text)
 {
-    combo->setCurrentIndex(combo->findText(text));
-    combo->setEditText(text);
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
 }
 
-void RecordsWindow::appendItems(QComboBox *combo, const QStringList &items)
+void RecordsWindow::appendItems(QComboBox *box, const QStringList &items)
 {
-    const QString text = combo->currentText();
-    combo->addItems(items);
-    showComboText(combo, text);
+    const QString text = box->currentText();
+    box->addItems(items);
+    showComboText(box, text);
 }
 
 QString RecordsWindow::typedPasswordHash() const
 {
-    const QString typed = Edit5->text().trimmed();
+    const QString typed = m_passwordField->text().trimmed();
     return typed.isEmpty() ? QString() : passwords::hash(typed);
 }
 
@@ -360,12 +347,12 @@ bool RecordsWindow::readOnly() const
 
 // --- creation ---
 
-void RecordsWindow::FormCreate()
+void RecordsWindow::finishCreation()
 {
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TreeView1->clear();
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tree->clear();
     fillStatusBar();
-    LockFields();
+    setFieldsEnabled(false);
     runCreationSteps([this] {
         loadTree();
         showAllRecords();
@@ -374,8 +361,8 @@ void RecordsWindow::FormCreate()
     // Applied even when a step above failed: a read-only user never gets a
     // usable edit group.
     if (readOnly()) {
-        N14->setEnabled(false);
-        N21->setEnabled(false);
+        m_modifyAction->setEnabled(false);
+        m_deleteAction->setEnabled(false);
         enterReadOnlyMode();
     }
     applyMenuSteps();
@@ -385,15 +372,14 @@ void RecordsWindow::FormCreate()
 // the table (college, then the levels below it), in natural order.
 void RecordsWindow::loadTree()
 {
-    ADOQuery1->setSql(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(m_layout.treeColumns.join(QLatin1Char(',')),
-                                                                       m_layout.table));
-    ADOQuery1->open();
+    m_recordsQuery->setSql(QString::fromUtf8(m_layout.statements.treePaths));
+    m_recordsQuery->open();
     QVector<QStringList> paths;
-    paths.reserve(ADOQuery1->rowCount());
-    for (ADOQuery1->first(); !ADOQuery1->eof(); ADOQuery1->next()) {
+    paths.reserve(m_recordsQuery->rowCount());
+    for (m_recordsQuery->first(); !m_recordsQuery->eof(); m_recordsQuery->next()) {
         QStringList path;
-        for (int level = 0; level < ADOQuery1->columnCount(); ++level)
-            path << ADOQuery1->field(level);
+        for (int level = 0; level < m_recordsQuery->columnCount(); ++level)
+            path << m_recordsQuery->field(level);
         paths << path;
     }
     std::sort(paths.begin(), paths.end(), pathLess);
@@ -402,196 +388,179 @@ void RecordsWindow::loadTree()
     for (const QStringList &path : paths) {
         QTreeWidgetItem *parent = nullptr;
         for (const QString &text : path) {
-            QTreeWidgetItem *node = lastChild(TreeView1, parent);
+            QTreeWidgetItem *node = lastChild(m_tree, parent);
             if (!node || node->text(0) != text) {
-                node = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(TreeView1, {text});
+                node = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(m_tree, {text});
                 node->setIcon(0, icon);
             }
             parent = node;
         }
     }
     QStringList colleges;
-    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i)
-        colleges << TreeView1->topLevelItem(i)->text(0);
-    appendItems(ComboBox1, colleges);
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        colleges << m_tree->topLevelItem(i)->text(0);
+    appendItems(m_collegeBox, colleges);
 }
 
 void RecordsWindow::showAllRecords()
 {
-    ADOQuery1->setSql(m_layout.gridSelect);
-    ADOQuery1->open();
+    m_recordsQuery->setSql(QString::fromUtf8(m_layout.statements.allRecords));
+    m_recordsQuery->open();
 }
 
 // --- browsing ---
 
 // Lists the records under the selected node: every level of its path names
 // its column, so a node lists only what stands under it in the tree.
-void RecordsWindow::TreeView1DblClick()
+void RecordsWindow::onTreeItemChosen()
 {
-    QTreeWidgetItem *node = TreeView1->selectedItems().value(0);
+    QTreeWidgetItem *node = m_tree->selectedItems().value(0);
     if (!node)
         return;
     QStringList path;
     for (QTreeWidgetItem *n = node; n; n = n->parent())
         path.prepend(n->text(0));
-    QStringList conditions;
-    for (int level = 0; level < path.size(); ++level)
-        conditions << QStringLiteral("%1=:%2").arg(m_layout.treeColumns[level], QChar(u'a' + level));
-    ADOQuery1->setSql(m_layout.gridSelect + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
-    for (int level = 0; level < path.size(); ++level)
-        ADOQuery1->bind(QString(QChar(u'a' + level)), path[level]);
-    ADOQuery1->open();
-    GroupBox1->setTitle(filterCaption(path));
+    m_recordsQuery->setSql(records::recordsUnderNode(m_layout.statements, path.size()));
+    records::bindPath(*m_recordsQuery, m_layout.statements, path);
+    m_recordsQuery->open();
+    m_gridGroup->setTitle(filterCaption(path));
 }
 
-void RecordsWindow::DBGrid1CellClick(const QModelIndex &index)
+void RecordsWindow::loadRecord(const QModelIndex &index)
 {
-    LockFields();
+    setFieldsEnabled(false);
     const bool editable = !readOnly();
-    Button1->setEnabled(editable);
-    Button2->setEnabled(false);
-    modifyButton()->setEnabled(editable);
-    deleteButton()->setEnabled(editable);
+    m_newButton->setEnabled(editable);
+    m_addButton->setEnabled(false);
+    setRecordButtonsEnabled(editable);
     if (m_layout.cellClickEndsEditing)
-        Button5->setEnabled(false);
-    const QString number = DataSource1->index(index.row(), 0).data().toString();
-    ADOQuery2->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(m_layout.table, m_layout.keyColumn));
-    ADOQuery2->bind(QStringLiteral("a"), number);
-    ADOQuery2->open();
-    showRecord(*ADOQuery2);
-    Edit5->clear();  // a stored password never reaches the screen
+        m_saveButton->setEnabled(false);
+    const QString number = m_gridModel->index(index.row(), 0).data().toString();
+    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.recordByNumber));
+    records::bindNumber(*m_recordQuery, number);
+    m_recordQuery->open();
+    showRecord(*m_recordQuery);
+    m_passwordField->clear();  // a stored password never reaches the screen
 }
 
-// The second list (specialities, offices) of the college shown.
-void RecordsWindow::ComboBox1Select()
+void RecordsWindow::listUnitsOfCollege()
 {
-    ComboBox2->setEnabled(true);
-    ComboBox2->clear();
-    ComboBox2->clearEditText();
+    m_unitBox->setEnabled(true);
+    m_unitBox->clear();
+    m_unitBox->clearEditText();
     const QString college =
-        m_layout.trimCollegeForList ? ComboBox1->currentText().trimmed() : ComboBox1->currentText();
-    ADOQuery2->setSql(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3=:a")
-                          .arg(m_layout.treeColumns.value(1), m_layout.table, m_layout.treeColumns.value(0)));
-    ADOQuery2->bind(QStringLiteral("a"), college);
-    ADOQuery2->open();
-    QStringList groups;
-    for (ADOQuery2->first(); !ADOQuery2->eof(); ADOQuery2->next())
-        groups << ADOQuery2->field(0);
-    appendItems(ComboBox2, naturallySorted(groups));
+        m_layout.trimCollegeForList ? m_collegeBox->currentText().trimmed() : m_collegeBox->currentText();
+    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.unitsOfCollege));
+    records::bindCollege(*m_recordQuery, college);
+    m_recordQuery->open();
+    QStringList units;
+    for (m_recordQuery->first(); !m_recordQuery->eof(); m_recordQuery->next())
+        units << m_recordQuery->field(0);
+    appendItems(m_unitBox, naturallySorted(units));
 }
 
 // --- the edit group's states ---
 
-QVector<QWidget *> RecordsWindow::fields() const
-{
-    return {Edit1, Edit2, Edit3, Edit4, Edit5, RadioGroup1, ComboBox1, ComboBox2, ComboBox3};
-}
-
 void RecordsWindow::setFieldsEnabled(bool enabled)
 {
-    for (QWidget *w : fields())
-        w->setEnabled(enabled);
+    for (QWidget *field : std::as_const(m_fields))
+        field->setEnabled(enabled);
 }
 
-void RecordsWindow::LockFields()
+void RecordsWindow::setRecordButtonsEnabled(bool enabled)
 {
-    setFieldsEnabled(false);
+    m_modifyButton->setEnabled(enabled);
+    m_deleteButton->setEnabled(enabled);
 }
 
-void RecordsWindow::UnlockFields()
-{
-    setFieldsEnabled(true);
-}
-
-void RecordsWindow::Button1Click()
+void RecordsWindow::startNewRecord()
 {
     if (readOnly())
         return;
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5})
-        e->clear();
-    showComboText(ComboBox1, QString());
-    ComboBox2->clear();
-    showComboText(ComboBox2, QString());
-    showComboText(ComboBox3, QString());
-    UnlockFields();
-    ComboBox2->setEnabled(false);  // a college first
-    Button1->setEnabled(false);
-    Button2->setEnabled(true);
-    modifyButton()->setEnabled(false);
-    deleteButton()->setEnabled(false);
-    Button5->setEnabled(false);
+    m_unitBox->clear();
+    for (QWidget *field : std::as_const(m_fields)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->clear();
+        else if (auto *box = qobject_cast<QComboBox *>(field))
+            showComboText(box, QString());
+    }
+    setFieldsEnabled(true);
+    m_unitBox->setEnabled(false);  // a college first
+    m_newButton->setEnabled(false);
+    m_addButton->setEnabled(true);
+    setRecordButtonsEnabled(false);
+    m_saveButton->setEnabled(false);
 }
 
-void RecordsWindow::Button2Click()
+void RecordsWindow::addRecord()
 {
-    if (readOnly() || !checksPass(addChecks) || !confirm(QStringLiteral("确认添加？")))
+    if (readOnly() || !inputComplete(m_addChecks) || !askModally(this, QStringLiteral("确认添加？")))
         return;
     // From the duplicate test to the end, a failure is the window's own report.
     try {
-        if (numberTaken(Edit2->text())) {
-            notify(m_layout.duplicateNumber, QStringLiteral("警告"), QMessageBox::Warning);
+        if (numberTaken(m_numberField->text())) {
+            tellModally(this, m_layout.duplicateNumber, QStringLiteral("警告"), QMessageBox::Warning);
             return;
         }
         insertRecord();
-        notify(m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
+        tellModally(this, m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
         reopenGrid();
-        Button1->setEnabled(true);
+        m_newButton->setEnabled(true);
     } catch (const DbError &) {
         plainMessage(this, QStringLiteral("查找过程出错!"));
     }
 }
 
-void RecordsWindow::N14Click()
+void RecordsWindow::startEditing()
 {
     if (readOnly())
         return;
-    UnlockFields();
-    Edit2->setEnabled(false);  // the number is the key
-    Button5->setEnabled(true);
-    modifyButton()->setEnabled(false);
-    deleteButton()->setEnabled(false);
+    setFieldsEnabled(true);
+    m_numberField->setEnabled(false);  // the number is the key
+    m_saveButton->setEnabled(true);
+    setRecordButtonsEnabled(false);
 }
 
-void RecordsWindow::Button5Click()
+void RecordsWindow::saveChanges()
 {
-    if (readOnly() || !checksPass(confirmChecks) || !confirm(QStringLiteral("确认修改？")))
+    if (readOnly() || !inputComplete(m_saveChecks) || !askModally(this, QStringLiteral("确认修改？")))
         return;
     if (updateRecord() == 0) {
-        notify(m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
+        tellModally(this, m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
         reopenGrid();
         return;
     }
-    notify(QStringLiteral("修改成功!"), QStringLiteral("提示"), QMessageBox::Information);
+    tellModally(this, QStringLiteral("修改成功!"), QStringLiteral("提示"), QMessageBox::Information);
     reopenGrid();
-    Button5->setEnabled(false);
+    m_saveButton->setEnabled(false);
 }
 
-void RecordsWindow::N21Click()
+void RecordsWindow::deleteRecord()
 {
-    const QString number = Edit2->text().trimmed();
+    const QString number = m_numberField->text().trimmed();
     if (readOnly() || number.isEmpty())  // no record loaded: nothing to delete
         return;
-    if (!confirm(m_layout.deleteQuestion))
+    if (!askModally(this, m_layout.deleteQuestion))
         return;
-    ADOQuery2->setSql(QStringLiteral("DELETE FROM %1 WHERE %2=:num").arg(m_layout.table, m_layout.keyColumn));
-    ADOQuery2->bind(QStringLiteral("num"), number);
-    if (ADOQuery2->execute() == 0) {
-        notify(m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
+    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.deleteRecord));
+    records::bindNumber(*m_recordQuery, number);
+    if (m_recordQuery->execute() == 0) {
+        tellModally(this, m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
         reopenGrid();
         return;
     }
-    notify(m_layout.deleted, QStringLiteral("提示"), QMessageBox::Information);
+    tellModally(this, m_layout.deleted, QStringLiteral("提示"), QMessageBox::Information);
     reopenGrid();
 }
 
-// --- checks and messages ---
+// --- checks ---
 
 bool RecordsWindow::isEmptyField(QWidget *field) const
 {
-    if (field == RadioGroup1)
+    if (field == m_sexGroup)
         return m_sexButtons->checkedId() < 0;
-    if (auto *combo = qobject_cast<QComboBox *>(field))
-        return combo->currentText().isEmpty();
+    if (auto *box = qobject_cast<QComboBox *>(field))
+        return box->currentText().isEmpty();
     if (auto *edit = qobject_cast<QLineEdit *>(field))
         return edit->text().isEmpty();
     return false;
@@ -599,7 +568,7 @@ bool RecordsWindow::isEmptyField(QWidget *field) const
 
 // The first empty field shows its message and takes the focus. A text of
 // blanks is not empty.
-bool RecordsWindow::checksPass(const QVector<Check> &checks)
+bool RecordsWindow::inputComplete(const QVector<Check> &checks)
 {
     for (const Check &c : checks) {
         if (isEmptyField(c.field)) {
@@ -613,7 +582,7 @@ bool RecordsWindow::checksPass(const QVector<Check> &checks)
     for (const Check &c : checks) {
         auto *edit = qobject_cast<QLineEdit *>(c.field);
         if (edit && m_digitMessages.contains(edit) && !digitFilterPasses(edit->text())) {
-            notify(m_digitMessages.value(edit), QStringLiteral("提醒"), QMessageBox::Warning);
+            tellModally(this, m_digitMessages.value(edit), QStringLiteral("提醒"), QMessageBox::Warning);
             edit->setFocus();
             return false;
         }
@@ -623,31 +592,19 @@ bool RecordsWindow::checksPass(const QVector<Check> &checks)
 
 bool RecordsWindow::numberTaken(const QString &number)
 {
-    ADOQuery2->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(m_layout.table, m_layout.keyColumn));
-    ADOQuery2->bind(QStringLiteral("a"), number);
-    ADOQuery2->open();
-    const bool taken = ADOQuery2->rowCount() > 0;
+    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.recordByNumber));
+    records::bindNumber(*m_recordQuery, number);
+    m_recordQuery->open();
+    const bool taken = m_recordQuery->rowCount() > 0;
     if (taken)
-        ADOQuery2->close();
+        m_recordQuery->close();
     return taken;
 }
 
 // The grid's statement runs again as the last filter left it.
 void RecordsWindow::reopenGrid()
 {
-    ADOQuery1->open();
-}
-
-void RecordsWindow::notify(const QString &text, const QString &title, QMessageBox::Icon icon)
-{
-    showMessage(this, {text, title, icon, QMessageBox::Ok, QMessageBox::Ok, true});
-}
-
-bool RecordsWindow::confirm(const QString &question)
-{
-    return showMessage(this, {question, QStringLiteral("提示"), QMessageBox::Question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, true})
-           == QMessageBox::Yes;
+    m_recordsQuery->open();
 }
 
 // --- key filters, range checks and the tree's double-click ---
@@ -656,7 +613,7 @@ bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (filterKey(watched, static_cast<QKeyEvent *>(event)))
+        if (discardsKey(watched, static_cast<QKeyEvent *>(event)))
             return true;
         break;
     case QEvent::FocusOut: {
@@ -666,19 +623,19 @@ bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
         // through is not checked: two fields out of range would otherwise
         // send it to and fro for ever.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_ranges.contains(watched) && !m_checkingExit && reason != Qt::ActiveWindowFocusReason
+        if (m_ranges.contains(watched) && !m_sendingFocusBack && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason) {
-            const QScopedValueRollback<bool> checking(m_checkingExit, true);
+            const QScopedValueRollback<bool> checking(m_sendingFocusBack, true);
             bool sentBack = false;
-            guarded(this, [&] { sentBack = leaveField(static_cast<QLineEdit *>(watched)); });
+            guarded(this, [&] { sentBack = rangeCheckSendsBack(static_cast<QLineEdit *>(watched)); });
             if (sentBack)
                 return true;
         }
         break;
     }
     case QEvent::MouseButtonDblClick:
-        if (watched == TreeView1->viewport())
-            guarded(this, [this] { TreeView1DblClick(); });
+        if (watched == m_tree->viewport())
+            guarded(this, [this] { onTreeItemChosen(); });
         break;
     default:
         break;
@@ -686,30 +643,31 @@ bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
     return ChromeWindow::eventFilter(watched, event);
 }
 
-bool RecordsWindow::filterKey(QObject *watched, QKeyEvent *event)
+// True: the key is discarded.
+bool RecordsWindow::discardsKey(QObject *watched, QKeyEvent *event)
 {
     if (!typesCharacter(event))
         return false;
     if (m_digitMessages.contains(watched)) {
         if (digitFilterPasses(event->text()))
             return false;
-        notify(m_digitMessages.value(watched), QStringLiteral("提醒"), QMessageBox::Warning);
+        tellModally(this, m_digitMessages.value(watched), QStringLiteral("提醒"), QMessageBox::Warning);
         return true;
     }
-    if (watched == Edit5)
+    if (watched == m_passwordField)
         return event->text().contains(QLatin1Char(' '));  // blanks are dropped without a word
-    for (QComboBox *combo : {ComboBox1, ComboBox2, ComboBox3})
-        if (watched == combo || watched == combo->lineEdit())
+    for (QComboBox *box : std::as_const(m_listBoxes))
+        if (watched == box || watched == box->lineEdit())
             return true;  // values come from the lists only
     return false;
 }
 
-bool RecordsWindow::leaveField(QLineEdit *edit)
+bool RecordsWindow::rangeCheckSendsBack(QLineEdit *field)
 {
-    if (!edit->isEnabled() || edit->text().isEmpty())
+    if (!field->isEnabled() || field->text().isEmpty())
         return false;
-    const RangeRule rule = m_ranges.value(edit);
-    const int value = toInt(edit->text());  // a text that is no whole number: the general error report
+    const RangeRule rule = m_ranges.value(field);
+    const int value = toInt(field->text());  // a text that is no whole number: the general error report
     QString message;
     if (value > rule.maximum)
         message = rule.above;
@@ -717,8 +675,8 @@ bool RecordsWindow::leaveField(QLineEdit *edit)
         message = rule.below;
     else
         return false;
-    notify(message, QStringLiteral("提示"), QMessageBox::Warning);
-    edit->setFocus();
+    tellModally(this, message, QStringLiteral("提示"), QMessageBox::Warning);
+    field->setFocus();
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the student and the teacher records windows have in common:
 //
-// - the tree of colleges and their groups (specialities and classes, or
+// - the tree of colleges and their units (specialities and classes, or
 //   offices), built at creation from one statement and ordered naturally
 //   (class 2 before class 10); a double-click on a node filters the grid to the
 //   records under it;
-// - the grid of records (DBGrid1 over ADOQuery1), whose statement stays as the
-//   last filter left it and runs again after every change;
+// - the grid of records, whose statement stays as the last filter left it and
+//   runs again after every change;
 // - the edit group with nine fields and five buttons, working in three states
 //   (browsing, adding, editing) expressed only by the enabled controls;
 // - the checks of 确定 and 确认, the digit filters and the range checks on
@@ -18,13 +18,14 @@
 // record needs one; on 确认 an empty field keeps the stored password, and a
 // typed one is stored as its Argon2id hash.
 //
-// Each window describes itself in a RecordsLayout and states its fields, its
-// statements, its checks and its read-only mode.
+// Each window describes itself in a RecordsLayout, adds its two own fields
+// (addField, addListBox) and states its checks, its writes and its read-only
+// mode.
+#include "records/statements.h"
 #include "shell/chrome.h"
 #include "widgets/resultgrid.h"
 
 #include <QHash>
-#include <QMessageBox>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -41,7 +42,6 @@ class QModelIndex;
 class QPushButton;
 class QTableView;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace varnelo {
 
@@ -54,23 +54,23 @@ struct RecordsLayout {
     QString objectName;   // "Form5"
     QString caption;      // window caption
     QSize clientSize;     // below the menu bar, status bar included
-    QRect gridGroup;      // GroupBox1 with the grid
-    QRect editGroup;      // GroupBox2 with the fields
-    QString gridCaption;  // GroupBox1 before any filter
+    QRect gridGroup;      // the group around the grid
+    QRect editGroup;      // the group around the fields
+    QString gridCaption;  // the grid group's caption before any filter
     QString editCaption;
-    QString description;  // Label2 beside the fields
+    QString description;  // beside the fields
 
-    // The table and its key; the tree's columns from the top level down (the
-    // college first, then the group the second list offers).
-    QString table;
-    QString keyColumn;
-    QStringList treeColumns;
-    QString gridSelect;  // the grid statement without a condition
+    // The tree, the grid, one record, the second list and deleting, on the
+    // window's table.
+    records::RecordsStatements statements;
     QVector<GridColumn> gridColumns;
 
-    int modifyButton;               // 3 or 4: which of Button3 and Button4 modifies (the other deletes)
-    bool trimCollegeForList;        // the second list is found with the college text trimmed
-    bool cellClickEndsEditing;      // a grid click disables 确认
+    // The documented names of 修改 and 删除, which stand in another order in
+    // each window.
+    QString modifyButtonName;
+    QString deleteButtonName;
+    bool trimCollegeForList;    // the second list is found with the college text trimmed
+    bool cellClickEndsEditing;  // a grid click disables 确认
 
     // Messages of the record kind.
     QString duplicateNumber;  // "学号不允许重复，请检查……"
@@ -100,17 +100,18 @@ protected:
         QString message;
     };
 
-    // Builds the window's content; the window calls it at the end of its
-    // constructor, once it has placed its fields.
-    void FormCreate();
+    // Loads the tree, the grid and the fixed lists and applies read-only
+    // mode; the window calls it at the end of its constructor, once it has
+    // added and placed its fields.
+    void finishCreation();
 
     // --- what each window states ---
-    // Copies the loaded row (ADOQuery2) into the fields (never the password).
-    virtual void showRecord(const Query &row) = 0;
-    // Inserts the record of the fields with ADOQuery2 (the number is free).
+    // Copies the loaded record into the fields (never the password).
+    virtual void showRecord(const Query &record) = 0;
+    // Inserts the record of the fields with m_recordQuery (the number is free).
     virtual void insertRecord() = 0;
-    // Updates the record of the fields with ADOQuery2; the stored password is
-    // replaced only when one was typed. Returns the number of rows changed.
+    // Updates the record of the fields with m_recordQuery; the stored password
+    // is replaced only when one was typed. Returns the number of rows changed.
     virtual int updateRecord() = 0;
     // The grid group's caption after a double-click on the node of this path.
     virtual QString filterCaption(const QStringList &path) const = 0;
@@ -119,56 +120,53 @@ protected:
     // Lists filled at creation after the grid (the student's years).
     virtual void fillFixedLists() {}
 
+    // The window's own fields, in the edit group, locked and unlocked with the
+    // others. A list box takes its values from its list only.
+    QLineEdit *addField(const QString &objectName);
+    QComboBox *addListBox(const QString &objectName);
+
     // Layout helpers: a caption label and its control in the field grid of the
-    // edit group (three rows, three columns). The age field makes room for UpDown1.
+    // edit group (three rows, three columns). The age field makes room for its
+    // up-down control.
     QLabel *placeField(QWidget *control, const QString &labelName, const QString &caption, int row, int column);
     void setTabOrderOfFields(const QList<QWidget *> &order);
-    void setDigitFilter(QLineEdit *edit, const QString &message);
-    void setRangeCheck(QLineEdit *edit, const RangeRule &rule);
+    void setDigitFilter(QLineEdit *field, const QString &message);
+    void setRangeCheck(QLineEdit *field, const RangeRule &rule);
 
     // Values for the statements.
     QString selectedSex() const;
     void showSex(const QString &stored);
-    static void showComboText(QComboBox *combo, const QString &text);
+    static void showComboText(QComboBox *box, const QString &text);
     // Appends items to a list without changing the text the box shows.
-    static void appendItems(QComboBox *combo, const QStringList &items);
+    static void appendItems(QComboBox *box, const QStringList &items);
     // The typed password as its hash, or "" when none was typed.
     QString typedPasswordHash() const;
 
     bool readOnly() const;  // students and teachers only look
 
-    // Handlers shared by the two windows (guarded by the connections).
-    void ComboBox1Select();
+    // Fills the second list with the units (specialities, offices) of the
+    // college shown.
+    void listUnitsOfCollege();
 
-    // Controls, under the names of the window's documents.
-    QTreeWidget *TreeView1 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    ResultModel *DataSource1 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QLineEdit *Edit5 = nullptr;
-    QGroupBox *RadioGroup1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QComboBox *ComboBox3 = nullptr;
-    UpDown *UpDown1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button5 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *N14 = nullptr;
-    QAction *N21 = nullptr;
-    Query *ADOQuery1 = nullptr;
-    Query *ADOQuery2 = nullptr;
+    QGroupBox *m_editGroup = nullptr;
+    ResultModel *m_gridModel = nullptr;
+    QLineEdit *m_nameField = nullptr;
+    QLineEdit *m_numberField = nullptr;
+    QLineEdit *m_ageField = nullptr;
+    QLineEdit *m_passwordField = nullptr;
+    QGroupBox *m_sexGroup = nullptr;
+    QComboBox *m_collegeBox = nullptr;
+    QComboBox *m_unitBox = nullptr;  // the unit under the college: speciality or office
+    UpDown *m_ageUpDown = nullptr;
+    QPushButton *m_newButton = nullptr;     // 新建
+    QPushButton *m_addButton = nullptr;     // 确定: adds the new record
+    QPushButton *m_modifyButton = nullptr;  // 修改
+    QPushButton *m_deleteButton = nullptr;  // 删除
+    QPushButton *m_saveButton = nullptr;    // 确认: saves the changes
+    Query *m_recordQuery = nullptr;         // one record, the second list and the writes
 
-    QVector<Check> addChecks;      // 确定, in order
-    QVector<Check> confirmChecks;  // 确认, in order
+    QVector<Check> m_addChecks;   // 确定, in order
+    QVector<Check> m_saveChecks;  // 确认, in order
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -178,38 +176,41 @@ private:
     void buildButtons();
     void connectHandlers();
 
-    void LockFields();
-    void UnlockFields();
     void setFieldsEnabled(bool enabled);
-    QVector<QWidget *> fields() const;
-    QPushButton *modifyButton() const;
-    QPushButton *deleteButton() const;
+    void setRecordButtonsEnabled(bool enabled);  // 修改 and 删除
 
     void loadTree();
     void showAllRecords();
-    void TreeView1DblClick();
-    void DBGrid1CellClick(const QModelIndex &index);
-    void Button1Click();  // 新建
-    void Button2Click();  // 确定: add
-    void N14Click();      // 修改 (button or popup)
-    void Button5Click();  // 确认: the change
-    void N21Click();      // 删除 (button or popup)
+    void onTreeItemChosen();
+    void loadRecord(const QModelIndex &index);
+    void startNewRecord();  // 新建
+    void addRecord();       // 确定
+    void startEditing();    // 修改 (button or popup)
+    void saveChanges();     // 确认
+    void deleteRecord();    // 删除 (button or popup)
 
-    bool checksPass(const QVector<Check> &checks);
+    bool inputComplete(const QVector<Check> &checks);
     bool isEmptyField(QWidget *field) const;
     bool numberTaken(const QString &number);
     void reopenGrid();
-    void notify(const QString &text, const QString &title, QMessageBox::Icon icon);
-    bool confirm(const QString &question);
 
-    bool filterKey(QObject *watched, QKeyEvent *event);  // true: the key is discarded
-    bool leaveField(QLineEdit *edit);                    // true: the focus was sent back
+    bool discardsKey(QObject *watched, QKeyEvent *event);
+    bool rangeCheckSendsBack(QLineEdit *field);  // true: the focus was sent back
 
     RecordsLayout m_layout;
+    QTreeWidget *m_tree = nullptr;
+    QGroupBox *m_gridGroup = nullptr;
+    QTableView *m_grid = nullptr;
+    QMenu *m_recordMenu = nullptr;
+    QAction *m_modifyAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    Query *m_recordsQuery = nullptr;  // the grid's statement
     QButtonGroup *m_sexButtons = nullptr;
+    QVector<QWidget *> m_fields;  // the nine fields, locked and unlocked together
+    QVector<QComboBox *> m_listBoxes;
     QHash<QObject *, QString> m_digitMessages;
     QHash<QObject *, RangeRule> m_ranges;
-    bool m_checkingExit = false;  // an exit check is sending the focus back
+    bool m_sendingFocusBack = false;  // a range check is sending the focus back
 };
 
 }  // namespace varnelo

@@ -12,7 +12,7 @@ public:
     explicit StudentRecordsWindow(QWidget *parent = nullptr);
 
 protected:
-    void showRecord(const Query &row) override;
+    void showRecord(const Query &record) override;
     void insertRecord() override;
     int updateRecord() override;
     QString filterCaption(const QStringList &path) const override;
@@ -21,11 +21,12 @@ protected:
 
 private:
     void placeFields();
-    void fillPrivateFields();
-
     // The record as it is written: the fields' texts, trimmed except the
     // year; the password as its hash ("" when none was typed).
-    QString sname, sno, ssex, sage, scollege, sspeciality, syear, sclass, spassword;
+    records::StudentRecord typedRecord() const;
+
+    QLineEdit *m_classField = nullptr;
+    QComboBox *m_yearBox = nullptr;  // the year of entry
 };
 
 }  // namespace varnelo

@@ -24,16 +24,13 @@ static RecordsLayout teacherLayout()
     l.gridCaption = QStringLiteral("教师信息浏览");
     l.editCaption = QStringLiteral("教师基本信息");
     l.description = QStringLiteral("    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^");
-    l.table = QStringLiteral("VOQ_Teachers");
-    l.keyColumn = QStringLiteral("Tno");
-    l.treeColumns = {QStringLiteral("Tcollege"), QStringLiteral("Tdept")};
-    l.gridSelect = QStringLiteral("SELECT Tno 工号,Tname 姓名,Tsex 性别,Tage  年龄,Tcollege 学院,Tdept 办公室,"
-                                  "Ttitle 称谓,Twages 工资 FROM VOQ_Teachers");
+    l.statements = records::teacherStatements();
     l.gridColumns = {{QStringLiteral("工号"), 80},       {QStringLiteral("姓名"), 50},
                      {QStringLiteral("性别"), 35},       {QStringLiteral("年龄"), 35, true},
                      {QStringLiteral("学院"), 75},       {QStringLiteral("办公室"), 125},
                      {QStringLiteral("称谓"), 65},       {QStringLiteral("工资"), 60, true}};
-    l.modifyButton = 4;
+    l.modifyButtonName = QStringLiteral("Button4");
+    l.deleteButtonName = QStringLiteral("Button3");
     l.trimCollegeForList = true;
     l.cellClickEndsEditing = true;
     l.duplicateNumber = QStringLiteral("工号不允许重复，请检查……");
@@ -47,42 +44,45 @@ static RecordsLayout teacherLayout()
 
 TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(teacherLayout(), parent)
 {
-    appendItems(ComboBox3, {QStringLiteral("助教"), QStringLiteral("讲师"), QStringLiteral("副教授"),
-                            QStringLiteral("教授")});
+    m_wageField = addField(QStringLiteral("Edit4"));
+    m_titleBox = addListBox(QStringLiteral("ComboBox3"));
+    appendItems(m_titleBox, {QStringLiteral("助教"), QStringLiteral("讲师"), QStringLiteral("副教授"),
+                             QStringLiteral("教授")});
     placeFields();
     // The number's messages speak of 学号 in this window too.
-    setDigitFilter(Edit2, QStringLiteral("学号必须为数字！"));
-    setDigitFilter(Edit3, QStringLiteral("年龄必须为数字！"));
-    setDigitFilter(Edit4, QStringLiteral("工资必须为数字！"));
-    setRangeCheck(Edit3, {24, 80, QStringLiteral("年龄大于80岁，请检查！"), QStringLiteral("年龄小于24岁，请检查！")});
-    setRangeCheck(Edit4, {2000, 100000, QStringLiteral("工资大于100000，请检查！"),
-                          QStringLiteral("工资小于2000，请检查！")});
+    setDigitFilter(m_numberField, QStringLiteral("学号必须为数字！"));
+    setDigitFilter(m_ageField, QStringLiteral("年龄必须为数字！"));
+    setDigitFilter(m_wageField, QStringLiteral("工资必须为数字！"));
+    setRangeCheck(m_ageField, {24, 80, QStringLiteral("年龄大于80岁，请检查！"), QStringLiteral("年龄小于24岁，请检查！")});
+    setRangeCheck(m_wageField, {2000, 100000, QStringLiteral("工资大于100000，请检查！"),
+                                QStringLiteral("工资小于2000，请检查！")});
 
-    addChecks = {{Edit1, QStringLiteral("姓名不能为空！")},       {Edit2, QStringLiteral("学号不能为空！")},
-                 {RadioGroup1, QStringLiteral("性别不能为空！")},   {Edit3, QStringLiteral("年龄不能为空！")},
-                 {ComboBox1, QStringLiteral("学院不能为空！")},     {ComboBox2, QStringLiteral("办公室不能为空！")},
-                 {ComboBox3, QStringLiteral("职称不能为空！")},     {Edit5, QStringLiteral("密码不能为空！")}};
+    m_addChecks = {{m_nameField, QStringLiteral("姓名不能为空！")},    {m_numberField, QStringLiteral("学号不能为空！")},
+                   {m_sexGroup, QStringLiteral("性别不能为空！")},     {m_ageField, QStringLiteral("年龄不能为空！")},
+                   {m_collegeBox, QStringLiteral("学院不能为空！")},   {m_unitBox, QStringLiteral("办公室不能为空！")},
+                   {m_titleBox, QStringLiteral("职称不能为空！")},     {m_passwordField, QStringLiteral("密码不能为空！")}};
     // On 确认 an empty password keeps the stored one.
-    confirmChecks = {{Edit1, QStringLiteral("姓名不能为空！")},     {Edit2, QStringLiteral("学号不能为空！")},
-                     {RadioGroup1, QStringLiteral("性别不能为空！")}, {Edit3, QStringLiteral("年龄不能为空！")},
-                     {ComboBox1, QStringLiteral("学院不能为空！")},   {ComboBox2, QStringLiteral("办公室不能为空！")},
-                     {ComboBox3, QStringLiteral("职称不能为空！")}};
-    FormCreate();
+    m_saveChecks = {{m_nameField, QStringLiteral("姓名不能为空！")},   {m_numberField, QStringLiteral("学号不能为空！")},
+                    {m_sexGroup, QStringLiteral("性别不能为空！")},    {m_ageField, QStringLiteral("年龄不能为空！")},
+                    {m_collegeBox, QStringLiteral("学院不能为空！")},  {m_unitBox, QStringLiteral("办公室不能为空！")},
+                    {m_titleBox, QStringLiteral("职称不能为空！")}};
+    finishCreation();
 }
 
 void TeacherRecordsWindow::placeFields()
 {
-    placeField(Edit1, QStringLiteral("Label3"), QStringLiteral("姓名："), 0, 0);
-    placeField(Edit2, QStringLiteral("Label4"), QStringLiteral("工号："), 1, 0);
-    placeField(RadioGroup1, QStringLiteral("Label5"), QStringLiteral("性别："), 2, 0);
-    placeField(Edit3, QStringLiteral("Label6"), QStringLiteral("年龄："), 0, 1);
-    Label7 = placeField(Edit4, QStringLiteral("Label7"), QStringLiteral("月工资："), 1, 1);
-    placeField(ComboBox3, QStringLiteral("Label9"), QStringLiteral("职称："), 2, 1);
-    placeField(ComboBox1, QStringLiteral("Label10"), QStringLiteral("学院："), 0, 2);
-    placeField(ComboBox2, QStringLiteral("Label12"), QStringLiteral("办公室："), 1, 2);
-    Label11 = placeField(Edit5, QStringLiteral("Label11"), QStringLiteral("密码："), 2, 2);
-    setTabOrderOfFields({Edit1, Edit2, Edit3, Edit4, ComboBox1, ComboBox2, Edit5, Button1, Button2, UpDown1, Button3,
-                         Button4, Button5, RadioGroup1, ComboBox3});
+    placeField(m_nameField, QStringLiteral("Label3"), QStringLiteral("姓名："), 0, 0);
+    placeField(m_numberField, QStringLiteral("Label4"), QStringLiteral("工号："), 1, 0);
+    placeField(m_sexGroup, QStringLiteral("Label5"), QStringLiteral("性别："), 2, 0);
+    placeField(m_ageField, QStringLiteral("Label6"), QStringLiteral("年龄："), 0, 1);
+    m_wageLabel = placeField(m_wageField, QStringLiteral("Label7"), QStringLiteral("月工资："), 1, 1);
+    placeField(m_titleBox, QStringLiteral("Label9"), QStringLiteral("职称："), 2, 1);
+    placeField(m_collegeBox, QStringLiteral("Label10"), QStringLiteral("学院："), 0, 2);
+    placeField(m_unitBox, QStringLiteral("Label12"), QStringLiteral("办公室："), 1, 2);
+    m_passwordLabel = placeField(m_passwordField, QStringLiteral("Label11"), QStringLiteral("密码："), 2, 2);
+    setTabOrderOfFields({m_nameField, m_numberField, m_ageField, m_wageField, m_collegeBox, m_unitBox,
+                         m_passwordField, m_newButton, m_addButton, m_ageUpDown, m_deleteButton, m_modifyButton,
+                         m_saveButton, m_sexGroup, m_titleBox});
 }
 
 // The edit group stays usable for reading; no button works and the wage and
@@ -90,15 +90,15 @@ void TeacherRecordsWindow::placeFields()
 // would show every teacher's wage beside the hidden field.
 void TeacherRecordsWindow::enterReadOnlyMode()
 {
-    for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5})
+    for (QPushButton *b : {m_newButton, m_addButton, m_modifyButton, m_deleteButton, m_saveButton})
         b->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{Label7, Edit4, Label11, Edit5})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_wageLabel, m_wageField, m_passwordLabel, m_passwordField})
         w->hide();
     QStringList shown;
-    for (int c = 0; c < DataSource1->columnCount(); ++c)
-        if (const QString title = DataSource1->headerData(c, Qt::Horizontal).toString(); title != QStringLiteral("工资"))
+    for (int c = 0; c < m_gridModel->columnCount(); ++c)
+        if (const QString title = m_gridModel->headerData(c, Qt::Horizontal).toString(); title != QStringLiteral("工资"))
             shown << title;
-    DataSource1->setColumns(shown);
+    m_gridModel->setColumns(shown);
 }
 
 QString TeacherRecordsWindow::filterCaption(const QStringList &path) const
@@ -108,66 +108,52 @@ QString TeacherRecordsWindow::filterCaption(const QStringList &path) const
     return path[0].trimmed() + QStringLiteral(" >> ") + path[1].trimmed();
 }
 
-void TeacherRecordsWindow::showRecord(const Query &row)
+void TeacherRecordsWindow::showRecord(const Query &record)
 {
-    Edit1->setText(row.field(QStringLiteral("Tname")));
-    Edit2->setText(row.field(QStringLiteral("Tno")));
-    showSex(row.field(QStringLiteral("Tsex")));
-    Edit3->setText(row.field(QStringLiteral("Tage")));
-    Edit4->setText(row.field(QStringLiteral("Twages")));
-    showComboText(ComboBox1, row.field(QStringLiteral("Tcollege")));
-    showComboText(ComboBox2, row.field(QStringLiteral("Tdept")));
-    showComboText(ComboBox3, row.field(QStringLiteral("Ttitle")));
+    m_nameField->setText(record.field(QStringLiteral("Tname")));
+    m_numberField->setText(record.field(QStringLiteral("Tno")));
+    showSex(record.field(QStringLiteral("Tsex")));
+    m_ageField->setText(record.field(QStringLiteral("Tage")));
+    m_wageField->setText(record.field(QStringLiteral("Twages")));
+    showComboText(m_collegeBox, record.field(QStringLiteral("Tcollege")));
+    showComboText(m_unitBox, record.field(QStringLiteral("Tdept")));
+    showComboText(m_titleBox, record.field(QStringLiteral("Ttitle")));
 }
 
-void TeacherRecordsWindow::fillPrivateFields()
+records::TeacherRecord TeacherRecordsWindow::typedRecord() const
 {
-    Tname = Edit1->text().trimmed();
-    Tno = Edit2->text().trimmed();
-    Tsex = selectedSex();
-    Tage = Edit3->text().trimmed();
-    Tcollege = ComboBox1->currentText().trimmed();
-    Tdept = ComboBox2->currentText().trimmed();
-    Ttitle = ComboBox3->currentText();
-    Twages = Edit4->text().trimmed();
-    Tpassword = typedPasswordHash();
+    records::TeacherRecord r;
+    r.number = m_numberField->text().trimmed();
+    r.name = m_nameField->text().trimmed();
+    r.sex = selectedSex();
+    r.age = m_ageField->text().trimmed();
+    r.college = m_collegeBox->currentText().trimmed();
+    r.office = m_unitBox->currentText().trimmed();
+    r.title = m_titleBox->currentText();
+    r.wage = m_wageField->text().trimmed();
+    r.passwordHash = typedPasswordHash();
+    return r;
 }
 
-// Positional: the columns of VOQ_Teachers stand in this order.
 void TeacherRecordsWindow::insertRecord()
 {
-    fillPrivateFields();
-    ADOQuery2->setSql(QStringLiteral("insert into VOQ_Teachers values(:a,:b,:c,:d,:e,:f,:g,:h,:i)"));
-    ADOQuery2->bind(QStringLiteral("a"), Tno);
-    ADOQuery2->bind(QStringLiteral("b"), Tname);
-    ADOQuery2->bind(QStringLiteral("c"), Tsex);
-    ADOQuery2->bindInt(QStringLiteral("d"), Tage);
-    ADOQuery2->bind(QStringLiteral("e"), Tcollege);
-    ADOQuery2->bind(QStringLiteral("f"), Tdept);
-    ADOQuery2->bind(QStringLiteral("g"), Ttitle);
-    ADOQuery2->bindDouble(QStringLiteral("h"), Twages);
-    ADOQuery2->bind(QStringLiteral("i"), Tpassword);
-    ADOQuery2->execute();
+    const records::TeacherRecord record = typedRecord();
+    m_recordQuery->setSql(QString::fromUtf8(records::kInsertTeacher));
+    records::bindTeacherRecord(*m_recordQuery, record);
+    records::bindPassword(*m_recordQuery, record.passwordHash);
+    m_recordQuery->execute();
 }
 
 int TeacherRecordsWindow::updateRecord()
 {
-    fillPrivateFields();
-    const QString setPassword = Tpassword.isEmpty() ? QString() : QStringLiteral(",Tpassword=:h");
-    ADOQuery2->setSql(QStringLiteral("UPDATE VOQ_Teachers SET Tname=:a,Tsex=:b,Tage=:c,Tcollege=:d,Tdept=:e,"
-                                     "Ttitle=:f,Twages=:g%1 WHERE Tno=:num")
-                          .arg(setPassword));
-    ADOQuery2->bind(QStringLiteral("a"), Tname);
-    ADOQuery2->bind(QStringLiteral("b"), Tsex);
-    ADOQuery2->bindInt(QStringLiteral("c"), Tage);
-    ADOQuery2->bind(QStringLiteral("d"), Tcollege);
-    ADOQuery2->bind(QStringLiteral("e"), Tdept);
-    ADOQuery2->bind(QStringLiteral("f"), Ttitle);
-    ADOQuery2->bindDouble(QStringLiteral("g"), Twages);
-    if (!Tpassword.isEmpty())
-        ADOQuery2->bind(QStringLiteral("h"), Tpassword);
-    ADOQuery2->bind(QStringLiteral("num"), Tno);
-    return ADOQuery2->execute();
+    const records::TeacherRecord record = typedRecord();
+    const bool newPassword = !record.passwordHash.isEmpty();
+    m_recordQuery->setSql(
+        QString::fromUtf8(newPassword ? records::kUpdateTeacherAndPassword : records::kUpdateTeacher));
+    records::bindTeacherRecord(*m_recordQuery, record);
+    if (newPassword)
+        records::bindPassword(*m_recordQuery, record.passwordHash);
+    return m_recordQuery->execute();
 }
 
 }  // namespace varnelo

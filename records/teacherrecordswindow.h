@@ -12,7 +12,7 @@ public:
     explicit TeacherRecordsWindow(QWidget *parent = nullptr);
 
 protected:
-    void showRecord(const Query &row) override;
+    void showRecord(const Query &record) override;
     void insertRecord() override;
     int updateRecord() override;
     QString filterCaption(const QStringList &path) const override;
@@ -20,14 +20,14 @@ protected:
 
 private:
     void placeFields();
-    void fillPrivateFields();
-
-    QLabel *Label7 = nullptr;   // "月工资："
-    QLabel *Label11 = nullptr;  // "密码："
-
     // The record as it is written: the fields' texts, trimmed except the
     // title; the password as its hash ("" when none was typed).
-    QString Tname, Tno, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages, Tpassword;
+    records::TeacherRecord typedRecord() const;
+
+    QLineEdit *m_wageField = nullptr;  // the monthly wage
+    QComboBox *m_titleBox = nullptr;
+    QLabel *m_wageLabel = nullptr;      // "月工资："
+    QLabel *m_passwordLabel = nullptr;  // "密码："
 };
 
 }  // namespace varnelo

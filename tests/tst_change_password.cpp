@@ -3,6 +3,7 @@
 // in the password fields, and a change made elsewhere in the meantime.
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
+#include "data/roles.h"
 #include "data/settings.h"
 #include "records/changepassworddialog.h"
 #include "shell/loginwindow.h"
@@ -22,52 +23,51 @@ using namespace varnelo;
 
 namespace {
 
-struct RoleRow {
-    QString usertype;
+// An account of the fixture, with its password as the fixture stores it.
+struct Account {
+    Role role;
     QString id;
-    QString password;  // as the fixture stores it
-    QString table;
-    QString number;
-    QString column;
+    QString password;
 };
 
-const RoleRow kStudent{QStringLiteral("Student"), QStringLiteral("2006010101"), QStringLiteral("s3cret"),
-                       QStringLiteral("VOQ_Students"), QStringLiteral("Sno"), QStringLiteral("Spassword")};
-const RoleRow kTeacher{QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("123456"),
-                       QStringLiteral("VOQ_Teachers"), QStringLiteral("Tno"), QStringLiteral("Tpassword")};
-const RoleRow kManager{QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("admin123"),
-                       QStringLiteral("VOQ_Managers"), QStringLiteral("Mno"), QStringLiteral("Mpassword")};
+const Account kStudent{Role::Student, QStringLiteral("2006010101"), QStringLiteral("s3cret")};
+const Account kNeighbour{Role::Student, QStringLiteral("2006010102"), QStringLiteral("s3cret")};
+const Account kTeacher{Role::Teacher, QStringLiteral("1001"), QStringLiteral("123456")};
+const Account kManager{Role::Manager, QStringLiteral("admin"), QStringLiteral("admin123")};
 
-const RoleRow &role(const QString &usertype)
+const Account &account(Role role)
 {
-    if (usertype == kTeacher.usertype)
-        return kTeacher;
-    if (usertype == kManager.usertype)
-        return kManager;
+    switch (role) {
+    case Role::Teacher: return kTeacher;
+    case Role::Manager: return kManager;
+    case Role::Student: break;
+    }
     return kStudent;
 }
 
-QLineEdit *edit(QWidget *dialog, const char *name)
+// The dialog's controls by what they are, as the dialog names them.
+QLineEdit *field(QWidget *dialog, const char *name)
 {
     return dialog->findChild<QLineEdit *>(QLatin1String(name));
 }
-
-QPushButton *button(QWidget *dialog, const char *name)
-{
-    return dialog->findChild<QPushButton *>(QLatin1String(name));
-}
+QLineEdit *accountField(QWidget *dialog) { return field(dialog, "edname"); }
+QLineEdit *oldPasswordField(QWidget *dialog) { return field(dialog, "edoldpw"); }
+QLineEdit *newPasswordField(QWidget *dialog) { return field(dialog, "ednewpw"); }
+QLineEdit *repetitionField(QWidget *dialog) { return field(dialog, "edtestpw"); }
+QPushButton *changeButton(QWidget *dialog) { return dialog->findChild<QPushButton *>(QStringLiteral("Button1")); }
+QPushButton *cancelButton(QWidget *dialog) { return dialog->findChild<QPushButton *>(QStringLiteral("Button2")); }
 
 // Types the three passwords as a user would, blanks included.
 void fill(QWidget *dialog, const QString &oldPassword, const QString &newPassword, const QString &repetition)
 {
-    vt::typeText(edit(dialog, "edoldpw"), oldPassword);
-    vt::typeText(edit(dialog, "ednewpw"), newPassword);
-    vt::typeText(edit(dialog, "edtestpw"), repetition);
+    vt::typeText(oldPasswordField(dialog), oldPassword);
+    vt::typeText(newPasswordField(dialog), newPassword);
+    vt::typeText(repetitionField(dialog), repetition);
 }
 
 QStringList typedTexts(QWidget *dialog)
 {
-    return {edit(dialog, "edoldpw")->text(), edit(dialog, "ednewpw")->text(), edit(dialog, "edtestpw")->text()};
+    return {oldPasswordField(dialog)->text(), newPasswordField(dialog)->text(), repetitionField(dialog)->text()};
 }
 
 }  // namespace
@@ -78,14 +78,19 @@ class TestChangePassword : public QObject {
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
 
-    QString stored(const RoleRow &r = kStudent)
+    QString stored(const Account &a = kStudent)
     {
-        return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(r.column, r.table, r.number), {r.id});
+        const RoleTable &columns = roleTable(a.role);
+        return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a")
+                              .arg(QLatin1String(columns.password), QLatin1String(columns.table),
+                                   QLatin1String(columns.number)),
+                          {a.id});
     }
 
-    ChangePasswordDialog *openDialog(const RoleRow &r = kStudent)
+    // The dialog of the account's user, opened as the menu opens it.
+    ChangePasswordDialog *openDialog(const Account &a = kStudent)
     {
-        vt::setUser(r.usertype, r.id, QStringLiteral("某人"));
+        vt::setUser(roleCode(a.role), a.id, QStringLiteral("某人"));
         return qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
     }
 
@@ -99,9 +104,8 @@ private slots:
         db->addUsers();
         db->addStudent(kStudent.id, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20, kStudent.password);
-        db->addStudent(QStringLiteral("2006010102"), QStringLiteral("王芳"), QStringLiteral("计算机学院"),
-                       QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("女"), 20,
-                       kStudent.password);
+        db->addStudent(kNeighbour.id, QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                       QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("女"), 20, kNeighbour.password);
         db->addTeacher(kTeacher.id, QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addManager(kManager.id, QStringLiteral("王强"));
     }
@@ -124,16 +128,16 @@ private slots:
         QVERIFY(!d->findChild<QMenuBar *>());
         QCOMPARE(d->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("修 改 密 码"));
 
-        QLineEdit *name = edit(d, "edname");
+        QLineEdit *name = accountField(d);
         QCOMPARE(name->text(), kStudent.id);
         QVERIFY(!name->isEnabled());
-        QCOMPARE(d->focusWidget(), edit(d, "edoldpw"));
-        for (const char *field : {"edoldpw", "ednewpw", "edtestpw"})
-            QCOMPARE(edit(d, field)->echoMode(), QLineEdit::Password);
+        QCOMPARE(d->focusWidget(), oldPasswordField(d));
+        for (QLineEdit *password : {oldPasswordField(d), newPasswordField(d), repetitionField(d)})
+            QCOMPARE(password->echoMode(), QLineEdit::Password);
 
         // Tab order: the three passwords, then 确认修改 and 取消.
         QStringList chain;
-        QWidget *w = edit(d, "edoldpw");
+        QWidget *w = oldPasswordField(d);
         for (int i = 0; i < 5; ++i, w = w->nextInFocusChain()) {
             while (w->focusPolicy() == Qt::NoFocus || !w->isEnabled())
                 w = w->nextInFocusChain();
@@ -141,10 +145,10 @@ private slots:
         }
         QCOMPARE(chain, (QStringList{QStringLiteral("edoldpw"), QStringLiteral("ednewpw"), QStringLiteral("edtestpw"),
                                      QStringLiteral("Button1"), QStringLiteral("Button2")}));
-        QCOMPARE(button(d, "Button1")->text(), QStringLiteral("确认修改"));
-        QCOMPARE(button(d, "Button2")->text(), QStringLiteral("取消"));
-        for (const char *b : {"Button1", "Button2"})
-            QVERIFY(!button(d, b)->isDefault() && !button(d, b)->autoDefault());
+        QCOMPARE(changeButton(d)->text(), QStringLiteral("确认修改"));
+        QCOMPARE(cancelButton(d)->text(), QStringLiteral("取消"));
+        for (QPushButton *b : {changeButton(d), cancelButton(d)})
+            QVERIFY(!b->isDefault() && !b->autoDefault());
 
         QStringList panels;
         QList<int> widths;
@@ -202,7 +206,7 @@ private slots:
         const QString before = stored();
         ChangePasswordDialog *d = openDialog();
         fill(d, oldPassword, newPassword, repetition);
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
         QCOMPARE(boxes->texts(), QStringList{message});
         const MessageRequest &box = boxes->shown().first();
         QCOMPARE(box.title, title);
@@ -217,19 +221,18 @@ private slots:
     void changeWritesHashForEachRole_data()
     {
         QTest::addColumn<QString>("usertype");
-        QTest::newRow("student") << "Student";
-        QTest::newRow("teacher") << "Teacher";
-        QTest::newRow("manager") << "Manager";
+        for (Role role : {Role::Student, Role::Teacher, Role::Manager})
+            QTest::newRow(qPrintable(roleCode(role).toLower())) << roleCode(role);
     }
 
     void changeWritesHashForEachRole()
     {
         QFETCH(QString, usertype);
-        const RoleRow &r = role(usertype);
-        const QString neighbour = db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010102'"));
+        const Account &r = account(*roleFromCode(usertype));
+        const QString neighbour = stored(kNeighbour);
         ChangePasswordDialog *d = openDialog(r);
         fill(d, r.password, QStringLiteral("n3w pass"), QStringLiteral("n3w pass"));
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
 
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
         const MessageRequest &question = boxes->shown().at(0);
@@ -247,7 +250,7 @@ private slots:
         QVERIFY(!now.contains(QStringLiteral("n3w")));
         QVERIFY(passwords::verify(QStringLiteral("n3w pass"), now));
         QVERIFY(!passwords::verify(r.password, now));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010102'")), neighbour);
+        QCOMPARE(stored(kNeighbour), neighbour);
         // The dialog stays, with the texts as typed.
         QVERIFY(d->isVisible());
         QCOMPARE(typedTexts(d), (QStringList{r.password, QStringLiteral("n3w pass"), QStringLiteral("n3w pass")}));
@@ -270,7 +273,7 @@ private slots:
         QFETCH(QString, refused);
         ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, newPassword, newPassword);
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
         QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
         QVERIFY(passwords::verify(accepted, stored()));
         QVERIFY(!passwords::verify(refused, stored()));
@@ -282,7 +285,7 @@ private slots:
         ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, QStringLiteral("abc"), QStringLiteral("abc"));
         boxes->answer(QMessageBox::No);
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确认修改密码?")});
         QCOMPARE(stored(), before);
     }
@@ -317,7 +320,7 @@ private slots:
         if (filled)
             fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         else
-            vt::typeText(edit(d, "edoldpw"), kStudent.password);
+            vt::typeText(oldPasswordField(d), kStudent.password);
         QLineEdit *target = d->findChild<QLineEdit *>(field);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -330,10 +333,10 @@ private slots:
     {
         ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
-        QTest::keyClick(edit(d, "edtestpw"), Qt::Key_Tab);
-        QTest::keyClick(edit(d, "ednewpw"), Qt::Key_Space);
+        QTest::keyClick(repetitionField(d), Qt::Key_Tab);
+        QTest::keyClick(newPasswordField(d), Qt::Key_Space);
         QVERIFY(boxes->shown().isEmpty());
-        QCOMPARE(edit(d, "ednewpw")->text(), QStringLiteral("n3w "));  // blanks are typed like any key
+        QCOMPARE(newPasswordField(d)->text(), QStringLiteral("n3w "));  // blanks are typed like any key
     }
 
     void legacyClearValueIsComparedExactly_data()
@@ -352,7 +355,7 @@ private slots:
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {QStringLiteral("plain pw"), kStudent.id});
         ChangePasswordDialog *d = openDialog();
         fill(d, typed, QStringLiteral("n3w"), QStringLiteral("n3w"));
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
         if (accepted) {
             QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
             QVERIFY(passwords::isHash(stored()));
@@ -369,12 +372,12 @@ private slots:
     {
         ChangePasswordDialog *d = openDialog();
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
         QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
         boxes->clear();
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您输入的原密码错误，请重新输入！")});
-        vt::click(button(d, "Button2"));
+        vt::click(cancelButton(d));
         vt::settle();
         QVERIFY(!vt::topLevel<ChangePasswordDialog>());
 
@@ -398,7 +401,7 @@ private slots:
     void concurrentChangeMakesSecondDialogFail()
     {
         ChangePasswordDialog *first = openDialog();
-        ChangePasswordDialog *second = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
+        ChangePasswordDialog *second = openDialog();
         QVERIFY(first && second && first != second);
         fill(first, kStudent.password, QStringLiteral("first1"), QStringLiteral("first1"));
         fill(second, kStudent.password, QStringLiteral("second2"), QStringLiteral("second2"));
@@ -411,11 +414,11 @@ private slots:
                 return QMessageBox::Ok;
             if (!raced) {
                 raced = true;
-                button(first, "Button1")->click();
+                changeButton(first)->click();
             }
             return QMessageBox::Yes;
         });
-        vt::click(button(second, "Button1"));
+        vt::click(changeButton(second));
         setMessageHandler({});
 
         QCOMPARE(shown, (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("确认修改密码?"),
@@ -429,7 +432,7 @@ private slots:
         ChangePasswordDialog *d = openDialog();
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
-        vt::click(button(d, "Button1"));
+        vt::click(changeButton(d));
         QCOMPARE(boxes->shown().size(), 1);
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
         QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
@@ -449,7 +452,7 @@ private slots:
         QPointer<ChangePasswordDialog> d = openDialog();
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         if (cancel)
-            vt::click(button(d, "Button2"));
+            vt::click(cancelButton(d));
         else
             d->close();
         vt::settle();

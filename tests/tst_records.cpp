@@ -77,24 +77,68 @@ class TestRecords : public QObject {
     QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
     QComboBox *combo(const QString &name) const { return get<QComboBox>(name); }
     QPushButton *button(const QString &name) const { return get<QPushButton>(name); }
-    QTableView *grid() const { return get<QTableView>(QStringLiteral("DBGrid1")); }
-    QTreeWidget *tree() const { return get<QTreeWidget>(QStringLiteral("TreeView1")); }
-    QGroupBox *group(const QString &name) const { return get<QGroupBox>(name); }
-    QAction *action(const QString &name) const { return get<QAction>(name); }
     bool student() const { return qobject_cast<StudentRecordsWindow *>(w) != nullptr; }
-    // The buttons by what they do (Button3 and Button4 swap roles between the windows).
+
+    // The controls by what they are, as the windows name them.
+    QTreeWidget *tree() const { return get<QTreeWidget>(QStringLiteral("TreeView1")); }
+    QGroupBox *gridGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox1")); }
+    QTableView *grid() const { return get<QTableView>(QStringLiteral("DBGrid1")); }
+    QGroupBox *editGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox2")); }
+    QLineEdit *nameField() const { return edit(QStringLiteral("Edit1")); }
+    QLineEdit *numberField() const { return edit(QStringLiteral("Edit2")); }
+    QLineEdit *ageField() const { return edit(QStringLiteral("Edit3")); }
+    QLineEdit *classField() const { return edit(QStringLiteral("Edit4")); }  // students
+    QLineEdit *wageField() const { return edit(QStringLiteral("Edit4")); }   // teachers
+    QLineEdit *passwordField() const { return edit(QStringLiteral("Edit5")); }
+    QGroupBox *sexGroup() const { return get<QGroupBox>(QStringLiteral("RadioGroup1")); }
+    QComboBox *collegeBox() const { return combo(QStringLiteral("ComboBox1")); }
+    QComboBox *unitBox() const { return combo(QStringLiteral("ComboBox2")); }  // specialities, offices
+    QComboBox *yearBox() const { return combo(QStringLiteral("ComboBox3")); }  // students
+    QComboBox *titleBox() const { return combo(QStringLiteral("ComboBox3")); } // teachers
+    QWidget *ageUpDown() const { return get<QWidget>(QStringLiteral("UpDown1")); }
     QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
     QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
+    // 修改 and 删除 are Button3 and Button4 in the student window, the other way round in the teacher window.
     QPushButton *modifyButton() const { return button(student() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
     QPushButton *deleteButton() const { return button(student() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
-    QPushButton *confirmButton() const { return button(QStringLiteral("Button5")); }
+    QPushButton *saveButton() const { return button(QStringLiteral("Button5")); }
+    QAction *modifyAction() const { return get<QAction>(QStringLiteral("N14")); }
+    QAction *deleteAction() const { return get<QAction>(QStringLiteral("N21")); }
+
+    // What the teacher window hides from students and teachers: the wage and
+    // the password with their labels.
+    QList<QWidget *> wageAndPasswordControls() const
+    {
+        return {get<QLabel>(QStringLiteral("Label7")), wageField(), get<QLabel>(QStringLiteral("Label11")),
+                passwordField()};
+    }
+
     QString table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
     QString key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
     QString passwordColumn() const { return student() ? QStringLiteral("Spassword") : QStringLiteral("Tpassword"); }
+    // The stored record of that number without its password, columns in the table's order.
+    QStringList storedRecord(const QString &number)
+    {
+        const QString columns = student() ? QStringLiteral("Sno,Sname,Scollege,Sspeciality,Syear,Sclass,Ssex,Sage")
+                                          : QStringLiteral("Tno,Tname,Tsex,Tage,Tcollege,Tdept,Ttitle,Twages");
+        return db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(columns, table(), key()), {number});
+    }
+    QString storedPassword(const QString &number)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(passwordColumn(), table(), key()), {number});
+    }
+    QStringList storedTable() { return db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key())); }
+    static QStringList items(QComboBox *box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }
 
     QRadioButton *sexButton(const QString &text) const
     {
-        for (QRadioButton *b : group(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>())
+        for (QRadioButton *b : sexGroup()->findChildren<QRadioButton *>())
             if (b->text() == text)
                 return b;
         return nullptr;
@@ -124,8 +168,7 @@ class TestRecords : public QObject {
     // Leaves a field for another one (the exit checks run).
     void leave(QWidget *field)
     {
-        QWidget *other = field == edit(QStringLiteral("Edit1")) ? static_cast<QWidget *>(edit(QStringLiteral("Edit2")))
-                                                                 : edit(QStringLiteral("Edit1"));
+        QWidget *other = field == nameField() ? static_cast<QWidget *>(numberField()) : nameField();
         other->setFocus();
     }
 
@@ -194,19 +237,36 @@ class TestRecords : public QObject {
         vt::clickCell(grid(), row, 1);
     }
 
+    // The window's fourth line field and third list: the class and the year
+    // of entry for students, the wage and the title for teachers.
+    QLineEdit *classOrWageField() const { return student() ? classField() : wageField(); }
+    QComboBox *yearOrTitleBox() const { return student() ? yearBox() : titleBox(); }
+
     // Enabled flags: the nine fields, then 新建 确定 修改 删除 确认.
     QString state() const
     {
+        const QList<QWidget *> fields{nameField(), numberField(), ageField(), classOrWageField(), passwordField(),
+                                      sexGroup(),  collegeBox(),  unitBox(),  yearOrTitleBox()};
         QString s;
-        for (const char *f : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"})
-            s += edit(QLatin1String(f))->isEnabled() ? u'1' : u'0';
-        s += group(QStringLiteral("RadioGroup1"))->isEnabled() ? u'1' : u'0';
-        for (const char *f : {"ComboBox1", "ComboBox2", "ComboBox3"})
-            s += combo(QLatin1String(f))->isEnabled() ? u'1' : u'0';
+        for (QWidget *f : fields)
+            s += f->isEnabled() ? u'1' : u'0';
         s += u' ';
-        for (QPushButton *b : {newButton(), addButton(), modifyButton(), deleteButton(), confirmButton()})
+        for (QPushButton *b : {newButton(), addButton(), modifyButton(), deleteButton(), saveButton()})
             s += b->isEnabled() ? u'1' : u'0';
         return s;
+    }
+
+    // What the fields show but the password: name, number, age, class or
+    // wage, college, unit, year or title, then the sex chosen.
+    QStringList shownRecord() const
+    {
+        QStringList shown;
+        for (QLineEdit *e : {nameField(), numberField(), ageField(), classOrWageField()})
+            shown << e->text();
+        for (QComboBox *c : {collegeBox(), unitBox(), yearOrTitleBox()})
+            shown << c->currentText();
+        shown << (sexButton(QStringLiteral("男"))->isChecked() ? QStringLiteral("男") : QStringLiteral("女"));
+        return shown;
     }
 
     // Fills the whole record of a new entry (after 新建), the password last.
@@ -222,11 +282,6 @@ class TestRecords : public QObject {
             if (!value.isEmpty())
                 setField(f.control, value);
         }
-    }
-
-    void expectBoxes(const QStringList &texts)
-    {
-        QCOMPARE(boxes->texts(), texts);
     }
 
 private slots:
@@ -281,11 +336,8 @@ private slots:
         QCOMPARE(treeText(), tree);
         // One statement for the tree, one for the grid, whatever the data size.
         QCOMPARE(statements() - before, 2);
-        QStringList colleges;
-        for (int i = 0; i < combo(QStringLiteral("ComboBox1"))->count(); ++i)
-            colleges << combo(QStringLiteral("ComboBox1"))->itemText(i);
-        QCOMPARE(colleges, QStringList({"计算机学院", "软件学院", "外国语学院"}));
-        QVERIFY(combo(QStringLiteral("ComboBox1"))->currentText().isEmpty());
+        QCOMPARE(items(collegeBox()), QStringList({"计算机学院", "软件学院", "外国语学院"}));
+        QVERIFY(collegeBox()->currentText().isEmpty());
     }
 
     void treeHoldsAnyNumberOfColleges()
@@ -301,7 +353,7 @@ private slots:
         QCOMPARE(node({"学院1"})->childCount(), 26);
         QCOMPARE(node({"学院1"})->child(25)->text(0), QStringLiteral("专业1"));  // after 方向1 ... 方向25
         QCOMPARE(node({"学院2"})->text(0), tree()->topLevelItem(4)->text(0));   // 学院1, 学院2, ... 学院10 by value
-        QCOMPARE(combo(QStringLiteral("ComboBox1"))->count(), 33);
+        QCOMPARE(collegeBox()->count(), 33);
     }
 
     void windowOpensWithEveryRecordAndStaticTexts_data()
@@ -334,13 +386,13 @@ private slots:
         for (int c = 0; c < titles.size(); ++c)
             cells << grid()->model()->index(row, c).data().toString();
         QCOMPARE(cells.join(QLatin1Char('|')), firstRow);
-        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), gridCaption);
-        QCOMPARE(edit(QStringLiteral("Edit3"))->text(), QStringLiteral("0"));
-        QCOMPARE(group(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>().size(), 2);
+        QCOMPARE(gridGroup()->title(), gridCaption);
+        QCOMPARE(ageField()->text(), QStringLiteral("0"));
+        QCOMPARE(sexGroup()->findChildren<QRadioButton *>().size(), 2);
         QVERIFY(!sexButton(QStringLiteral("男"))->isChecked() && !sexButton(QStringLiteral("女"))->isChecked());
-        QCOMPARE(edit(QStringLiteral("Edit5"))->echoMode(), QLineEdit::Password);
+        QCOMPARE(passwordField()->echoMode(), QLineEdit::Password);
         const QStringList third = student() ? QStringList{"2002", "2050"} : QStringList{"助教", "教授"};
-        QComboBox *c3 = combo(QStringLiteral("ComboBox3"));
+        QComboBox *c3 = student() ? yearBox() : titleBox();
         QCOMPARE(c3->itemText(0), third[0]);
         QCOMPARE(c3->itemText(c3->count() - 1), third[1]);
         QCOMPARE(c3->count(), student() ? 49 : 4);
@@ -377,7 +429,7 @@ private slots:
         open(window);
         doubleClickNode(path);
         QCOMPARE(gridNumbers(), numbers);
-        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), caption);
+        QCOMPARE(gridGroup()->title(), caption);
         QVERIFY(boxes->shown().isEmpty());
     }
 
@@ -388,7 +440,7 @@ private slots:
         QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 320));
         QCOMPARE(statements(), before);
         QCOMPARE(gridRows(), 6);
-        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), QStringLiteral("学生信息浏览"));
+        QCOMPARE(gridGroup()->title(), QStringLiteral("学生信息浏览"));
     }
 
     // --- the edit group's states ---
@@ -426,9 +478,9 @@ private slots:
         fillNewRecord(window);
         vt::click(addButton());
         seen << state();
-        action(QStringLiteral("N14"))->trigger();
+        modifyAction()->trigger();
         seen << state();
-        vt::click(confirmButton());
+        vt::click(saveButton());
         seen << state();
         QCOMPARE(seen, states);
         QCOMPARE(boxes->texts(), QStringList({"确认添加？", student() ? "添加学生成功!" : "添加教师成功!", "确认修改？",
@@ -439,14 +491,13 @@ private slots:
     {
         open(QStringLiteral("student"));
         clickRecord(QStringLiteral("2006010101"));
-        QCOMPARE(edit(QStringLiteral("Edit1"))->text(), QStringLiteral("张伟"));
+        QCOMPARE(nameField()->text(), QStringLiteral("张伟"));
         vt::click(newButton());
-        for (const char *f : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"})
-            QVERIFY2(edit(QLatin1String(f))->text().isEmpty(), f);
-        for (const char *f : {"ComboBox1", "ComboBox2", "ComboBox3"})
-            QVERIFY2(combo(QLatin1String(f))->currentText().isEmpty(), f);
-        QCOMPARE(combo(QStringLiteral("ComboBox2"))->count(), 0);
-        QVERIFY(sexButton(QStringLiteral("男"))->isChecked());  // the sex stays as it was
+        // The sex stays as it was.
+        QCOMPARE(shownRecord(), QStringList({"", "", "", "", "", "", "", "男"}));
+        QVERIFY(sexButton(QStringLiteral("男"))->isChecked());
+        QVERIFY(passwordField()->text().isEmpty());
+        QCOMPARE(unitBox()->count(), 0);
     }
 
     void gridClickLoadsTheRecordButNeverItsPassword_data()
@@ -454,7 +505,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QStringList>("fields");  // Edit1..Edit4, ComboBox1..3, sex
+        QTest::addColumn<QStringList>("fields");  // as shownRecord() lists them
         QTest::newRow("student by manager") << "student" << "Manager" << "2006010101"
                                             << QStringList{"张伟", "2006010101", "20", "1", "计算机学院", "软件工程", "2006", "男"};
         QTest::newRow("student by student") << "student" << "Student" << "2006010201"
@@ -473,19 +524,12 @@ private slots:
         vt::setUser(role, QStringLiteral("1"), QStringLiteral("某"));
         open(window);
         vt::click(newButton());
-        vt::typeText(edit(QStringLiteral("Edit5")), QStringLiteral("typed"));
+        vt::typeText(passwordField(), QStringLiteral("typed"));
         clickRecord(number);
-        QStringList seen;
-        for (const char *f : {"Edit1", "Edit2", "Edit3", "Edit4"})
-            seen << edit(QLatin1String(f))->text();
-        for (const char *f : {"ComboBox1", "ComboBox2", "ComboBox3"})
-            seen << combo(QLatin1String(f))->currentText();
-        seen << (sexButton(QStringLiteral("男"))->isChecked() ? QStringLiteral("男") : QStringLiteral("女"));
-        QCOMPARE(seen, fields);
+        QCOMPARE(shownRecord(), fields);
         // No field anywhere in the window holds the stored password or its hash.
-        const QString stored =
-            db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(passwordColumn(), table(), key()), {number});
-        QVERIFY(edit(QStringLiteral("Edit5"))->text().isEmpty());
+        const QString stored = storedPassword(number);
+        QVERIFY(passwordField()->text().isEmpty());
         for (QLineEdit *e : w->findChildren<QLineEdit *>())
             QVERIFY2(!e->text().contains(stored) && !e->text().contains(QStringLiteral("3cret")), qPrintable(e->objectName()));
     }
@@ -494,7 +538,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("college");
-        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("units");
         QTest::newRow("student") << "student" << "计算机学院" << QStringList{"软件工程", "网络工程"};
         QTest::newRow("teacher") << "teacher" << "计算机学院" << QStringList{"软件教研室", "网络教研室"};
         QTest::newRow("teacher other college") << "teacher" << "软件学院" << QStringList{"软件教研室"};
@@ -503,18 +547,14 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, college);
-        QFETCH(QStringList, items);
+        QFETCH(QStringList, units);
         open(window);
         vt::click(newButton());
-        QComboBox *second = combo(QStringLiteral("ComboBox2"));
-        QVERIFY(!second->isEnabled());
+        QVERIFY(!unitBox()->isEnabled());
         setField(QStringLiteral("ComboBox1"), college);
-        QVERIFY(second->isEnabled());
-        QStringList seen;
-        for (int i = 0; i < second->count(); ++i)
-            seen << second->itemText(i);
-        QCOMPARE(seen, items);
-        QVERIFY(second->currentText().isEmpty());
+        QVERIFY(unitBox()->isEnabled());
+        QCOMPARE(items(unitBox()), units);
+        QVERIFY(unitBox()->currentText().isEmpty());
     }
 
     void choosingAYearReloadsTheSpecialities()
@@ -522,86 +562,92 @@ private slots:
         open(QStringLiteral("student"));
         vt::click(newButton());
         setField(QStringLiteral("ComboBox3"), QStringLiteral("2008"));  // no college yet: an empty list
-        QVERIFY(combo(QStringLiteral("ComboBox2"))->isEnabled());
-        QCOMPARE(combo(QStringLiteral("ComboBox2"))->count(), 0);
+        QVERIFY(unitBox()->isEnabled());
+        QCOMPARE(unitBox()->count(), 0);
         setField(QStringLiteral("ComboBox1"), QStringLiteral("外国语学院"));
         setField(QStringLiteral("ComboBox2"), QStringLiteral("英语"));
         setField(QStringLiteral("ComboBox3"), QStringLiteral("2009"));
-        QVERIFY(combo(QStringLiteral("ComboBox2"))->currentText().isEmpty());
-        QCOMPARE(combo(QStringLiteral("ComboBox2"))->count(), 1);
+        QVERIFY(unitBox()->currentText().isEmpty());
+        QCOMPARE(unitBox()->count(), 1);
     }
 
     // --- checks ---
 
-    void addChecksComeInOrder_data()
+    // The first fields of the 确定 order are filled, then 确定 (after 新建) or
+    // 确认 (after 修改) is clicked: the first empty field its checks name shows
+    // its message in a plain box and takes the focus, and nothing is written.
+    // 确认 needs no password, nor the student's number; the teacher's number
+    // is checked although the field is locked while changing.
+    void checksComeInOrder_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<int>("filled");  // the first fields of the check order that are filled
-        QTest::addColumn<QString>("message");
-        const QStringList studentMessages{"姓名不能为空！", "学号不能为空！", "性别不能为空！", "年龄不能为空！",
-                                          "班级不能为空！", "学院不能为空！", "专业不能为空！", "密码不能为空！"};
-        const QStringList teacherMessages{"姓名不能为空！", "学号不能为空！", "性别不能为空！", "年龄不能为空！",
-                                          "学院不能为空！", "办公室不能为空！", "职称不能为空！", "密码不能为空！"};
-        for (int i = 0; i < 8; ++i) {
-            QTest::addRow("student %d", i) << "student" << i << studentMessages[i];
-            QTest::addRow("teacher %d", i) << "teacher" << i << teacherMessages[i];
-        }
-    }
-    void addChecksComeInOrder()
-    {
-        QFETCH(QString, window);
-        QFETCH(int, filled);
-        QFETCH(QString, message);
-        open(window);
-        vt::click(newButton());
-        const QVector<Field> order = addOrder(window);
-        for (int i = 0; i < filled; ++i)
-            setField(order[i].control, order[i].value);
-        const int before = rowCount();
-        vt::click(addButton());
-        QCOMPARE(boxes->texts(), QStringList{message});
-        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
-        QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
-        QWidget *field = w->findChild<QWidget *>(order[filled].control);
-        QVERIFY2(field->hasFocus(), qPrintable(order[filled].control));
-        QCOMPARE(rowCount(), before);
-    }
-
-    void confirmChecksComeInOrder_data()
-    {
-        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");   // "add": 确定, "save": 确认
         QTest::addColumn<int>("filled");
-        QTest::addColumn<QString>("message");  // empty: every check passes (the password is not needed)
-        // The student's number is not checked on 确认; the teacher's is.
-        const QStringList studentMessages{"姓名不能为空！", "性别不能为空！", "性别不能为空！", "年龄不能为空！",
-                                          "班级不能为空！", "学院不能为空！", "专业不能为空！", ""};
-        const QStringList teacherMessages{"姓名不能为空！", "学号不能为空！", "性别不能为空！", "年龄不能为空！",
-                                          "学院不能为空！", "办公室不能为空！", "职称不能为空！", ""};
-        for (int i = 0; i < 8; ++i) {
-            QTest::addRow("student %d", i) << "student" << i << studentMessages[i];
-            QTest::addRow("teacher %d", i) << "teacher" << i << teacherMessages[i];
-        }
+        QTest::addColumn<QString>("message");  // empty: every check passes
+        QTest::addColumn<QString>("focus");    // the field that takes it; empty: it stays (a locked field)
+        struct Failure {
+            const char *message;
+            const char *focus;
+        };
+        const struct {
+            const char *window;
+            const char *button;
+            QVector<Failure> byFilled;  // one per number of filled fields, 0 to 7
+        } cases[] = {
+            {"student", "add",
+             {{"姓名不能为空！", "Edit1"}, {"学号不能为空！", "Edit2"}, {"性别不能为空！", "RadioGroup1"},
+              {"年龄不能为空！", "Edit3"}, {"班级不能为空！", "Edit4"}, {"学院不能为空！", "ComboBox1"},
+              {"专业不能为空！", "ComboBox2"}, {"密码不能为空！", "Edit5"}}},
+            {"teacher", "add",
+             {{"姓名不能为空！", "Edit1"}, {"学号不能为空！", "Edit2"}, {"性别不能为空！", "RadioGroup1"},
+              {"年龄不能为空！", "Edit3"}, {"学院不能为空！", "ComboBox1"}, {"办公室不能为空！", "ComboBox2"},
+              {"职称不能为空！", "ComboBox3"}, {"密码不能为空！", "Edit5"}}},
+            {"student", "save",
+             {{"姓名不能为空！", "Edit1"}, {"性别不能为空！", "RadioGroup1"}, {"性别不能为空！", "RadioGroup1"},
+              {"年龄不能为空！", "Edit3"}, {"班级不能为空！", "Edit4"}, {"学院不能为空！", "ComboBox1"},
+              {"专业不能为空！", "ComboBox2"}, {"", ""}}},
+            {"teacher", "save",
+             {{"姓名不能为空！", "Edit1"}, {"学号不能为空！", ""}, {"性别不能为空！", "RadioGroup1"},
+              {"年龄不能为空！", "Edit3"}, {"学院不能为空！", "ComboBox1"}, {"办公室不能为空！", "ComboBox2"},
+              {"职称不能为空！", "ComboBox3"}, {"", ""}}},
+        };
+        for (const auto &c : cases)
+            for (int filled = 0; filled < c.byFilled.size(); ++filled)
+                QTest::addRow("%s %s %d", c.window, c.button, filled)
+                    << QString::fromUtf8(c.window) << QString::fromUtf8(c.button) << filled
+                    << QString::fromUtf8(c.byFilled[filled].message) << QString::fromUtf8(c.byFilled[filled].focus);
     }
-    void confirmChecksComeInOrder()
+    void checksComeInOrder()
     {
         QFETCH(QString, window);
+        QFETCH(QString, button);
         QFETCH(int, filled);
         QFETCH(QString, message);
+        QFETCH(QString, focus);
         open(window);
         vt::click(newButton());
         const QVector<Field> order = addOrder(window);
         for (int i = 0; i < filled; ++i)
             setField(order[i].control, order[i].value);
-        action(QStringLiteral("N14"))->trigger();
+        const QStringList before = storedTable();
         boxes->answer(QMessageBox::No);
-        vt::click(confirmButton());
+        if (button == QLatin1String("add")) {
+            vt::click(addButton());
+        } else {
+            modifyAction()->trigger();
+            vt::click(saveButton());
+        }
         if (message.isEmpty()) {
             QCOMPARE(boxes->texts(), QStringList{"确认修改？"});
             QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
         } else {
             QCOMPARE(boxes->texts(), QStringList{message});
+            QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
             QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
         }
+        if (!focus.isEmpty())
+            QVERIFY2(get<QWidget>(focus)->hasFocus(), qPrintable(focus));
+        QCOMPARE(storedTable(), before);
     }
 
     // --- adding ---
@@ -634,17 +680,13 @@ private slots:
         QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
         QVERIFY(boxes->shown().first().systemModal);
         const QString number = row.section(QLatin1Char('|'), 0, 0);
-        const QString columns = student() ? QStringLiteral("Sno,Sname,Scollege,Sspeciality,Syear,Sclass,Ssex,Sage")
-                                          : QStringLiteral("Tno,Tname,Tsex,Tage,Tcollege,Tdept,Ttitle,Twages");
-        QCOMPARE(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(columns, table(), key()), {number}),
-                 QStringList{row});
-        const QString stored =
-            db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(passwordColumn(), table(), key()), {number});
+        QCOMPARE(storedRecord(number), QStringList{row});
+        const QString stored = storedPassword(number);
         QVERIFY(passwords::isHash(stored));
         QVERIFY(passwords::verify(QStringLiteral("pw1"), stored));
         QVERIFY(vt::columnTexts(grid(), 0).contains(number));  // the grid was run again
-        QVERIFY(edit(QStringLiteral("Edit1"))->isEnabled());  // the fields keep their values
-        QCOMPARE(edit(QStringLiteral("Edit5"))->text(), QStringLiteral("pw1"));
+        QVERIFY(nameField()->isEnabled());  // the fields keep their values
+        QCOMPARE(passwordField()->text(), QStringLiteral("pw1"));
     }
 
     void addedRecordShowsUnderTheSameFilterButNotInTheTree()
@@ -656,7 +698,7 @@ private slots:
                       {{"ComboBox1", "外国语学院"}, {"ComboBox2", "英语"}, {"Edit4", "5"}});
         vt::click(addButton());
         QCOMPARE(gridNumbers(), QStringList({"2007050301", "2008030101"}));
-        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), QStringLiteral("外国语学院"));
+        QCOMPARE(gridGroup()->title(), QStringLiteral("外国语学院"));
         QCOMPARE(treeText().count(QStringLiteral("英语[3]")), 1);  // no class 5: the tree is not rebuilt
     }
 
@@ -677,14 +719,14 @@ private slots:
         vt::click(newButton());
         fillNewRecord(window, {{"Edit2", number}});
         const QString before = state();
-        const QStringList stored = db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key()));
+        const QStringList stored = storedTable();
         vt::click(addButton());
         QCOMPARE(boxes->texts(), QStringList({"确认添加？", message}));
         QCOMPARE(boxes->shown().last().title, QStringLiteral("警告"));
         QCOMPARE(boxes->shown().last().icon, QMessageBox::Warning);
-        QCOMPARE(db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key())), stored);
+        QCOMPARE(storedTable(), stored);
         QCOMPARE(state(), before);
-        QCOMPARE(edit(QStringLiteral("Edit2"))->text(), number);
+        QCOMPARE(numberField()->text(), number);
     }
 
     void addFailuresShowTheWindowsOwnMessage_data()
@@ -716,7 +758,7 @@ private slots:
         open(QStringLiteral("student"));
         vt::click(newButton());
         fillNewRecord(QStringLiteral("student"));
-        QLineEdit *klass = edit(QStringLiteral("Edit4"));
+        QLineEdit *klass = classField();
         klass->setFocus();
         klass->selectAll();
         klass->insert(QStringLiteral("二班"));  // a paste
@@ -745,7 +787,7 @@ private slots:
         open(QStringLiteral("teacher"));
         vt::click(newButton());
         fillNewRecord(QStringLiteral("teacher"));
-        vt::typeText(edit(QStringLiteral("Edit4")), QStringLiteral("2500.5"));
+        vt::typeText(wageField(), QStringLiteral("2500.5"));
         vt::click(addButton());  // the click leaves the wage field first
         QCOMPARE(boxes->texts(),
                  QStringList({"'2500.5' is not a valid integer value.", "确认添加？", "添加教师成功!"}));
@@ -777,21 +819,17 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, row);
         open(window);
-        const QString passwordSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(passwordColumn(), table(), key());
-        const QString before = db->scalar(passwordSql, {number});
+        const QString before = storedPassword(number);
         clickRecord(number);
         vt::click(modifyButton());
-        QVERIFY(!edit(QStringLiteral("Edit2"))->isEnabled());
-        typeInto(edit(QStringLiteral("Edit1")), QStringLiteral("张大伟"));
+        QVERIFY(!numberField()->isEnabled());
+        typeInto(nameField(), QStringLiteral("张大伟"));
         if (!password.isEmpty())
-            vt::typeText(edit(QStringLiteral("Edit5")), password);
-        vt::click(confirmButton());
+            vt::typeText(passwordField(), password);
+        vt::click(saveButton());
         QCOMPARE(boxes->texts(), QStringList({"确认修改？", "修改成功!"}));
-        const QString columns = student() ? QStringLiteral("Sno,Sname,Scollege,Sspeciality,Syear,Sclass,Ssex,Sage")
-                                          : QStringLiteral("Tno,Tname,Tsex,Tage,Tcollege,Tdept,Ttitle,Twages");
-        QCOMPARE(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(columns, table(), key()), {number}),
-                 QStringList{row});
-        const QString after = db->scalar(passwordSql, {number});
+        QCOMPARE(storedRecord(number), QStringList{row});
+        const QString after = storedPassword(number);
         if (password.isEmpty()) {
             QCOMPARE(after, before);
         } else {
@@ -799,7 +837,7 @@ private slots:
             QVERIFY(passwords::verify(password, after));
         }
         QVERIFY(vt::columnTexts(grid(), 1).contains(QStringLiteral("张大伟")));
-        QVERIFY(!confirmButton()->isEnabled());
+        QVERIFY(!saveButton()->isEnabled());
     }
 
     void confirmWithoutWageIsAGeneralError()
@@ -807,13 +845,13 @@ private slots:
         open(QStringLiteral("teacher"));
         clickRecord(QStringLiteral("1002"));
         vt::click(modifyButton());
-        typeInto(edit(QStringLiteral("Edit1")), QStringLiteral("改名"));
-        edit(QStringLiteral("Edit4"))->clear();
-        vt::click(confirmButton());
+        typeInto(nameField(), QStringLiteral("改名"));
+        wageField()->clear();
+        vt::click(saveButton());
         QCOMPARE(boxes->texts(), QStringList({"确认修改？", "'' is not a valid floating point value."}));
         QCOMPARE(boxes->shown().last().icon, QMessageBox::Critical);
         QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), QStringLiteral("周强"));
-        QVERIFY(confirmButton()->isEnabled());
+        QVERIFY(saveButton()->isEnabled());
     }
 
     void changesUnderAFilterShowTheSameFilter()
@@ -821,12 +859,12 @@ private slots:
         open(QStringLiteral("teacher"));
         doubleClickNode({"计算机学院", "网络教研室"});
         clickRecord(QStringLiteral("1002"));
-        action(QStringLiteral("N14"))->trigger();
+        modifyAction()->trigger();
         setField(QStringLiteral("ComboBox3"), QStringLiteral("教授"));
-        vt::click(confirmButton());
+        vt::click(saveButton());
         QCOMPARE(gridNumbers(), QStringList{"1002"});
         QCOMPARE(vt::columnTexts(grid(), 6), QStringList{"教授"});
-        QCOMPARE(group(QStringLiteral("GroupBox1"))->title(), QStringLiteral("计算机学院 >> 网络教研室"));
+        QCOMPARE(gridGroup()->title(), QStringLiteral("计算机学院 >> 网络教研室"));
     }
 
     // --- deleting ---
@@ -865,7 +903,7 @@ private slots:
         QCOMPARE(rowCount(), student() ? 5 : 3);
         QCOMPARE(gridNumbers(), left);
         QCOMPARE(state(), before);
-        QCOMPARE(edit(QStringLiteral("Edit2"))->text(), number);  // the fields keep the deleted record
+        QCOMPARE(numberField()->text(), number);  // the fields keep the deleted record
     }
 
     void deleteWithoutALoadedRecordRunsNothing_data()
@@ -884,9 +922,9 @@ private slots:
             db->addTeacher("", "无号", "计算机学院", "软件教研室");
         open(window);
         const qint64 before = statements();
-        action(QStringLiteral("N21"))->trigger();
+        deleteAction()->trigger();
         vt::click(newButton());
-        action(QStringLiteral("N21"))->trigger();
+        deleteAction()->trigger();
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(statements(), before);
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=''").arg(table(), key())), 1);
@@ -913,13 +951,13 @@ private slots:
         clickRecord(number);
         vt::click(modifyButton());
         db->exec(QStringLiteral("DELETE FROM %1 WHERE %2=:a").arg(table(), key()), {number});  // another administrator
-        vt::click(confirmButton());
+        vt::click(saveButton());
         QCOMPARE(boxes->texts(), QStringList({"确认修改？", notUpdated}));
         QCOMPARE(boxes->shown().last().icon, QMessageBox::Warning);
         QVERIFY(!vt::columnTexts(grid(), 0).contains(number));
         QCOMPARE(rowCount(), student() ? 5 : 3);  // nothing was written back
         boxes->clear();
-        action(QStringLiteral("N21"))->trigger();
+        deleteAction()->trigger();
         QCOMPARE(boxes->texts(), QStringList({student() ? "确认删除该学生所有信息？" : "确认删除该教师所有信息？", notDeleted}));
     }
 
@@ -965,11 +1003,10 @@ private slots:
     {
         open(QStringLiteral("teacher"));
         vt::click(newButton());
-        vt::typeText(edit(QStringLiteral("Edit5")), QStringLiteral("a b c"));
-        QCOMPARE(edit(QStringLiteral("Edit5"))->text(), QStringLiteral("abc"));
+        vt::typeText(passwordField(), QStringLiteral("a b c"));
+        QCOMPARE(passwordField()->text(), QStringLiteral("abc"));
         setField(QStringLiteral("ComboBox1"), QStringLiteral("计算机学院"));
-        for (const char *name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
-            QComboBox *c = combo(QLatin1String(name));
+        for (QComboBox *c : {collegeBox(), unitBox(), titleBox()}) {
             const QString before = c->currentText();
             c->setFocus();
             QTest::keyClicks(c, QStringLiteral("ab1"));
@@ -1030,19 +1067,19 @@ private slots:
     {
         open(QStringLiteral("student"));
         vt::click(newButton());
-        edit(QStringLiteral("Edit4"))->setText(QStringLiteral("0"));
-        vt::typeText(edit(QStringLiteral("Edit3")), QStringLiteral("14"));
-        edit(QStringLiteral("Edit4"))->setFocus();
+        classField()->setText(QStringLiteral("0"));
+        vt::typeText(ageField(), QStringLiteral("14"));
+        classField()->setFocus();
         QCOMPARE(boxes->texts(), QStringList{"年龄小于15岁，请检查！"});
-        QVERIFY(edit(QStringLiteral("Edit3"))->hasFocus());
+        QVERIFY(ageField()->hasFocus());
     }
 
     void ageWithAFullStopIsAConversionError()
     {
         open(QStringLiteral("student"));
         vt::click(newButton());
-        vt::typeText(edit(QStringLiteral("Edit3")), QStringLiteral("1.5"));
-        leave(edit(QStringLiteral("Edit3")));
+        vt::typeText(ageField(), QStringLiteral("1.5"));
+        leave(ageField());
         QCOMPARE(boxes->texts(), QStringList{"'1.5' is not a valid integer value."});
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
         QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
@@ -1052,14 +1089,14 @@ private slots:
     {
         open(QStringLiteral("student"));
         vt::click(newButton());
-        auto *upDown = get<QWidget>(QStringLiteral("UpDown1"));
-        vt::typeText(edit(QStringLiteral("Edit3")), QStringLiteral("99"));
+        auto *upDown = ageUpDown();
+        vt::typeText(ageField(), QStringLiteral("99"));
         upDown->setFocus();
         QTest::keyClick(upDown, Qt::Key_Up);
         QTest::keyClick(upDown, Qt::Key_Up);  // 100 is the top
-        QCOMPARE(edit(QStringLiteral("Edit3"))->text(), QStringLiteral("100"));
+        QCOMPARE(ageField()->text(), QStringLiteral("100"));
         QTest::keyClick(upDown, Qt::Key_Down);
-        QCOMPARE(edit(QStringLiteral("Edit3"))->text(), QStringLiteral("99"));
+        QCOMPARE(ageField()->text(), QStringLiteral("99"));
     }
 
     // --- read-only mode ---
@@ -1079,56 +1116,55 @@ private slots:
         QFETCH(QString, role);
         vt::setUser(role, QStringLiteral("2006010101"), QStringLiteral("张伟"));
         open(window);
-        QVERIFY(!action(QStringLiteral("N14"))->isEnabled());
-        QVERIFY(!action(QStringLiteral("N21"))->isEnabled());
+        QVERIFY(!modifyAction()->isEnabled());
+        QVERIFY(!deleteAction()->isEnabled());
         const QString locked = QStringLiteral("000000000 00000");
         QCOMPARE(state(), locked);
         if (student()) {
-            QVERIFY(!group(QStringLiteral("GroupBox2"))->isEnabled());
+            QVERIFY(!editGroup()->isEnabled());
         } else {
-            QVERIFY(group(QStringLiteral("GroupBox2"))->isEnabled());
-            for (const char *hidden : {"Label7", "Edit4", "Label11", "Edit5"})
-                QVERIFY2(w->findChild<QWidget *>(QLatin1String(hidden))->isHidden(), hidden);
+            QVERIFY(editGroup()->isEnabled());
+            for (QWidget *hidden : wageAndPasswordControls())
+                QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
             // Nor does the grid show the wages.
-            auto *grid = w->findChild<QTableView *>(QStringLiteral("DBGrid1"));
-            QVERIFY(!vt::headerTexts(grid).contains(QStringLiteral("工资")));
-            QVERIFY(vt::headerTexts(grid).contains(QStringLiteral("称谓")));
+            QVERIFY(!vt::headerTexts(grid()).contains(QStringLiteral("工资")));
+            QVERIFY(vt::headerTexts(grid()).contains(QStringLiteral("称谓")));
         }
         const QString number = student() ? QStringLiteral("2006010101") : QStringLiteral("1001");
         clickRecord(number);
-        QCOMPARE(edit(QStringLiteral("Edit2"))->text(), number);
+        QCOMPARE(numberField()->text(), number);
         QCOMPARE(state(), locked);
 
         // Whatever the controls say, no handler writes for this role.
-        const QStringList before = db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key()));
+        const QStringList before = storedTable();
         const qint64 statementsBefore = statements();
-        group(QStringLiteral("GroupBox2"))->setEnabled(true);
+        editGroup()->setEnabled(true);
         for (QPushButton *b : w->findChildren<QPushButton *>())
             b->setEnabled(true);
-        for (const char *a : {"N14", "N21"})
-            action(QLatin1String(a))->setEnabled(true);
+        for (QAction *a : {modifyAction(), deleteAction()})
+            a->setEnabled(true);
         for (QWidget *f : w->findChildren<QLineEdit *>())
             f->setEnabled(true);
-        action(QStringLiteral("N21"))->trigger();
+        deleteAction()->trigger();
         vt::click(deleteButton());
         vt::click(modifyButton());
-        action(QStringLiteral("N14"))->trigger();
-        vt::click(confirmButton());
+        modifyAction()->trigger();
+        vt::click(saveButton());
         vt::click(newButton());
-        vt::typeText(edit(QStringLiteral("Edit2")), QStringLiteral("9999"));
+        vt::typeText(numberField(), QStringLiteral("9999"));
         vt::click(addButton());
         QCOMPARE(statements(), statementsBefore);
         QVERIFY(boxes->shown().isEmpty());
-        QCOMPARE(db->rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table(), key())), before);
+        QCOMPARE(storedTable(), before);
     }
 
     void managerSeesEverythingAndPopupItems()
     {
         open(QStringLiteral("teacher"));
-        for (const char *shown : {"Label7", "Edit4", "Label11", "Edit5"})
-            QVERIFY2(!w->findChild<QWidget *>(QLatin1String(shown))->isHidden(), shown);
-        QVERIFY(action(QStringLiteral("N14"))->isEnabled());
-        QVERIFY(action(QStringLiteral("N21"))->isEnabled());
+        for (QWidget *shown : wageAndPasswordControls())
+            QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
+        QVERIFY(modifyAction()->isEnabled());
+        QVERIFY(deleteAction()->isEnabled());
         QCOMPARE(get<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
     }
 };

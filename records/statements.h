@@ -1,0 +1,169 @@
+#pragma once
+// The statements of the records windows and of the change-password dialog,
+// with the helpers that bind their placeholders.
+//
+// The two records windows share their browsing and deleting: a
+// RecordsStatements value names, for each window's table, the statements the
+// shared part runs. Adding and changing a record are each window's own.
+#include "data/roles.h"
+#include "data/student.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace varnelo {
+
+class Query;
+
+namespace records {
+
+// What the shared part of a records window runs on the window's table.
+struct RecordsStatements {
+    const char *treePaths;   // every distinct path of the tree, college first
+    const char *allRecords;  // the grid before any filter, with the grid's titles
+    // The grid under a node of the tree is allRecords with the condition of
+    // the node's depth (one: a college); the node's path binds, level by
+    // level, the placeholders in pathPlaceholders.
+    QVector<const char *> nodeConditions;
+    QStringList pathPlaceholders;
+    const char *unitsOfCollege;  // the second list, under :college
+    const char *recordByNumber;  // one whole record by :number
+    const char *deleteRecord;    // by :number
+};
+
+// The grid's statement under a node whose path has that many levels.
+QString recordsUnderNode(const RecordsStatements &statements, int depth);
+// Binds each level of a node's path to the placeholder of its level.
+void bindPath(Query &query, const RecordsStatements &statements, const QStringList &path);
+void bindNumber(Query &query, const QString &number);
+void bindCollege(Query &query, const QString &college);
+
+// --- student records: VOQ_Students ---
+
+inline constexpr char kStudentTreePaths[] = R"sql(SELECT DISTINCT Scollege, Sspeciality, Sclass FROM VOQ_Students)sql";
+
+inline constexpr char kAllStudents[] = R"sql(SELECT Sno 学号, Sname 姓名, Ssex 性别, Scollege 学院, Sspeciality 专业,
+       Syear 年份, Sclass 班级, Sage 年龄
+FROM VOQ_Students)sql";
+
+inline constexpr char kStudentsOfCollege[] = R"sql(WHERE Scollege = :college)sql";
+
+inline constexpr char kStudentsOfSpeciality[] = R"sql(WHERE Scollege = :college AND Sspeciality = :speciality)sql";
+
+inline constexpr char kStudentsOfClass[] = R"sql(WHERE Scollege = :college AND Sspeciality = :speciality
+  AND Sclass = :class)sql";
+
+inline constexpr char kSpecialitiesOfCollege[] = R"sql(SELECT DISTINCT Sspeciality FROM VOQ_Students
+WHERE Scollege = :college)sql";
+
+inline constexpr char kStudentByNumber[] = R"sql(SELECT * FROM VOQ_Students WHERE Sno = :number)sql";
+
+inline constexpr char kDeleteStudent[] = R"sql(DELETE FROM VOQ_Students WHERE Sno = :number)sql";
+
+// Positional: the columns of VOQ_Students stand in this order.
+inline constexpr char kInsertStudent[] = R"sql(INSERT INTO VOQ_Students
+VALUES (:number, :name, :college, :speciality, :year, :class, :sex, :age, :password))sql";
+
+// The stored password stays: none was typed.
+inline constexpr char kUpdateStudent[] = R"sql(UPDATE VOQ_Students
+SET Sname = :name, Scollege = :college, Sspeciality = :speciality, Syear = :year,
+    Sclass = :class, Ssex = :sex, Sage = :age
+WHERE Sno = :number)sql";
+
+inline constexpr char kUpdateStudentAndPassword[] = R"sql(UPDATE VOQ_Students
+SET Sname = :name, Scollege = :college, Sspeciality = :speciality, Syear = :year,
+    Sclass = :class, Ssex = :sex, Sage = :age, Spassword = :password
+WHERE Sno = :number)sql";
+
+const RecordsStatements &studentStatements();
+
+// A student's record as the window writes it; the password as its hash, ""
+// when none was typed.
+struct StudentRecord {
+    Student student;
+    QString sex;
+    QString age;
+    QString passwordHash;
+};
+
+// Every column but the password; the age as a whole number (a text that is
+// none throws).
+void bindStudentRecord(Query &query, const StudentRecord &record);
+
+// --- teacher records: VOQ_Teachers ---
+
+inline constexpr char kTeacherTreePaths[] = R"sql(SELECT DISTINCT Tcollege, Tdept FROM VOQ_Teachers)sql";
+
+inline constexpr char kAllTeachers[] = R"sql(SELECT Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
+       Tdept 办公室, Ttitle 称谓, Twages 工资
+FROM VOQ_Teachers)sql";
+
+inline constexpr char kTeachersOfCollege[] = R"sql(WHERE Tcollege = :college)sql";
+
+inline constexpr char kTeachersOfOffice[] = R"sql(WHERE Tcollege = :college AND Tdept = :office)sql";
+
+inline constexpr char kOfficesOfCollege[] = R"sql(SELECT DISTINCT Tdept FROM VOQ_Teachers
+WHERE Tcollege = :college)sql";
+
+inline constexpr char kTeacherByNumber[] = R"sql(SELECT * FROM VOQ_Teachers WHERE Tno = :number)sql";
+
+inline constexpr char kDeleteTeacher[] = R"sql(DELETE FROM VOQ_Teachers WHERE Tno = :number)sql";
+
+// Positional: the columns of VOQ_Teachers stand in this order.
+inline constexpr char kInsertTeacher[] = R"sql(INSERT INTO VOQ_Teachers
+VALUES (:number, :name, :sex, :age, :college, :office, :title, :wage, :password))sql";
+
+// The stored password stays: none was typed.
+inline constexpr char kUpdateTeacher[] = R"sql(UPDATE VOQ_Teachers
+SET Tname = :name, Tsex = :sex, Tage = :age, Tcollege = :college, Tdept = :office,
+    Ttitle = :title, Twages = :wage
+WHERE Tno = :number)sql";
+
+inline constexpr char kUpdateTeacherAndPassword[] = R"sql(UPDATE VOQ_Teachers
+SET Tname = :name, Tsex = :sex, Tage = :age, Tcollege = :college, Tdept = :office,
+    Ttitle = :title, Twages = :wage, Tpassword = :password
+WHERE Tno = :number)sql";
+
+const RecordsStatements &teacherStatements();
+
+// A teacher's record as the window writes it; the password as its hash, ""
+// when none was typed.
+struct TeacherRecord {
+    QString number;
+    QString name;
+    QString sex;
+    QString age;
+    QString college;
+    QString office;
+    QString title;
+    QString wage;
+    QString passwordHash;
+};
+
+// Every column but the password; the age as a whole number, then the wage as
+// a floating-point number (a text that is no number throws).
+void bindTeacherRecord(Query &query, const TeacherRecord &record);
+
+// --- either record ---
+
+void bindPassword(Query &query, const QString &passwordHash);
+
+// --- change of password: the account table of the user's role ---
+// %1 is the role's table, %2 its account column, %3 its password column
+// (roleTable); passwordStatement() fills them in.
+
+// The stored password of the account.
+inline constexpr char kStoredPassword[] = R"sql(SELECT %3 FROM %1 WHERE %2 = :account)sql";
+
+// The new password, written only while the stored one is still the value
+// that was verified.
+inline constexpr char kReplacePassword[] = R"sql(UPDATE %1 SET %3 = :password
+WHERE %2 = :account AND %3 = :verified)sql";
+
+QString passwordStatement(const char *statement, Role role);
+void bindAccount(Query &query, const QString &account);
+void bindReplacement(Query &query, const QString &passwordHash, const QString &verified);
+
+}  // namespace records
+}  // namespace varnelo
