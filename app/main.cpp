@@ -1,4 +1,4 @@
-// Program entry: the application, the data module (not yet connected), then
+// Program entry: the application, the connection (not yet open), then
 // the login window, which is the main window; then the event loop.
 #include "data/connection.h"
 #include "shell/loginwindow.h"
