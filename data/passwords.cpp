@@ -1,10 +1,11 @@
 #include "data/passwords.h"
 
+#include "data/connection.h"
 #include "data/dberror.h"
+#include "data/query.h"
 #include "data/settings.h"
 
 #include <QElapsedTimer>
-#include <QSettings>
 #include <optional>
 #include <sodium.h>
 
@@ -28,10 +29,10 @@ Cost cost()
     if (overrideCost())
         return *overrideCost();
     static const Cost fromSettings = [] {
-        const std::unique_ptr<QSettings> settings = clientSettings();
+        const SettingsFiles settings = SettingsFiles::client();
         Cost configured{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
-        const qulonglong ops = settings->value(QStringLiteral("security/hash_ops"), 0).toULongLong();
-        const qulonglong kib = settings->value(QStringLiteral("security/hash_mem_kib"), 0).toULongLong();
+        const qulonglong ops = settings.value(QStringLiteral("security/hash_ops")).toULongLong();
+        const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib")).toULongLong();
         if (ops >= crypto_pwhash_OPSLIMIT_MIN)
             configured.opsLimit = ops;
         if (kib * 1024 >= crypto_pwhash_MEMLIMIT_MIN)

@@ -3,7 +3,6 @@
 #include "data/dberror.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace varnelo::admin {
 
@@ -28,8 +27,7 @@ static DatabaseSettings settingsFromFile(const QString &file)
 {
     if (!QFileInfo(file).isFile())
         throw DbError(QStringLiteral("settings file %1 not found").arg(file));
-    QSettings settings(file, QSettings::IniFormat);
-    return readDatabaseSettings(settings);
+    return readDatabaseSettings(SettingsFiles({file}));
 }
 
 Options parseOptions(const QStringList &args)
