@@ -174,6 +174,10 @@ private slots:
         QTest::newRow("legacy, exact") << QStringLiteral("abc123") << QStringLiteral("abc123") << true;
         QTest::newRow("legacy, case differs") << QStringLiteral("abc123") << QStringLiteral("ABC123") << false;
         QTest::newRow("legacy, trailing blank") << QStringLiteral("abc123") << QStringLiteral("abc123 ") << false;
+        QTest::newRow("legacy, padded by a CHAR(10) column") << QStringLiteral("abc123    ") << QStringLiteral("abc123") << true;
+        QTest::newRow("legacy, padded, typed with the blanks") << QStringLiteral("abc123    ") << QStringLiteral("abc123    ") << false;
+        QTest::newRow("legacy, leading blank kept") << QStringLiteral(" abc123") << QStringLiteral("abc123") << false;
+        QTest::newRow("legacy, only blanks never matches") << QStringLiteral("          ") << QString() << false;
         QTest::newRow("legacy empty never matches") << QString() << QString() << false;
     }
     void passwordVerification()
