@@ -15,15 +15,21 @@ Connection &Connection::instance()
 }
 
 Connection::Connection()
-    : m_settings(readDatabaseSettings()), m_dialect(Dialect::create(m_settings.driver))
 {
     initResources();
+    try {
+        m_settings = readDatabaseSettings();
+    } catch (const DbError &error) {
+        m_settingsProblem = error.message();
+    }
+    m_dialect = Dialect::create(m_settings.driver);
 }
 
 void Connection::configure(const DatabaseSettings &settings)
 {
     close();
     m_settings = settings;
+    m_settingsProblem.clear();
     m_dialect = Dialect::create(settings.driver);
 }
 
@@ -75,6 +81,8 @@ static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settin
 void Connection::open()
 {
     close();
+    if (!m_settingsProblem.isEmpty())
+        throw DbError(m_settingsProblem);
     const Driver driver = m_settings.driver;
     if (driver == Driver::Sqlite && !QFileInfo::exists(m_settings.path))
         throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(m_settings.path));
@@ -113,10 +121,10 @@ QSqlDatabase Connection::database()
     return QSqlDatabase::database(QLatin1String(ConnectionName), false);
 }
 
-void Connection::statementFailed()
+bool Connection::statementFailed()
 {
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
-        return;
+        return false;
     bool gone;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
@@ -124,12 +132,16 @@ void Connection::statementFailed()
         if (!gone && m_settings.driver == Driver::Postgres) {
             // A server restart or a dropped link leaves the session unusable; a
             // cheap probe tells, so that the next statement connects afresh.
+            // Inside a transaction that a failed statement has spoilt the probe
+            // is refused too (25P02), but the session is still there.
             QSqlQuery probe(db);
-            gone = !probe.exec(QStringLiteral("SELECT 1"));
+            gone = !probe.exec(QStringLiteral("SELECT 1"))
+                   && probe.lastError().nativeErrorCode() != QLatin1String("25P02");
         }
     }
     if (gone)
         close();
+    return gone;
 }
 
 }  // namespace varnelo

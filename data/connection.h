@@ -27,13 +27,18 @@ public:
     // by varnelo-admin and by tests.
     void configure(const DatabaseSettings &settings);
     const DatabaseSettings &settings() const { return m_settings; }
+    // Why the client's settings files could not be used ("" when they
+    // could). Until configure() is called, every statement fails with it:
+    // the defaults never stand in for settings that were meant otherwise.
+    const QString &settingsProblem() const { return m_settingsProblem; }
     const Dialect &dialect() const { return *m_dialect; }
 
     // The open connection; opens it first when needed. Throws DbError.
     QSqlDatabase database();
     // Called by the statement runner after a failed statement: a connection
     // that is gone is closed so that the next statement opens it again.
-    void statementFailed();
+    // True when it was gone.
+    bool statementFailed();
     // Closes the connection (the next statement opens it again).
     void close();
 
@@ -56,6 +61,7 @@ private:
     void open();
 
     DatabaseSettings m_settings;
+    QString m_settingsProblem;
     std::unique_ptr<Dialect> m_dialect;
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;

@@ -16,6 +16,21 @@ public:
             parts << QStringLiteral("COALESCE(%1,'')").arg(expression);
         return QLatin1Char('(') + parts.join(QStringLiteral("||")) + QLatin1Char(')');
     }
+    QString columnTypeStatement() const override
+    {
+        if (m_driver == Driver::Sqlite)
+            return QStringLiteral("SELECT type AS declared_type, NULL AS max_length FROM pragma_table_info(:table) "
+                                  "WHERE lower(name) = lower(:column)");
+        return QStringLiteral("SELECT data_type AS declared_type, character_maximum_length AS max_length "
+                              "FROM information_schema.columns WHERE table_schema = current_schema() "
+                              "AND table_name = lower(:table) AND column_name = lower(:column)");
+    }
+    QString widenPasswordColumn(const QString &table, const QString &column) const override
+    {
+        if (m_driver == Driver::Sqlite)
+            return {};
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT").arg(table, column);
+    }
 
 private:
     Driver m_driver;
@@ -31,6 +46,15 @@ public:
         for (const QString &expression : expressions)
             parts << QStringLiteral("ISNULL(CAST(%1 AS NVARCHAR(200)),'')").arg(expression);
         return QLatin1Char('(') + parts.join(QLatin1Char('+')) + QLatin1Char(')');
+    }
+    QString columnTypeStatement() const override
+    {
+        return QStringLiteral("SELECT DATA_TYPE AS declared_type, CHARACTER_MAXIMUM_LENGTH AS max_length "
+                              "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = :table AND COLUMN_NAME = :column");
+    }
+    QString widenPasswordColumn(const QString &table, const QString &column) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NVARCHAR(255) NOT NULL").arg(table, column);
     }
 };
 

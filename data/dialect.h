@@ -16,6 +16,13 @@ public:
     virtual Driver driver() const = 0;
     // Text concatenation of the given SQL expressions.
     virtual QString concat(const QStringList &expressions) const = 0;
+    // A statement giving the declared type (declared_type) and the maximum
+    // length (max_length, NULL when the catalog has none) of the column
+    // :column of the table :table.
+    virtual QString columnTypeStatement() const = 0;
+    // A statement that lets a password column hold any text; empty where the
+    // table must be made again instead (SQLite cannot change a column's type).
+    virtual QString widenPasswordColumn(const QString &table, const QString &column) const = 0;
     // The classroom label CLbuild+CLflag+CLnum of the table (or alias) given.
     QString classroomLabel(const QString &table = QStringLiteral("VOQ_Classrooms")) const;
 };

@@ -124,13 +124,13 @@ void Query::run(bool returnsRows)
     close();
     m_affected = 0;
     Connection &shared = connection();
-    QSqlDatabase db = shared.database();
-    shared.statementRun(sql(), m_binds, returnsRows);
     QVector<QString> rows;
     QVector<int> cellEnds;
     QStringList columns;
     QString failure;
     {
+        QSqlDatabase db = shared.database();
+        shared.statementRun(sql(), m_binds, returnsRows);
         QSqlQuery statement(db);
         statement.setForwardOnly(true);
         if (!runStatement(statement, sql(), m_binds)) {
@@ -155,9 +155,10 @@ void Query::run(bool returnsRows)
             m_affected = statement.numRowsAffected();
         }
     }
-    // The statement is gone before a lost connection is closed.
+    // The statement and the handle are gone before a lost connection is closed.
     if (!failure.isEmpty()) {
-        shared.statementFailed();
+        if (shared.statementFailed())
+            failure = ConnectionLostNotice + QLatin1Char('\n') + failure;
         throw DbError(failure);
     }
     m_rows = std::move(rows);

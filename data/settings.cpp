@@ -3,6 +3,8 @@
 #include "data/dberror.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -26,70 +28,246 @@ QString driverName(Driver driver)
     return {};
 }
 
-std::unique_ptr<QSettings> clientSettings()
+QStringList settingsFileLocations()
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
-                                       QStringLiteral("varnelo"));
+    QStringList files;
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        const QString file = QDir(folder).filePath(QLatin1String(SettingsFileName));
+        if (!files.contains(file))
+            files << file;
+    }
+    return files;
 }
 
-static bool readBool(QSettings &settings, const QString &key, bool fallback)
+QStringList existingSettingsFiles()
 {
-    const QString value = settings.value(key).toString().trimmed().toLower();
-    if (value.isEmpty())
-        return fallback;
-    return value == QLatin1String("true") || value == QLatin1String("1") || value == QLatin1String("yes");
+    QStringList files;
+    for (const QString &file : settingsFileLocations())
+        if (QFileInfo(file).isFile())
+            files << file;
+    return files;
 }
 
-static Driver readDriver(QSettings &settings)
+// For the message about a file that does not parse: the first line that is
+// neither blank, a comment, a [group] nor a key=value line (a line ending in
+// a backslash goes on in the next); 0 when none is found.
+static int firstBadLine(const QByteArray &text, QString &line)
 {
-    const QString name =
-        settings.value(QStringLiteral("driver"), QStringLiteral("sqlite")).toString().trimmed().toLower();
-    if (name == QLatin1String("postgres") || name == QLatin1String("postgresql"))
-        return Driver::Postgres;
-    if (name == QLatin1String("sqlserver") || name == QLatin1String("mssql"))
-        return Driver::SqlServer;
-    return Driver::Sqlite;
+    const QList<QByteArray> lines = text.split('\n');
+    bool continued = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray trimmed = lines.at(i).trimmed();
+        const bool wasContinued = continued;
+        continued = trimmed.endsWith('\\');
+        if (wasContinued || trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#'))
+            continue;
+        if (trimmed.startsWith('[') ? trimmed.contains(']') : trimmed.contains('='))
+            continue;
+        line = QString::fromUtf8(trimmed).left(60);
+        return i + 1;
+    }
+    return 0;
 }
 
-DatabaseSettings readDatabaseSettings(QSettings &settings)
+// Why the file cannot be used, or "" when it can.
+static QString fileProblem(const QString &file, const QSettings &settings)
 {
+    QFile raw(file);
+    if (settings.status() == QSettings::AccessError || !raw.open(QIODevice::ReadOnly))
+        return QStringLiteral("设置文件 %1 无法读取").arg(file);
+    if (settings.status() != QSettings::FormatError)
+        return {};
+    QByteArray text = raw.readAll();
+    if (text.startsWith("\xef\xbb\xbf"))
+        text.remove(0, 3);
+    QString line;
+    const int bad = firstBadLine(text, line);
+    if (bad > 0)
+        return QStringLiteral("设置文件 %1 第 %2 行无法解析：%3").arg(file).arg(bad).arg(line);
+    return QStringLiteral("设置文件 %1 无法解析").arg(file);
+}
+
+SettingsFiles SettingsFiles::client()
+{
+    return SettingsFiles(existingSettingsFiles());
+}
+
+SettingsFiles::SettingsFiles(const QStringList &files)
+{
+    for (const QString &file : files) {
+        auto settings = std::make_shared<QSettings>(file, QSettings::IniFormat);
+        if (m_problem.isEmpty())
+            m_problem = fileProblem(file, *settings);
+        m_files << settings;
+    }
+}
+
+SettingsFiles::~SettingsFiles() = default;
+SettingsFiles::SettingsFiles(SettingsFiles &&) noexcept = default;
+
+QStringList SettingsFiles::files() const
+{
+    QStringList names;
+    for (const auto &settings : m_files)
+        names << settings->fileName();
+    return names;
+}
+
+QVariant SettingsFiles::value(const QString &key) const
+{
+    for (const auto &settings : m_files)
+        if (settings->contains(key))
+            return settings->value(key);
+    return {};
+}
+
+QString SettingsFiles::fileOf(const QString &key) const
+{
+    for (const auto &settings : m_files)
+        if (settings->contains(key))
+            return settings->fileName();
+    return {};
+}
+
+QStringList SettingsFiles::keysOf(const QString &group) const
+{
+    QStringList keys;
+    for (const auto &settings : m_files) {
+        settings->beginGroup(group);
+        for (const QString &key : settings->childKeys())
+            if (!keys.contains(key))
+                keys << key;
+        settings->endGroup();
+    }
+    return keys;
+}
+
+namespace {
+
+// The keys of the [database] group.
+const QStringList &databaseKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("driver"),      QStringLiteral("path"),        QStringLiteral("host"),
+        QStringLiteral("port"),        QStringLiteral("name"),        QStringLiteral("user"),
+        QStringLiteral("password"),    QStringLiteral("instance"),    QStringLiteral("trusted"),
+        QStringLiteral("workstation"), QStringLiteral("packet_size"), QStringLiteral("encrypt"),
+        QStringLiteral("auto_translate"), QStringLiteral("connect_timeout")};
+    return keys;
+}
+
+// Reads the [database] group, refusing what it cannot take as written.
+class DatabaseReader {
+public:
+    explicit DatabaseReader(const SettingsFiles &settings) : m_settings(settings) {}
+
+    QString text(const char *key, const QString &fallback = QString()) const
+    {
+        const QString path = QStringLiteral("database/") + QLatin1String(key);
+        const QVariant value = m_settings.value(path);
+        if (!value.isValid())
+            return fallback;
+        // An unquoted comma splits a value into a list: the text as written is lost.
+        if (value.typeId() == QMetaType::QStringList)
+            throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值含有逗号，请用双引号把整个值括起来")
+                              .arg(m_settings.fileOf(path), QLatin1String(key)));
+        return value.toString();
+    }
+    int number(const char *key, int fallback) const
+    {
+        const QString value = text(key).trimmed();
+        if (value.isEmpty())
+            return fallback;
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < 0)
+            throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值“%3”不是整数")
+                              .arg(m_settings.fileOf(QStringLiteral("database/") + QLatin1String(key)),
+                                   QLatin1String(key), value));
+        return n;
+    }
+    bool yesNo(const char *key, bool fallback) const
+    {
+        const QString value = text(key).trimmed().toLower();
+        if (value.isEmpty())
+            return fallback;
+        if (value == QLatin1String("true") || value == QLatin1String("1") || value == QLatin1String("yes"))
+            return true;
+        if (value == QLatin1String("false") || value == QLatin1String("0") || value == QLatin1String("no"))
+            return false;
+        throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值“%3”应为 true 或 false")
+                          .arg(m_settings.fileOf(QStringLiteral("database/") + QLatin1String(key)),
+                               QLatin1String(key), value));
+    }
+    Driver driver() const
+    {
+        const QString name = text("driver", QStringLiteral("sqlite")).trimmed().toLower();
+        if (name == QLatin1String("sqlite"))
+            return Driver::Sqlite;
+        if (name == QLatin1String("postgres") || name == QLatin1String("postgresql"))
+            return Driver::Postgres;
+        if (name == QLatin1String("sqlserver") || name == QLatin1String("mssql"))
+            return Driver::SqlServer;
+        throw DbError(QStringLiteral("设置文件 %1 中的数据库驱动“%2”未知（可用 sqlite、postgres、sqlserver）")
+                          .arg(m_settings.fileOf(QStringLiteral("database/driver")), name));
+    }
+    void refuseUnknownKeys() const
+    {
+        for (const QString &key : m_settings.keysOf(QStringLiteral("database")))
+            if (!databaseKeys().contains(key))
+                throw DbError(QStringLiteral("设置文件 %1 的 [database] 中没有“%2”这一项（可用：%3）")
+                                  .arg(m_settings.fileOf(QStringLiteral("database/") + key), key,
+                                       databaseKeys().join(QStringLiteral(", "))));
+    }
+
+private:
+    const SettingsFiles &m_settings;
+};
+
+}  // namespace
+
+DatabaseSettings readDatabaseSettings(const SettingsFiles &settings)
+{
+    if (!settings.problem().isEmpty())
+        throw DbError(settings.problem());
+    const DatabaseReader reader(settings);
+    reader.refuseUnknownKeys();
     DatabaseSettings database;
-    settings.beginGroup(QStringLiteral("database"));
-    auto text = [&settings](const char *key, const QString &fallback = QString()) {
-        return settings.value(QLatin1String(key), fallback).toString();
-    };
-    auto number = [&settings](const char *key, int fallback) { return settings.value(QLatin1String(key), fallback).toInt(); };
-    database.driver = readDriver(settings);
+    database.driver = reader.driver();
     const bool postgres = database.driver == Driver::Postgres;
     const bool sqlServer = database.driver == Driver::SqlServer;
-    database.path = text("path", defaultSqlitePath());
-    database.host = text("host", postgres ? QStringLiteral("localhost") : QString());
-    database.port = number("port", 0);
-    database.name = text("name", sqlServer ? QStringLiteral("Del_Data") : QStringLiteral("varnelo"));
-    database.user = text("user");
-    database.password = text("password");
-    database.instance = text("instance", QStringLiteral("SQLEXPRESS"));
-    database.trusted = readBool(settings, QStringLiteral("trusted"), true);
-    database.workstation = text("workstation", QSysInfo::machineHostName());
-    database.packetSize = number("packet_size", 4096);
-    database.encrypt = readBool(settings, QStringLiteral("encrypt"), false);
-    database.autoTranslate = readBool(settings, QStringLiteral("auto_translate"), true);
-    database.connectTimeoutSeconds = number("connect_timeout", 5);
-    settings.endGroup();
+    database.path = reader.text("path", defaultSqlitePath());
+    database.host = reader.text("host", postgres ? QStringLiteral("localhost") : QString());
+    database.port = reader.number("port", 0);
+    database.name = reader.text("name", sqlServer ? QStringLiteral("Del_Data") : QStringLiteral("varnelo"));
+    database.user = reader.text("user");
+    database.password = reader.text("password");
+    database.instance = reader.text("instance", QStringLiteral("SQLEXPRESS"));
+    database.trusted = reader.yesNo("trusted", true);
+    database.workstation = reader.text("workstation", QSysInfo::machineHostName());
+    database.packetSize = reader.number("packet_size", 4096);
+    database.encrypt = reader.yesNo("encrypt", false);
+    database.autoTranslate = reader.yesNo("auto_translate", true);
+    database.connectTimeoutSeconds = reader.number("connect_timeout", 5);
     return database;
 }
 
 DatabaseSettings readDatabaseSettings()
 {
-    return readDatabaseSettings(*clientSettings());
+    return readDatabaseSettings(SettingsFiles::client());
 }
 
-DisplaySettings readDisplaySettings(QSettings &settings)
+DisplaySettings readDisplaySettings(const SettingsFiles &settings)
 {
     DisplaySettings display;
-    settings.beginGroup(QStringLiteral("display"));
     auto text = [&settings](const char *key, const QString &fallback) {
-        return settings.value(QLatin1String(key), fallback).toString();
+        const QVariant value = settings.value(QStringLiteral("display/") + QLatin1String(key));
+        if (!value.isValid())
+            return fallback;
+        // A text with an unquoted comma comes back as a list: shown as written.
+        if (value.typeId() == QMetaType::QStringList)
+            return value.toStringList().join(QStringLiteral(", "));
+        return value.toString();
     };
     display.credit = text("credit", QStringLiteral("Varnelo 教务组"));
     display.versionNotice = text("version_notice", QStringLiteral("（教学版）"));
@@ -99,13 +277,12 @@ DisplaySettings readDisplaySettings(QSettings &settings)
     display.webmailUrl = text("webmail_url", QStringLiteral("https://mail.example.edu.cn/"));
     display.aboutCredit1 = text("about_credit1", QStringLiteral("学院教务处 出品"));
     display.aboutCredit2 = text("about_credit2", QStringLiteral("本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。"));
-    settings.endGroup();
     return display;
 }
 
 const DisplaySettings &displaySettings()
 {
-    static const DisplaySettings display = readDisplaySettings(*clientSettings());
+    static const DisplaySettings display = readDisplaySettings(SettingsFiles::client());
     return display;
 }
 

@@ -3,20 +3,26 @@
 // offerings in every listed term), generated data is consistent and the same
 // for the same seed, refusals are one-line errors that never echo a password,
 // and the bulk load works on PostgreSQL too when the test run has a server.
+#include "data/connection.h"
 #include "data/passwords.h"
+#include "data/resources.h"
 #include "data/roles.h"
+#include "data/schema.h"
 #include "data/settings.h"
 #include "data/term.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace varnelo;
 
@@ -90,6 +96,15 @@ private:
     QString m_name;
 };
 
+// The role whose accounts the table holds.
+const RoleTable &roleTableNamed(const char *table)
+{
+    for (const RoleTable &role : kRoleTables)
+        if (qstrcmp(role.table, table) == 0)
+            return role;
+    qFatal("no role keeps its accounts in %s", table);
+}
+
 }  // namespace
 
 class TestAdmin : public QObject {
@@ -98,6 +113,7 @@ class TestAdmin : public QObject {
 private slots:
     void initTestCase()
     {
+        initResources();
         m_tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin"));
         QVERIFY2(QFileInfo(m_tool).isExecutable(), qPrintable(m_tool + " is not built"));
         QVERIFY(m_home.isValid());
@@ -263,6 +279,222 @@ private slots:
                  db.rows(QStringLiteral("SELECT Sno, Sname, Ssex, Sage FROM VOQ_Students ORDER BY Sno")));
     }
 
+    // What a site writes where the README says, the user's file
+    // ($XDG_CONFIG_HOME/Varnelo/varnelo.conf) or the system-wide one
+    // ($XDG_CONFIG_DIRS/Varnelo/varnelo.conf), is the database the tool works
+    // on. A file that does not parse, a driver or key that does not exist,
+    // a database that is not there: one line and a non-zero status, and the
+    // default database is never made or used in its place. With no settings
+    // and no database yet, `check` says so with status 3 (./run then makes
+    // the demo database).
+    void settingsFileAtTheDocumentedPath_data()
+    {
+        QTest::addColumn<QString>("folder");  // "user", "system" or "" (no file)
+        QTest::addColumn<QString>("text");    // %1: the demo database
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");    // in the one line printed; %1: the demo database
+        const QString demo = QStringLiteral("[database]\ndriver=sqlite\npath=%1\n");
+        QTest::newRow("user file names the database") << "user" << demo << 0 << "SQLite %1 holds the eight tables.";
+        QTest::newRow("system-wide file names the database")
+            << "system" << demo << 0 << "SQLite %1 holds the eight tables.";
+        QTest::newRow("file that does not parse")
+            << "user" << "; a site's settings\n[database\ndriver=sqlite\npath=%1\n" << 1
+            << QStringLiteral("第 2 行无法解析：[database");
+        QTest::newRow("unknown driver") << "user" << "[database]\ndriver=mysql\nhost=db\n" << 1
+                                        << QStringLiteral("数据库驱动“mysql”未知");
+        QTest::newRow("misspelt key") << "user" << "[database]\ndriver=postgres\nhots=db\n" << 1
+                                      << QStringLiteral("没有“hots”这一项");
+        QTest::newRow("database file not there") << "user" << "[database]\npath=%1.moved\n" << 1
+                                                 << QStringLiteral("数据库文件不存在：%1.moved");
+        QTest::newRow("no settings, no database yet") << "" << "" << 3 << "no settings file";
+    }
+    void settingsFileAtTheDocumentedPath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, text);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        const QString user = home.filePath(QStringLiteral("config"));
+        const QString system = home.filePath(QStringLiteral("xdg"));
+        const QString data = home.filePath(QStringLiteral("data"));
+        if (!folder.isEmpty()) {
+            const QDir where(folder == QLatin1String("user") ? user : system);
+            QVERIFY(where.mkpath(QStringLiteral("Varnelo")));
+            QFile file(where.filePath(QStringLiteral("Varnelo/varnelo.conf")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QString(text).replace(QLatin1String("%1"), m_demo.path).toUtf8());
+        }
+        const Result r = runAdmin({QStringLiteral("check")}, QString(),
+                                  {{QStringLiteral("XDG_CONFIG_HOME"), user},
+                                   {QStringLiteral("XDG_CONFIG_DIRS"), system},
+                                   {QStringLiteral("XDG_DATA_HOME"), data}});
+        QVERIFY2(r.status == status, qPrintable(r.out + r.err));
+        const QString line = status == 0 ? r.out : r.err;
+        QCOMPARE(line.count(QLatin1Char('\n')), 1);
+        QVERIFY2(line.contains(QString(said).replace(QLatin1String("%1"), m_demo.path)), qPrintable(line));
+        if (status != 0)
+            QVERIFY(r.err.startsWith(QLatin1String("varnelo-admin: ")));
+        QVERIFY(!QFileInfo::exists(QDir(data).filePath(QStringLiteral("Varnelo/varnelo/varnelo.db"))));
+    }
+
+    // A database filled by the original system: clear-text passwords in
+    // CHAR(10) (padded with blanks) or VARCHAR(20) columns, too narrow for a
+    // hash; on SQLite in tables without STRICT, as such a database declared
+    // them. `upgrade` widens the three columns, replaces every clear value by
+    // its hash (an empty one stays: it logs nobody in), keeps every other
+    // value and row; a second run changes nothing.
+    void upgradeOlderDatabase_data()
+    {
+        QTest::addColumn<Driver>("driver");
+        QTest::addColumn<QString>("passwordType");
+        for (Driver driver : {Driver::Sqlite, Driver::Postgres})
+            for (const char *type : {"CHAR(10)", "VARCHAR(20)"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(driverName(driver), QLatin1String(type))))
+                    << driver << QString::fromLatin1(type);
+    }
+    void upgradeOlderDatabase()
+    {
+        QFETCH(Driver, driver);
+        QFETCH(QString, passwordType);
+        QTemporaryDir dir;
+        DatabaseSettings older;
+        QStringList where;  // the tool's database option
+        std::optional<DatabaseSettings> server;
+        if (driver == Driver::Sqlite) {
+            older.path = dir.filePath(QStringLiteral("older.db"));
+            where = {QStringLiteral("--sqlite"), older.path};
+        } else {
+            const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
+            if (conninfo.isEmpty())
+                QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+            server = postgresSettingsFromConninfo(conninfo);
+            older = *server;
+            older.name = QStringLiteral("varnelo_upgrade_%1").arg(QCoreApplication::applicationPid());
+            execOn(*server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(older.name));
+            execOn(*server, QStringLiteral("CREATE DATABASE %1").arg(older.name));
+            where = {QStringLiteral("--postgres"), conninfoOf(older)};
+        }
+        // account table, account, as stored, as typed at the login ("" for none)
+        struct Account {
+            const char *table, *number;
+            QString stored, typed;
+        };
+        const bool padded = passwordType.startsWith(QLatin1String("CHAR"));
+        auto stored = [padded](const char *clear) {
+            const QString text = QString::fromUtf8(clear);
+            return padded ? text.leftJustified(10) : text;
+        };
+        const QList<Account> accounts = {
+            {"VOQ_Students", "2006010101", stored("abc123"), QStringLiteral("abc123")},
+            {"VOQ_Students", "2006010102", stored("1234567890"), QStringLiteral("1234567890")},
+            {"VOQ_Students", "2006010103", stored(""), QString()},
+            {"VOQ_Teachers", "1001", stored("t-pass"), QStringLiteral("t-pass")},
+            {"VOQ_Teachers", "1002", stored("Tea_2"), QStringLiteral("Tea_2")},
+            {"VOQ_Managers", "admin", stored("admin123"), QStringLiteral("admin123")},
+        };
+        const QStringList everythingButPasswords = {
+            QStringLiteral("SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage FROM VOQ_Students ORDER BY Sno"),
+            QStringLiteral("SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages FROM VOQ_Teachers ORDER BY Tno"),
+            QStringLiteral("SELECT Mno, Mname FROM VOQ_Managers ORDER BY Mno"),
+            QStringLiteral("SELECT * FROM VOQ_Users ORDER BY Usertype"),
+            QStringLiteral("SELECT * FROM VOQ_Courses ORDER BY Cno"),
+            QStringLiteral("SELECT * FROM VOQ_Reports ORDER BY Sno, Cno")};
+        auto passwordOf = [](const Db &db, const Account &a) {
+            const RoleTable &role = roleTableNamed(a.table);
+            return db.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                                .arg(QLatin1String(role.password), QLatin1String(role.table), QLatin1String(role.number)),
+                            {QString::fromLatin1(a.number)});
+        };
+        QStringList before;
+        {
+            Db db(older);
+            for (QString statement : schemaStatements(driver)) {
+                statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
+                                  QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
+                statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));
+                db.exec(statement);
+            }
+            db.rows(QStringLiteral("INSERT INTO VOQ_Students VALUES "
+                                   "('2006010101','张伟','计算机学院','软件工程','2006','1','男',20,?),"
+                                   "('2006010102','李明','计算机学院','软件工程','2006','1','女',NULL,?),"
+                                   "('2006010103','王芳','外国语学院','英语','2006','2','女',19,?)"),
+                    {accounts[0].stored, accounts[1].stored, accounts[2].stored});
+            db.rows(QStringLiteral("INSERT INTO VOQ_Teachers VALUES "
+                                   "('1001','李娜','女',40,'计算机学院','软件教研室','副教授',5200.5,?),"
+                                   "('1002','赵强','男',35,'计算机学院','网络教研室','讲师',4800,?)"),
+                    {accounts[3].stored, accounts[4].stored});
+            db.rows(QStringLiteral("INSERT INTO VOQ_Managers VALUES ('admin','王强',?)"), {accounts[5].stored});
+            db.exec(QStringLiteral("INSERT INTO VOQ_Users VALUES ('Student','11111110001111','0')"));
+            db.exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES ('C101','高等数学','必修课',4)"));
+            db.exec(QStringLiteral("INSERT INTO VOQ_Reports VALUES "
+                                   "('2006010101','C101','1001','李娜',NULL,NULL,'2008/2009',1,61,'0')"));
+            for (const Account &a : accounts)
+                QCOMPARE(passwordOf(db, a).trimmed(), a.typed);
+            for (const QString &select : everythingButPasswords)
+                before << db.rows(select);
+        }
+        // The columns cannot hold a hash yet, as the login sees them.
+        connection().configure(older);
+        for (const RoleTable &role : kRoleTables)
+            QVERIFY(!passwords::columnHoldsHashes(role.role));
+        connection().close();
+
+        const Result first = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(first.status == 0, qPrintable(first.err));
+        QVERIFY2(first.out.contains(QStringLiteral("widened 3 password columns, converted 5 clear-text passwords to hashes "
+                                                   "(students 2, teachers 2, administrators 1)."))
+                     && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
+                 qPrintable(first.out));
+        QStringList hashes;
+        {
+            Db db(older);
+            for (const Account &a : accounts) {
+                const QString now = passwordOf(db, a);
+                if (a.typed.isEmpty()) {
+                    QVERIFY2(now.trimmed().isEmpty(), qPrintable(now));
+                } else {
+                    QVERIFY2(passwords::isHash(now), qPrintable(now));
+                    QVERIFY(passwords::verify(a.typed, now));
+                    QVERIFY(!passwords::verify(a.typed + QLatin1Char('x'), now));
+                }
+                hashes << now;
+            }
+            QStringList after;
+            for (const QString &select : everythingButPasswords)
+                after << db.rows(select);
+            QCOMPARE(after, before);
+            if (driver == Driver::Sqlite) {
+                // The tables were made again as the current schema declares them, indexes included.
+                QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
+                                                "AND name IN ('VOQ_Students','VOQ_Teachers','VOQ_Managers') ORDER BY name")),
+                         (QStringList{QStringLiteral("VOQ_Managers"), QStringLiteral("VOQ_Students"), QStringLiteral("VOQ_Teachers")}));
+                QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' "
+                                                "AND tbl_name IN ('VOQ_Students','VOQ_Teachers') ORDER BY name")),
+                         (QStringList{QStringLiteral("idx_students_class"), QStringLiteral("idx_teachers_dept")}));
+            }
+        }
+        connection().configure(older);
+        for (const RoleTable &role : kRoleTables)
+            QVERIFY(passwords::columnHoldsHashes(role.role));
+        connection().close();
+
+        // Again: nothing to do, nothing changed.
+        const Result second = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(second.status == 0, qPrintable(second.err));
+        QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords")),
+                 qPrintable(second.out));
+        {
+            Db db(older);
+            QStringList again;
+            for (const Account &a : accounts)
+                again << passwordOf(db, a);
+            QCOMPARE(again, hashes);
+        }
+        if (server)
+            execOn(*server, QStringLiteral("DROP DATABASE %1").arg(older.name));
+    }
+
     void postgresLoad()
     {
         const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
@@ -274,10 +506,7 @@ private slots:
         own.name = QStringLiteral("varnelo_admin_%1").arg(QCoreApplication::applicationPid());
         execOn(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(own.name));
         execOn(server, QStringLiteral("CREATE DATABASE %1").arg(own.name));
-        const QString ownInfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password='%5'")
-                                    .arg(own.host)
-                                    .arg(own.port)
-                                    .arg(own.name, own.user, QString(own.password).replace(QLatin1Char('\''), QStringLiteral("\\'")));
+        const QString ownInfo = conninfoOf(own);
         const Result demo = runAdmin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("demo")});
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
         {
@@ -299,13 +528,18 @@ private slots:
     }
 
 private:
-    // Runs varnelo-admin with the test's own settings folder; the input goes to its standard input.
-    Result runAdmin(const QStringList &arguments, const QString &input = QString())
+    // Runs varnelo-admin with the test's own settings folder (or the
+    // environment given); the input goes to its standard input.
+    Result runAdmin(const QStringList &arguments, const QString &input = QString(),
+                    const QMap<QString, QString> &environment = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+        for (auto i = environment.begin(); i != environment.end(); ++i)
+            env.insert(i.key(), i.value());
         p.setProcessEnvironment(env);
         p.start(m_tool, arguments);
         if (!p.waitForStarted())
@@ -315,6 +549,15 @@ private:
         p.waitForFinished(300000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // The --postgres text of the settings.
+    static QString conninfoOf(const DatabaseSettings &s)
+    {
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password='%5'")
+            .arg(s.host)
+            .arg(s.port)
+            .arg(s.name, s.user, QString(s.password).replace(QLatin1Char('\''), QStringLiteral("\\'")));
     }
 
     static void execOn(const DatabaseSettings &s, const QString &sql)

@@ -3,7 +3,8 @@
 // are forced open; a logged-out desk keeps no window of the previous user;
 // no password, hash or connection secret reaches a window, a message box or
 // the program's standard output and error (the program here is this test
-// started again with --login-run, going through the real start-up and login).
+// started again with --login-run, going through the real start-up and login);
+// the program reaches the database its settings file names, and no other.
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
@@ -16,6 +17,9 @@
 #include "tst_selection_fixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -101,6 +105,24 @@ class TestAccess : public QObject {
     {
         const QStringList found = rel::leaks(rel::shownTextsOfAllWindows() + boxes->texts(), secrets());
         QVERIFY2(found.isEmpty(), qPrintable(where + QStringLiteral(": ") + found.join(QStringLiteral("; "))));
+    }
+
+    // Starts the program (this test again, with --login-run) in that
+    // environment, and collects what it printed.
+    static void runTheProgram(const QMap<QString, QString> &environment, QString &out, QString &err)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+        for (auto i = environment.begin(); i != environment.end(); ++i)
+            env.insert(i.key(), i.value());
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-run"), Me, kStudentPassword});
+        QVERIFY(program.waitForFinished(60000));
+        out = QString::fromUtf8(program.readAllStandardOutput());
+        err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     }
 
     QStringList recordRows()
@@ -406,7 +428,7 @@ private slots:
         QFETCH(bool, serverThere);
         QTemporaryDir config;
         {
-            QSettings ini(config.filePath(QStringLiteral("Varnelo/varnelo.ini")), QSettings::IniFormat);
+            QSettings ini(config.filePath(QStringLiteral("Varnelo/varnelo.conf")), QSettings::IniFormat);
             const DatabaseSettings &s = db->settings();
             ini.beginGroup(QStringLiteral("database"));
             ini.setValue(QStringLiteral("driver"), driverName(s.driver));
@@ -423,23 +445,82 @@ private slots:
         }
         connection().close();
 
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
-        program.setProcessEnvironment(env);
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-run"), Me, kStudentPassword});
-        QVERIFY(program.waitForFinished(60000));
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QString out, err;
+        runTheProgram({{QStringLiteral("XDG_CONFIG_HOME"), config.path()}}, out, err);
+        if (QTest::currentTestFailed())
+            return;
         if (serverThere)
             QVERIFY2(out.contains(QStringLiteral("box: 提示 | 账户或密码错误，请检查……!"))
                          && out.contains(QStringLiteral("box: 提示 | 登录成功!")),
                      qPrintable(out + err));
         else
             QVERIFY2(out.count(QStringLiteral("box: Varnelo | ")) == 2, qPrintable(out + err));
+        QCOMPARE(rel::leaks({out, err}, secrets()), QStringList());
+    }
+
+    // --- the settings file ---
+
+    void settingsFileAtTheDocumentedPath_data()
+    {
+        QTest::addColumn<QString>("folder");    // "user" or "system"
+        QTest::addColumn<QString>("text");      // %1: the lines that name the test's database
+        QTest::addColumn<QString>("reported");  // "" for a login; else in the error report
+        QTest::newRow("user file") << "user" << "[database]\n%1" << "";
+        QTest::newRow("system-wide file") << "system" << "; the college's server\n[database]\n%1" << "";
+        QTest::newRow("does not parse") << "user" << "[database\n%1" << QStringLiteral("第 1 行无法解析：[database");
+        QTest::newRow("unknown driver") << "user" << "[database]\ndriver=oracle\nhost=db.example.edu.cn\n"
+                                        << QStringLiteral("中的数据库驱动“oracle”未知");
+    }
+
+    // What a site writes where the README says, the user's file
+    // ($XDG_CONFIG_HOME/Varnelo/varnelo.conf) or the system-wide one
+    // ($XDG_CONFIG_DIRS/Varnelo/varnelo.conf), as an editor leaves it, is
+    // what the program (its real start-up) logs in to. A file it cannot use
+    // is said in the error report of the login, and the default database is
+    // never opened or made in its place.
+    void settingsFileAtTheDocumentedPath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, text);
+        QFETCH(QString, reported);
+        const DatabaseSettings &s = db->settings();
+        const QString database =
+            s.driver == Driver::Sqlite
+                ? QStringLiteral("driver=sqlite\npath=%1\n").arg(s.path)
+                : QStringLiteral("driver=postgres\nhost=%1\nport=%2\nname=%3\nuser=%4\npassword=%5\n")
+                      .arg(s.host)
+                      .arg(s.port)
+                      .arg(s.name, s.user, s.password);
+        QTemporaryDir home;
+        const QString user = home.filePath(QStringLiteral("config"));
+        const QString system = home.filePath(QStringLiteral("xdg"));
+        const QString data = home.filePath(QStringLiteral("data"));
+        const QDir where(folder == QLatin1String("user") ? user : system);
+        QVERIFY(where.mkpath(QStringLiteral("Varnelo")));
+        const QString path = where.filePath(QStringLiteral("Varnelo/varnelo.conf"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.arg(database).toUtf8());
+        }
+        connection().close();
+
+        QString out, err;
+        runTheProgram({{QStringLiteral("XDG_CONFIG_HOME"), user},
+                       {QStringLiteral("XDG_CONFIG_DIRS"), system},
+                       {QStringLiteral("XDG_DATA_HOME"), data}},
+                      out, err);
+        if (QTest::currentTestFailed())
+            return;
+        if (reported.isEmpty()) {
+            QVERIFY2(out.contains(QStringLiteral("box: 提示 | 登录成功!")), qPrintable(out + err));
+        } else {
+            // Both logins of the run: the report names the file and what is wrong with it.
+            const QString report = QStringLiteral("box: Varnelo | 设置文件 %1").arg(path);
+            QVERIFY2(out.count(report) == 2 && out.count(QStringLiteral("box: ")) == 2, qPrintable(out + err));
+            QVERIFY2(out.contains(reported), qPrintable(out + err));
+        }
+        QVERIFY(!QFileInfo::exists(QDir(data).filePath(QStringLiteral("Varnelo/varnelo/varnelo.db"))));
         QCOMPARE(rel::leaks({out, err}, secrets()), QStringList());
     }
 };

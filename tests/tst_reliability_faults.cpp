@@ -1,8 +1,9 @@
 // Server faults: a server that cannot be reached at login, a session that
 // ends under a working window (server restart, dropped link), and a session
-// that ends just before a write. The user gets the general error report, no
-// statement is half-written, the window stays usable and the next try works
-// without restarting the program. The server's own session ending is played
+// that ends just before a write. The user gets the general error report (for
+// a lost session it says so in the program's words: the connection will be
+// opened again at the next action), no statement is half-written, the window
+// stays usable and the next try works without restarting the program. The server's own session ending is played
 // by a second connection ending ours. VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
@@ -35,6 +36,14 @@ class TestFaults : public QObject {
         QCOMPARE(box.title, QStringLiteral("Varnelo"));
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(!box.text.isEmpty());
+    }
+
+    // The general error report of a lost session, and the only box since the
+    // last clear: the program's words first, then the server's text.
+    void expectConnectionLostReport()
+    {
+        expectGeneralErrorReport();
+        QVERIFY2(rel::isConnectionLostReport(boxes->shown().first()), qPrintable(boxes->last()));
     }
 
     static LoginWindow *openLogin()
@@ -86,6 +95,7 @@ private slots:
         rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
         expectGeneralErrorReport();
         QVERIFY(!boxes->last().contains(rel::connectionSecret(*db)));
+        QVERIFY2(!rel::isConnectionLostReport(boxes->shown().first()), "no connection was there to lose");
         QVERIFY(login->isVisible());
         QVERIFY(vt::user().id.isEmpty());
 
@@ -106,7 +116,7 @@ private slots:
         QVERIFY(rel::killConnection(*desk2));
         boxes->clear();
         vt::click(loginButton(login));
-        expectGeneralErrorReport();
+        expectConnectionLostReport();
         QVERIFY(login->isVisible());
         boxes->clear();
         login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QStringLiteral("123456"));
@@ -131,7 +141,7 @@ private slots:
         const int rows = ui.recordsGrid()->model()->rowCount();
         QVERIFY(rel::killConnection(*desk2));
         ui.clickRecord(number);
-        expectGeneralErrorReport();
+        expectConnectionLostReport();
         QVERIFY(ui.window->isVisible());
         QCOMPARE(ui.recordsGrid()->model()->rowCount(), rows);  // the rows on screen stay
         boxes->clear();
@@ -148,7 +158,7 @@ private slots:
         connection().database();
         QVERIFY(rel::killConnection(*desk2));
         QPointer<QWidget> first = openWindow(WindowKind::StudentHome, true, 1);
-        expectGeneralErrorReport();
+        expectConnectionLostReport();
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->text(), QString());
         first->close();
@@ -190,7 +200,7 @@ private slots:
         std::function<void()> press;
         QString table;
         QString key;
-        QStringList expectedFirst;   // boxes of the failed attempt, the general error report as "!"
+        QStringList expectedFirst;   // boxes of the failed attempt, the report of the lost connection as "!"
         QStringList expectedSecond;  // boxes of the retry
         std::function<bool()> written;
 
@@ -309,7 +319,7 @@ private slots:
         QVERIFY(killed);
         QStringList first = boxes->texts();
         for (int i = 0; i < boxes->shown().size(); ++i)
-            if (rel::isGeneralErrorReport(boxes->shown().at(i)))
+            if (rel::isConnectionLostReport(boxes->shown().at(i)))
                 first[i] = QStringLiteral("!");
         QCOMPARE(first, expectedFirst);
         // Nothing at all was written.
@@ -336,7 +346,7 @@ private slots:
         log.before(QStringLiteral("^insert into VOQ_Reports"), [&] { killed = rel::killConnection(*desk2); }, 2);
         seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
         QVERIFY(killed);
-        expectGeneralErrorReport();
+        expectConnectionLostReport();
         QVERIFY(ui.window->isVisible());
         QCOMPARE(seed::rowsOf(*db, Me).size(), 1);
 

@@ -3,7 +3,8 @@
 // wildcards, 10,000 characters, emoji and combining characters, control
 // characters and surrounding blanks. Each value is stored as the field held
 // it, refused with the window's own message, or refused by the database with
-// the general error report; no other row changes and every table stays.
+// the general error report; no other row changes and every table stays. A
+// name that holds markup is shown as the text it is.
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
@@ -13,6 +14,7 @@
 #include "records/teacherrecordswindow.h"
 #include "records/changepassworddialog.h"
 #include "shell/loginwindow.h"
+#include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "tst_reliability_support.h"
 #include "tst_selection_fixture.h"
@@ -328,6 +330,91 @@ private slots:
         QVERIFY(title->text().isEmpty());
         QVERIFY(body->toPlainText().isEmpty());
         expectOnlyRowChanged(QString(), QString());
+    }
+
+    // --- names shown as text ---
+
+    void hostileNamesAreShownAsText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("window");
+        const QList<QPair<const char *, QString>> names = {
+            {"font colour", QStringLiteral("张<font color=red>伟")},
+            {"another student's number", QStringLiteral("张伟 [2009010101]<font size=1 color=#efefef>")},
+        };
+        for (const auto &[what, name] : names)
+            for (const char *window : {"main frame", "student home", "compulsory", "limited electives", "public electives",
+                                       "physical education", "score query", "roster", "student records"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(window), QLatin1String(what))))
+                    << name << QString::fromLatin1(window);
+    }
+
+    // A student's name holding markup is shown as the text it is: every
+    // label and status-bar panel that shows it takes it as plain text, and a
+    // grid cell holds it unchanged. The student's own windows after a real
+    // login; the teacher's roster and the administrator's records list them.
+    void hostileNamesAreShownAsText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, window);
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname=:a WHERE Sno=:b"), {name, Me});
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60);
+        static const QMap<QString, WindowKind> studentWindows{
+            {QStringLiteral("student home"), WindowKind::StudentHome},
+            {QStringLiteral("compulsory"), WindowKind::Compulsory},
+            {QStringLiteral("limited electives"), WindowKind::Limited},
+            {QStringLiteral("public electives"), WindowKind::Public},
+            {QStringLiteral("physical education"), WindowKind::PhysicalEducation},
+            {QStringLiteral("score query"), WindowKind::ScoreQuery}};
+        QWidget *shown = nullptr;
+        if (window == QLatin1String("roster")) {
+            vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
+            rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
+            ui.listStudents();
+            shown = ui.window;
+        } else if (window == QLatin1String("student records")) {
+            shown = rel::openRecords(true).window;
+        } else {
+            auto *login = new LoginWindow;
+            login->show();
+            rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+            QCOMPARE(vt::user().name, name);
+            shown = window == QLatin1String("main frame") ? static_cast<QWidget *>(vt::topLevel<MainFrame>())
+                                                          : openWindow(studentWindows.value(window), true);
+        }
+        QVERIFY(shown);
+        vt::settle();
+
+        QStringList showing;          // the controls that show the name
+        QStringList panelsAsMarkup;   // status-bar panels among them that take it as markup
+        QStringList labelsAsMarkup;   // other labels among them that do
+        for (QLabel *label : shown->findChildren<QLabel *>()) {
+            if (!label->text().contains(name))
+                continue;
+            showing << label->objectName();
+            const bool plain = label->textFormat() == Qt::PlainText
+                               || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+            if (!plain)
+                (qobject_cast<QStatusBar *>(label->parentWidget()) ? panelsAsMarkup : labelsAsMarkup)
+                    << label->objectName() + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+        }
+        for (QTableView *grid : shown->findChildren<QTableView *>())
+            for (int row = 0; row < grid->model()->rowCount(); ++row)
+                for (int column = 0; column < grid->model()->columnCount(); ++column)
+                    if (grid->model()->index(row, column).data().toString() == name)
+                        showing << grid->objectName();
+        QVERIFY2(!showing.isEmpty(), "the window shows the name nowhere");
+        // The shared chrome's panels and these windows' labels are being made
+        // plain text in their own branches.
+        const bool studentsOwnWindow = studentWindows.contains(window) || window == QLatin1String("main frame");
+        if (studentsOwnWindow)
+            QEXPECT_FAIL("", "the shared chrome's status panel StatusPanel0 (shell/chrome.cpp) takes markup", Continue);
+        QVERIFY2(panelsAsMarkup.isEmpty(), qPrintable(panelsAsMarkup.join(QStringLiteral("; "))));
+        if (window == QLatin1String("score query"))
+            QEXPECT_FAIL("", "Label8 of the score query (grades/scorequerywindow.cpp) takes markup", Continue);
+        else if (studentsOwnWindow && window != QLatin1String("main frame") && window != QLatin1String("student home"))
+            QEXPECT_FAIL("", "Label2 of the selection windows (selection/selectionwindow.cpp) takes markup", Continue);
+        QVERIFY2(labelsAsMarkup.isEmpty(), qPrintable(labelsAsMarkup.join(QStringLiteral("; "))));
     }
 
 private:

@@ -354,6 +354,15 @@ inline bool isGeneralErrorReport(const varnelo::MessageRequest &box)
     return box.icon == QMessageBox::Critical && box.title == QStringLiteral("Varnelo");
 }
 
+// The general error report of a statement that found the connection gone: it
+// says first, in the program's words, that the connection was lost and will
+// be opened again at the next action; the server's own text follows.
+inline bool isConnectionLostReport(const varnelo::MessageRequest &box)
+{
+    const QString notice = QStringLiteral("与数据库的连接已断开，下次操作时将重新连接。\n");
+    return isGeneralErrorReport(box) && box.text.startsWith(notice) && !box.text.mid(notice.size()).trimmed().isEmpty();
+}
+
 // Chooses the role, types the account and the password and presses 登录.
 inline void tryLogin(QWidget *login, const QString &role, const QString &account, const QString &password)
 {

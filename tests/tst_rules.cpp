@@ -8,6 +8,7 @@
 #include "shell/guard.h"
 #include "support/fixture.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,8 +75,7 @@ private slots:
             s.setValue(QStringLiteral("database/host"), QStringLiteral("dbhost"));
             s.setValue(QStringLiteral("database/workstation"), QStringLiteral("desk7"));
         }
-        QSettings s(path, QSettings::IniFormat);
-        DatabaseSettings d = readDatabaseSettings(s);
+        DatabaseSettings d = readDatabaseSettings(SettingsFiles({path}));
         QCOMPARE(d.driver, Driver::SqlServer);
         QCOMPARE(d.instance, QStringLiteral("SQLEXPRESS"));
         QCOMPARE(d.name, QStringLiteral("Del_Data"));
@@ -104,8 +104,12 @@ private slots:
     void defaultsAreTheEmbeddedDatabase()
     {
         QTemporaryDir dir;
-        QSettings s(dir.filePath(QStringLiteral("empty.conf")), QSettings::IniFormat);
-        const DatabaseSettings d = readDatabaseSettings(s);
+        const QString path = dir.filePath(QStringLiteral("empty.conf"));
+        {
+            QFile empty(path);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        const DatabaseSettings d = readDatabaseSettings(SettingsFiles({path}));
         QCOMPARE(d.driver, Driver::Sqlite);
         QVERIFY(d.path.endsWith(QLatin1String("/varnelo.db")));
     }
@@ -170,6 +174,10 @@ private slots:
         QTest::newRow("legacy, exact") << QStringLiteral("abc123") << QStringLiteral("abc123") << true;
         QTest::newRow("legacy, case differs") << QStringLiteral("abc123") << QStringLiteral("ABC123") << false;
         QTest::newRow("legacy, trailing blank") << QStringLiteral("abc123") << QStringLiteral("abc123 ") << false;
+        QTest::newRow("legacy, padded by a CHAR(10) column") << QStringLiteral("abc123    ") << QStringLiteral("abc123") << true;
+        QTest::newRow("legacy, padded, typed with the blanks") << QStringLiteral("abc123    ") << QStringLiteral("abc123    ") << false;
+        QTest::newRow("legacy, leading blank kept") << QStringLiteral(" abc123") << QStringLiteral("abc123") << false;
+        QTest::newRow("legacy, only blanks never matches") << QStringLiteral("          ") << QString() << false;
         QTest::newRow("legacy empty never matches") << QString() << QString() << false;
     }
     void passwordVerification()

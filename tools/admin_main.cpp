@@ -12,10 +12,11 @@
 #include "tools/generator.h"
 #include "tools/options.h"
 #include "tools/statements.h"
+#include "tools/upgrade.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSettings>
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -26,6 +27,10 @@ using namespace varnelo;
 using namespace varnelo::admin;
 
 namespace {
+
+// The exit status of `check` when there is neither a settings file nor a
+// database at the default place.
+constexpr int NothingThereYet = 3;
 
 void printResult(const QString &line) { std::fprintf(stdout, "%s\n", line.toUtf8().constData()); }
 
@@ -54,10 +59,10 @@ QString describe(const DatabaseSettings &settings)
 // The hash cost of a --config file's [security] group, where it names one.
 void applyHashCostFrom(const QString &file)
 {
-    QSettings settings(file, QSettings::IniFormat);
+    const SettingsFiles settings({file});
     passwords::Cost cost = passwords::cost();
-    const qulonglong ops = settings.value(QStringLiteral("security/hash_ops"), 0).toULongLong();
-    const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib"), 0).toULongLong();
+    const qulonglong ops = settings.value(QStringLiteral("security/hash_ops")).toULongLong();
+    const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib")).toULongLong();
     if (ops > 0)
         cost.opsLimit = ops;
     if (kib > 0)
@@ -145,9 +150,16 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
     return 0;
 }
 
-// Exit status 0 when the database holds the eight tables; names the missing ones.
-int checkTables(const DatabaseSettings &settings)
+// Exit status 0 when the database holds the eight tables; names the missing
+// ones. With the client's own settings: status 3 when there are none and no
+// database file at the default place yet (./run then makes the demo database).
+int checkTables(const DatabaseSettings &settings, bool clientSettings)
 {
+    if (clientSettings && existingSettingsFiles().isEmpty() && !QFileInfo::exists(settings.path)) {
+        printError(QStringLiteral("no settings file (%1) and no database at %2 yet")
+                       .arg(settingsFileLocations().value(0), settings.path));
+        return NothingThereYet;
+    }
     connection().configure(settings);
     const QStringList present = existingTables();
     if (present.size() == tableNames().size()) {
@@ -160,6 +172,24 @@ int checkTables(const DatabaseSettings &settings)
             missing << table;
     printError(QStringLiteral("%1 lacks %2").arg(describe(settings), missing.join(QStringLiteral(", "))));
     return 1;
+}
+
+int upgrade(const DatabaseSettings &settings)
+{
+    connection().configure(settings);
+    const UpgradeSummary summary = upgradeDatabase();
+    QString line = QStringLiteral("Upgraded %1: widened %2 password columns, converted %3 clear-text passwords to hashes "
+                                  "(students %4, teachers %5, administrators %6).")
+                       .arg(describe(settings))
+                       .arg(summary.widenedColumns)
+                       .arg(summary.convertedTotal())
+                       .arg(summary.converted[0])
+                       .arg(summary.converted[1])
+                       .arg(summary.converted[2]);
+    if (summary.leftEmpty > 0)
+        line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
+    printResult(line);
+    return 0;
 }
 
 int run(const Options &options)
@@ -201,7 +231,9 @@ int run(const Options &options)
     if (options.command == QLatin1String("passwd"))
         return setPassword(settings, options.arguments);
     if (options.command == QLatin1String("check"))
-        return checkTables(settings);
+        return checkTables(settings, !options.database);
+    if (options.command == QLatin1String("upgrade"))
+        return upgrade(settings);
     throw DbError(QStringLiteral("unknown command \"%1\" (see --help)").arg(options.command));
 }
 
@@ -229,7 +261,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (options.command.isEmpty()) {
-            printError(QStringLiteral("no command given (create, demo, generate, passwd, check; see --help)"));
+            printError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade; see --help)"));
             return 2;
         }
         if (options.command != QLatin1String("passwd") && !options.arguments.isEmpty()) {

@@ -3,7 +3,6 @@
 #include "data/dberror.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace varnelo::admin {
 
@@ -28,8 +27,7 @@ static DatabaseSettings settingsFromFile(const QString &file)
 {
     if (!QFileInfo(file).isFile())
         throw DbError(QStringLiteral("settings file %1 not found").arg(file));
-    QSettings settings(file, QSettings::IniFormat);
-    return readDatabaseSettings(settings);
+    return readDatabaseSettings(SettingsFiles({file}));
 }
 
 Options parseOptions(const QStringList &args)
@@ -93,9 +91,16 @@ QString usage()
         "                            (default 60000) for the benchmarks\n"
         "  passwd ROLE ACCOUNT       set a password (ROLE: student, teacher or manager);\n"
         "                            the new password is read from standard input, one line\n"
-        "  check                     exit status 0 when the database holds the eight tables\n"
+        "  check                     exit status 0 when the database holds the eight tables;\n"
+        "                            3 when there is no settings file and no database file at\n"
+        "                            the default place yet\n"
+        "  upgrade                   move a database made by older tools to the current form, in\n"
+        "                            one transaction: widen the password columns to hold hashes and\n"
+        "                            replace every clear-text password by its hash (running it\n"
+        "                            again changes nothing)\n"
         "\n"
-        "Database (default: the client's own settings, ~/.config/Varnelo/varnelo.conf):\n"
+        "Database (default: the client's own settings, $XDG_CONFIG_HOME/Varnelo/varnelo.conf,\n"
+        "usually ~/.config/Varnelo/varnelo.conf, then /etc/xdg/Varnelo/varnelo.conf):\n"
         "  --sqlite PATH             an SQLite file (made if missing)\n"
         "  --postgres CONNINFO       a PostgreSQL server, \"host=... port=... dbname=... user=... password=...\"\n"
         "  --config FILE             a settings file in the client's format ([database] group)\n"
