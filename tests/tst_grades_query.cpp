@@ -1,11 +1,14 @@
-// Score query window: class name, term and year lists, normal and make-up
-// queries, incomplete choices, menu narrowing, striped grid. VARNELO_DB_SUITE
+// Score query window: class name, term and year lists by mouse and keyboard,
+// normal and make-up queries, incomplete choices, menu narrowing, striped
+// grid. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/classname.h"
 #include "grades/scorequerywindow.h"
 #include "support/fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -349,23 +352,45 @@ private slots:
         QCOMPARE(courseBox()->count(), 4);  // the previous entries stay
     }
 
-    void listsTakeNoKeys()
+    // Nothing typed, composed or pasted gets into a list; the keyboard chooses
+    // as the mouse does, each choice running its handler once.
+    void listsChooseByKeyboardOnly()
     {
         open();
         form->activateWindow();
-        vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
-        const qint64 before = connection().statementCount();
-        for (QComboBox *list : {termBox(), courseBox()}) {
-            const QString was = list->currentText();
-            list->setFocus();
-            QTest::keyClicks(list, QStringLiteral("2x"));
-            QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("数"));
-            QApplication::sendEvent(list, &chinese);
-            QTest::keyClick(list, Qt::Key_Down);
-            QTest::keyClick(list, Qt::Key_End);
-            QCOMPARE(list->currentText(), was);
-        }
+        termBox()->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("2010/2011(2)"));
+        qint64 before = connection().statementCount();
+        QTest::keyClicks(termBox(), QStringLiteral("2x"));
+        QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("数"));
+        QApplication::sendEvent(termBox(), &chinese);
+        QTest::keyClick(termBox(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(termBox()->currentText(), QString());
         QCOMPARE(connection().statementCount(), before);
+
+        // Arrows: each move is a term choice, listing that term's courses once.
+        QTest::keyClick(termBox(), Qt::Key_Down);
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(connection().statementCount(), before + 1);
+        QCOMPARE(courseBox()->count(), 4);  // 全部课程, 数据结构 twice, 高等数学
+        QTest::keyClick(termBox(), Qt::Key_Down);
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(connection().statementCount(), before + 2);
+        QCOMPARE(sorted({courseBox()->itemText(1), courseBox()->itemText(2)}), (QStringList{"大学英语", "线性代数"}));
+        QCOMPARE(courseBox()->currentText(), QString());
+
+        // Alt+Down opens the course list; the arrows and Enter choose in it.
+        courseBox()->setFocus();
+        QTest::keyClick(courseBox(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(courseBox()->view()->isVisible());
+        QTest::keyClick(courseBox()->view(), Qt::Key_Down);
+        QTest::keyClick(courseBox()->view(), Qt::Key_Up);
+        QTest::keyClick(courseBox()->view(), Qt::Key_Return);
+        QVERIFY(!courseBox()->view()->isVisible());
+        QCOMPARE(courseBox()->currentText(), QStringLiteral("全部课程"));
+        runQuery(QStringLiteral("normal"));
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(sorted(gridRows()), (QStringList{"大学英语|2|88", "线性代数|2|"}));
     }
 
     void pictureOutsideCaptionRunsNoQuery()

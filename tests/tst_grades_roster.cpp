@@ -1,11 +1,13 @@
-// Roster and grade entry window: term, course and class lists, the roster
-// with its counts, loading a student, the score field, and the grade update
-// of exactly the clicked row. VARNELO_DB_SUITE
+// Roster and grade entry window: term, course and class lists by mouse and
+// keyboard, the roster with its counts, loading a student, the score field,
+// and the grade update of exactly the clicked row. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
 #include "support/fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -624,18 +626,46 @@ private slots:
         QVERIFY(boxes->shown().isEmpty());
     }
 
-    void listsTakeNoKeys()
+    // Nothing typed or pasted gets into a list; the keyboard chooses term,
+    // course and class as the mouse does, each choice running its handler once.
+    void listsChooseByKeyboardOnly()
     {
         open();
+        QApplication::clipboard()->setText(QStringLiteral("2010/2011(2)"));
         const qint64 before = connection().statementCount();
         for (QComboBox *combo : {termBox(), courseBox(), classBox()}) {
             const QString was = combo->currentText();
             combo->setFocus();
             QTest::keyClicks(combo, QStringLiteral("2o"));
-            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Insert, Qt::ShiftModifier);
             QCOMPARE(combo->currentText(), was);
         }
         QCOMPARE(connection().statementCount(), before);
+
+        // The term: its course list and, for its one course, the class list.
+        termBox()->setFocus();
+        QTest::keyClick(termBox(), Qt::Key_Down);
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(connection().statementCount(), before + 2);
+        QCOMPARE(itemsOf(courseBox()), (QStringList{"—全部课程—", "编译原理"}));
+        QCOMPARE(courseBox()->currentText(), QString());
+
+        // The course by arrow, the class through the opened list.
+        courseBox()->setFocus();
+        QTest::keyClick(courseBox(), Qt::Key_Down);
+        QCOMPARE(courseBox()->currentText(), QStringLiteral("—全部课程—"));
+        QCOMPARE(itemsOf(classBox()), (QStringList{"—全部班级—", "软件工程092"}));
+        classBox()->setFocus();
+        QTest::keyClick(classBox(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(classBox()->view()->isVisible());
+        QTest::keyClick(classBox()->view(), Qt::Key_Down);
+        QTest::keyClick(classBox()->view(), Qt::Key_Return);
+        QVERIFY(!classBox()->view()->isVisible());
+        QCOMPARE(classBox()->currentText(), QStringLiteral("软件工程092"));
+        listRoster();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(rosterRows(), QStringList{kB + "|编译原理"});
+        QCOMPARE(listedClassLabel()->text(), QStringLiteral("2班"));
     }
 };
 

@@ -1,31 +1,67 @@
 #include "widgets/formcontrols.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace varnelo {
 
 namespace {
 
-// Swallows the key presses of the lists it watches; Tab still moves on.
-class KeyDiscarder : public QObject {
+// A list without an editor: nothing can be typed, pasted, dropped or composed
+// into it. Typed characters are dropped as well (they would otherwise pick an
+// item by its first letters); the keys that open the list or move the choice
+// work. A move of the choice by key is reported through activated() exactly
+// once, whether or not the toolkit's own key handling reports it.
+class ChoiceList : public QComboBox {
 public:
-    using QObject::QObject;
+    explicit ChoiceList(QWidget *parent) : QComboBox(parent)
+    {
+        // Connected before any handler, so it notes a report before the handler runs.
+        connect(this, &QComboBox::activated, this, [this] { m_choiceReported = true; });
+    }
+
+    // The open list is as wide as its widest item, so that every entry is
+    // read whole, however narrow the box.
+    void showPopup() override
+    {
+        QAbstractItemView *items = view();
+        const int widest = items->sizeHintForColumn(0) + 2 * items->frameWidth()
+                           + items->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, items);
+        items->setMinimumWidth(qMax(width(), widest));
+        QComboBox::showPopup();
+    }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
-                return true;
+        if (typesCharacter(*event)) {
+            event->accept();
+            return;
         }
-        return QObject::eventFilter(watched, event);
+        const int before = currentIndex();
+        m_choiceReported = false;
+        QComboBox::keyPressEvent(event);
+        const int chosen = currentIndex();
+        if (chosen != before && chosen >= 0 && !m_choiceReported) {
+            emit activated(chosen);
+            emit textActivated(itemText(chosen));
+        }
     }
+
+private:
+    // Space opens the list; other printable characters would be typing.
+    static bool typesCharacter(const QKeyEvent &event)
+    {
+        const QString text = event.text();
+        return event.key() != Qt::Key_Space && !text.isEmpty() && text.at(0).isPrint();
+    }
+
+    bool m_choiceReported = false;
 };
 
 }  // namespace
@@ -40,12 +76,11 @@ QLabel *fixedLabel(QWidget *parent, const QString &name, const QString &text, co
 
 QComboBox *choiceList(QWidget *parent, const QString &name, const QStringList &items, const QRect &geometry)
 {
-    auto *list = new QComboBox(parent);
+    auto *list = new ChoiceList(parent);
     list->setObjectName(name);
     list->setGeometry(geometry);
     list->addItems(items);
     clearChoice(list);
-    list->installEventFilter(new KeyDiscarder(list));
     return list;
 }
 

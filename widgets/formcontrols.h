@@ -20,8 +20,12 @@ namespace varnelo {
 // A label with the given name and text at a fixed place.
 QLabel *fixedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
 
-// A drop-down list with fixed items. Every key typed into it is discarded, so
-// its text comes only from a choice in its list; its text starts empty.
+// A drop-down list with fixed items whose text starts empty. Its text comes
+// only from its list: nothing can be typed or pasted into it. The keyboard
+// chooses as the mouse does: Alt+Down, F4 or Space open the list,
+// the arrow keys, Page Up/Down, Home and End move the choice, and each
+// choice made by keyboard is reported once through activated(), as a
+// choice made with the mouse is.
 QComboBox *choiceList(QWidget *parent, const QString &name, const QStringList &items, const QRect &geometry);
 // Empties the text of a choice list (no item chosen); the items stay.
 void clearChoice(QComboBox *list);
