@@ -113,15 +113,19 @@ void RosterWindow::buildStatistics(QWidget *panel)
     QLabel *heading = fixedLabel(panel, QStringLiteral("Label5"), QStringLiteral("选课统计"), QRect(10, 252, 120, 22));
     heading->setFont(pixelFont(QStringLiteral("宋体"), 15));
     heading->setStyleSheet(QStringLiteral("color: maroon;"));
-    fixedLabel(panel, QStringLiteral("Label7"), QStringLiteral("课程名称："), QRect(10, 280, 78, 20));
-    m_listedCourseLabel = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(88, 280, 94, 20));
-    m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 304, 62, 20));
-    fixedLabel(panel, QStringLiteral("Label6"), QStringLiteral("选课人数："), QRect(72, 304, 72, 20));
-    m_countLabel = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 304, 40, 20));
-    fixedLabel(panel, QStringLiteral("Label8"), QStringLiteral("全部班级统计："), QRect(10, 330, 120, 20));
+    // The listed course has two lines of its own under its caption, so that
+    // a long course name is read whole.
+    fixedLabel(panel, QStringLiteral("Label7"), QStringLiteral("课程名称："), QRect(10, 278, 78, 20));
+    m_listedCourseLabel = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(10, 298, 172, 40));
+    m_listedCourseLabel->setWordWrap(true);
+    m_listedCourseLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 340, 62, 20));
+    fixedLabel(panel, QStringLiteral("Label6"), QStringLiteral("选课人数："), QRect(72, 340, 72, 20));
+    m_countLabel = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 340, 40, 20));
+    fixedLabel(panel, QStringLiteral("Label8"), QStringLiteral("全部班级统计："), QRect(10, 364, 120, 20));
     m_classesList = new QListWidget(panel);
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
-    m_classesList->setGeometry(10, 352, 168, 128);
+    m_classesList->setGeometry(10, 384, 168, 96);
 }
 
 void RosterWindow::buildRoster()
@@ -185,7 +189,7 @@ void RosterWindow::finishCreation()
     fillStatusBar();
     runCreationSteps([this] {
         m_teacher = currentUser().id;
-        m_teacherLabel->setText(currentUser().name);
+        showFitted(m_teacherLabel, currentUser().name, 11);
         onTermChosen();
         // So that 确定 at once lists every student of the teacher in that term.
         m_courseBox->setCurrentIndex(0);
@@ -303,13 +307,13 @@ void RosterWindow::listRoster()
 
 void RosterWindow::showStatistics(bool oneClass)
 {
-    m_listedClassLabel->setText(oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
+    showFitted(m_listedClassLabel, oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
     m_countLabel->setText(QString::number(m_rosterQuery->rowCount()) + QStringLiteral("人"));
     m_classesList->clear();
     for (int i = 1; i < m_classBox->count(); ++i)
         m_classesList->addItem(m_classBox->itemText(i));
     const QString course = m_courseBox->currentText();
-    m_listedCourseLabel->setText(course == kAllCourses ? QStringLiteral("全部课程") : course);
+    showFitted(m_listedCourseLabel, course == kAllCourses ? QStringLiteral("全部课程") : course);
 }
 
 void RosterWindow::loadStudent(const QModelIndex &index)
@@ -327,6 +331,8 @@ void RosterWindow::loadStudent(const QModelIndex &index)
     m_sexGroup->setItemIndex(m_rosterQuery->field(QStringLiteral("Ssex")) == QStringLiteral("男") ? 0 : 1);
     m_makeUpGroup->setItemIndex(flag);
     m_courseField->setText(m_rosterQuery->field(QStringLiteral("课程名称")));
+    m_courseField->setCursorPosition(0);
+    m_courseField->setToolTip(plainToolTip(m_courseField->text()));
     const QString score = m_rosterQuery->field(QStringLiteral("成绩"));  // "" while not graded
     m_scoreField->setText(score);
     m_enterButton->setText(score.isEmpty() ? QStringLiteral("录入") : QStringLiteral("修改"));

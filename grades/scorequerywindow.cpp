@@ -106,7 +106,7 @@ QWidget *ScoreQueryWindow::buildStudentGroup(QWidget *column)
     fixedLabel(g, QStringLiteral("Label6"), QStringLiteral("班级："), QRect(8, 62, 44, 20));
     m_numberLabel = maroonValue(g, QStringLiteral("Label7"), QRect(52, 8, 135, 22));
     m_nameLabel = maroonValue(g, QStringLiteral("Label8"), QRect(52, 34, 135, 22));
-    m_classLabel = maroonValue(g, QStringLiteral("Label9"), QRect(52, 60, 135, 22));  // fixed width
+    m_classLabel = maroonValue(g, QStringLiteral("Label9"), QRect(52, 60, 135, 22));  // fixed width; the text is fitted to it
     return g;
 }
 
@@ -192,9 +192,10 @@ void ScoreQueryWindow::finishCreation()
 {
     runCreationSteps([this] {
         m_student = currentUser().student();
-        m_numberLabel->setText(m_student.number);
-        m_nameLabel->setText(m_student.name);
-        m_classLabel->setText(grades::studentClassName(m_student));
+        // Shown whole: at a smaller size, down to the window's 11 px, where needed.
+        showFitted(m_numberLabel, m_student.number, 11);
+        showFitted(m_nameLabel, m_student.name, 11);
+        showFitted(m_classLabel, grades::studentClassName(m_student), 11);
     });
     fillStatusBar();
     applyMenuSteps();

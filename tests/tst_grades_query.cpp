@@ -1,6 +1,6 @@
 // Score query window: class name, term and year lists by mouse and keyboard,
 // normal and make-up queries, incomplete choices, menu narrowing, striped
-// grid. VARNELO_DB_SUITE
+// grid, data shown as plain text. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/classname.h"
 #include "grades/scorequerywindow.h"
@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 using namespace varnelo;
 
@@ -27,6 +28,23 @@ const QString kStudent = QStringLiteral("2009010102");
 bool sameColour(const QColor &a, const QColor &b)
 {
     return a.rgb() == b.rgb();
+}
+
+// Whether any pixel of the widget, as drawn, has the colour.
+bool drawsColour(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (sameColour(image.pixelColor(x, y), colour))
+                return true;
+    return false;
+}
+
+// The text a rich-text tooltip shows.
+QString shownText(const QString &toolTip)
+{
+    return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
 }
 
 }  // namespace
@@ -150,6 +168,7 @@ private slots:
         QTest::newRow("2009 class 2") << "软件工程" << "2009" << "2" << "软件工程0902";
         QTest::newRow("2009 class 12") << "软件工程" << "2009" << "12" << "软件工程09012";
         QTest::newRow("blanks around parts") << " 网络工程 " << "2010" << " 3 " << "网络工程1003";
+        QTest::newRow("long speciality") << "计算机科学与技术" << "2006" << "1" << "计算机科学与技术0601";
     }
 
     void classNameComposition()
@@ -166,6 +185,9 @@ private slots:
         QCOMPARE(nameLabel()->text(), QStringLiteral("张伟"));
         QCOMPARE(classLabel()->text(), shown);
         QCOMPARE(classLabel()->width(), 135);
+        // The whole name is drawn, not cut at the label's edge.
+        QVERIFY2(classLabel()->sizeHint().width() <= classLabel()->width(),
+                 qPrintable(QString::number(classLabel()->sizeHint().width())));
     }
 
     void rosterEntryNameHasNoZero()
@@ -360,7 +382,7 @@ private slots:
         form->activateWindow();
         termBox()->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("2010/2011(2)"));
-        qint64 before = connection().statementCount();
+        const qint64 before = connection().statementCount();
         QTest::keyClicks(termBox(), QStringLiteral("2x"));
         QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("数"));
         QApplication::sendEvent(termBox(), &chinese);
@@ -474,6 +496,23 @@ private slots:
         QVERIFY(!sameColour(picked, gradesGrid()->palette().color(QPalette::ToolTipBase)));
         QVERIFY(!sameColour(picked, QColor(191, 255, 223)));
         QCOMPARE(selected.pixelColor(first.topLeft() + QPoint(1, 1)).rgb(), QColor(191, 255, 223).rgb());
+    }
+
+    // Names are shown as they are stored, never as formatting.
+    void dataIsShownAsPlainText()
+    {
+        const QString name = QStringLiteral("<font color=#00ff00>张伟</font>");
+        const QString speciality = QStringLiteral("<b>软件</b>");
+        vt::user().name = name;
+        vt::user().speciality = speciality;
+        open();
+        vt::settle();
+        QVERIFY(nameLabel()->text().startsWith(QStringLiteral("<font")));
+        QVERIFY(classLabel()->text().startsWith(QStringLiteral("<b>软件</b>09")));
+        QVERIFY(!drawsColour(nameLabel(), QColor(0, 255, 0)));
+        // Cut short, the whole name is in the tooltip, still as typed.
+        if (nameLabel()->text() != name)
+            QCOMPARE(shownText(nameLabel()->toolTip()), name);
     }
 };
 

@@ -1,6 +1,7 @@
 // Roster and grade entry window: term, course and class lists by mouse and
 // keyboard, the roster with its counts, loading a student, the score field,
-// and the grade update of exactly the clicked row. VARNELO_DB_SUITE
+// the grade update of exactly the clicked row, and what the user reads: whole
+// course names, plain text. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
 #include "support/fixture.h"
@@ -25,6 +26,25 @@ namespace {
 const QString kA = QStringLiteral("2009010101");  // 软件工程 2009 class 1
 const QString kB = QStringLiteral("2009010201");  // 软件工程 2009 class 2
 const QString kC = QStringLiteral("2008020101");  // 网络工程 2008 class 1
+
+// Whether the label's text, as laid out by the label, fits its size.
+bool drawnWhole(const QLabel *label)
+{
+    if (label->wordWrap())
+        return label->heightForWidth(label->width()) <= label->height();
+    return label->sizeHint().width() <= label->width();
+}
+
+// Whether any pixel of the widget, as drawn, has the colour.
+bool drawsColour(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+    return false;
+}
 
 }  // namespace
 
@@ -666,6 +686,41 @@ private slots:
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(rosterRows(), QStringList{kB + "|编译原理"});
         QCOMPARE(listedClassLabel()->text(), QStringLiteral("2班"));
+    }
+
+    // A course name longer than its label is read whole in the statistics.
+    void longCourseNameIsReadWhole()
+    {
+        const QString name = QStringLiteral("毛泽东思想和中国特色社会主义理论体系概论");
+        addCourse(QStringLiteral("C09"), name);
+        addOffering(QStringLiteral("C09"), QStringLiteral("1001"), QStringLiteral("软件工程"), QStringLiteral("2008/2009"), 1);
+        addReport(kA, QStringLiteral("C09"), QStringLiteral("1001"), QStringLiteral("2008/2009"), 1, QVariant(),
+                  QStringLiteral("1"));
+        open();
+        vt::chooseItem(courseBox(), name);
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
+        QCOMPARE(listedCourseLabel()->text(), name);
+        QVERIFY(drawnWhole(listedCourseLabel()));
+        // The statistics below it are not covered.
+        QVERIFY(listedCourseLabel()->geometry().bottom() < listedClassLabel()->geometry().top());
+    }
+
+    // Names are shown as they are stored, never as formatting.
+    void dataIsShownAsPlainText()
+    {
+        const QString teacher = QStringLiteral("<font color=#00ff00>李娜</font>");
+        const QString course = QStringLiteral("<font color=#00ff00>数据</font>结构");
+        db->exec(QStringLiteral("UPDATE VOQ_Courses SET Cname=:a WHERE Cno='C01'"), {course});
+        open(QStringLiteral("1001"), teacher);
+        vt::chooseItem(courseBox(), course);
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
+        vt::settle();
+        QVERIFY(teacherLabel()->text().startsWith(QStringLiteral("<font")));
+        QCOMPARE(listedCourseLabel()->text(), course);
+        for (QLabel *label : {teacherLabel(), listedCourseLabel()})
+            QVERIFY2(!drawsColour(label, QColor(0, 255, 0)), qPrintable(label->objectName()));
     }
 };
 

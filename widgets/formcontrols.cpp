@@ -3,10 +3,13 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextDocument>
+#include <QVariant>
 
 namespace varnelo {
 
@@ -64,14 +67,81 @@ private:
     bool m_choiceReported = false;
 };
 
+// The pixel size a fitted label was given before its first fitting.
+const char kOwnPixelSize[] = "ownPixelSize";
+
+QRect textRoom(const QLabel *label)
+{
+    const int m = label->margin();
+    return label->contentsRect().adjusted(m, m, -m, -m);
+}
+
+bool fitsIn(const QLabel *label, const QFont &font, const QString &text)
+{
+    const QRect room = textRoom(label);
+    const QFontMetrics metrics(font);
+    if (!label->wordWrap())
+        return metrics.horizontalAdvance(text) <= room.width();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// The longest beginning of the text that fits with "…" after it.
+QString shortened(const QLabel *label, const QFont &font, const QString &text)
+{
+    const QString ellipsis(QChar(0x2026));
+    if (!label->wordWrap())
+        return QFontMetrics(font).elidedText(text, Qt::ElideRight, textRoom(label).width());
+    int fitting = 0;
+    int tooLong = text.size();
+    while (tooLong - fitting > 1) {
+        const int middle = (fitting + tooLong) / 2;
+        if (fitsIn(label, font, text.left(middle) + ellipsis))
+            fitting = middle;
+        else
+            tooLong = middle;
+    }
+    if (fitting > 0 && text.at(fitting - 1).isHighSurrogate())
+        --fitting;
+    return text.left(fitting) + ellipsis;
+}
+
 }  // namespace
 
 QLabel *fixedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
     l->setObjectName(name);
     l->setGeometry(geometry);
     return l;
+}
+
+void showFitted(QLabel *label, const QString &text, int smallestPixelSize)
+{
+    QFont font = label->font();
+    QVariant own = label->property(kOwnPixelSize);
+    if (!own.isValid()) {
+        own = font.pixelSize();
+        label->setProperty(kOwnPixelSize, own);
+    }
+    int size = own.toInt();
+    if (size > 0) {  // a font given in points keeps its size
+        font.setPixelSize(size);
+        const int smallest = smallestPixelSize > 0 ? qMin(smallestPixelSize, size) : size;
+        while (size > smallest && !fitsIn(label, font, text))
+            font.setPixelSize(--size);
+        label->setFont(font);
+    }
+    const bool whole = fitsIn(label, font, text);
+    label->setText(whole ? text : shortened(label, font, text));
+    label->setToolTip(whole ? QString() : plainToolTip(text));
+}
+
+QString plainToolTip(const QString &text)
+{
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 QComboBox *choiceList(QWidget *parent, const QString &name, const QStringList &items, const QRect &geometry)
