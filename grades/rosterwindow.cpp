@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "grades/classname.h"
 #include "grades/statements.h"
+#include "grades/wholetextdelegate.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
@@ -28,6 +29,7 @@ namespace {
 
 const QString kAllCourses = QStringLiteral("—全部课程—");
 const QString kAllClasses = QStringLiteral("—全部班级—");
+const int kCourseColumn = 0;  // 课程名称 in the roster
 
 // A warning the user must answer before going on (no default button).
 void warnSystemModal(QWidget *parent, const QString &text, const QString &title)
@@ -130,18 +132,24 @@ void RosterWindow::buildStatistics(QWidget *panel)
 
 void RosterWindow::buildRoster()
 {
+    // 成绩 and 备注 (补考 on a make-up or retake record) stay in view with or
+    // without a scroll bar: the course names take the width the other columns
+    // leave, and a text cut short shows whole in its tooltip.
     m_rosterGrid = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), m_rosterQuery, QStringLiteral("DataSource1"),
                               {{QStringLiteral("课程名称"), 90},
                                {QStringLiteral("姓名"), 50},
-                               {QStringLiteral("学号"), 93, true},
-                               {QStringLiteral("学院"), 83},
-                               {QStringLiteral("专业"), 83},
-                               {QStringLiteral("年级"), 45, true},
-                               {QStringLiteral("班级"), 35, true},
-                               {QStringLiteral("成绩"), 30, true}},
+                               {QStringLiteral("学号"), 84, true},
+                               {QStringLiteral("学院"), 56},
+                               {QStringLiteral("专业"), 64},
+                               {QStringLiteral("年级"), 40, true},
+                               {QStringLiteral("班级"), 32, true},
+                               {QStringLiteral("成绩"), 38, true},
+                               {QStringLiteral("备注"), 36, true}},
                               QRect(196, 8, 529, 300));
     m_rosterGrid->setFont(pixelFont(QStringLiteral("宋体"), 14));
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
+    new grades::WholeTextDelegate(m_rosterGrid);
 }
 
 void RosterWindow::buildEditGroup()
@@ -291,6 +299,7 @@ void RosterWindow::listRoster()
     const bool oneClass = m_classBox->currentText() != kAllClasses;
     m_rosterQuery->setSql(grades::kRosterOfTerm + (oneCourse ? grades::kOfCourse : QString())
                           + (oneClass ? grades::kOfClass : QString()));
+    grades::bindRecordKindMark(*m_rosterQuery);
     grades::bindTeacher(*m_rosterQuery, m_teacher);
     grades::bindTerm(*m_rosterQuery, m_term);
     if (oneCourse)

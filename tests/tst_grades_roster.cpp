@@ -1,7 +1,7 @@
 // Roster and grade entry window: term, course and class lists by mouse and
-// keyboard, the roster with its counts, loading a student, the score field,
-// the grade update of exactly the clicked row, and what the user reads: whole
-// course names, plain text. VARNELO_DB_SUITE
+// keyboard, the roster with its counts and make-up marks, loading a student,
+// the score field, the grade update of exactly the clicked row, and what the
+// user reads: the grade column, whole course names, plain text. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
 #include "support/fixture.h"
@@ -11,13 +11,18 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 using namespace varnelo;
 
@@ -26,6 +31,12 @@ namespace {
 const QString kA = QStringLiteral("2009010101");  // 软件工程 2009 class 1
 const QString kB = QStringLiteral("2009010201");  // 软件工程 2009 class 2
 const QString kC = QStringLiteral("2008020101");  // 网络工程 2008 class 1
+
+// The width a column's widest cell needs to be shown whole.
+int neededWidth(QAbstractItemView *grid, int column)
+{
+    return grid->sizeHintForColumn(column);
+}
 
 // Whether the label's text, as laid out by the label, fits its size.
 bool drawnWhole(const QLabel *label)
@@ -257,7 +268,8 @@ private slots:
         vt::clickWidget(form->findChild<QLabel *>(clicked));
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(rosterRows(), (QStringList{kC + "|操作系统", kA + "|操作系统", kA + "|数据结构", kB + "|数据结构"}));
-        QCOMPARE(vt::headerTexts(rosterGrid()), (QStringList{"课程名称", "姓名", "学号", "学院", "专业", "年级", "班级", "成绩"}));
+        QCOMPARE(vt::headerTexts(rosterGrid()),
+                 (QStringList{"课程名称", "姓名", "学号", "学院", "专业", "年级", "班级", "成绩", "备注"}));
         QCOMPARE(countLabel()->text(), QStringLiteral("4人"));
         QCOMPARE(listedCourseLabel()->text(), QStringLiteral("全部课程"));
         QCOMPARE(listedClassLabel()->text(), QStringLiteral("全部"));
@@ -688,7 +700,48 @@ private slots:
         QCOMPARE(listedClassLabel()->text(), QStringLiteral("2班"));
     }
 
-    // A course name longer than its label is read whole in the statistics.
+    // More students than the grid shows at once: with the scroll bar the
+    // grade and its mark stay in view.
+    void gradeColumnStaysInViewWithScrollBar()
+    {
+        const QString year = QStringLiteral("2008/2009");
+        for (int n = 10; n < 40; ++n) {
+            const QString sno = QStringLiteral("20090101%1").arg(n);
+            db->addStudent(sno, QStringLiteral("学生%1").arg(n), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                           QStringLiteral("2009"), QStringLiteral("1"));
+            addReport(sno, QStringLiteral("C01"), QStringLiteral("1001"), year, 1, 70.0 + n % 30, QStringLiteral("1"));
+        }
+        open();
+        listRoster();
+        vt::settle();
+        QVERIFY(rosterGrid()->verticalScrollBar()->isVisible());
+        QHeaderView *titles = rosterGrid()->horizontalHeader();
+        for (int column : {7, 8})
+            QVERIFY2(titles->sectionViewportPosition(column) + titles->sectionSize(column)
+                         <= rosterGrid()->viewport()->width(),
+                     qPrintable(vt::headerTexts(rosterGrid()).value(column)));
+        QVERIFY(!rosterGrid()->horizontalScrollBar()->isVisible());
+        QVERIFY(titles->sectionSize(7) >= neededWidth(rosterGrid(), 7));  // 成绩 whole
+    }
+
+    // 备注 tells a make-up or retake record from a normal one.
+    void makeUpRecordsAreMarked()
+    {
+        addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("2008/2009"), 1, 40.0,
+                  QStringLiteral("0"));
+        open();
+        listRoster();
+        QStringList marks;
+        for (int r = 0; r < rosterGrid()->model()->rowCount(); ++r) {
+            auto cell = [&](int c) { return rosterGrid()->model()->index(r, c).data().toString(); };
+            marks << cell(2) + QLatin1Char('|') + cell(0) + QLatin1Char('|') + cell(7) + QLatin1Char('|') + cell(8);
+        }
+        QCOMPARE(sorted(marks), sorted({kC + "|操作系统||补考", kA + "|操作系统|66|", kA + "|数据结构||",
+                                        kA + "|数据结构|40|补考", kB + "|数据结构|82|"}));
+    }
+
+    // A course name longer than its label and its grid column is read whole:
+    // in the statistics, and in the tooltip of its cut-short cell.
     void longCourseNameIsReadWhole()
     {
         const QString name = QStringLiteral("毛泽东思想和中国特色社会主义理论体系概论");
@@ -704,6 +757,14 @@ private slots:
         QVERIFY(drawnWhole(listedCourseLabel()));
         // The statistics below it are not covered.
         QVERIFY(listedCourseLabel()->geometry().bottom() < listedClassLabel()->geometry().top());
+
+        vt::settle();
+        QToolTip::hideText();
+        const QRect cell = rosterGrid()->visualRect(rosterGrid()->model()->index(0, 0));
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), rosterGrid()->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(rosterGrid()->viewport(), &hover);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), name);
     }
 
     // Names are shown as they are stored, never as formatting.
