@@ -71,6 +71,7 @@ RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, p
     m_rosterQuery = new Query(this, QStringLiteral("ADOQuery1"));
     m_listsQuery = new Query(this, QStringLiteral("ADOQuery2"));
     m_gradeUpdate = new Query(this);
+    m_recordCheck = new Query(this);
     buildChoicePanel();
     buildRoster();
     buildEditGroup();
@@ -415,6 +416,14 @@ void RosterWindow::enterGrade()
     if (!scoreInRange(toDouble(m_scoreField->text())))
         return;
     const QString flag = QString::number(m_makeUpGroup->itemIndex());
+    if (flag != m_loaded.passed && otherRecordHolds(flag)) {
+        // The flag is part of the row's key: the course would be there twice
+        // with that flag in the term. Nothing is written.
+        warn(this, flag == grades::kMakeUpRecord
+                       ? QStringLiteral("该学生本学期的这门课程已有一条补考记录，不能再将这条记录标为补考！")
+                       : QStringLiteral("该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！"));
+        return;
+    }
     m_gradeUpdate->setSql(grades::kGradeUpdate);
     m_gradeUpdate->bindDouble(QStringLiteral("score"), m_scoreField->text());
     grades::bindRecordKind(*m_gradeUpdate, flag);
@@ -431,6 +440,19 @@ void RosterWindow::enterGrade()
         warn(this, QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！"));
     }
     reopenRoster();
+}
+
+// Whether the loaded student has another record of the loaded course in its
+// term carrying the given make-up flag.
+bool RosterWindow::otherRecordHolds(const QString &flag)
+{
+    m_recordCheck->setSql(grades::kRecordOfKind);
+    grades::bindStudent(*m_recordCheck, m_loaded.student);
+    m_recordCheck->bind(QStringLiteral("courseNumber"), m_loaded.courseNumber);
+    grades::bindTerm(*m_recordCheck, m_loaded.term);
+    grades::bindRecordKind(*m_recordCheck, flag);
+    m_recordCheck->open();
+    return m_recordCheck->rowCount() > 0;
 }
 
 // Runs the roster's statement again with the same parameters.

@@ -62,6 +62,12 @@ inline const QString kGradeUpdate = QStringLiteral(R"(UPDATE VOQ_Reports SET Ssc
 WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
   AND Spassed = :listedPassed AND Tno = :teacher)");
 
+// Whether the student has a record of the course in the term with the given
+// make-up flag: the one key an enrolment row must not share with another.
+inline const QString kRecordOfKind = QStringLiteral(R"(SELECT Spassed
+FROM VOQ_Reports
+WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester AND Spassed = :passed)");
+
 // Conditions that narrow the statements above.
 inline const QString kInSemester = QStringLiteral("\n  AND Csemester = :semester");
 inline const QString kOfCourse = QStringLiteral("\n  AND Cname = :course");

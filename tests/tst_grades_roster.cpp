@@ -740,6 +740,40 @@ private slots:
                                         kA + "|数据结构|40|补考", kB + "|数据结构|82|"}));
     }
 
+    // The make-up flag is part of a record's key: changing it where the
+    // student already has a record of the course in the term with that flag is
+    // refused in the program's words, and nothing is written.
+    void flagMeetingAnotherRecordIsRefused_data()
+    {
+        QTest::addColumn<QString>("clickedScore");  // the row clicked
+        QTest::addColumn<int>("newFlag");           // 是 0 (make-up), 否 1
+        QTest::addColumn<QString>("message");
+        QTest::newRow("normal marked as make-up")
+            << "" << 0 << "该学生本学期的这门课程已有一条补考记录，不能再将这条记录标为补考！";
+        QTest::newRow("make-up marked as normal")
+            << "40" << 1 << "该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！";
+    }
+
+    void flagMeetingAnotherRecordIsRefused()
+    {
+        QFETCH(QString, clickedScore);
+        QFETCH(int, newFlag);
+        QFETCH(QString, message);
+        addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("2008/2009"), 1, 40.0,
+                  QStringLiteral("0"));
+        open();
+        listRoster();
+        const QStringList before = allReports();
+        clickStudent(kA, QStringLiteral("数据结构"), clickedScore);
+        vt::click(makeUpItem(newFlag));
+        vt::typeText(scoreField(), QStringLiteral("77"));
+        vt::click(enterButton());
+        QCOMPARE(boxes->texts(), QStringList{message});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(allReports(), before);
+        QCOMPARE(scoreField()->text(), QStringLiteral("77"));  // the teacher's entry stays
+    }
+
     // A course name longer than its label and its grid column is read whole:
     // in the statistics, and in the tooltip of its cut-short cell.
     void longCourseNameIsReadWhole()
