@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "grades/classname.h"
 #include "grades/statements.h"
+#include "grades/wholetextdelegate.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
@@ -28,6 +29,7 @@ namespace {
 
 const QString kAllCourses = QStringLiteral("—全部课程—");
 const QString kAllClasses = QStringLiteral("—全部班级—");
+const int kCourseColumn = 0;  // 课程名称 in the roster
 
 // A warning the user must answer before going on (no default button).
 void warnSystemModal(QWidget *parent, const QString &text, const QString &title)
@@ -69,6 +71,7 @@ RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, p
     m_rosterQuery = new Query(this, QStringLiteral("ADOQuery1"));
     m_listsQuery = new Query(this, QStringLiteral("ADOQuery2"));
     m_gradeUpdate = new Query(this);
+    m_recordCheck = new Query(this);
     buildChoicePanel();
     buildRoster();
     buildEditGroup();
@@ -113,31 +116,41 @@ void RosterWindow::buildStatistics(QWidget *panel)
     QLabel *heading = fixedLabel(panel, QStringLiteral("Label5"), QStringLiteral("选课统计"), QRect(10, 252, 120, 22));
     heading->setFont(pixelFont(QStringLiteral("宋体"), 15));
     heading->setStyleSheet(QStringLiteral("color: maroon;"));
-    fixedLabel(panel, QStringLiteral("Label7"), QStringLiteral("课程名称："), QRect(10, 280, 78, 20));
-    m_listedCourseLabel = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(88, 280, 94, 20));
-    m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 304, 62, 20));
-    fixedLabel(panel, QStringLiteral("Label6"), QStringLiteral("选课人数："), QRect(72, 304, 72, 20));
-    m_countLabel = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 304, 40, 20));
-    fixedLabel(panel, QStringLiteral("Label8"), QStringLiteral("全部班级统计："), QRect(10, 330, 120, 20));
+    // The listed course has two lines of its own under its caption, so that
+    // a long course name is read whole.
+    fixedLabel(panel, QStringLiteral("Label7"), QStringLiteral("课程名称："), QRect(10, 278, 78, 20));
+    m_listedCourseLabel = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(10, 298, 172, 40));
+    m_listedCourseLabel->setWordWrap(true);
+    m_listedCourseLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 340, 62, 20));
+    fixedLabel(panel, QStringLiteral("Label6"), QStringLiteral("选课人数："), QRect(72, 340, 72, 20));
+    m_countLabel = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 340, 40, 20));
+    fixedLabel(panel, QStringLiteral("Label8"), QStringLiteral("全部班级统计："), QRect(10, 364, 120, 20));
     m_classesList = new QListWidget(panel);
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
-    m_classesList->setGeometry(10, 352, 168, 128);
+    m_classesList->setGeometry(10, 384, 168, 96);
 }
 
 void RosterWindow::buildRoster()
 {
+    // 成绩 and 备注 (补考 on a make-up or retake record) stay in view with or
+    // without a scroll bar: the course names take the width the other columns
+    // leave, and a text cut short shows whole in its tooltip.
     m_rosterGrid = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), m_rosterQuery, QStringLiteral("DataSource1"),
                               {{QStringLiteral("课程名称"), 90},
                                {QStringLiteral("姓名"), 50},
-                               {QStringLiteral("学号"), 93, true},
-                               {QStringLiteral("学院"), 83},
-                               {QStringLiteral("专业"), 83},
-                               {QStringLiteral("年级"), 45, true},
-                               {QStringLiteral("班级"), 35, true},
-                               {QStringLiteral("成绩"), 30, true}},
+                               {QStringLiteral("学号"), 84, true},
+                               {QStringLiteral("学院"), 56},
+                               {QStringLiteral("专业"), 64},
+                               {QStringLiteral("年级"), 40, true},
+                               {QStringLiteral("班级"), 32, true},
+                               {QStringLiteral("成绩"), 38, true},
+                               {QStringLiteral("备注"), 36, true}},
                               QRect(196, 8, 529, 300));
     m_rosterGrid->setFont(pixelFont(QStringLiteral("宋体"), 14));
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
+    new grades::WholeTextDelegate(m_rosterGrid);
 }
 
 void RosterWindow::buildEditGroup()
@@ -185,7 +198,7 @@ void RosterWindow::finishCreation()
     fillStatusBar();
     runCreationSteps([this] {
         m_teacher = currentUser().id;
-        m_teacherLabel->setText(currentUser().name);
+        showFitted(m_teacherLabel, currentUser().name, 11);
         onTermChosen();
         // So that 确定 at once lists every student of the teacher in that term.
         m_courseBox->setCurrentIndex(0);
@@ -287,6 +300,7 @@ void RosterWindow::listRoster()
     const bool oneClass = m_classBox->currentText() != kAllClasses;
     m_rosterQuery->setSql(grades::kRosterOfTerm + (oneCourse ? grades::kOfCourse : QString())
                           + (oneClass ? grades::kOfClass : QString()));
+    grades::bindRecordKindMark(*m_rosterQuery);
     grades::bindTeacher(*m_rosterQuery, m_teacher);
     grades::bindTerm(*m_rosterQuery, m_term);
     if (oneCourse)
@@ -303,13 +317,13 @@ void RosterWindow::listRoster()
 
 void RosterWindow::showStatistics(bool oneClass)
 {
-    m_listedClassLabel->setText(oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
+    showFitted(m_listedClassLabel, oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
     m_countLabel->setText(QString::number(m_rosterQuery->rowCount()) + QStringLiteral("人"));
     m_classesList->clear();
     for (int i = 1; i < m_classBox->count(); ++i)
         m_classesList->addItem(m_classBox->itemText(i));
     const QString course = m_courseBox->currentText();
-    m_listedCourseLabel->setText(course == kAllCourses ? QStringLiteral("全部课程") : course);
+    showFitted(m_listedCourseLabel, course == kAllCourses ? QStringLiteral("全部课程") : course);
 }
 
 void RosterWindow::loadStudent(const QModelIndex &index)
@@ -327,6 +341,8 @@ void RosterWindow::loadStudent(const QModelIndex &index)
     m_sexGroup->setItemIndex(m_rosterQuery->field(QStringLiteral("Ssex")) == QStringLiteral("男") ? 0 : 1);
     m_makeUpGroup->setItemIndex(flag);
     m_courseField->setText(m_rosterQuery->field(QStringLiteral("课程名称")));
+    m_courseField->setCursorPosition(0);
+    m_courseField->setToolTip(plainToolTip(m_courseField->text()));
     const QString score = m_rosterQuery->field(QStringLiteral("成绩"));  // "" while not graded
     m_scoreField->setText(score);
     m_enterButton->setText(score.isEmpty() ? QStringLiteral("录入") : QStringLiteral("修改"));
@@ -400,6 +416,14 @@ void RosterWindow::enterGrade()
     if (!scoreInRange(toDouble(m_scoreField->text())))
         return;
     const QString flag = QString::number(m_makeUpGroup->itemIndex());
+    if (flag != m_loaded.passed && otherRecordHolds(flag)) {
+        // The flag is part of the row's key: the course would be there twice
+        // with that flag in the term. Nothing is written.
+        warn(this, flag == grades::kMakeUpRecord
+                       ? QStringLiteral("该学生本学期的这门课程已有一条补考记录，不能再将这条记录标为补考！")
+                       : QStringLiteral("该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！"));
+        return;
+    }
     m_gradeUpdate->setSql(grades::kGradeUpdate);
     m_gradeUpdate->bindDouble(QStringLiteral("score"), m_scoreField->text());
     grades::bindRecordKind(*m_gradeUpdate, flag);
@@ -416,6 +440,19 @@ void RosterWindow::enterGrade()
         warn(this, QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！"));
     }
     reopenRoster();
+}
+
+// Whether the loaded student has another record of the loaded course in its
+// term carrying the given make-up flag.
+bool RosterWindow::otherRecordHolds(const QString &flag)
+{
+    m_recordCheck->setSql(grades::kRecordOfKind);
+    grades::bindStudent(*m_recordCheck, m_loaded.student);
+    m_recordCheck->bind(QStringLiteral("courseNumber"), m_loaded.courseNumber);
+    grades::bindTerm(*m_recordCheck, m_loaded.term);
+    grades::bindRecordKind(*m_recordCheck, flag);
+    m_recordCheck->open();
+    return m_recordCheck->rowCount() > 0;
 }
 
 // Runs the roster's statement again with the same parameters.

@@ -54,6 +54,7 @@ private:
     void startClassList();
     void appendClassEntries();
     bool scoreInRange(double score);
+    bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
     void reopenRoster();
 
@@ -89,6 +90,7 @@ private:
     Query *m_rosterQuery = nullptr;  // what the grid shows
     Query *m_listsQuery = nullptr;   // the course and class lists
     Query *m_gradeUpdate = nullptr;
+    Query *m_recordCheck = nullptr;  // another record with the flag about to be written
 };
 
 }  // namespace varnelo

@@ -23,6 +23,7 @@ namespace varnelo {
 namespace {
 
 const QString kAllCourses = QStringLiteral("全部课程");
+const int kCourseColumn = 2;  // 课程名称 in the grades grid
 
 QGroupBox *groupBox(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -106,7 +107,7 @@ QWidget *ScoreQueryWindow::buildStudentGroup(QWidget *column)
     fixedLabel(g, QStringLiteral("Label6"), QStringLiteral("班级："), QRect(8, 62, 44, 20));
     m_numberLabel = maroonValue(g, QStringLiteral("Label7"), QRect(52, 8, 135, 22));
     m_nameLabel = maroonValue(g, QStringLiteral("Label8"), QRect(52, 34, 135, 22));
-    m_classLabel = maroonValue(g, QStringLiteral("Label9"), QRect(52, 60, 135, 22));  // fixed width
+    m_classLabel = maroonValue(g, QStringLiteral("Label9"), QRect(52, 60, 135, 22));  // fixed width; the text is fitted to it
     return g;
 }
 
@@ -164,16 +165,20 @@ void ScoreQueryWindow::buildGradeColumn()
     QWidget *column = groupBox(centralWidget(), QStringLiteral("GroupBox1"), QRect(208, 2, 498, 452));
     banner(column, QStringLiteral("Image9"), QStringLiteral("Label13"), QStringLiteral("学生成绩一览表"),
            QRect(4, 10, 490, 26), 16);
+    // 备注 marks a make-up or retake record; the course names take the width
+    // the other columns leave, with or without a scroll bar.
     m_gradesGrid = resultGrid(column, QStringLiteral("DBGrid1"), m_gradesQuery, QStringLiteral("DataSource1"),
                               {{QStringLiteral("实际学年"), 70, true},
                                {QStringLiteral("学期"), 35, true},
                                {QStringLiteral("课程名称"), 125},
-                               {QStringLiteral("课程性质"), 70},
-                               {QStringLiteral("学时"), 45, true},
-                               {QStringLiteral("学分"), 40, true},
-                               {QStringLiteral("成绩"), 55, true}},
+                               {QStringLiteral("课程性质"), 52},
+                               {QStringLiteral("学时"), 40, true},
+                               {QStringLiteral("学分"), 36, true},
+                               {QStringLiteral("成绩"), 44, true},
+                               {QStringLiteral("备注"), 36, true}},
                               QRect(4, 40, 490, 406));
     m_gradesGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    m_gradesGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
     new grades::StripedCellDelegate(m_gradesGrid);
 }
 
@@ -192,9 +197,10 @@ void ScoreQueryWindow::finishCreation()
 {
     runCreationSteps([this] {
         m_student = currentUser().student();
-        m_numberLabel->setText(m_student.number);
-        m_nameLabel->setText(m_student.name);
-        m_classLabel->setText(grades::studentClassName(m_student));
+        // Shown whole: at a smaller size, down to the window's 11 px, where needed.
+        showFitted(m_numberLabel, m_student.number, 11);
+        showFitted(m_nameLabel, m_student.name, 11);
+        showFitted(m_classLabel, grades::studentClassName(m_student), 11);
     });
     fillStatusBar();
     applyMenuSteps();
@@ -286,6 +292,7 @@ void ScoreQueryWindow::openGrades(const QString &course, const QString &recordKi
     if (!termMode())
         sql += grades::kBySemester;
     m_gradesQuery->setSql(sql);
+    grades::bindRecordKindMark(*m_gradesQuery);
     grades::bindStudent(*m_gradesQuery, m_student.number);
     bindChosenPeriod(*m_gradesQuery);
     if (!course.isEmpty())

@@ -14,6 +14,10 @@ namespace varnelo::grades {
 inline const QString kNormalRecord = QStringLiteral("1");
 inline const QString kMakeUpRecord = QStringLiteral("0");  // a make-up or retake record
 
+// The 备注 column of both grids: 补考 on a make-up or retake record, empty on a
+// normal one (bound by bindRecordKindMark).
+inline const QString kRecordKindMark = QStringLiteral("CASE WHEN Spassed = :makeUpFlag THEN :makeUpMark ELSE '' END 备注");
+
 // Score query: the student's own records.
 
 // The names of the courses the student has records of in an academic year; a
@@ -24,7 +28,8 @@ WHERE VOQ_Reports.Cno = VOQ_Courses.Cno AND Sno = :student AND Cyear = :year)");
 
 // The student's grades in an academic year, as the score grid shows them.
 inline const QString kStudentGradesOfYear = QStringLiteral(R"(SELECT Cyear 实际学年, Csemester 学期,
-       Cname 课程名称, Ctype 课程性质, Ccredit*16 学时, Ccredit 学分, Sscore 成绩
+       Cname 课程名称, Ctype 课程性质, Ccredit*16 学时, Ccredit 学分, Sscore 成绩, )") + kRecordKindMark
+                                          + QStringLiteral(R"(
 FROM VOQ_Reports , VOQ_Courses
 WHERE VOQ_Reports.Cno = VOQ_Courses.Cno AND Sno = :student AND Cyear = :year)");
 
@@ -45,7 +50,8 @@ WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
 // The roster grid: the students enrolled with the teacher in a term, with what
 // loading a student needs (sex, make-up flag, course number).
 inline const QString kRosterOfTerm = QStringLiteral(R"(SELECT Cname 课程名称, Sname 姓名, VOQ_Reports.Sno 学号,
-       Scollege 学院, Sspeciality 专业, Syear 年级, Sclass 班级, Sscore 成绩, Ssex, Spassed, VOQ_Reports.Cno
+       Scollege 学院, Sspeciality 专业, Syear 年级, Sclass 班级, Sscore 成绩, )") + kRecordKindMark
+                                   + QStringLiteral(R"(, Ssex, Spassed, VOQ_Reports.Cno
 FROM VOQ_Reports, VOQ_Students, VOQ_Courses
 WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
   AND VOQ_Reports.Cno = VOQ_Courses.Cno AND VOQ_Reports.Sno = VOQ_Students.Sno)");
@@ -55,6 +61,12 @@ WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
 inline const QString kGradeUpdate = QStringLiteral(R"(UPDATE VOQ_Reports SET Sscore = :score, Spassed = :passed
 WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
   AND Spassed = :listedPassed AND Tno = :teacher)");
+
+// Whether the student has a record of the course in the term with the given
+// make-up flag: the one key an enrolment row must not share with another.
+inline const QString kRecordOfKind = QStringLiteral(R"(SELECT Spassed
+FROM VOQ_Reports
+WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester AND Spassed = :passed)");
 
 // Conditions that narrow the statements above.
 inline const QString kInSemester = QStringLiteral("\n  AND Csemester = :semester");
@@ -110,6 +122,12 @@ inline void bindClass(Query &query, const ClassEntry &entry)
 inline void bindRecordKind(Query &query, const QString &passed)
 {
     query.bind(QStringLiteral("passed"), passed);
+}
+
+inline void bindRecordKindMark(Query &query)
+{
+    query.bind(QStringLiteral("makeUpFlag"), kMakeUpRecord);
+    query.bind(QStringLiteral("makeUpMark"), QStringLiteral("补考"));
 }
 
 }  // namespace varnelo::grades

@@ -7,10 +7,7 @@
 
 namespace varnelo::grades {
 
-StripedCellDelegate::StripedCellDelegate(QTableView *grid) : QStyledItemDelegate(grid), m_grid(grid)
-{
-    grid->setItemDelegate(this);
-}
+StripedCellDelegate::StripedCellDelegate(QTableView *grid) : WholeTextDelegate(grid), m_grid(grid) {}
 
 QColor StripedCellDelegate::rowColour(int recordNumber) const
 {

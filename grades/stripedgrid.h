@@ -2,15 +2,17 @@
 // The score grid's own cell drawing: unselected rows striped light green and
 // tooltip colour by record number (from 1), each cell edged by a blue line at
 // its bottom and a lime line at its right. Once the first unselected cell has
-// been drawn, the column titles take their red-on-lime look.
+// been drawn, the column titles take their red-on-lime look. A text cut short
+// shows whole in its cell's tooltip.
+#include "grades/wholetextdelegate.h"
+
 #include <QColor>
-#include <QStyledItemDelegate>
 
 class QTableView;
 
 namespace varnelo::grades {
 
-class StripedCellDelegate : public QStyledItemDelegate {
+class StripedCellDelegate : public WholeTextDelegate {
     Q_OBJECT
 public:
     // Installs itself as the grid's delegate.

@@ -1,18 +1,25 @@
-// Score query window: class name, term and year lists, normal and make-up
-// queries, incomplete choices, menu narrowing, striped grid. VARNELO_DB_SUITE
+// Score query window: class name, term and year lists by mouse and keyboard,
+// normal and make-up queries with the make-up mark, incomplete choices, menu
+// narrowing, striped grid, data shown as plain text. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/classname.h"
 #include "grades/scorequerywindow.h"
 #include "support/fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 using namespace varnelo;
 
@@ -24,6 +31,29 @@ const QString kStudent = QStringLiteral("2009010102");
 bool sameColour(const QColor &a, const QColor &b)
 {
     return a.rgb() == b.rgb();
+}
+
+// The width a column's widest cell needs to be shown whole.
+int neededWidth(QAbstractItemView *grid, int column)
+{
+    return grid->sizeHintForColumn(column);
+}
+
+// Whether any pixel of the widget, as drawn, has the colour.
+bool drawsColour(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (sameColour(image.pixelColor(x, y), colour))
+                return true;
+    return false;
+}
+
+// The text a rich-text tooltip shows.
+QString shownText(const QString &toolTip)
+{
+    return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
 }
 
 }  // namespace
@@ -81,15 +111,16 @@ class TestGradesQuery : public QObject {
         vt::clickWidget(child<QLabel>(kind == QLatin1String("makeup") ? "Label11" : "Label20"));
     }
 
-    // Grid rows as 课程名称|学期|成绩.
+    // Grid rows as 课程名称|学期|成绩|备注.
     QStringList gridRows()
     {
         const QStringList names = vt::columnTexts(gradesGrid(), 2);
         const QStringList semesters = vt::columnTexts(gradesGrid(), 1);
         const QStringList scores = vt::columnTexts(gradesGrid(), 6);
+        const QStringList marks = vt::columnTexts(gradesGrid(), 7);
         QStringList out;
         for (int r = 0; r < names.size(); ++r)
-            out << names[r] + QLatin1Char('|') + semesters[r] + QLatin1Char('|') + scores[r];
+            out << names[r] + QLatin1Char('|') + semesters[r] + QLatin1Char('|') + scores[r] + QLatin1Char('|') + marks[r];
         return out;
     }
 
@@ -147,6 +178,7 @@ private slots:
         QTest::newRow("2009 class 2") << "软件工程" << "2009" << "2" << "软件工程0902";
         QTest::newRow("2009 class 12") << "软件工程" << "2009" << "12" << "软件工程09012";
         QTest::newRow("blanks around parts") << " 网络工程 " << "2010" << " 3 " << "网络工程1003";
+        QTest::newRow("long speciality") << "计算机科学与技术" << "2006" << "1" << "计算机科学与技术0601";
     }
 
     void classNameComposition()
@@ -163,6 +195,9 @@ private slots:
         QCOMPARE(nameLabel()->text(), QStringLiteral("张伟"));
         QCOMPARE(classLabel()->text(), shown);
         QCOMPARE(classLabel()->width(), 135);
+        // The whole name is drawn, not cut at the label's edge.
+        QVERIFY2(classLabel()->sizeHint().width() <= classLabel()->width(),
+                 qPrintable(QString::number(classLabel()->sizeHint().width())));
     }
 
     void rosterEntryNameHasNoZero()
@@ -186,7 +221,8 @@ private slots:
         QCOMPARE(termBox()->count(), 5);
         QCOMPARE(termBox()->itemText(4), QString());
         QCOMPARE(gradesGrid()->model()->rowCount(), 0);
-        QCOMPARE(vt::headerTexts(gradesGrid()), (QStringList{"实际学年", "学期", "课程名称", "课程性质", "学时", "学分", "成绩"}));
+        QCOMPARE(vt::headerTexts(gradesGrid()),
+                 (QStringList{"实际学年", "学期", "课程名称", "课程性质", "学时", "学分", "成绩", "备注"}));
         QCOMPARE(form->statusPanel(0)->text(), QStringLiteral("用户：2009010102(张伟)"));
     }
 
@@ -224,24 +260,24 @@ private slots:
         QTest::addColumn<QString>("period");
         QTest::addColumn<QString>("course");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QStringList>("expected");  // 课程名称|学期|成绩, sorted
+        QTest::addColumn<QStringList>("expected");  // 课程名称|学期|成绩|备注, sorted
         const QString term = QStringLiteral("2008/2009(1)");
         const QString year = QStringLiteral("2008/2009");
-        QTest::newRow("term, all, normal lists normal and make-up")
-            << "term" << term << "全部课程" << "normal" << QStringList{"数据结构|1|55", "数据结构|1|75", "高等数学|1|"};
+        QTest::newRow("term, all, normal lists normal and make-up, the make-up marked")
+            << "term" << term << "全部课程" << "normal" << QStringList{"数据结构|1|55|", "数据结构|1|75|补考", "高等数学|1||"};
         QTest::newRow("term, one course, normal") << "term" << term << "数据结构" << "normal"
-                                                  << QStringList{"数据结构|1|55", "数据结构|1|75"};
-        QTest::newRow("term, make-up") << "term" << term << "全部课程" << "makeup" << QStringList{"数据结构|1|75"};
+                                                  << QStringList{"数据结构|1|55|", "数据结构|1|75|补考"};
+        QTest::newRow("term, make-up") << "term" << term << "全部课程" << "makeup" << QStringList{"数据结构|1|75|补考"};
         QTest::newRow("term, make-up ignores the course") << "term" << term << "高等数学" << "makeup"
-                                                          << QStringList{"数据结构|1|75"};
+                                                          << QStringList{"数据结构|1|75|补考"};
         QTest::newRow("year, all, normal records only")
-            << "year" << year << "全部课程" << "normal" << QStringList{"大学英语|2|88", "数据结构|1|55", "高等数学|1|"};
+            << "year" << year << "全部课程" << "normal" << QStringList{"大学英语|2|88|", "数据结构|1|55|", "高等数学|1||"};
         QTest::newRow("year, one course, normal record only") << "year" << year << "数据结构" << "normal"
-                                                              << QStringList{"数据结构|1|55"};
+                                                              << QStringList{"数据结构|1|55|"};
         QTest::newRow("year, make-up") << "year" << year << "全部课程" << "makeup"
-                                       << QStringList{"数据结构|1|75", "线性代数|2|"};
+                                       << QStringList{"数据结构|1|75|补考", "线性代数|2||补考"};
         QTest::newRow("year, make-up ignores the course") << "year" << year << "大学英语" << "makeup"
-                                                          << QStringList{"数据结构|1|75", "线性代数|2|"};
+                                                          << QStringList{"数据结构|1|75|补考", "线性代数|2||补考"};
         QTest::newRow("nothing found") << "year" << "2010/2011" << "全部课程" << "normal" << QStringList{};
     }
 
@@ -278,9 +314,9 @@ private slots:
         runQuery(QStringLiteral("makeup"));
         QStringList cells;
         const int last = gradesGrid()->model()->rowCount() - 1;
-        for (int c = 0; c < 7; ++c)
+        for (int c = 0; c < 8; ++c)
             cells << gradesGrid()->model()->index(last, c).data().toString();
-        QCOMPARE(cells.join(QLatin1Char('|')), QStringLiteral("2008/2009|2|线性代数|必修课|40|2.5|"));
+        QCOMPARE(cells.join(QLatin1Char('|')), QStringLiteral("2008/2009|2|线性代数|必修课|40|2.5||补考"));
     }
 
     void incompleteChoiceDoesNothing_data()
@@ -349,23 +385,45 @@ private slots:
         QCOMPARE(courseBox()->count(), 4);  // the previous entries stay
     }
 
-    void listsTakeNoKeys()
+    // Nothing typed, composed or pasted gets into a list; the keyboard chooses
+    // as the mouse does, each choice running its handler once.
+    void listsChooseByKeyboardOnly()
     {
         open();
         form->activateWindow();
-        vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
+        termBox()->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("2010/2011(2)"));
         const qint64 before = connection().statementCount();
-        for (QComboBox *list : {termBox(), courseBox()}) {
-            const QString was = list->currentText();
-            list->setFocus();
-            QTest::keyClicks(list, QStringLiteral("2x"));
-            QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("数"));
-            QApplication::sendEvent(list, &chinese);
-            QTest::keyClick(list, Qt::Key_Down);
-            QTest::keyClick(list, Qt::Key_End);
-            QCOMPARE(list->currentText(), was);
-        }
+        QTest::keyClicks(termBox(), QStringLiteral("2x"));
+        QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("数"));
+        QApplication::sendEvent(termBox(), &chinese);
+        QTest::keyClick(termBox(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(termBox()->currentText(), QString());
         QCOMPARE(connection().statementCount(), before);
+
+        // Arrows: each move is a term choice, listing that term's courses once.
+        QTest::keyClick(termBox(), Qt::Key_Down);
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(1)"));
+        QCOMPARE(connection().statementCount(), before + 1);
+        QCOMPARE(courseBox()->count(), 4);  // 全部课程, 数据结构 twice, 高等数学
+        QTest::keyClick(termBox(), Qt::Key_Down);
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(connection().statementCount(), before + 2);
+        QCOMPARE(sorted({courseBox()->itemText(1), courseBox()->itemText(2)}), (QStringList{"大学英语", "线性代数"}));
+        QCOMPARE(courseBox()->currentText(), QString());
+
+        // Alt+Down opens the course list; the arrows and Enter choose in it.
+        courseBox()->setFocus();
+        QTest::keyClick(courseBox(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(courseBox()->view()->isVisible());
+        QTest::keyClick(courseBox()->view(), Qt::Key_Down);
+        QTest::keyClick(courseBox()->view(), Qt::Key_Up);
+        QTest::keyClick(courseBox()->view(), Qt::Key_Return);
+        QVERIFY(!courseBox()->view()->isVisible());
+        QCOMPARE(courseBox()->currentText(), QStringLiteral("全部课程"));
+        runQuery(QStringLiteral("normal"));
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(sorted(gridRows()), (QStringList{"大学英语|2|88|", "线性代数|2||补考"}));
     }
 
     void pictureOutsideCaptionRunsNoQuery()
@@ -421,6 +479,7 @@ private slots:
 
         runQuery(QStringLiteral("normal"));
         QCOMPARE(gradesGrid()->model()->rowCount(), 3);
+        vt::settle();  // the grid lays out its new rows before it is drawn
         const QImage cells = gradesGrid()->viewport()->grab().toImage();
         const QRect first = gradesGrid()->visualRect(gradesGrid()->model()->index(0, 2));
         const QRect second = gradesGrid()->visualRect(gradesGrid()->model()->index(1, 2));
@@ -449,6 +508,73 @@ private slots:
         QVERIFY(!sameColour(picked, gradesGrid()->palette().color(QPalette::ToolTipBase)));
         QVERIFY(!sameColour(picked, QColor(191, 255, 223)));
         QCOMPARE(selected.pixelColor(first.topLeft() + QPoint(1, 1)).rgb(), QColor(191, 255, 223).rgb());
+    }
+
+    // The course names take the width the other columns leave: a long name is
+    // shown whole while the grid has room, and cut short with the whole name in
+    // its tooltip where it has not. 成绩 and 备注 stay in view, scroll bar or not.
+    void courseNamesUseTheGridsWidth_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("extraRows");  // more records in another term: a scroll bar
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("long name, room to spare") << "思想道德修养与法律基础" << 0 << true;
+        QTest::newRow("long name, scroll bar") << "思想道德修养与法律基础" << 30 << true;
+        QTest::newRow("name longer than the grid") << QString(40, QChar(0x8bfe)) << 0 << false;
+    }
+
+    void courseNamesUseTheGridsWidth()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, extraRows);
+        QFETCH(bool, whole);
+        addCourse(QStringLiteral("C09"), name, QStringLiteral("必修课"), 3);
+        addReport(kStudent, QStringLiteral("C09"), QStringLiteral("2009/2010"), 1, 100.0, QStringLiteral("0"));
+        for (int i = 0; i < extraRows; ++i) {
+            const QString cno = QStringLiteral("X%1").arg(i);
+            addCourse(cno, QStringLiteral("选修%1").arg(i), QStringLiteral("公选课"), 1);
+            addReport(kStudent, cno, QStringLiteral("2009/2010"), 1, 60.0, QStringLiteral("1"));
+        }
+        open();
+        choosePeriod(QStringLiteral("term"), QStringLiteral("2009/2010(1)"));
+        vt::chooseItem(courseBox(), QStringLiteral("全部课程"));
+        runQuery(QStringLiteral("normal"));
+        vt::settle();
+        QCOMPARE(gradesGrid()->verticalScrollBar()->isVisible(), extraRows > 0);
+        QHeaderView *titles = gradesGrid()->horizontalHeader();
+        for (int column : {6, 7})
+            QVERIFY2(titles->sectionViewportPosition(column) + titles->sectionSize(column)
+                         <= gradesGrid()->viewport()->width(),
+                     qPrintable(vt::headerTexts(gradesGrid()).value(column)));
+        const int row = vt::columnTexts(gradesGrid(), 2).indexOf(name);
+        QVERIFY(row >= 0);
+        QCOMPARE(neededWidth(gradesGrid(), 2) <= gradesGrid()->columnWidth(2), whole);
+
+        // Resting the pointer on the cell: the whole name, when it is cut short.
+        QToolTip::hideText();
+        const QRect cell = gradesGrid()->visualRect(gradesGrid()->model()->index(row, 2));
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), gradesGrid()->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(gradesGrid()->viewport(), &hover);
+        QCOMPARE(QToolTip::isVisible(), !whole);
+        if (!whole)
+            QCOMPARE(shownText(QToolTip::text()), name);
+    }
+
+    // Names are shown as they are stored, never as formatting.
+    void dataIsShownAsPlainText()
+    {
+        const QString name = QStringLiteral("<font color=#00ff00>张伟</font>");
+        const QString speciality = QStringLiteral("<b>软件</b>");
+        vt::user().name = name;
+        vt::user().speciality = speciality;
+        open();
+        vt::settle();
+        QVERIFY(nameLabel()->text().startsWith(QStringLiteral("<font")));
+        QVERIFY(classLabel()->text().startsWith(QStringLiteral("<b>软件</b>09")));
+        QVERIFY(!drawsColour(nameLabel(), QColor(0, 255, 0)));
+        // Cut short, the whole name is in the tooltip, still as typed.
+        if (nameLabel()->text() != name)
+            QCOMPARE(shownText(nameLabel()->toolTip()), name);
     }
 };
 

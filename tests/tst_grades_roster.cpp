@@ -1,20 +1,28 @@
-// Roster and grade entry window: term, course and class lists, the roster
-// with its counts, loading a student, the score field, and the grade update
-// of exactly the clicked row. VARNELO_DB_SUITE
+// Roster and grade entry window: term, course and class lists by mouse and
+// keyboard, the roster with its counts and make-up marks, loading a student,
+// the score field, the grade update of exactly the clicked row, and what the
+// user reads: the grade column, whole course names, plain text. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
 #include "support/fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 using namespace varnelo;
 
@@ -23,6 +31,31 @@ namespace {
 const QString kA = QStringLiteral("2009010101");  // 软件工程 2009 class 1
 const QString kB = QStringLiteral("2009010201");  // 软件工程 2009 class 2
 const QString kC = QStringLiteral("2008020101");  // 网络工程 2008 class 1
+
+// The width a column's widest cell needs to be shown whole.
+int neededWidth(QAbstractItemView *grid, int column)
+{
+    return grid->sizeHintForColumn(column);
+}
+
+// Whether the label's text, as laid out by the label, fits its size.
+bool drawnWhole(const QLabel *label)
+{
+    if (label->wordWrap())
+        return label->heightForWidth(label->width()) <= label->height();
+    return label->sizeHint().width() <= label->width();
+}
+
+// Whether any pixel of the widget, as drawn, has the colour.
+bool drawsColour(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+    return false;
+}
 
 }  // namespace
 
@@ -235,7 +268,8 @@ private slots:
         vt::clickWidget(form->findChild<QLabel *>(clicked));
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(rosterRows(), (QStringList{kC + "|操作系统", kA + "|操作系统", kA + "|数据结构", kB + "|数据结构"}));
-        QCOMPARE(vt::headerTexts(rosterGrid()), (QStringList{"课程名称", "姓名", "学号", "学院", "专业", "年级", "班级", "成绩"}));
+        QCOMPARE(vt::headerTexts(rosterGrid()),
+                 (QStringList{"课程名称", "姓名", "学号", "学院", "专业", "年级", "班级", "成绩", "备注"}));
         QCOMPARE(countLabel()->text(), QStringLiteral("4人"));
         QCOMPARE(listedCourseLabel()->text(), QStringLiteral("全部课程"));
         QCOMPARE(listedClassLabel()->text(), QStringLiteral("全部"));
@@ -624,18 +658,164 @@ private slots:
         QVERIFY(boxes->shown().isEmpty());
     }
 
-    void listsTakeNoKeys()
+    // Nothing typed or pasted gets into a list; the keyboard chooses term,
+    // course and class as the mouse does, each choice running its handler once.
+    void listsChooseByKeyboardOnly()
     {
         open();
+        QApplication::clipboard()->setText(QStringLiteral("2010/2011(2)"));
         const qint64 before = connection().statementCount();
         for (QComboBox *combo : {termBox(), courseBox(), classBox()}) {
             const QString was = combo->currentText();
             combo->setFocus();
             QTest::keyClicks(combo, QStringLiteral("2o"));
-            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Insert, Qt::ShiftModifier);
             QCOMPARE(combo->currentText(), was);
         }
         QCOMPARE(connection().statementCount(), before);
+
+        // The term: its course list and, for its one course, the class list.
+        termBox()->setFocus();
+        QTest::keyClick(termBox(), Qt::Key_Down);
+        QCOMPARE(termBox()->currentText(), QStringLiteral("2008/2009(2)"));
+        QCOMPARE(connection().statementCount(), before + 2);
+        QCOMPARE(itemsOf(courseBox()), (QStringList{"—全部课程—", "编译原理"}));
+        QCOMPARE(courseBox()->currentText(), QString());
+
+        // The course by arrow, the class through the opened list.
+        courseBox()->setFocus();
+        QTest::keyClick(courseBox(), Qt::Key_Down);
+        QCOMPARE(courseBox()->currentText(), QStringLiteral("—全部课程—"));
+        QCOMPARE(itemsOf(classBox()), (QStringList{"—全部班级—", "软件工程092"}));
+        classBox()->setFocus();
+        QTest::keyClick(classBox(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(classBox()->view()->isVisible());
+        QTest::keyClick(classBox()->view(), Qt::Key_Down);
+        QTest::keyClick(classBox()->view(), Qt::Key_Return);
+        QVERIFY(!classBox()->view()->isVisible());
+        QCOMPARE(classBox()->currentText(), QStringLiteral("软件工程092"));
+        listRoster();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(rosterRows(), QStringList{kB + "|编译原理"});
+        QCOMPARE(listedClassLabel()->text(), QStringLiteral("2班"));
+    }
+
+    // More students than the grid shows at once: with the scroll bar the
+    // grade and its mark stay in view.
+    void gradeColumnStaysInViewWithScrollBar()
+    {
+        const QString year = QStringLiteral("2008/2009");
+        for (int n = 10; n < 40; ++n) {
+            const QString sno = QStringLiteral("20090101%1").arg(n);
+            db->addStudent(sno, QStringLiteral("学生%1").arg(n), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                           QStringLiteral("2009"), QStringLiteral("1"));
+            addReport(sno, QStringLiteral("C01"), QStringLiteral("1001"), year, 1, 70.0 + n % 30, QStringLiteral("1"));
+        }
+        open();
+        listRoster();
+        vt::settle();
+        QVERIFY(rosterGrid()->verticalScrollBar()->isVisible());
+        QHeaderView *titles = rosterGrid()->horizontalHeader();
+        for (int column : {7, 8})
+            QVERIFY2(titles->sectionViewportPosition(column) + titles->sectionSize(column)
+                         <= rosterGrid()->viewport()->width(),
+                     qPrintable(vt::headerTexts(rosterGrid()).value(column)));
+        QVERIFY(!rosterGrid()->horizontalScrollBar()->isVisible());
+        QVERIFY(titles->sectionSize(7) >= neededWidth(rosterGrid(), 7));  // 成绩 whole
+    }
+
+    // 备注 tells a make-up or retake record from a normal one.
+    void makeUpRecordsAreMarked()
+    {
+        addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("2008/2009"), 1, 40.0,
+                  QStringLiteral("0"));
+        open();
+        listRoster();
+        QStringList marks;
+        for (int r = 0; r < rosterGrid()->model()->rowCount(); ++r) {
+            auto cell = [&](int c) { return rosterGrid()->model()->index(r, c).data().toString(); };
+            marks << cell(2) + QLatin1Char('|') + cell(0) + QLatin1Char('|') + cell(7) + QLatin1Char('|') + cell(8);
+        }
+        QCOMPARE(sorted(marks), sorted({kC + "|操作系统||补考", kA + "|操作系统|66|", kA + "|数据结构||",
+                                        kA + "|数据结构|40|补考", kB + "|数据结构|82|"}));
+    }
+
+    // The make-up flag is part of a record's key: changing it where the
+    // student already has a record of the course in the term with that flag is
+    // refused in the program's words, and nothing is written.
+    void flagMeetingAnotherRecordIsRefused_data()
+    {
+        QTest::addColumn<QString>("clickedScore");  // the row clicked
+        QTest::addColumn<int>("newFlag");           // 是 0 (make-up), 否 1
+        QTest::addColumn<QString>("message");
+        QTest::newRow("normal marked as make-up")
+            << "" << 0 << "该学生本学期的这门课程已有一条补考记录，不能再将这条记录标为补考！";
+        QTest::newRow("make-up marked as normal")
+            << "40" << 1 << "该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！";
+    }
+
+    void flagMeetingAnotherRecordIsRefused()
+    {
+        QFETCH(QString, clickedScore);
+        QFETCH(int, newFlag);
+        QFETCH(QString, message);
+        addReport(kA, QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("2008/2009"), 1, 40.0,
+                  QStringLiteral("0"));
+        open();
+        listRoster();
+        const QStringList before = allReports();
+        clickStudent(kA, QStringLiteral("数据结构"), clickedScore);
+        vt::click(makeUpItem(newFlag));
+        vt::typeText(scoreField(), QStringLiteral("77"));
+        vt::click(enterButton());
+        QCOMPARE(boxes->texts(), QStringList{message});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(allReports(), before);
+        QCOMPARE(scoreField()->text(), QStringLiteral("77"));  // the teacher's entry stays
+    }
+
+    // A course name longer than its label and its grid column is read whole:
+    // in the statistics, and in the tooltip of its cut-short cell.
+    void longCourseNameIsReadWhole()
+    {
+        const QString name = QStringLiteral("毛泽东思想和中国特色社会主义理论体系概论");
+        addCourse(QStringLiteral("C09"), name);
+        addOffering(QStringLiteral("C09"), QStringLiteral("1001"), QStringLiteral("软件工程"), QStringLiteral("2008/2009"), 1);
+        addReport(kA, QStringLiteral("C09"), QStringLiteral("1001"), QStringLiteral("2008/2009"), 1, QVariant(),
+                  QStringLiteral("1"));
+        open();
+        vt::chooseItem(courseBox(), name);
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
+        QCOMPARE(listedCourseLabel()->text(), name);
+        QVERIFY(drawnWhole(listedCourseLabel()));
+        // The statistics below it are not covered.
+        QVERIFY(listedCourseLabel()->geometry().bottom() < listedClassLabel()->geometry().top());
+
+        vt::settle();
+        QToolTip::hideText();
+        const QRect cell = rosterGrid()->visualRect(rosterGrid()->model()->index(0, 0));
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), rosterGrid()->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(rosterGrid()->viewport(), &hover);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), name);
+    }
+
+    // Names are shown as they are stored, never as formatting.
+    void dataIsShownAsPlainText()
+    {
+        const QString teacher = QStringLiteral("<font color=#00ff00>李娜</font>");
+        const QString course = QStringLiteral("<font color=#00ff00>数据</font>结构");
+        db->exec(QStringLiteral("UPDATE VOQ_Courses SET Cname=:a WHERE Cno='C01'"), {course});
+        open(QStringLiteral("1001"), teacher);
+        vt::chooseItem(courseBox(), course);
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
+        vt::settle();
+        QVERIFY(teacherLabel()->text().startsWith(QStringLiteral("<font")));
+        QCOMPARE(listedCourseLabel()->text(), course);
+        for (QLabel *label : {teacherLabel(), listedCourseLabel()})
+            QVERIFY2(!drawsColour(label, QColor(0, 255, 0)), qPrintable(label->objectName()));
     }
 };
 

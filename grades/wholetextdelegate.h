@@ -1,0 +1,24 @@
+#pragma once
+// Cell drawing shared by the grades grids: a text too long for its column is
+// cut short with "…", and resting the pointer on that cell shows the whole
+// text in a tooltip, as plain text.
+#include <QStyledItemDelegate>
+
+class QTableView;
+
+namespace varnelo::grades {
+
+class WholeTextDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // Installs itself as the grid's delegate.
+    explicit WholeTextDelegate(QTableView *grid);
+
+    // Whether the cell's text is shown whole at its column's width.
+    bool showsWhole(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+};
+
+}  // namespace varnelo::grades
