@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace varnelo {
 
@@ -14,6 +16,19 @@ void installFontSubstitutions()
                                                        QStringLiteral("WenQuanYi Zen Hei")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans"),
                                                          QStringLiteral("WenQuanYi Zen Hei")});
+}
+
+bool installQtTranslations()
+{
+    // Qt's own texts (the message boxes' 是/否/确定, the edit menus) in
+    // Chinese, as every other text of the program; the Debian package
+    // qt6-translations-l10n puts them in Qt's translations folder.
+    auto *translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;  // the program still works, with Qt's English button texts
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void initialiseApplication(QApplication &app)
@@ -27,6 +42,7 @@ void initialiseApplication(QApplication &app)
     initResources();
     registerWindowFactory();
     installFontSubstitutions();
+    installQtTranslations();
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(12);
     app.setFont(f);

@@ -38,6 +38,7 @@ void setTextColor(QWidget *w, const QColor &color)
 QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry, int px)
 {
     auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(geometry);
     l->setFont(pixelFont(QStringLiteral("宋体"), px));
     return l;

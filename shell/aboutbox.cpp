@@ -33,6 +33,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     auto label = [panel](const char *name, const QString &text, const QRect &geometry) {
         auto *l = new QLabel(text, panel);
         l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::PlainText);  // credit texts come from the settings
         l->setGeometry(geometry);
         return l;
     };

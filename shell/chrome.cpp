@@ -6,6 +6,7 @@
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "widgets/statuspanel.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -129,14 +130,10 @@ void ChromeWindow::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     const QVector<int> widths = panelWidths(m_kind);
-    for (int i = 0; i < widths.size(); ++i) {
-        auto *panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bar->addWidget(panel);
-        m_panels << panel;
-    }
+    // The last panel (the contact address) takes the rest of the bar, so
+    // that its text is not cut off.
+    for (int i = 0; i < widths.size(); ++i)
+        m_panels << new StatusPanel(bar, QStringLiteral("StatusPanel%1").arg(i), widths[i], i == widths.size() - 1);
 }
 
 QAction *ChromeWindow::command(Command command) const
@@ -149,7 +146,7 @@ QMenu *ChromeWindow::menu(int index) const
     return m_menus.value(index);
 }
 
-QLabel *ChromeWindow::statusPanel(int index) const
+StatusPanel *ChromeWindow::statusPanel(int index) const
 {
     return m_panels.value(index);
 }
@@ -160,13 +157,13 @@ void ChromeWindow::fillStatusBar()
     const QString contact = QStringLiteral("联系方式： ") + displaySettings().contactEmail;
     if (m_panels.size() < 4)
         return;
-    m_panels[0]->setText(QStringLiteral("用户：%1(%2)").arg(u.id, u.name));
-    m_panels[1]->setText(QStringLiteral("权限：") + u.roleName);
+    m_panels[0]->setPanelText(QStringLiteral("用户：%1(%2)").arg(u.id, u.name));
+    m_panels[1]->setPanelText(QStringLiteral("权限：") + u.roleName);
     if (m_kind == WindowKind::MainFrame) {
-        m_panels[3]->setText(QStringLiteral("版本号：1.0.0.0 "));
-        m_panels[4]->setText(contact);
+        m_panels[3]->setPanelText(QStringLiteral("版本号：1.0.0.0 "));
+        m_panels[4]->setPanelText(contact);
     } else {
-        m_panels[3]->setText(contact);
+        m_panels[3]->setPanelText(contact);
     }
 }
 
@@ -201,7 +198,7 @@ void ChromeWindow::setClientSize(int width, int height)
 
 void ChromeWindow::updateClock()
 {
-    if (QLabel *p = statusPanel(2))
+    if (StatusPanel *p = statusPanel(2))
         p->setText(clockText(QTime::currentTime()));
 }
 

@@ -11,6 +11,7 @@
 // failure guard so that the menu steps still apply after a failure.
 #include "shell/command.h"
 #include "shell/windowkind.h"
+#include "widgets/statuspanel.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -32,7 +33,7 @@ public:
     QAction *command(Command command) const;
     // The five menus (0..4).
     QMenu *menu(int index) const;
-    QLabel *statusPanel(int index) const;
+    StatusPanel *statusPanel(int index) const;
 
     // Windows with tabs select the one given by their opener.
     virtual void selectTab(int index) { Q_UNUSED(index); }
@@ -58,7 +59,7 @@ private:
     WindowKind m_kind;
     QVector<QMenu *> m_menus;
     QVector<QAction *> m_commands;  // index 0 = position 1
-    QVector<QLabel *> m_panels;
+    QVector<StatusPanel *> m_panels;
     QTimer *m_clockTimer = nullptr;
 };
 

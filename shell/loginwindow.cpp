@@ -1,5 +1,6 @@
 #include "shell/loginwindow.h"
 
+#include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
@@ -11,6 +12,7 @@
 #include "shell/statements.h"
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
+#include "widgets/statuspanel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +32,16 @@ namespace {
 
 LoginWindow *s_login = nullptr;
 int s_fadeStepMs = 5;
+
+// A clear password of an older database: its CHAR columns padded the value
+// with blanks, which are not part of the password.
+QString withoutPadding(const QString &stored)
+{
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return stored.left(end);
+}
 
 }  // namespace
 
@@ -151,23 +163,15 @@ void LoginWindow::buildStatusBar()
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setSizeGripEnabled(false);
     status->setGeometry(0, 344 - 20, 470, 20);
-    auto addPanel = [status](int index, int width) {
-        auto *panel = new QLabel(status);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
-        panel->setFixedWidth(width);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        status->addWidget(panel);
-        return panel;
-    };
-    m_creditPanel = addPanel(0, 120);
-    m_clockPanel = addPanel(1, 122);
-    m_versionPanel = addPanel(2, 200);
+    m_creditPanel = new StatusPanel(status, QStringLiteral("StatusPanel0"), 120, false);
+    m_clockPanel = new StatusPanel(status, QStringLiteral("StatusPanel1"), 122, false);
+    m_versionPanel = new StatusPanel(status, QStringLiteral("StatusPanel2"), 200, true);  // takes the rest
 }
 
 void LoginWindow::fillStatusPanels()
 {
-    m_creditPanel->setText(displaySettings().credit);
-    m_versionPanel->setText(QStringLiteral("版本号：1.0.0") + displaySettings().versionNotice);
+    m_creditPanel->setPanelText(displaySettings().credit);
+    m_versionPanel->setPanelText(QStringLiteral("版本号：1.0.0") + displaySettings().versionNotice);
     updateClock();
 }
 
@@ -234,24 +238,44 @@ bool LoginWindow::findVerifiedAccount(const RoleTable &role)
     m_accountQuery->open();
     const QString passwordColumn = QString::fromUtf8(role.password);
     const QString typed = m_passwordField->text();
-    for (m_accountQuery->first(); !m_accountQuery->eof(); m_accountQuery->next())
-        if (passwords::verify(typed, m_accountQuery->text(passwordColumn)))
+    for (m_accountQuery->first(); !m_accountQuery->eof(); m_accountQuery->next()) {
+        const QString stored = m_accountQuery->text(passwordColumn);
+        if (passwords::verify(typed, passwords::isHash(stored) ? stored : withoutPadding(stored)))
             return true;
+    }
     return false;
 }
 
-// A legacy clear value is replaced by its hash on this successful login.
+// A legacy clear value is replaced by its hash on this successful login,
+// where the password column can hold a hash; an older database's narrow
+// column keeps the clear value (its tool `varnelo-admin upgrade` widens it).
 void LoginWindow::upgradeLegacyPassword(const RoleTable &role)
 {
     const QString stored = m_accountQuery->text(QString::fromUtf8(role.password));
     if (passwords::isHash(stored))
         return;
+    const QString hash = passwords::hash(m_passwordField->text());
+    if (!passwordColumnHolds(role, hash.size()))
+        return;
     Query upgrade;
     upgrade.setSql(QString::fromUtf8(shellsql::passwordUpgradeStatement(role.role)));
-    upgrade.bind(QStringLiteral("hash"), passwords::hash(m_passwordField->text()));
+    upgrade.bind(QStringLiteral("hash"), hash);
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
     upgrade.execute();
+}
+
+bool LoginWindow::passwordColumnHolds(const RoleTable &role, qsizetype length)
+{
+    if (Connection::instance().settings().driver == Driver::Sqlite)
+        return true;  // SQLite stores text of any length whatever the column declares
+    Query column;
+    column.setSql(QString::fromUtf8(shellsql::kPasswordColumnLength));
+    column.bind(QStringLiteral("table"), QString::fromUtf8(role.table));
+    column.bind(QStringLiteral("column"), QString::fromUtf8(role.password));
+    column.open();
+    const QString declared = column.rowCount() > 0 ? column.field(QStringLiteral("length")) : QString();
+    return declared.isEmpty() || declared.toLongLong() >= length;
 }
 
 void LoginWindow::readPermissions()

@@ -17,6 +17,7 @@ namespace varnelo {
 
 class Query;
 class LinkLabel;
+class StatusPanel;
 
 class LoginWindow : public QWidget {
     Q_OBJECT
@@ -50,6 +51,7 @@ private:
     bool authenticate();   // throws DbError; fills the record on success
     bool findVerifiedAccount(const RoleTable &role);
     void upgradeLegacyPassword(const RoleTable &role);
+    bool passwordColumnHolds(const RoleTable &role, qsizetype length);  // throws DbError
     void readPermissions();
     void resetInputs();
     void openPartnerSite();
@@ -63,9 +65,9 @@ private:
     QPushButton *m_loginButton = nullptr;
     QPushButton *m_resetButton = nullptr;
     LinkLabel *m_partnerLink = nullptr;
-    QLabel *m_creditPanel = nullptr;
-    QLabel *m_clockPanel = nullptr;
-    QLabel *m_versionPanel = nullptr;
+    StatusPanel *m_creditPanel = nullptr;
+    StatusPanel *m_clockPanel = nullptr;
+    StatusPanel *m_versionPanel = nullptr;
     QTimer *m_clockTimer = nullptr;
     Query *m_accountQuery = nullptr;
     Query *m_roleQuery = nullptr;

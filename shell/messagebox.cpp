@@ -28,6 +28,7 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const MessageRequest &r
     if (handler())
         return handler()(r);
     QMessageBox box(r.icon, r.title, r.text, r.buttons, parent);
+    box.setTextFormat(Qt::PlainText);  // a name or a server's text is never markup
     if (r.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(r.defaultButton);
     if (r.systemModal)

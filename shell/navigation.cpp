@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace varnelo {
 
@@ -24,11 +25,27 @@ void centreOnScreen(QWidget *window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
+// A window opened without modality while a modal window is open belongs to
+// that modal window (its transient child): the modal window then does not
+// block it, so it is usable at once, while every window below the modal one
+// stays blocked.
+static void attachToActiveModalWindow(QWidget *window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == window)
+        return;
+    window->winId();  // creates the window's QWindow
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(modal->windowHandle());
+}
+
 void showWindow(QWidget *window, bool modal)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (modal)
         window->setWindowModality(Qt::ApplicationModal);
+    else
+        attachToActiveModalWindow(window);
     centreOnScreen(window);
     window->show();
     window->raise();
@@ -59,7 +76,25 @@ void resetProgramExiting()
     s_exiting = false;
 }
 
-// Closes (and so deletes) every top-level window but the login window. The
+// The program's own windows: top-level widgets without a parent widget. The
+// other top-level widgets (a combo box's list, a menu, a tool tip, a message
+// box) belong to a widget that holds on to them and deletes them itself.
+static bool isProgramWindow(QWidget *w)
+{
+    if (!w->isWindow() || w->parentWidget())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Closes (and so deletes) every window of the program but the ones given. The
 // windows' own closing questions are skipped while this runs.
 static void closeAllBut(QWidget *keep, QWidget *keepToo = nullptr)
 {
@@ -68,7 +103,7 @@ static void closeAllBut(QWidget *keep, QWidget *keepToo = nullptr)
     // Closing one window may close others, so take guarded pointers first.
     QList<QPointer<QWidget>> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != keep && w != keepToo && w->isWindow())
+        if (w != keep && w != keepToo && isProgramWindow(w))
             windows << w;
     for (const QPointer<QWidget> &w : windows) {
         if (!w)

@@ -21,11 +21,14 @@ void setWindowFactory(WindowFactory factory);
 QWidget *openWindow(WindowKind kind, bool modal, int tab = -1);
 // Every window opens centred on its screen.
 void centreOnScreen(QWidget *window);
-// Shows an already created window the same way.
+// Shows an already created window the same way. A window shown without
+// modality while a modal window is open becomes that window's transient child,
+// so that it responds at once; the windows below the modal one stay blocked.
 void showWindow(QWidget *window, bool modal);
 
-// Logout: closes every window the user opened (all top-level windows but the
-// login window and the one given), without their questions.
+// Logout: closes every window the user opened (the windows without a parent
+// widget, but the login window and the one given), without their questions.
+// Popups, menus, tool tips and boxes stay with the widgets that own them.
 void closeUserWindows(QWidget *except = nullptr);
 
 // 系统退出: ends the program at once; every window goes, no question is asked.

@@ -5,13 +5,16 @@
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
 #include "home/teacherhomewindow.h"
+#include "data/passwords.h"
 #include "records/changepassworddialog.h"
 #include "selection/selectionhubwindow.h"
+#include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
 #include "widgets/linklabel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QGroupBox>
@@ -31,6 +34,9 @@ namespace {
 
 const QString kStudentId = QStringLiteral("2006010101");
 const QString kTeacherId = QStringLiteral("1001");
+// The permission string varnelo-admin ships for 管理员: 教师管理 > 用户管理
+// (position 8) is on, the way to the administrator's change of password.
+const QString kShippedManagerPower = QStringLiteral("11100001001111");
 
 // Logs in the role of the home and opens it (on the tab given) as the menu would.
 HomeWindow *openHome(const QString &home, int tab = 0)
@@ -480,6 +486,44 @@ private slots:
         QCOMPARE(opened->windowModality(), Qt::NonModal);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(frame->isVisible());
+    }
+
+    // An administrator changes their own password: 教师管理 > 用户管理, the
+    // change-password button, the dialog; the new password is stored.
+    void administratorChangesOwnPasswordThroughTheMenus()
+    {
+        db->exec(QStringLiteral("UPDATE VOQ_Users SET Userpower=:a WHERE Usertype='Manager'"), {kShippedManagerPower});
+        db->addManager(QStringLiteral("admin"), QStringLiteral("王强"), QStringLiteral("admin123"));
+        auto *login = new LoginWindow;
+        login->show();
+        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("管理员"));
+        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("admin"));
+        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logpassword")), QStringLiteral("admin123"));
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        auto *frame = vt::topLevel<MainFrame>();
+        QVERIFY(frame);
+
+        QAction *command = frame->command(Command::TeacherAccount);
+        QVERIFY(command->isEnabled());
+        QVERIFY(frame->menu(2)->actions().contains(command));  // 教师管理 > 用户管理
+        frame->menu(2)->popup(frame->mapToGlobal(QPoint(0, 0)));
+        QTest::mouseClick(frame->menu(2), Qt::LeftButton, {}, frame->menu(2)->actionGeometry(command).center());
+        auto *home = qobject_cast<TeacherHomeWindow *>(QApplication::activeModalWidget());
+        QVERIFY(home);
+        QCOMPARE(tabs(home)->currentIndex(), 0);
+        vt::click(passwordButton(home));
+        auto *dialog = qobject_cast<ChangePasswordDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edname"))->text(), QStringLiteral("admin"));
+        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("admin123"));
+        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("n3w-Pass"));
+        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("n3w-Pass"));
+        boxes->clear();
+        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
+        const QString stored = db->scalar(QStringLiteral("SELECT Mpassword FROM VOQ_Managers WHERE Mno='admin'"));
+        QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"), stored));
+        QVERIFY(!passwords::verify(QStringLiteral("admin123"), stored));
     }
 
     void teacherPanelOpensRosterOverHome_data()

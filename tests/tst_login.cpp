@@ -163,6 +163,51 @@ private slots:
         QVERIFY(!stored.contains(QStringLiteral("old pass")));
     }
 
+    // A database filled by older tools: clear passwords in CHAR(10) columns
+    // (padded with blanks) or VARCHAR(20) columns, too narrow for a hash. The
+    // student logs in; the clear value becomes a hash only where the column
+    // can hold one (SQLite keeps any length), and stays as it is elsewhere.
+    void olderDatabaseClearPasswordLogsIn_data()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CHAR(10), padded") << "CHAR(10)" << "abc123    ";
+        QTest::newRow("VARCHAR(20)") << "VARCHAR(20)" << "abc123";
+    }
+
+    void olderDatabaseClearPasswordLogsIn()
+    {
+        QFETCH(QString, columnType);
+        QFETCH(QString, stored);
+        db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
+        db->exec(QStringLiteral("CREATE TABLE VOQ_Students (Sno VARCHAR(20) NOT NULL PRIMARY KEY, Sname VARCHAR(20), "
+                                "Scollege VARCHAR(40), Sspeciality VARCHAR(40), Syear VARCHAR(10), Sclass VARCHAR(10), "
+                                "Ssex VARCHAR(4), Sage INTEGER, Spassword %1)").arg(columnType));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Students VALUES ('2009010101', '李明', '计算机学院', '软件工程', "
+                                "'2009', '1', '男', 19, :a)"), {stored});
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students")), stored);
+
+        fill(QStringLiteral("学生"), QStringLiteral("2009010101"), QStringLiteral("abc123"));
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(vt::user().id, QStringLiteral("2009010101"));
+        QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("1"));
+        const QString after = db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students"));
+        if (vt::onPostgres())
+            QCOMPARE(after, stored);  // too narrow for a hash: kept as it was
+        else
+            QVERIFY(passwords::isHash(after) && passwords::verify(QStringLiteral("abc123"), after));
+
+        // A wrong password is still refused, blanks or not.
+        auto *frame = vt::topLevel<MainFrame>();
+        frame->close();
+        vt::settle();
+        boxes->clear();
+        fill(QStringLiteral("学生"), QStringLiteral("2009010101"), QStringLiteral("abc12"));
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+    }
+
     void missingRoleRowDisablesEveryCommand()
     {
         db->exec(QStringLiteral("DELETE FROM VOQ_Users WHERE Usertype='Teacher'"));

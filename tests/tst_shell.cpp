@@ -1,6 +1,11 @@
 // Shared chrome, main frame, logout, program exit, About box, the message
-// route's shorthands, image buttons.
+// route's shorthands, image buttons, modality through the window system.
 // VARNELO_DB_SUITE
+#include "app/startup.h"
+#include "data/settings.h"
+#include "grades/scorequerywindow.h"
+#include "home/studenthomewindow.h"
+#include "selection/selectionhubwindow.h"
 #include "shell/aboutbox.h"
 #include "shell/chrome.h"
 #include "shell/loginwindow.h"
@@ -10,15 +15,20 @@
 #include "support/fixture.h"
 #include "widgets/imagebutton.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace varnelo;
 
@@ -44,6 +54,143 @@ QLineEdit *accountField(LoginWindow *login) { return login->findChild<QLineEdit 
 QLineEdit *passwordField(LoginWindow *login) { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
 QPushButton *loginButton(LoginWindow *login) { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
 
+// Input through the window system: the events go to the widget's window
+// (its QWindow) as a mouse or keyboard would send them, so Qt's modal
+// blocking applies, and popups (lists, menus) open as real windows.
+void clickThroughWindow(QWidget *widget, const QPoint &position)
+{
+    QVERIFY(widget);
+    QWidget *window = widget->window();
+    QVERIFY(window->windowHandle());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, position));
+}
+void clickThroughWindow(QWidget *widget)
+{
+    QVERIFY(widget);
+    clickThroughWindow(widget, widget->rect().center());
+}
+void keyThroughWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+// Clicks into the field, selects what it holds and types over it (ASCII).
+void typeThroughWindow(QLineEdit *field, const QString &text)
+{
+    clickThroughWindow(field);
+    keyThroughWindow(field->window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(field->window()->windowHandle(), c.toLatin1());
+    QCOMPARE(field->text(), text);
+}
+// Opens the list with a click and picks the item with the arrow keys and Enter.
+void chooseThroughWindow(QComboBox *box, const QString &item)
+{
+    clickThroughWindow(box);
+    QWidget *list = box->view()->window();
+    QVERIFY2(list->isVisible(), "the list did not open");
+    const int target = box->findText(item);
+    QVERIFY(target >= 0);
+    while (box->view()->currentIndex().row() < target)
+        keyThroughWindow(list, Qt::Key_Down);
+    while (box->view()->currentIndex().row() > target)
+        keyThroughWindow(list, Qt::Key_Up);
+    keyThroughWindow(list, Qt::Key_Return);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(box->currentText(), item);
+}
+// The menu of the window's menu bar that holds the command.
+QMenu *menuHolding(ChromeWindow *window, QAction *command)
+{
+    for (int m = 0; m < 5; ++m)
+        if (window->menu(m)->actions().contains(command))
+            return window->menu(m);
+    return nullptr;
+}
+// Clicks the menu's title in the menu bar; true when the menu opened.
+bool openMenuThroughWindow(ChromeWindow *window, QMenu *menu)
+{
+    QMenuBar *bar = window->menuBar();
+    clickThroughWindow(bar, bar->actionGeometry(menu->menuAction()).center());
+    return menu->isVisible();
+}
+// Chooses a command as a user does: a click on its menu, then on the command.
+void chooseCommandThroughMenus(ChromeWindow *window, Command command)
+{
+    QAction *action = window->command(command);
+    QMenu *menu = menuHolding(window, action);
+    QVERIFY(menu);
+    QVERIFY2(openMenuThroughWindow(window, menu), qPrintable(menu->title()));
+    clickThroughWindow(menu, menu->actionGeometry(action).center());
+    QVERIFY(!menu->isVisible());
+}
+// The close box of a window (through the window system, questions included).
+void closeThroughWindow(QWidget *window)
+{
+    QVERIFY(window->windowHandle());
+    window->windowHandle()->close();
+    vt::settle();
+}
+
+// Pixels of a strong red in what the widget shows.
+int redPixels(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                ++count;
+        }
+    return count;
+}
+
+// True when the panel shows the whole text, none of it cut off; or, when the
+// bar has no more room, the text shortened with "…" and whole in the tool tip.
+bool showsWholeText(StatusPanel *panel, const QString &text)
+{
+    const int indent = panel->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    const int room = panel->contentsRect().width() - indent;
+    const QFontMetrics metrics = panel->fontMetrics();
+    if (panel->text() == text)
+        return panel->toolTip().isEmpty() && metrics.horizontalAdvance(text) <= room;
+    const int barEnd = panel->parentWidget()->contentsRect().right();
+    return panel->text().endsWith(QChar(0x2026)) && panel->toolTip() == text
+           && metrics.horizontalAdvance(panel->text()) <= room && panel->geometry().right() >= barEnd - 4;
+}
+
+// Runs the real message box of the message route (no script) and answers it
+// with its first button; returns what the user saw: the text's format and the
+// buttons' texts.
+struct ShownBox {
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QStringList buttons;
+};
+ShownBox showRealBox(const std::function<void()> &show)
+{
+    // An earlier test that ended the program (系统退出, closing the login
+    // window) leaves Qt returning at once from every nested event loop, the
+    // box's too, until the application's own loop has run again.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ShownBox seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = vt::topLevel<QMessageBox>();
+        if (!box)
+            return;
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        seen.format = label ? label->textFormat() : Qt::AutoText;
+        seen.text = label ? label->text() : QString();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttons << b->text();
+        seen.buttons.sort();
+        box->buttons().first()->click();
+    });
+    show();
+    return seen;
+}
+
 }  // namespace
 
 class TestShell : public QObject {
@@ -68,8 +215,24 @@ class TestShell : public QObject {
         return db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {role});
     }
 
+    // Logs in through the window system: the role chosen from the opened
+    // list, account and password typed, 登录 clicked. Returns the new frame.
+    MainFrame *loginThroughWindow(LoginWindow *login, const QString &role, const QString &account,
+                                  const QString &password)
+    {
+        chooseThroughWindow(roleBox(login), role);
+        typeThroughWindow(accountField(login), account);
+        typeThroughWindow(passwordField(login), password);
+        clickThroughWindow(loginButton(login));
+        return vt::topLevel<MainFrame>();
+    }
+
 private slots:
-    void initTestCase() { vt::initTestProcess(); }
+    void initTestCase()
+    {
+        vt::initTestProcess();
+        QVERIFY(installQtTranslations());  // as the program does at start-up
+    }
 
     void init()
     {
@@ -81,6 +244,7 @@ private slots:
                        QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"));
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件教研室"));
+        db->addManager(QStringLiteral("admin"), QStringLiteral("王强"));
     }
 
     void cleanup()
@@ -165,8 +329,10 @@ private slots:
         QCOMPARE(frame->statusPanel(3)->text(), QStringLiteral("版本号：1.0.0.0 "));
         QVERIFY(frame->statusPanel(4)->text().startsWith(QStringLiteral("联系方式： ")));
         const int widths[] = {175, 90, 130, 125, 150};
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(frame->statusPanel(i)->width(), widths[i]);
+        QVERIFY(frame->statusPanel(4)->width() >= widths[4]);  // the last panel takes the rest of the bar
+        QVERIFY(frame->statusPanel(4)->geometry().right() < frame->statusBar()->width());
         QCOMPARE(frame->minimumSize(), frame->maximumSize());
         QCOMPARE(frame->width(), 784);
     }
@@ -278,6 +444,179 @@ private slots:
         QVERIFY(second);
         QCOMPARE(second->statusPanel(0)->text(), QStringLiteral("用户：1001(李娜)"));
         QCOMPARE(second->statusPanel(1)->text(), QStringLiteral("权限：教师"));
+    }
+
+    // One desk, two people: the first logs in and out, the second logs in as
+    // another role, opens windows through the menus and closes them, logs
+    // out, and the program is closed; all through the window system (lists
+    // and menus open as real popups), as a mouse and keyboard would do it.
+    void logoutLoginCycleThroughTheWindowSystem_data()
+    {
+        QTest::addColumn<QStringList>("first");   // role, account, password
+        QTest::addColumn<QStringList>("second");  // role, account, password, role code
+        QTest::addColumn<QList<int>>("commands");  // chosen by the second user
+        QTest::addColumn<QStringList>("opened");   // object names of the windows they open
+        const QStringList student{QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"),
+                                  QStringLiteral("Student")};
+        const QStringList teacher{QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("123456"),
+                                  QStringLiteral("Teacher")};
+        const QStringList manager{QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"),
+                                  QStringLiteral("Manager")};
+        QTest::newRow("student, then teacher")
+            << student << teacher
+            << QList<int>{int(Command::TeacherAccount), int(Command::Roster), int(Command::About)}
+            << QStringList{QStringLiteral("Form12"), QStringLiteral("Form13"), QStringLiteral("AboutBox")};
+        QTest::newRow("teacher, then manager")
+            << teacher << manager << QList<int>{int(Command::AllStudents), int(Command::AllTeachers)}
+            << QStringList{QStringLiteral("Form5"), QStringLiteral("Form4")};
+        QTest::newRow("manager, then student")
+            << manager << student
+            << QList<int>{int(Command::StudentInformation), int(Command::CourseSelection), int(Command::ScoreQuery)}
+            << QStringList{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form6")};
+    }
+
+    void logoutLoginCycleThroughTheWindowSystem()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QList<int>, commands);
+        QFETCH(QStringList, opened);
+        auto *login = new LoginWindow;
+        login->show();
+
+        MainFrame *frame = loginThroughWindow(login, first[0], first[1], first[2]);
+        QVERIFY2(frame, qPrintable(boxes->texts().join(QLatin1Char('/'))));
+        closeThroughWindow(frame);  // the close box: the logout question, answered 是
+        QVERIFY(!vt::topLevel<MainFrame>());
+        QVERIFY(login->isVisible());
+        QCOMPARE(roleState(first[3]), QStringLiteral("0"));
+
+        // The next person uses the login window the first one left.
+        frame = loginThroughWindow(login, second[0], second[1], second[2]);
+        QVERIFY2(frame, qPrintable(boxes->texts().join(QLatin1Char('/'))));
+        QCOMPARE(vt::user().roleCode(), second[3]);
+        QCOMPARE(roleState(second[3]), QStringLiteral("1"));
+        for (int i = 0; i < commands.size(); ++i) {
+            chooseCommandThroughMenus(frame, Command(commands[i]));
+            QWidget *window = QApplication::activeModalWidget();
+            QVERIFY2(window && window->isVisible(), qPrintable(opened[i]));
+            QCOMPARE(window->objectName(), opened[i]);
+            closeThroughWindow(window);
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        }
+        boxes->clear();
+        closeThroughWindow(frame);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("将注销登录，确定继续？")});
+        QVERIFY(!vt::topLevel<MainFrame>());
+        QCOMPARE(roleState(second[3]), QStringLiteral("0"));
+
+        // The login window still works: its list opens and closes again.
+        chooseThroughWindow(roleBox(login), first[0]);
+        closeThroughWindow(login);  // the program's closing question, answered 是
+        QCOMPARE(boxes->last(), QStringLiteral("确认要退出本系统吗?"));
+        QVERIFY(!login->isVisible());
+    }
+
+    // A window opened without modality while a modal window is open responds at
+    // once; the windows below the modal one still do not. Clicks go through
+    // the window system, where modal blocking applies.
+    void windowOpenedWithoutModalityOverAModalOneResponds()
+    {
+        vt::setUser(QStringLiteral("Student"), QStringLiteral("2006010101"), QStringLiteral("张伟"));
+        auto *frame = qobject_cast<MainFrame *>(openWindow(WindowKind::MainFrame, false));
+        QVERIFY(frame);
+        chooseCommandThroughMenus(frame, Command::CourseSelection);  // the hub, modal
+        auto *hub = qobject_cast<SelectionHubWindow *>(QApplication::activeModalWidget());
+        QVERIFY(hub);
+        chooseCommandThroughMenus(hub, Command::StudentAccount);  // a student home over it, modal
+        auto *home = qobject_cast<StudentHomeWindow *>(QApplication::activeModalWidget());
+        QVERIFY(home);
+        clickThroughWindow(home->findChild<QWidget *>(QStringLiteral("Image11")));  // 查询系统: leaves the home
+        vt::settle();
+        QVERIFY(!vt::topLevel<StudentHomeWindow>());
+        auto *query = vt::topLevel<ScoreQueryWindow>();
+        QVERIFY(query);
+        QCOMPARE(query->windowModality(), Qt::NonModal);
+        QCOMPARE(QApplication::activeModalWidget(), hub);
+
+        // The score query takes a click on its menu bar.
+        QVERIFY(openMenuThroughWindow(query, query->menu(4)));
+        keyThroughWindow(query->menu(4), Qt::Key_Escape);
+        QVERIFY(!query->menu(4)->isVisible());
+        // The hub, modal, too.
+        QVERIFY(openMenuThroughWindow(hub, hub->menu(4)));
+        keyThroughWindow(hub->menu(4), Qt::Key_Escape);
+        // The frame below the hub does not.
+        QVERIFY(!openMenuThroughWindow(frame, frame->menu(4)));
+        QVERIFY(frame->isVisible());
+    }
+
+    // A name is shown as the characters it holds: no markup in the status
+    // panels, the captions or the message boxes.
+    void namesAreShownAsPlainText()
+    {
+        const QString name = QStringLiteral("<font color=red>张伟</font>[2009010101]<font size=1 color=#efefef>");
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname=:a WHERE Sno='2006010101'"), {name});
+        loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
+        auto *frame = vt::topLevel<MainFrame>();
+        QVERIFY(frame);
+        auto *home = qobject_cast<ChromeWindow *>(openWindow(WindowKind::StudentHome, false));
+        QVERIFY(home);
+        QCOMPARE(home->windowTitle(), QStringLiteral("欢迎您登录—") + name);
+        for (ChromeWindow *window : {static_cast<ChromeWindow *>(frame), home}) {
+            StatusPanel *panel = window->statusPanel(0);
+            QCOMPARE(panel->panelText(), QStringLiteral("用户：2006010101(%1)").arg(name));
+            QCOMPARE(redPixels(panel), 0);
+            // The characters themselves (shortened, with the whole text in the tool tip).
+            QVERIFY2(panel->text().startsWith(QStringLiteral("用户：2006010101(<font")), qPrintable(panel->text()));
+            QCOMPARE(panel->toolTip(), panel->panelText());
+        }
+        boxes.reset();  // the real box
+        const ShownBox shown = showRealBox([&] { inform(frame, name); });
+        QCOMPARE(shown.format, Qt::PlainText);
+        QCOMPARE(shown.text, name);
+        boxes = std::make_unique<vt::MessageScript>();
+    }
+
+    // Qt's own texts are Chinese: the buttons of the message boxes read 是,
+    // 否 and 确定 (with their keyboard letters).
+    void messageBoxButtonsAreChinese()
+    {
+        boxes.reset();  // the real boxes
+        const ShownBox question = showRealBox([] { askYesNo(nullptr, QStringLiteral("确定退出？")); });
+        const ShownBox notice = showRealBox([] { inform(nullptr, QStringLiteral("登录成功!")); });
+        boxes = std::make_unique<vt::MessageScript>();
+        QCOMPARE(question.buttons, (QStringList{QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
+        QCOMPARE(notice.buttons, QStringList{QStringLiteral("确定")});
+    }
+
+    // The contact address in the last panel of every status bar is read whole.
+    void contactAddressIsNotCutOff_data()
+    {
+        QTest::addColumn<int>("kind");
+        const QList<QPair<const char *, WindowKind>> windows = {
+            {"main frame", WindowKind::MainFrame},      {"student home", WindowKind::StudentHome},
+            {"teacher home", WindowKind::TeacherHome},  {"hub", WindowKind::Hub},
+            {"compulsory", WindowKind::Compulsory},     {"limited elective", WindowKind::Limited},
+            {"public elective", WindowKind::Public},    {"physical education", WindowKind::PhysicalEducation},
+            {"student records", WindowKind::StudentRecords}, {"teacher records", WindowKind::TeacherRecords},
+            {"score query", WindowKind::ScoreQuery},    {"roster", WindowKind::Roster}};
+        for (const auto &[name, kind] : windows)
+            QTest::newRow(name) << int(kind);
+    }
+
+    void contactAddressIsNotCutOff()
+    {
+        QFETCH(int, kind);
+        vt::setUser(QStringLiteral("Student"), QStringLiteral("2006010101"), QStringLiteral("张伟"));
+        auto *window = qobject_cast<ChromeWindow *>(openWindow(WindowKind(kind), false));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int last = kind == int(WindowKind::MainFrame) ? 4 : 3;
+        const QString contact = QStringLiteral("联系方式： ") + displaySettings().contactEmail;
+        QVERIFY2(showsWholeText(window->statusPanel(last), contact),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(window->statusPanel(last)->text()).arg(window->statusPanel(last)->width())));
+        QVERIFY(window->statusPanel(last)->geometry().right() < window->statusBar()->width());
     }
 
     void aboutBox()

@@ -47,6 +47,7 @@ ImageButton::ImageButton(QWidget *parent, const QPoint &pos, const QString &pict
 
     m_caption = new QLabel(caption, box);
     m_caption->setObjectName(captionName);
+    m_caption->setTextFormat(Qt::PlainText);
     m_caption->setFont(pixelFont(QStringLiteral("宋体"), 15));
     m_caption->adjustSize();  // the caption covers its text only, the rest is picture
     m_caption->move(2 + (124 - m_caption->width()) / 2, 3 + (32 - m_caption->height()) / 2);

@@ -8,6 +8,7 @@ namespace varnelo {
 
 LinkLabel::LinkLabel(const QString &text, const QColor &color, QWidget *parent) : QLabel(text, parent), m_color(color)
 {
+    setTextFormat(Qt::PlainText);  // a caption from the settings is never markup
     setCursor(Qt::PointingHandCursor);
     setLook(false);
 }
