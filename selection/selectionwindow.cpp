@@ -271,18 +271,66 @@ bool SelectionWindow::confirmDeletion(const QString &question)
            == QMessageBox::Yes;
 }
 
+QString SelectionWindow::alreadyChosenText()
+{
+    return QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！");
+}
+
+QString SelectionWindow::gradedChangeText()
+{
+    return QStringLiteral("该课程已有成绩，不能更改选择!");
+}
+
+QString SelectionWindow::gradedDeletionText()
+{
+    return QStringLiteral("该课程已有成绩，不能退选!");
+}
+
+SelectionWindow::Enrolment SelectionWindow::readEnrolment()
+{
+    m_enrolmentQuery->open();
+    if (m_enrolmentQuery->rowCount() == 0)
+        return {};
+    return {true, !m_enrolmentQuery->field(QStringLiteral("Tno")).isEmpty(),
+            !m_enrolmentQuery->field(QStringLiteral("Sscore")).isEmpty()};
+}
+
+SelectionWindow::Enrolment SelectionWindow::enrolmentNamed(const QString &courseName)
+{
+    m_enrolmentQuery->setSql(selection::enrolmentOfCourseNamed);
+    selection::bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
+    selection::bindTerm(*m_enrolmentQuery, m_term);
+    return readEnrolment();
+}
+
+SelectionWindow::Enrolment SelectionWindow::enrolmentOf(const QString &course)
+{
+    m_enrolmentQuery->setSql(selection::enrolmentOfCourse);
+    selection::bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("course"), course);
+    selection::bindTerm(*m_enrolmentQuery, m_term);
+    return readEnrolment();
+}
+
 void SelectionWindow::changeListedCourse(const QString &question, const QString &sql)
 {
     const int row = actedRow(m_coursesGrid);
     if (row < 0)
         return;
+    const QString courseName = valueAt(m_listingQuery, row, QStringLiteral("课程名称"));
+    if (enrolmentNamed(courseName).graded) {
+        showRefusal(gradedDeletionText());
+        return;
+    }
     if (!confirmDeletion(question))
         return;
     m_enrolmentQuery->setSql(sql);
     selection::bindStudent(*m_enrolmentQuery, m_student);
-    m_enrolmentQuery->bind(QStringLiteral("courseName"), valueAt(m_listingQuery, row, QStringLiteral("课程名称")));
+    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     selection::bindTerm(*m_enrolmentQuery, m_term);
-    m_enrolmentQuery->execute();
+    if (m_enrolmentQuery->execute() == 0 && enrolmentNamed(courseName).graded)
+        showRefusal(gradedDeletionText());
     refreshGrids();
 }
 

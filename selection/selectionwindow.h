@@ -9,6 +9,9 @@
 // does, what 确定 lists, and how 选择 and 删除 change the enrolment rows.
 // Whatever a term choice changes, the student's listing, once shown, always
 // shows the window's term: 选择 and 删除 act on the rows the student sees.
+//
+// The windows list, choose and remove only a student's regular enrolment
+// rows, and never clear, remove or choose again a row that holds a score.
 #include "data/student.h"
 #include "data/term.h"
 #include "shell/chrome.h"
@@ -84,10 +87,27 @@ protected:
     // question too), titled 提示.
     void showRefusal(const QString &text);
     bool confirmDeletion(const QString &question);
-    // 删除 on the student's listing: after the question, runs the statement
-    // on the acted row's course of the window's term (:student, :courseName,
-    // :year, :semester) and lists again.
+    // 删除 on the student's listing: refused when the course holds a score;
+    // otherwise, after the question, runs the statement on the acted row's
+    // course of the window's term (:student, :courseName, :year, :semester)
+    // and lists again. The statement itself spares a graded row: when it
+    // changes nothing because the row was graded meanwhile, the student is told.
     void changeListedCourse(const QString &question, const QString &sql);
+
+    // The student's regular enrolment row of a course in the window's term,
+    // read afresh (by course name, or by course number).
+    struct Enrolment {
+        bool exists = false;
+        bool hasTeacher = false;
+        bool graded = false;  // holds a score
+    };
+    Enrolment enrolmentNamed(const QString &courseName);
+    Enrolment enrolmentOf(const QString &course);
+
+    // The refusals of the windows.
+    static QString alreadyChosenText();  // a second choice of a chosen course
+    static QString gradedChangeText();   // a graded course chosen again
+    static QString gradedDeletionText(); // a graded course deleted
 
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +132,7 @@ private:
     void addPopup(QTableView *grid, const QString &menuName, const QString &commandName, const QString &command,
                     const QString &cancelName, void (SelectionWindow::*handler)());
     static bool isTyping(const QKeyEvent *key);
+    Enrolment readEnrolment();  // the state of the row m_enrolmentQuery has just been given
 
     const QString m_listingSql;
     QFrame *m_band = nullptr;

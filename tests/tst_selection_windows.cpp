@@ -1,0 +1,173 @@
+// What the four course selection windows share, one table row per window.
+// A graded choice is kept: neither deleted nor chosen again, also when
+// another desk grades it meanwhile.
+// VARNELO_DB_SUITE
+#include "selection/compulsoryselectionwindow.h"
+#include "selection/limitedelectivewindow.h"
+#include "selection/physicaleducationwindow.h"
+#include "selection/publicelectivewindow.h"
+#include "tst_selection_fixture.h"
+
+#include <QApplication>
+
+using namespace varnelo;
+using seed::Me;
+
+namespace {
+
+enum Kind { Compulsory, Limited, Public, Physical };
+
+QString gradedDeletion()
+{
+    return QStringLiteral("该课程已有成绩，不能退选!");
+}
+
+QString gradedChange()
+{
+    return QStringLiteral("该课程已有成绩，不能更改选择!");
+}
+
+// Clicks the offering of the course with the teacher (the compulsory
+// window's offerings have the teacher in column 1, the others in column 2).
+void clickOffering(QTableView *grid, int kind, const QString &course, const QString &teacher)
+{
+    const int teacherColumn = kind == Compulsory ? 1 : 2;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 0).data().toString() == course
+            && grid->model()->index(r, teacherColumn).data().toString() == teacher) {
+            vt::clickCell(grid, r);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
+}
+
+}  // namespace
+
+class TestSelectionWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    QStringList othersBefore;
+
+    seed::Ui open(int kind)
+    {
+        QWidget *w = nullptr;
+        switch (kind) {
+        case Compulsory: w = new CompulsorySelectionWindow; break;
+        case Limited: w = new LimitedElectiveWindow; break;
+        case Public: w = new PublicElectiveWindow; break;
+        default: w = new PhysicalEducationWindow; break;
+        }
+        w->show();
+        QApplication::setActiveWindow(w);  // the keys a test sends go to the window's focus
+        return {w};
+    }
+
+private slots:
+    void initTestCase() { vt::initTestProcess(); }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        seed::school(*db);
+        seed::loginAsMe();
+        othersBefore = seed::othersRows(*db);
+    }
+
+    void cleanup()
+    {
+        const QStringList others = seed::othersRows(*db);
+        vt::closeAllWindows();
+        boxes.reset();
+        db.reset();
+        QCOMPARE(others, othersBefore);
+    }
+
+    // A choice that holds a score is neither deleted (cleared) nor chosen
+    // again. Another desk grades the choice while the student reads the
+    // question of 删除: the statement spares the graded row and the student
+    // is told. Once graded, 删除 is refused before the question, and another
+    // offering (of the course, or another PE course) is refused too.
+    void gradedChoiceIsKept_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("course");      // Cno of the student's choice in 2008/2009(1)
+        QTest::addColumn<QString>("courseName");
+        QTest::addColumn<QStringList>("choice");  // Tno, Tname, Clno, Clname
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("otherName");   // the offering chosen afterwards
+        QTest::addColumn<QString>("otherTeacher");
+        const QString compulsoryQuestion = QStringLiteral("确定删除记录，重新选择 ?");
+        const QString electiveQuestion = QStringLiteral("确定删除记录?");
+        QTest::newRow("compulsory") << int(Compulsory) << "C101" << "高等数学"
+                                    << QStringList{"1001", "李娜", "R1", "一教A101"} << compulsoryQuestion << "高等数学"
+                                    << "赵强";
+        QTest::newRow("limited") << int(Limited) << "C201" << "软件测试" << QStringList{"1001", "李娜", "R1", "一教A101"}
+                                 << electiveQuestion << "软件测试" << "赵强";
+        QTest::newRow("public") << int(Public) << "C301" << "音乐欣赏" << QStringList{"2001", "陈静", "R2", "二教B202"}
+                                << electiveQuestion << "音乐欣赏" << "赵强";
+        QTest::newRow("physical") << int(Physical) << "C401" << "篮球" << QStringList{"3001", "刘洋", "", ""}
+                                  << electiveQuestion << "游泳" << "刘洋";
+    }
+
+    void gradedChoiceIsKept()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, course);
+        QFETCH(QString, courseName);
+        QFETCH(QStringList, choice);
+        QFETCH(QString, question);
+        QFETCH(QString, otherName);
+        QFETCH(QString, otherTeacher);
+        seed::enrol(*db, Me, course.toLatin1().constData(), "2008/2009", 1, choice[0].toUtf8().constData(),
+                    choice[1].toUtf8().constData(), choice[2].toUtf8().constData(), choice[3].toUtf8().constData());
+        seed::Ui ui = open(kind);
+        ui.pressOk();
+        QCOMPARE(ui.courseNames().count(courseName), 1);
+
+        // The teacher's desk grades the course while the question is open.
+        QList<MessageRequest> shown;
+        QStringList graded;
+        setMessageHandler([&](const MessageRequest &box) {
+            shown << box;
+            if (!(box.buttons & QMessageBox::Yes))
+                return QMessageBox::Ok;
+            db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=94 WHERE Sno=:a AND Cno=:b"), {Me, course});
+            graded = seed::rowsOf(*db, Me);
+            return QMessageBox::Yes;
+        });
+        seed::Ui::clickRow(ui.courses(), courseName);
+        ui.remove();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, question);
+        QCOMPARE(shown[1].text, gradedDeletion());
+        QCOMPARE(shown[1].title, QStringLiteral("提示"));
+        QCOMPARE(shown[1].icon, QMessageBox::Information);
+        QVERIFY(graded.contains(QStringLiteral("%1|%2|2008/2009|1|94|1").arg(course, choice.join(QLatin1Char('|')))));
+        QCOMPARE(seed::rowsOf(*db, Me), graded);
+        QCOMPARE(ui.courseNames().count(courseName), 1);
+
+        // Graded: refused before the question; another offering is refused too.
+        boxes.reset();
+        boxes = std::make_unique<vt::MessageScript>();
+        seed::Ui::clickRow(ui.courses(), courseName);
+        ui.remove();
+        QCOMPARE(boxes->texts(), QStringList{gradedDeletion()});
+        if (kind == Compulsory)
+            seed::Ui::clickRow(ui.courses(), courseName);  // lists the course's offerings
+        else
+            ui.pressOk();
+        clickOffering(ui.offerings(), kind, otherName, otherTeacher);
+        ui.choose();
+        QCOMPARE(boxes->texts(), (QStringList{gradedDeletion(), gradedChange()}));
+        QCOMPARE(boxes->shown().last().title, QStringLiteral("提示"));
+        QCOMPARE(seed::rowsOf(*db, Me), graded);
+        QCOMPARE(ui.courseNames().count(courseName), 1);
+    }
+
+};
+
+QTEST_MAIN(TestSelectionWindows)
+#include "tst_selection_windows.moc"
