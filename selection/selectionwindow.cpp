@@ -11,9 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -115,22 +113,16 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     termCaption->setObjectName(QStringLiteral("Label3"));
     termCaption->setGeometry(termBoxX - 86, 16, 84, 18);
 
+    // A list without an editor: no key, paste, drop or input method puts a
+    // text into it, so the term it shows is the one the window uses. Every
+    // choice, by mouse or by keyboard (arrows, Alt+Down and Enter, typing
+    // the start of a term), is reported by activated.
     m_termBox = new QComboBox(group);
     m_termBox->setObjectName(QStringLiteral("ComboBox1"));
     m_termBox->setGeometry(termBoxX, 13, 120, 24);
-    m_termBox->setEditable(true);
-    m_termBox->setInsertPolicy(QComboBox::NoInsert);
+    m_termBox->setEditable(false);
     m_termBox->addItems(standardTerms());
-    m_termBox->setCurrentIndex(-1);
-    m_termBox->setEditText(QStringLiteral("2008/2009(1)"));
-    // The term changes only by a choice from the list: the edit part neither
-    // takes keys nor picks an item when it loses focus or gets Enter.
-    QLineEdit *edit = m_termBox->lineEdit();
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
-    disconnect(edit, SIGNAL(editingFinished()), m_termBox, nullptr);
-    disconnect(edit, SIGNAL(returnPressed()), m_termBox, nullptr);
-    m_termBox->installEventFilter(this);
-    edit->installEventFilter(this);
+    m_termBox->setCurrentIndex(m_termBox->findText(QStringLiteral("2008/2009(1)")));
     connectGuarded(m_termBox, &QComboBox::activated, this, &SelectionWindow::onTermChosen);
 
     m_listButton = new QPushButton(QStringLiteral("确定"), group);
@@ -176,19 +168,6 @@ void SelectionWindow::resizeEvent(QResizeEvent *event)
     ChromeWindow::resizeEvent(event);
     if (m_band && centralWidget())
         m_band->resize(centralWidget()->width(), kBandHeight);  // the band keeps the full width
-}
-
-bool SelectionWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_termBox && (watched == m_termBox || watched == m_termBox->lineEdit()) && event->type() == QEvent::KeyPress)
-        return isTyping(static_cast<QKeyEvent *>(event));
-    return ChromeWindow::eventFilter(watched, event);
-}
-
-// Nothing can be typed into the term box: its text comes only from the list.
-bool SelectionWindow::isTyping(const QKeyEvent *key)
-{
-    return !key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
 }
 
 void SelectionWindow::showStudent()

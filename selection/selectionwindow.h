@@ -12,6 +12,8 @@
 //
 // The windows list, choose and remove only a student's regular enrolment
 // rows, and never clear, remove or choose again a row that holds a score.
+// The term box offers only its list (it has no editor): the term it shows is
+// always the window's term.
 #include "data/student.h"
 #include "data/term.h"
 #include "shell/chrome.h"
@@ -22,7 +24,6 @@
 
 class QComboBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -110,7 +111,6 @@ protected:
     static QString gradedDeletionText(); // a graded course deleted
 
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Student m_student;  // the logged-in student, read at creation
     const QString m_courseType;
@@ -131,7 +131,6 @@ private:
     void buildOfferings(QWidget *client, const SelectionLayout &layout, const QRect &box);
     void addPopup(QTableView *grid, const QString &menuName, const QString &commandName, const QString &command,
                     const QString &cancelName, void (SelectionWindow::*handler)());
-    static bool isTyping(const QKeyEvent *key);
     Enrolment readEnrolment();  // the state of the row m_enrolmentQuery has just been given
 
     const QString m_listingSql;

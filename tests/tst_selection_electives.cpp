@@ -384,7 +384,7 @@ private slots:
     void physicalChoiceBeforeListingInsertsNothing()
     {
         seed::Ui ui = open(Physical);
-        ui.termBox()->setEditText(QString());
+        ui.termBox()->setCurrentIndex(-1);  // no term shown
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());
         QCOMPARE(ui.courses()->model()->rowCount(), 0);

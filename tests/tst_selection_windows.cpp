@@ -1,14 +1,22 @@
 // What the four course selection windows share, one table row per window.
 // A graded choice is kept: neither deleted nor chosen again, also when
 // another desk grades it meanwhile.
+// The term box offers only its list: no paste or drop puts a term into it,
+// and the keyboard chooses from it.
 // VARNELO_DB_SUITE
+#include "data/connection.h"
 #include "selection/compulsoryselectionwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "selection/physicaleducationwindow.h"
 #include "selection/publicelectivewindow.h"
+#include "selection/statements.h"
 #include "tst_selection_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 
 using namespace varnelo;
 using seed::Me;
@@ -16,6 +24,10 @@ using seed::Me;
 namespace {
 
 enum Kind { Compulsory, Limited, Public, Physical };
+
+const QString FirstTerm = QStringLiteral("2008/2009(1)");
+const QString SecondTerm = QStringLiteral("2008/2009(2)");
+const QString PastedTerm = QStringLiteral("2010/2011(2)");
 
 QString gradedDeletion()
 {
@@ -64,6 +76,13 @@ class TestSelectionWindows : public QObject {
         return {w};
     }
 
+    // What 确定 lists for the term the box shows.
+    static QStringList listedAfterOk(const seed::Ui &ui)
+    {
+        ui.pressOk();
+        return seed::sorted(ui.courseNames());
+    }
+
 private slots:
     void initTestCase() { vt::initTestProcess(); }
 
@@ -78,6 +97,8 @@ private slots:
 
     void cleanup()
     {
+        connection().setStatementRecorder({});
+        QGuiApplication::clipboard()->clear();
         const QStringList others = seed::othersRows(*db);
         vt::closeAllWindows();
         boxes.reset();
@@ -165,6 +186,105 @@ private slots:
         QCOMPARE(boxes->shown().last().title, QStringLiteral("提示"));
         QCOMPARE(seed::rowsOf(*db, Me), graded);
         QCOMPARE(ui.courseNames().count(courseName), 1);
+    }
+
+    // The term box offers only its list. A paste (Shift+Insert, the middle
+    // button) or a drop changes nothing, and whatever the box shows is the
+    // term 确定 lists. The arrow keys, and Alt+Down with Enter, choose a term
+    // as the mouse does: the listing follows at once, listed once.
+    void termBoxOffersOnlyItsList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("first");   // Cno the student has in 2008/2009(1) ("" for the compulsory window)
+        QTest::addColumn<QString>("second");  // and in 2008/2009(2)
+        QTest::addColumn<QStringList>("firstNames");
+        QTest::addColumn<QStringList>("secondNames");
+        QTest::newRow("compulsory") << int(Compulsory) << "" << "" << QStringList{"大学英语", "数据结构", "高等数学"}
+                                    << QStringList{"操作系统"};
+        QTest::newRow("limited") << int(Limited) << "C201" << "C202" << QStringList{"软件测试"} << QStringList{"人工智能"};
+        QTest::newRow("public") << int(Public) << "C301" << "C302" << QStringList{"音乐欣赏"} << QStringList{"电影艺术"};
+        QTest::newRow("physical") << int(Physical) << "C401" << "C402" << QStringList{"篮球"} << QStringList{"游泳"};
+    }
+
+    void termBoxOffersOnlyItsList()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, firstNames);
+        QFETCH(QStringList, secondNames);
+        if (!first.isEmpty()) {
+            seed::enrol(*db, Me, first.toLatin1().constData(), "2008/2009", 1, "1001", "李娜");
+            seed::enrol(*db, Me, second.toLatin1().constData(), "2008/2009", 2, "1001", "李娜");
+        }
+        const QMap<QString, QStringList> namesOf{{FirstTerm, firstNames}, {SecondTerm, secondNames}, {PastedTerm, {}}};
+        seed::Ui ui = open(kind);
+        QComboBox *box = ui.termBox();
+        QWindow *window = ui.window->windowHandle();
+        QCOMPARE(box->currentText(), FirstTerm);
+        QCOMPARE(listedAfterOk(ui), firstNames);
+
+        // Pasted and dropped text: the box still shows a term of its list,
+        // and 确定 lists the term it shows.
+        QGuiApplication::clipboard()->setText(PastedTerm);
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(PastedTerm, QClipboard::Selection);
+        auto expectShownTermListed = [&](const char *how) {
+            const QString shownTerm = box->currentText();
+            QVERIFY2(box->findText(shownTerm) >= 0, qPrintable(QStringLiteral("%1: \"%2\"").arg(how, shownTerm)));
+            QVERIFY2(listedAfterOk(ui) == namesOf.value(shownTerm), how);
+        };
+        box->setFocus();
+        QTest::keyClick(window, Qt::Key_Insert, Qt::ShiftModifier);
+        expectShownTermListed("Shift+Insert");
+
+        const QPoint middle = box->mapTo(ui.window, box->rect().center());
+        QTest::mouseClick(window, Qt::MiddleButton, Qt::NoModifier, middle);
+        box->hidePopup();
+        expectShownTermListed("middle button");
+
+        QWidget *target = box->childAt(box->rect().center());
+        if (!target)
+            target = box;
+        QMimeData dropped;
+        dropped.setText(PastedTerm);
+        const QPointF at = QPointF(target->rect().center());
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        expectShownTermListed("drop");
+
+        // Arrow down: the next term, listed at once by one run of the term choice.
+        const QString listingSql = kind == Physical ? selection::courseListingWithoutRoom : selection::courseListing;
+        int listings = 0;
+        connection().setStatementRecorder([&](const QString &sql, const QVector<Connection::Binding> &, bool) {
+            listings += sql == listingSql;
+        });
+        box->setFocus();
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(box->currentText(), SecondTerm);
+        QCOMPARE(seed::sorted(ui.courseNames()), secondNames);
+        QCOMPARE(listings, 1);
+
+        // Alt+Down opens the list; arrow up and Enter choose the first term.
+        listings = 0;
+        QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(box->view()->isVisible());
+        QWindow *list = box->view()->window()->windowHandle();
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentText(), FirstTerm);
+        QCOMPARE(seed::sorted(ui.courseNames()), firstNames);
+        QCOMPARE(listings, 1);
+        connection().setStatementRecorder({});
+
+        // A composed text picks the term it names from the list.
+        QInputMethodEvent composed;
+        composed.setCommitString(PastedTerm);
+        QApplication::sendEvent(target, &composed);
+        expectShownTermListed("input method");
     }
 
 };
