@@ -41,6 +41,16 @@ constexpr int kGroupsTop = 72;
 
 const GridLook kSelectionGridLook{22, false};
 
+// A label of the window: its text is shown as it stands, never as markup.
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
 }  // namespace
 
 SelectionWindow::SelectionWindow(const SelectionLayout &layout, QWidget *parent)
@@ -83,17 +93,13 @@ void SelectionWindow::buildHeader(QWidget *client, const SelectionLayout &layout
     m_band->setGeometry(0, 0, layout.clientSize.width(), kBandHeight);
     m_band->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: rgb(175,207,250); border: 1px solid rgb(255,251,240); }"));
 
-    auto *title = new QLabel(layout.title, client);
-    title->setObjectName(QStringLiteral("LinkLabel1"));
+    QLabel *title = plainLabel(layout.title, client, "LinkLabel1");
     title->setFont(pixelFont(QStringLiteral("宋体"), 19, true));
     title->setStyleSheet(QStringLiteral("color: maroon;"));
     title->setGeometry(20, 10, 240, 22);
 
-    auto *student = new QLabel(QStringLiteral("学生："), client);
-    student->setObjectName(QStringLiteral("Label1"));
-    student->setGeometry(16, 50, 40, 18);
-    m_studentLabel = new QLabel(client);
-    m_studentLabel->setObjectName(QStringLiteral("Label2"));
+    plainLabel(QStringLiteral("学生："), client, "Label1")->setGeometry(16, 50, 40, 18);
+    m_studentLabel = plainLabel(QString(), client, "Label2");
     m_studentLabel->setGeometry(56, 50, 320, 18);
 }
 
@@ -103,15 +109,11 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(box);
 
-    auto *caption = new QLabel(layout.coursesCaption, group);
-    caption->setObjectName(QStringLiteral("Label5"));
-    caption->setGeometry(12, 16, 260, 18);
+    plainLabel(layout.coursesCaption, group, "Label5")->setGeometry(12, 16, 260, 18);
 
     const int buttonX = box.width() - 10 - 75;
     const int termBoxX = buttonX - 8 - 120;
-    auto *termCaption = new QLabel(QStringLiteral("请选择学期："), group);
-    termCaption->setObjectName(QStringLiteral("Label3"));
-    termCaption->setGeometry(termBoxX - 86, 16, 84, 18);
+    plainLabel(QStringLiteral("请选择学期："), group, "Label3")->setGeometry(termBoxX - 86, 16, 84, 18);
 
     // A list without an editor: no key, paste, drop or input method puts a
     // text into it, so the term it shows is the one the window uses. Every

@@ -14,6 +14,7 @@
 // rows, and never clear, remove or choose again a row that holds a score.
 // The term box offers only its list (it has no editor): the term it shows is
 // always the window's term.
+// Names and data are shown as plain text.
 #include "data/student.h"
 #include "data/term.h"
 #include "shell/chrome.h"

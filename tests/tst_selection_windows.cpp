@@ -3,12 +3,14 @@
 // another desk grades it meanwhile.
 // The term box offers only its list: no paste or drop puts a term into it,
 // and the keyboard chooses from it.
+// Names are shown as plain text.
 // VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "selection/compulsoryselectionwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "selection/physicaleducationwindow.h"
 #include "selection/publicelectivewindow.h"
+#include "selection/selectionhubwindow.h"
 #include "selection/statements.h"
 #include "tst_selection_fixture.h"
 
@@ -37,6 +39,15 @@ QString gradedDeletion()
 QString gradedChange()
 {
     return QStringLiteral("该课程已有成绩，不能更改选择!");
+}
+
+void addKinds()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("compulsory") << int(Compulsory);
+    QTest::newRow("limited") << int(Limited);
+    QTest::newRow("public") << int(Public);
+    QTest::newRow("physical") << int(Physical);
 }
 
 // Clicks the offering of the course with the teacher (the compulsory
@@ -285,6 +296,38 @@ private slots:
         composed.setCommitString(PastedTerm);
         QApplication::sendEvent(target, &composed);
         expectShownTermListed("input method");
+    }
+
+    // Names are plain text in every label of the window: a student name with
+    // markup shows the markup as it stands.
+    void namesShownAsPlainText_data()
+    {
+        addKinds();
+        QTest::newRow("hub") << -1;
+    }
+
+    void namesShownAsPlainText()
+    {
+        QFETCH(int, kind);
+        const QString name = QStringLiteral("<font color=red>张伟</font>[2009010101]<font size=1 color=#efefef>");
+        vt::user().name = name;
+        QWidget *window = nullptr;
+        QStringList labels;
+        if (kind < 0) {
+            window = new SelectionHubWindow;
+            window->show();
+            labels = QStringList{"Label1", "Label6", "Label7", "Label8", "Label9"};
+        } else {
+            seed::Ui ui = open(kind);
+            window = ui.window;
+            QCOMPARE(ui.label("Label2")->text(), name + QStringLiteral(" [2006010101]"));
+            labels = QStringList{"LinkLabel1", "Label1", "Label2", "Label3", "Label5"};
+        }
+        for (const QString &objectName : labels) {
+            auto *label = window->findChild<QLabel *>(objectName);
+            QVERIFY2(label, qPrintable(objectName));
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(objectName));
+        }
     }
 
 };
