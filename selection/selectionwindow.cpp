@@ -11,12 +11,17 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace varnelo {
 
@@ -49,6 +54,55 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+// Shows a grid cell's whole text as its tooltip when the cell is too narrow
+// for it (the grid then shows the text cut off with an ellipsis).
+class WholeTextTips : public QObject {
+public:
+    explicit WholeTextTips(QTableView *grid) : QObject(grid), m_grid(grid) { grid->viewport()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = m_grid->indexAt(help->pos());
+        const QString text = index.data().toString();
+        if (!index.isValid() || !isCutOff(index, text)) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(help->globalPos(), asPlainTip(text), m_grid->viewport(), m_grid->visualRect(index));
+        return true;
+    }
+
+private:
+    bool isCutOff(const QModelIndex &index, const QString &text) const
+    {
+        // The item delegate leaves this margin on either side of a cell's text.
+        const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
+        return m_grid->fontMetrics().horizontalAdvance(text) + 2 * margin > m_grid->visualRect(index).width();
+    }
+
+    // A tooltip that looks like markup is shown escaped, as the grid shows it.
+    static QString asPlainTip(const QString &text)
+    {
+        if (!Qt::mightBeRichText(text))
+            return text;
+        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+
+    QTableView *m_grid;
+};
+
+// The course name (the first column) takes the grid's spare width; a text
+// still too long shows whole as the cell's tooltip.
+void fitNames(QTableView *grid)
+{
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    new WholeTextTips(grid);
 }
 
 }  // namespace
@@ -135,6 +189,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     m_coursesGrid = resultGrid(group, QStringLiteral("DBGrid1"), m_listingQuery, QString(), layout.courses,
                                QRect(10, 44, box.width() - 20, box.height() - 54), kSelectionGridLook);
     m_coursesGrid->setEnabled(false);
+    fitNames(m_coursesGrid);
     addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), QStringLiteral("删除"),
              QStringLiteral("N8"), &SelectionWindow::deleteListedCourse);
 }
@@ -146,6 +201,7 @@ void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &lay
     group->setGeometry(box);
     m_offeringsGrid = resultGrid(group, QStringLiteral("DBGrid2"), m_offeringsQuery, QString(), layout.offerings,
                                  QRect(10, 22, box.width() - 20, box.height() - 32), kSelectionGridLook);
+    fitNames(m_offeringsGrid);
     addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), QStringLiteral("选择"),
              QStringLiteral("N10"), &SelectionWindow::chooseOffering);
 }

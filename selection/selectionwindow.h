@@ -15,6 +15,8 @@
 // The term box offers only its list (it has no editor): the term it shows is
 // always the window's term.
 // Names and data are shown as plain text.
+// The course name column takes the grids' spare width, and a cell too narrow
+// for its text shows the whole text as its tooltip.
 #include "data/student.h"
 #include "data/term.h"
 #include "shell/chrome.h"

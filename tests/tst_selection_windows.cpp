@@ -4,6 +4,7 @@
 // The term box offers only its list: no paste or drop puts a term into it,
 // and the keyboard chooses from it.
 // Names are shown as plain text.
+// Course names fit the grids.
 // VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "selection/compulsoryselectionwindow.h"
@@ -17,8 +18,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QStyle>
+#include <QToolTip>
 
 using namespace varnelo;
 using seed::Me;
@@ -62,6 +66,23 @@ void clickOffering(QTableView *grid, int kind, const QString &course, const QStr
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
+}
+
+// The text of a grid cell can be read: it fits the cell, or the cell's
+// tooltip holds the whole text.
+bool readable(QTableView *grid, int row, int column)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    const QString text = index.data().toString();
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QRect cell = grid->visualRect(index);
+    if (grid->fontMetrics().horizontalAdvance(text) + 2 * margin <= cell.width())
+        return true;
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &help);
+    const bool whole = QToolTip::isVisible() && QToolTip::text() == text;
+    QToolTip::hideText();
+    return whole;
 }
 
 }  // namespace
@@ -330,6 +351,47 @@ private slots:
         }
     }
 
+    // A long course name fits the student's listing, where the grid has
+    // spare width, and can be read in the offerings.
+    void courseNamesFit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("compulsory") << int(Compulsory) << "必修课";
+        QTest::newRow("limited") << int(Limited) << "限选课";
+        QTest::newRow("public") << int(Public) << "公选课";
+        QTest::newRow("physical") << int(Physical) << "体育课";
+    }
+
+    void courseNamesFit()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, type);
+        const QString longName = QStringLiteral("面向对象程序设计与软件工程综合实践");
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C900', :a, :b, 3)"),
+                 {longName, type});
+        const bool physical = kind == Physical;
+        seed::offer(*db, "C900", physical ? "3001" : "1001", physical ? nullptr : "R1", "计算机学院", "软件工程",
+                    "2008/2009", 1);
+        if (kind != Compulsory)
+            seed::enrol(*db, Me, "C900", "2008/2009", 1, physical ? "3001" : "1001", physical ? "刘洋" : "李娜",
+                        physical ? "" : "R1", physical ? "" : "一教A101");
+        seed::Ui ui = open(kind);
+        ui.pressOk();
+        const int listed = seed::Ui::rowOf(ui.courses(), 0, longName);
+        QVERIFY(listed >= 0);
+        const QModelIndex cell = ui.courses()->model()->index(listed, 0);
+        const int margin = ui.courses()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui.courses()) + 1;
+        QVERIFY2(ui.courses()->fontMetrics().horizontalAdvance(longName) + 2 * margin
+                     <= ui.courses()->visualRect(cell).width(),
+                 qPrintable(QString::number(ui.courses()->visualRect(cell).width())));
+
+        if (kind == Compulsory)
+            seed::Ui::clickRow(ui.courses(), longName);
+        const int offered = seed::Ui::rowOf(ui.offerings(), 0, longName);
+        QVERIFY(offered >= 0);
+        QVERIFY(readable(ui.offerings(), offered, 0));
+    }
 };
 
 QTEST_MAIN(TestSelectionWindows)
