@@ -115,24 +115,19 @@ void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
     m_offeringsQuery->open();
 }
 
-// The test and the update find the student's row of the course in the
-// window's term only: a row of the same course in another term keeps its
-// teacher and grade.
+// The test and the update find the student's regular row of the course in
+// the window's term only: a row of the same course in another term, and a
+// make-up examination row, keep their teacher and grade. A row with a teacher
+// or a score is not chosen again; the update holds that test too, and when
+// it changes nothing the student is told why.
 void CompulsorySelectionWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const QString courseName = valueAt(m_offeringsQuery, row, QStringLiteral("课程名称"));
-    m_enrolmentQuery->setSql(enrolmentOfCourseNamed);
-    bindStudent(*m_enrolmentQuery, m_student);
-    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
-    bindTerm(*m_enrolmentQuery, m_term);
-    m_enrolmentQuery->open();
-    if (m_enrolmentQuery->rowCount() > 0 && !m_enrolmentQuery->field(QStringLiteral("Tno")).isEmpty()) {
-        showRefusal(QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！"));
+    if (refuseChoiceOf(courseName))
         return;
-    }
     m_enrolmentQuery->setSql(assignOffering);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")));
     m_enrolmentQuery->bind(QStringLiteral("teacherName"), valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")));
@@ -141,8 +136,21 @@ void CompulsorySelectionWindow::chooseOffering()
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     bindTerm(*m_enrolmentQuery, m_term);
-    m_enrolmentQuery->execute();
+    if (m_enrolmentQuery->execute() == 0)
+        refuseChoiceOf(courseName);
     refreshGrids();
+}
+
+bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName)
+{
+    const Enrolment enrolment = enrolmentNamed(courseName);
+    if (enrolment.graded)
+        showRefusal(gradedChangeText());
+    else if (enrolment.hasTeacher)
+        showRefusal(alreadyChosenText());
+    else
+        return false;
+    return true;
 }
 
 void CompulsorySelectionWindow::deleteListedCourse()

@@ -2,7 +2,7 @@
 // Compulsory course selection. A term choice enrols the student in every
 // compulsory course offered to the student's college and speciality in that
 // term; the student then picks, per course, one offering (teacher and room),
-// and may clear that choice to pick another.
+// and may clear that choice to pick another while the course has no score.
 #include "selection/selectionwindow.h"
 
 class QModelIndex;
@@ -20,7 +20,9 @@ private:
     void listCourses() override;
     void listOfferingsOf(const QModelIndex &course);  // a click on a course of the listing
     void chooseOffering() override;      // the offering becomes the course's teacher and room
-    void deleteListedCourse() override;  // teacher, room and score of the course are cleared
+    void deleteListedCourse() override;  // teacher and room of an ungraded course are cleared
+    // Tests the course's row before a choice; shows the refusal and returns true when it refuses.
+    bool refuseChoiceOf(const QString &courseName);
 
     void enrolInTerm();
 

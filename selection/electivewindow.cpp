@@ -58,6 +58,7 @@ void ElectiveWindow::chooseOffering()
     refreshGrids();
 }
 
+// A graded course is not removed (changeListedCourse).
 void ElectiveWindow::deleteListedCourse()
 {
     changeListedCourse(QStringLiteral("确定删除记录?"), deleteEnrolmentOfCourseNamed);
@@ -65,17 +66,15 @@ void ElectiveWindow::deleteListedCourse()
 
 bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
 {
-    m_enrolmentQuery->setSql(enrolmentOfCourse);
-    bindStudent(*m_enrolmentQuery, m_student);
-    m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
-    bindTerm(*m_enrolmentQuery, m_term);
-    m_enrolmentQuery->open();
-    if (m_enrolmentQuery->rowCount() == 0)
+    const Enrolment enrolment = enrolmentOf(offering.course);
+    if (!enrolment.exists)
         return false;
-    showRefusal(QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！"));
+    showRefusal(enrolment.graded ? gradedChangeText() : alreadyChosenText());
     return true;
 }
 
+// The insert writes nothing when the course is there already (chosen at
+// another desk since the test): the student is told as by the test.
 void ElectiveWindow::enrolWithClassroom(const Offering &offering)
 {
     m_enrolmentQuery->setSql(enrolInOffering);
@@ -86,7 +85,8 @@ void ElectiveWindow::enrolWithClassroom(const Offering &offering)
     m_enrolmentQuery->bind(QStringLiteral("room"), offering.room);
     m_enrolmentQuery->bind(QStringLiteral("roomLabel"), offering.roomLabel);
     bindTerm(*m_enrolmentQuery, m_term);
-    m_enrolmentQuery->execute();
+    if (m_enrolmentQuery->execute() == 0)
+        refuseCourseTakenInTerm(offering);
 }
 
 }  // namespace varnelo

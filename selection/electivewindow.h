@@ -3,7 +3,8 @@
 // education): 确定 lists the offerings and the student's courses of the term,
 // 选择 records an offering as an enrolment row of the window's term when the
 // window's rule allows it, 删除 removes the student's row of a course in that
-// term. Each window states its offerings, its listing and its rule.
+// term unless it holds a score. Each window states its offerings, its listing
+// and its rule.
 //
 // A term choice refreshes the student's listing at once when it is shown, and
 // empties the offerings where they depend on the term, so that the rows the
@@ -35,7 +36,8 @@ protected:
     virtual void recordChoice(const Offering &offering) = 0;
 
     // The rule and the record shared by the windows whose offerings have a
-    // classroom: a course once per term, stored with teacher and room.
+    // classroom: a course once per term (a graded one is not chosen again),
+    // stored with teacher and room.
     bool refuseCourseTakenInTerm(const Offering &offering);
     void enrolWithClassroom(const Offering &offering);
 

@@ -47,18 +47,17 @@ void PhysicalEducationWindow::listOfferings()
     m_offeringsQuery->open();
 }
 
-void PhysicalEducationWindow::showOneCourseRefusal()
-{
-    showRefusal(QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
-}
-
 // One PE course per term: the student's PE rows are counted in the window's
-// term, the one the insert goes into. Before the student's listing has been
-// loaded nothing is recorded.
+// term, the one the insert goes into. A PE course that holds a score is not
+// changed for another. Before the student's listing has been loaded nothing
+// is recorded.
 bool PhysicalEducationWindow::refuseChoice(const Offering &)
 {
-    if (!listingShown())
-        return true;
+    return !listingShown() || refuseSecondCourse();
+}
+
+bool PhysicalEducationWindow::refuseSecondCourse()
+{
     m_enrolmentQuery->setSql(coursesOfTypeInTerm);
     bindStudent(*m_enrolmentQuery, m_student);
     bindTerm(*m_enrolmentQuery, m_term);
@@ -66,13 +65,17 @@ bool PhysicalEducationWindow::refuseChoice(const Offering &)
     m_enrolmentQuery->open();
     if (m_enrolmentQuery->rowCount() == 0)
         return false;
-    showOneCourseRefusal();
+    bool graded = false;
+    for (m_enrolmentQuery->first(); !m_enrolmentQuery->eof(); m_enrolmentQuery->next())
+        graded = graded || !m_enrolmentQuery->field(QStringLiteral("Sscore")).isEmpty();
+    showRefusal(graded ? gradedChangeText()
+                       : QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
     return true;
 }
 
 // The insert itself holds the one-course rule too: it writes nothing when a
 // PE course of the term is there already, so that two desks choosing at once
-// cannot both pass the check above.
+// cannot both pass the check above; the student is then told as by the check.
 void PhysicalEducationWindow::recordChoice(const Offering &offering)
 {
     m_enrolmentQuery->setSql(enrolInOnlyCourseOfType);
@@ -83,7 +86,7 @@ void PhysicalEducationWindow::recordChoice(const Offering &offering)
     bindTerm(*m_enrolmentQuery, m_term);
     bindCourseType(*m_enrolmentQuery);
     if (m_enrolmentQuery->execute() == 0)
-        showOneCourseRefusal();
+        refuseSecondCourse();
 }
 
 }  // namespace varnelo

@@ -1,7 +1,8 @@
 #pragma once
 // Physical education selection: every PE offering (a sport with its teacher,
 // no classroom), whatever its college, speciality and term; one PE course per
-// term, counted in the term the choice is recorded in.
+// term, counted in the term the choice is recorded in; a graded PE course is
+// neither removed nor changed for another.
 #include "selection/electivewindow.h"
 
 namespace varnelo {
@@ -16,7 +17,8 @@ private:
     bool offeringsFollowTerm() const override { return false; }
     bool refuseChoice(const Offering &offering) override;
     void recordChoice(const Offering &offering) override;
-    void showOneCourseRefusal();  // the refusal of a second PE course in a term
+    // Tests the one-course rule in the window's term; shows the refusal and returns true when it refuses.
+    bool refuseSecondCourse();
 };
 
 }  // namespace varnelo

@@ -142,8 +142,10 @@ void SelectionHubWindow::buildKinds(QWidget *client)
     banner->setGeometry(8, 18, 520, 28);
     banner->setPixmap(QPixmap(QStringLiteral(":/images/tab_banner.png")));
     banner->setScaledContents(true);
-    auto *title = new QLabel(QStringLiteral("学生管理>>选课系统"), area);
+    auto *title = new QLabel(area);
     title->setObjectName(QStringLiteral("Label1"));
+    title->setTextFormat(Qt::PlainText);
+    title->setText(QStringLiteral("学生管理>>选课系统"));
     title->setFont(pixelFont(QStringLiteral("宋体"), 16, true));
     title->setStyleSheet(QStringLiteral("color: maroon; background: transparent;"));
     title->setGeometry(20, 22, 300, 20);

@@ -11,14 +11,17 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace varnelo {
 
@@ -42,6 +45,65 @@ constexpr int kStatusHeight = 20;
 constexpr int kGroupsTop = 72;
 
 const GridLook kSelectionGridLook{22, false};
+
+// A label of the window: its text is shown as it stands, never as markup.
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+// Shows a grid cell's whole text as its tooltip when the cell is too narrow
+// for it (the grid then shows the text cut off with an ellipsis).
+class WholeTextTips : public QObject {
+public:
+    explicit WholeTextTips(QTableView *grid) : QObject(grid), m_grid(grid) { grid->viewport()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = m_grid->indexAt(help->pos());
+        const QString text = index.data().toString();
+        if (!index.isValid() || !isCutOff(index, text)) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(help->globalPos(), asPlainTip(text), m_grid->viewport(), m_grid->visualRect(index));
+        return true;
+    }
+
+private:
+    bool isCutOff(const QModelIndex &index, const QString &text) const
+    {
+        // The item delegate leaves this margin on either side of a cell's text.
+        const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
+        return m_grid->fontMetrics().horizontalAdvance(text) + 2 * margin > m_grid->visualRect(index).width();
+    }
+
+    // A tooltip that looks like markup is shown escaped, as the grid shows it.
+    static QString asPlainTip(const QString &text)
+    {
+        if (!Qt::mightBeRichText(text))
+            return text;
+        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+
+    QTableView *m_grid;
+};
+
+// The course name (the first column) takes the grid's spare width; a text
+// still too long shows whole as the cell's tooltip.
+void fitNames(QTableView *grid)
+{
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    new WholeTextTips(grid);
+}
 
 }  // namespace
 
@@ -85,17 +147,13 @@ void SelectionWindow::buildHeader(QWidget *client, const SelectionLayout &layout
     m_band->setGeometry(0, 0, layout.clientSize.width(), kBandHeight);
     m_band->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: rgb(175,207,250); border: 1px solid rgb(255,251,240); }"));
 
-    auto *title = new QLabel(layout.title, client);
-    title->setObjectName(QStringLiteral("LinkLabel1"));
+    QLabel *title = plainLabel(layout.title, client, "LinkLabel1");
     title->setFont(pixelFont(QStringLiteral("宋体"), 19, true));
     title->setStyleSheet(QStringLiteral("color: maroon;"));
     title->setGeometry(20, 10, 240, 22);
 
-    auto *student = new QLabel(QStringLiteral("学生："), client);
-    student->setObjectName(QStringLiteral("Label1"));
-    student->setGeometry(16, 50, 40, 18);
-    m_studentLabel = new QLabel(client);
-    m_studentLabel->setObjectName(QStringLiteral("Label2"));
+    plainLabel(QStringLiteral("学生："), client, "Label1")->setGeometry(16, 50, 40, 18);
+    m_studentLabel = plainLabel(QString(), client, "Label2");
     m_studentLabel->setGeometry(56, 50, 320, 18);
 }
 
@@ -105,32 +163,22 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(box);
 
-    auto *caption = new QLabel(layout.coursesCaption, group);
-    caption->setObjectName(QStringLiteral("Label5"));
-    caption->setGeometry(12, 16, 260, 18);
+    plainLabel(layout.coursesCaption, group, "Label5")->setGeometry(12, 16, 260, 18);
 
     const int buttonX = box.width() - 10 - 75;
     const int termBoxX = buttonX - 8 - 120;
-    auto *termCaption = new QLabel(QStringLiteral("请选择学期："), group);
-    termCaption->setObjectName(QStringLiteral("Label3"));
-    termCaption->setGeometry(termBoxX - 86, 16, 84, 18);
+    plainLabel(QStringLiteral("请选择学期："), group, "Label3")->setGeometry(termBoxX - 86, 16, 84, 18);
 
+    // A list without an editor: no key, paste, drop or input method puts a
+    // text into it, so the term it shows is the one the window uses. Every
+    // choice, by mouse or by keyboard (arrows, Alt+Down and Enter, typing
+    // the start of a term), is reported by activated.
     m_termBox = new QComboBox(group);
     m_termBox->setObjectName(QStringLiteral("ComboBox1"));
     m_termBox->setGeometry(termBoxX, 13, 120, 24);
-    m_termBox->setEditable(true);
-    m_termBox->setInsertPolicy(QComboBox::NoInsert);
+    m_termBox->setEditable(false);
     m_termBox->addItems(standardTerms());
-    m_termBox->setCurrentIndex(-1);
-    m_termBox->setEditText(QStringLiteral("2008/2009(1)"));
-    // The term changes only by a choice from the list: the edit part neither
-    // takes keys nor picks an item when it loses focus or gets Enter.
-    QLineEdit *edit = m_termBox->lineEdit();
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
-    disconnect(edit, SIGNAL(editingFinished()), m_termBox, nullptr);
-    disconnect(edit, SIGNAL(returnPressed()), m_termBox, nullptr);
-    m_termBox->installEventFilter(this);
-    edit->installEventFilter(this);
+    m_termBox->setCurrentIndex(m_termBox->findText(QStringLiteral("2008/2009(1)")));
     connectGuarded(m_termBox, &QComboBox::activated, this, &SelectionWindow::onTermChosen);
 
     m_listButton = new QPushButton(QStringLiteral("确定"), group);
@@ -141,6 +189,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     m_coursesGrid = resultGrid(group, QStringLiteral("DBGrid1"), m_listingQuery, QString(), layout.courses,
                                QRect(10, 44, box.width() - 20, box.height() - 54), kSelectionGridLook);
     m_coursesGrid->setEnabled(false);
+    fitNames(m_coursesGrid);
     addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), QStringLiteral("删除"),
              QStringLiteral("N8"), &SelectionWindow::deleteListedCourse);
 }
@@ -152,6 +201,7 @@ void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &lay
     group->setGeometry(box);
     m_offeringsGrid = resultGrid(group, QStringLiteral("DBGrid2"), m_offeringsQuery, QString(), layout.offerings,
                                  QRect(10, 22, box.width() - 20, box.height() - 32), kSelectionGridLook);
+    fitNames(m_offeringsGrid);
     addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), QStringLiteral("选择"),
              QStringLiteral("N10"), &SelectionWindow::chooseOffering);
 }
@@ -176,19 +226,6 @@ void SelectionWindow::resizeEvent(QResizeEvent *event)
     ChromeWindow::resizeEvent(event);
     if (m_band && centralWidget())
         m_band->resize(centralWidget()->width(), kBandHeight);  // the band keeps the full width
-}
-
-bool SelectionWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_termBox && (watched == m_termBox || watched == m_termBox->lineEdit()) && event->type() == QEvent::KeyPress)
-        return isTyping(static_cast<QKeyEvent *>(event));
-    return ChromeWindow::eventFilter(watched, event);
-}
-
-// Nothing can be typed into the term box: its text comes only from the list.
-bool SelectionWindow::isTyping(const QKeyEvent *key)
-{
-    return !key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
 }
 
 void SelectionWindow::showStudent()
@@ -271,18 +308,66 @@ bool SelectionWindow::confirmDeletion(const QString &question)
            == QMessageBox::Yes;
 }
 
+QString SelectionWindow::alreadyChosenText()
+{
+    return QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！");
+}
+
+QString SelectionWindow::gradedChangeText()
+{
+    return QStringLiteral("该课程已有成绩，不能更改选择!");
+}
+
+QString SelectionWindow::gradedDeletionText()
+{
+    return QStringLiteral("该课程已有成绩，不能退选!");
+}
+
+SelectionWindow::Enrolment SelectionWindow::readEnrolment()
+{
+    m_enrolmentQuery->open();
+    if (m_enrolmentQuery->rowCount() == 0)
+        return {};
+    return {true, !m_enrolmentQuery->field(QStringLiteral("Tno")).isEmpty(),
+            !m_enrolmentQuery->field(QStringLiteral("Sscore")).isEmpty()};
+}
+
+SelectionWindow::Enrolment SelectionWindow::enrolmentNamed(const QString &courseName)
+{
+    m_enrolmentQuery->setSql(selection::enrolmentOfCourseNamed);
+    selection::bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
+    selection::bindTerm(*m_enrolmentQuery, m_term);
+    return readEnrolment();
+}
+
+SelectionWindow::Enrolment SelectionWindow::enrolmentOf(const QString &course)
+{
+    m_enrolmentQuery->setSql(selection::enrolmentOfCourse);
+    selection::bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("course"), course);
+    selection::bindTerm(*m_enrolmentQuery, m_term);
+    return readEnrolment();
+}
+
 void SelectionWindow::changeListedCourse(const QString &question, const QString &sql)
 {
     const int row = actedRow(m_coursesGrid);
     if (row < 0)
         return;
+    const QString courseName = valueAt(m_listingQuery, row, QStringLiteral("课程名称"));
+    if (enrolmentNamed(courseName).graded) {
+        showRefusal(gradedDeletionText());
+        return;
+    }
     if (!confirmDeletion(question))
         return;
     m_enrolmentQuery->setSql(sql);
     selection::bindStudent(*m_enrolmentQuery, m_student);
-    m_enrolmentQuery->bind(QStringLiteral("courseName"), valueAt(m_listingQuery, row, QStringLiteral("课程名称")));
+    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     selection::bindTerm(*m_enrolmentQuery, m_term);
-    m_enrolmentQuery->execute();
+    if (m_enrolmentQuery->execute() == 0 && enrolmentNamed(courseName).graded)
+        showRefusal(gradedDeletionText());
     refreshGrids();
 }
 

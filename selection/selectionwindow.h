@@ -9,6 +9,14 @@
 // does, what 确定 lists, and how 选择 and 删除 change the enrolment rows.
 // Whatever a term choice changes, the student's listing, once shown, always
 // shows the window's term: 选择 and 删除 act on the rows the student sees.
+//
+// The windows list, choose and remove only a student's regular enrolment
+// rows, and never clear, remove or choose again a row that holds a score.
+// The term box offers only its list (it has no editor): the term it shows is
+// always the window's term.
+// Names and data are shown as plain text.
+// The course name column takes the grids' spare width, and a cell too narrow
+// for its text shows the whole text as its tooltip.
 #include "data/student.h"
 #include "data/term.h"
 #include "shell/chrome.h"
@@ -19,7 +27,6 @@
 
 class QComboBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -84,13 +91,29 @@ protected:
     // question too), titled 提示.
     void showRefusal(const QString &text);
     bool confirmDeletion(const QString &question);
-    // 删除 on the student's listing: after the question, runs the statement
-    // on the acted row's course of the window's term (:student, :courseName,
-    // :year, :semester) and lists again.
+    // 删除 on the student's listing: refused when the course holds a score;
+    // otherwise, after the question, runs the statement on the acted row's
+    // course of the window's term (:student, :courseName, :year, :semester)
+    // and lists again. The statement itself spares a graded row: when it
+    // changes nothing because the row was graded meanwhile, the student is told.
     void changeListedCourse(const QString &question, const QString &sql);
 
+    // The student's regular enrolment row of a course in the window's term,
+    // read afresh (by course name, or by course number).
+    struct Enrolment {
+        bool exists = false;
+        bool hasTeacher = false;
+        bool graded = false;  // holds a score
+    };
+    Enrolment enrolmentNamed(const QString &courseName);
+    Enrolment enrolmentOf(const QString &course);
+
+    // The refusals of the windows.
+    static QString alreadyChosenText();  // a second choice of a chosen course
+    static QString gradedChangeText();   // a graded course chosen again
+    static QString gradedDeletionText(); // a graded course deleted
+
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     const Student m_student;  // the logged-in student, read at creation
     const QString m_courseType;
@@ -111,7 +134,7 @@ private:
     void buildOfferings(QWidget *client, const SelectionLayout &layout, const QRect &box);
     void addPopup(QTableView *grid, const QString &menuName, const QString &commandName, const QString &command,
                     const QString &cancelName, void (SelectionWindow::*handler)());
-    static bool isTyping(const QKeyEvent *key);
+    Enrolment readEnrolment();  // the state of the row m_enrolmentQuery has just been given
 
     const QString m_listingSql;
     QFrame *m_band = nullptr;

@@ -10,6 +10,13 @@
 //
 // {classroomLabel} stands for the database's expression of a classroom's
 // label (building, flag and number); withClassroomLabel() puts it in.
+//
+// The windows list, choose and remove only the regular enrolment row of a
+// course and term (Spassed '1'); a make-up examination row (Spassed '0') is
+// the grade entry's, and no statement here reads or changes it. A row that
+// holds a score is never cleared, removed or chosen again: the statements
+// that change a row say so in their condition, so that the test holds even
+// when another desk grades or changes the row at the same moment.
 #include "data/student.h"
 #include "data/term.h"
 
@@ -28,14 +35,14 @@ inline const QString courseListing = QStringLiteral(R"(SELECT Cname 课程名称
        Tname 授课教师, Clname 教室
 FROM VOQ_Reports, VOQ_Courses
 WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
-  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType)");
+  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1')");
 
 // The same without the classroom (physical education has none).
 inline const QString courseListingWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Ccredit*16 学时, Ccredit 学分,
        Tname 授课教师
 FROM VOQ_Reports, VOQ_Courses
 WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
-  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType)");
+  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1')");
 
 // --- Compulsory courses ----------------------------------------------------
 
@@ -69,23 +76,25 @@ WHERE VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND VOQ_Arrangecourses.Tno = VOQ_
   AND Acollege = :college AND Aspeciality = :speciality AND Ayear = :year AND Asemester = :semester
   AND Cname = :courseName)");
 
-// The student's row of a course (by name) in a term.
-inline const QString enrolmentOfCourseNamed = QStringLiteral(R"(SELECT *
+// The student's regular row of a course (by name) in a term.
+inline const QString enrolmentOfCourseNamed = QStringLiteral(R"(SELECT Tno, Sscore
 FROM VOQ_Reports
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
-  AND Cyear = :year AND Csemester = :semester)");
+  AND Cyear = :year AND Csemester = :semester AND Spassed = '1')");
 
-// Records an offering's teacher and classroom on that row.
+// Records an offering's teacher and classroom on that row, while it has
+// neither a teacher nor a score.
 inline const QString assignOffering = QStringLiteral(R"(UPDATE VOQ_Reports
 SET Tno = :teacher, Tname = :teacherName, Clno = :room, Clname = :roomLabel
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
-  AND Cyear = :year AND Csemester = :semester)");
+  AND Cyear = :year AND Csemester = :semester AND Spassed = '1'
+  AND Tno IS NULL AND Sscore IS NULL)");
 
-// Clears teacher, classroom and score of that row.
+// Clears teacher and classroom of that row, while it has no score.
 inline const QString clearOffering = QStringLiteral(R"(UPDATE VOQ_Reports
-SET Tno = NULL, Tname = NULL, Clno = NULL, Clname = NULL, Sscore = NULL
+SET Tno = NULL, Tname = NULL, Clno = NULL, Clname = NULL
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
-  AND Cyear = :year AND Csemester = :semester)");
+  AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL)");
 
 // --- Electives (limited, public, physical education) ------------------------
 
@@ -116,21 +125,27 @@ FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers
 WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
   AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
-// The student's row of a course (by number) in a term.
-inline const QString enrolmentOfCourse = QStringLiteral(R"(SELECT *
+// The student's regular row of a course (by number) in a term.
+inline const QString enrolmentOfCourse = QStringLiteral(R"(SELECT Tno, Sscore
 FROM VOQ_Reports
-WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester)");
+WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1')");
 
-// An enrolment row with teacher and classroom.
+// An enrolment row with teacher and classroom, written only while the
+// student has no regular row of the course in the term: two desks choosing
+// the same course at once cannot both write it.
 inline const QString enrolInOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
        (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed)
-VALUES (:student, :course, :teacher, :teacherName, :room, :roomLabel, :year, :semester, '1'))");
+SELECT :student, :course, :teacher, :teacherName, :room, :roomLabel, :year, CAST(:semester AS INTEGER), '1'
+WHERE NOT EXISTS (
+    SELECT Cno
+    FROM VOQ_Reports
+    WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1'))");
 
-// The student's courses of a type in a term.
-inline const QString coursesOfTypeInTerm = QStringLiteral(R"(SELECT VOQ_Reports.Cno
+// The student's regular rows of a course type in a term, with their scores.
+inline const QString coursesOfTypeInTerm = QStringLiteral(R"(SELECT VOQ_Reports.Cno, Sscore
 FROM VOQ_Reports, VOQ_Courses
 WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
-  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType)");
+  AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1')");
 
 // An enrolment row with teacher and no classroom, written only while the
 // student has no course of the type in the term: the one-course rule holds
@@ -142,12 +157,12 @@ WHERE NOT EXISTS (
     SELECT VOQ_Reports.Cno
     FROM VOQ_Reports, VOQ_Courses
     WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
-      AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType))");
+      AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1'))");
 
-// Removes the student's row of a course (by name) in a term.
+// Removes the student's regular row of a course (by name) in a term, while it has no score.
 inline const QString deleteEnrolmentOfCourseNamed = QStringLiteral(R"(DELETE FROM VOQ_Reports
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
-  AND Cyear = :year AND Csemester = :semester)");
+  AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL)");
 
 // --- Binding ---------------------------------------------------------------
 

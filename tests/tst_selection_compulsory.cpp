@@ -1,10 +1,8 @@
 // Compulsory course selection: auto-enrolment per term, the listing, the
-// offerings of a course, choosing and clearing a teacher on the row of the
-// window's term only. VARNELO_DB_SUITE
+// offerings of a course, choosing and clearing a teacher on the regular row of
+// the window's term only. VARNELO_DB_SUITE
 #include "selection/compulsoryselectionwindow.h"
 #include "tst_selection_fixture.h"
-
-#include <QLineEdit>
 
 using namespace varnelo;
 using seed::Me;
@@ -75,17 +73,17 @@ private slots:
         QCOMPARE(ui.window->windowTitle(), QStringLiteral("选课系统>>必修课管理"));
         QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
         QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
-        QCOMPARE(ui.termBox()->currentIndex(), -1);
+        QCOMPARE(ui.termBox()->count(), 6);
+        QCOMPARE(ui.termBox()->itemText(0), QStringLiteral("2008/2009(1)"));
         QCOMPARE(vt::headerTexts(ui.courses()),
                  (QStringList{"课程名称", "课程类型", "学时", "学分", "授课教师", "教室"}));
         QCOMPARE(vt::headerTexts(ui.offerings()), (QStringList{"课程名称", "授课教师", "职称", "教室", "容纳人数"}));
 
-        // Nothing can be typed into the term box.
-        QLineEdit *edit = ui.termBox()->lineEdit();
-        edit->setFocus();
-        QTest::keyClicks(edit, QStringLiteral("2010"));
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClick(edit, Qt::Key_Delete);
+        // Nothing can be typed into the term box: letters and erasing keys change nothing.
+        ui.termBox()->setFocus();
+        QTest::keyClicks(ui.termBox(), QStringLiteral("abc"));
+        QTest::keyClick(ui.termBox(), Qt::Key_Backspace);
+        QTest::keyClick(ui.termBox(), Qt::Key_Delete);
         QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
     }
 
@@ -155,8 +153,7 @@ private slots:
         QVERIFY(refusal.systemModal);
         QCOMPARE(seed::rowsOf(*db, Me).first(), QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1"));
 
-        // 删除 clears the choice (and the grade); then the other offering is accepted.
-        db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=75 WHERE Sno=:a AND Cno='C101'"), {Me});
+        // 删除 clears the choice; then the other offering is accepted.
         boxes->clear();
         seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
         ui.remove();
@@ -175,7 +172,7 @@ private slots:
 
     void deleteAnsweredNoKeepsTheChoice()
     {
-        seed::enrol(*db, Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202", 88);
+        seed::enrol(*db, Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202");
         seed::Ui ui = open();
         ui.pressOk();
         const QStringList before = seed::rowsOf(*db, Me);
@@ -220,13 +217,42 @@ private slots:
                           {Me}),
                  (QStringList{"1001|R1|55", "1001|R2|"}));
 
-        // The teacher grades the retake; 删除 clears that grade only.
-        db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=70 WHERE Sno=:a AND Cno='C101' AND Csemester=2"), {Me});
+        // 删除 clears the retake's choice only.
         seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
         ui.remove();
         const QStringList rows = seed::rowsOf(*db, Me);
         QVERIFY(rows.contains(firstTerm));
         QVERIFY(rows.contains(fresh("C101", "2008/2009", "2")));
+    }
+
+    // A make-up examination row (Spassed "0", with its teacher and grade) is
+    // the grade entry's: the listing shows each course once, and 删除 and
+    // 选择 act on the regular row only.
+    void makeUpRowIsNeitherListedNorChanged()
+    {
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 61.0, "0");
+        const QString makeUp = QStringLiteral("C101|1001|李娜|R1|一教A101|2008/2009|1|61|0");
+        seed::Ui ui = open();
+        ui.pressOk();
+        QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构", "高等数学"}));
+
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        ui.remove();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定删除记录，重新选择 ?")});
+        QStringList rows = seed::rowsOf(*db, Me);
+        QVERIFY(rows.contains(fresh("C101")));
+        QVERIFY(rows.contains(makeUp));
+        QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构", "高等数学"}));
+
+        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        seed::Ui::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
+        ui.choose();
+        QCOMPARE(boxes->shown().size(), 1);
+        rows = seed::rowsOf(*db, Me);
+        QVERIFY(rows.contains(QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1")));
+        QVERIFY(rows.contains(makeUp));
+        QCOMPARE(ui.courseNames().count(QStringLiteral("高等数学")), 1);
     }
 
     // A term choice enrols in the new term at once, and a listing on screen
@@ -281,7 +307,7 @@ private slots:
     void okWithEmptyTermTextListsNothing()
     {
         seed::Ui ui = open();
-        ui.termBox()->setEditText(QString());
+        ui.termBox()->setCurrentIndex(-1);  // no term shown
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());
         QCOMPARE(ui.courses()->model()->rowCount(), 0);

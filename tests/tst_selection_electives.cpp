@@ -193,7 +193,7 @@ private slots:
     {
         QFETCH(int, kind);
         const char *course = kind == Limited ? "C201" : kind == Public ? "C301" : "C401";
-        seed::enrol(*db, Me, course, "2008/2009", 1, "1001", "李娜", "", "", 90);
+        seed::enrol(*db, Me, course, "2008/2009", 1, "1001", "李娜");
         const QStringList rows = seed::rowsOf(*db, Me);
         seed::Ui ui = open(kind);
         ui.pressOk();
@@ -384,7 +384,7 @@ private slots:
     void physicalChoiceBeforeListingInsertsNothing()
     {
         seed::Ui ui = open(Physical);
-        ui.termBox()->setEditText(QString());
+        ui.termBox()->setCurrentIndex(-1);  // no term shown
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());
         QCOMPARE(ui.courses()->model()->rowCount(), 0);

@@ -5,6 +5,11 @@
 
 namespace varnelo {
 
+ReturnLinesLabel::ReturnLinesLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
 void ReturnLinesLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
