@@ -404,16 +404,7 @@ private slots:
                     if (grid->model()->index(row, column).data().toString() == name)
                         showing << grid->objectName();
         QVERIFY2(!showing.isEmpty(), "the window shows the name nowhere");
-        // The shared chrome's panels and these windows' labels are being made
-        // plain text in their own branches.
-        const bool studentsOwnWindow = studentWindows.contains(window) || window == QLatin1String("main frame");
-        if (studentsOwnWindow)
-            QEXPECT_FAIL("", "the shared chrome's status panel StatusPanel0 (shell/chrome.cpp) takes markup", Continue);
         QVERIFY2(panelsAsMarkup.isEmpty(), qPrintable(panelsAsMarkup.join(QStringLiteral("; "))));
-        if (window == QLatin1String("score query"))
-            QEXPECT_FAIL("", "Label8 of the score query (grades/scorequerywindow.cpp) takes markup", Continue);
-        else if (studentsOwnWindow && window != QLatin1String("main frame") && window != QLatin1String("student home"))
-            QEXPECT_FAIL("", "Label2 of the selection windows (selection/selectionwindow.cpp) takes markup", Continue);
         QVERIFY2(labelsAsMarkup.isEmpty(), qPrintable(labelsAsMarkup.join(QStringLiteral("; "))));
     }
 
