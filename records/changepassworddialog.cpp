@@ -4,6 +4,7 @@
 #include "data/query.h"
 #include "data/settings.h"
 #include "records/modalboxes.h"
+#include "records/passwordrules.h"
 #include "records/statements.h"
 #include "shell/clock.h"
 #include "shell/currentuser.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace varnelo {
@@ -24,6 +26,7 @@ namespace {
 constexpr int kClientWidth = 314;
 constexpr int kClientHeight = 256;
 constexpr int kStatusHeight = 20;
+constexpr int kPanelIndent = 3;  // the text's distance from a panel's frame
 
 }  // namespace
 
@@ -47,8 +50,10 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget *parent) : QDialog(parent)
 
 void ChangePasswordDialog::buildFields()
 {
-    auto *title = new QLabel(QStringLiteral("修 改 密 码"), this);
+    auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("Label1"));
+    title->setTextFormat(Qt::PlainText);
+    title->setText(QStringLiteral("修 改 密 码"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
@@ -58,8 +63,10 @@ void ChangePasswordDialog::buildFields()
     title->setAlignment(Qt::AlignCenter);
 
     auto addRow = [this](const char *labelName, const QString &caption, const char *fieldName, int y) {
-        auto *label = new QLabel(caption, this);
+        auto *label = new QLabel(this);
         label->setObjectName(QLatin1String(labelName));
+        label->setTextFormat(Qt::PlainText);
+        label->setText(caption);
         label->setGeometry(40, y, 80, 22);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *field = new QLineEdit(this);
@@ -96,29 +103,47 @@ void ChangePasswordDialog::buildFields()
     m_oldPasswordField->setFocus();
 }
 
+// Three panels side by side, the last up to the dialog's edge. They are
+// placed, not laid out: a box layout squeezes panels that do not fit into
+// one another. The credit panel is 90 pixels wide; the clock panel 120, or
+// as wide as the clock's longest text (morning or evening, in the locale's
+// format), so that the time is never cut; the version takes the rest.
 void ChangePasswordDialog::buildStatusBar()
 {
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     bar->setGeometry(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
-    auto addPanel = [bar](int index, int width) {
+    auto addPanel = [bar](int index) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
-        panel->setFixedWidth(width);
+        panel->setTextFormat(Qt::PlainText);  // the credit text comes from the settings
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bar->addWidget(panel);
+        panel->setIndent(kPanelIndent);
         return panel;
     };
-    m_creditPanel = addPanel(0, 90);
-    m_clockPanel = addPanel(1, 120);
-    m_versionPanel = addPanel(2, 1500);
+    m_creditPanel = addPanel(0);
+    m_clockPanel = addPanel(1);
+    m_versionPanel = addPanel(2);
+
+    int longestTime = 0;
+    for (const QTime &time : {QTime(11, 58, 58), QTime(23, 58, 58)})
+        longestTime = std::max(longestTime, m_clockPanel->fontMetrics().horizontalAdvance(clockText(time)));
+    const int clockWidth = std::max(120, longestTime + 2 * (m_clockPanel->frameWidth() + kPanelIndent));
+    QLabel *const panels[] = {m_creditPanel, m_clockPanel, m_versionPanel};
+    const int widths[] = {90, clockWidth, kClientWidth - 90 - clockWidth};
+    int x = 0;
+    for (int i = 0; i < 3; ++i) {
+        panels[i]->setGeometry(x, 2, widths[i], kStatusHeight - 3);
+        x += widths[i];
+    }
 }
 
 void ChangePasswordDialog::showAccount()
 {
     m_accountField->setText(currentUser().id);
     m_creditPanel->setText(displaySettings().credit);
+    m_creditPanel->setToolTip(displaySettings().credit);  // whole, should the panel cut it
     m_versionPanel->setText(QStringLiteral("版本号：1.0.0.0"));
     m_accountField->setEnabled(false);
     showClock();
@@ -166,13 +191,18 @@ bool ChangePasswordDialog::enterRunsChange(QKeyEvent *event)
 
 void ChangePasswordDialog::changePassword()
 {
-    // Passwords are taken exactly as typed, blanks included.
+    // Passwords are taken exactly as typed. A new one holding a blank is
+    // refused: the login could never take it.
     const QString account = m_accountField->text();
     const QString oldPassword = m_oldPasswordField->text();
     const QString newPassword = m_newPasswordField->text();
     const QString repetition = m_repetitionField->text();
     if (newPassword.isEmpty()) {
         tellModally(this, QStringLiteral("新密码不能为空！"), QStringLiteral("警告"), QMessageBox::Warning);
+        return;
+    }
+    if (records::holdsBlank(newPassword)) {
+        tellModally(this, QString::fromUtf8(records::kBlankInPassword), QStringLiteral("警告"), QMessageBox::Warning);
         return;
     }
     if (newPassword != repetition) {
@@ -188,9 +218,15 @@ void ChangePasswordDialog::changePassword()
                     QMessageBox::Warning);
         return;
     }
+    const QString newHash = passwords::hash(newPassword);
+    if (!records::passwordColumnHoldsHash(*m_passwordQuery, *role, newHash)) {
+        tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), QStringLiteral("警告"),
+                    QMessageBox::Warning);
+        return;
+    }
     if (!askYesNo(this, QStringLiteral("确认修改密码?")))
         return;
-    if (replacePassword(*role, account, newPassword, *verified) == 0) {
+    if (replacePassword(*role, account, newHash, *verified) == 0) {
         // The stored password changed after it was verified: nothing was written.
         tellModally(this, QStringLiteral("密码修改失败，原密码已被更改！"), QStringLiteral("提示"), QMessageBox::Warning);
         return;
@@ -210,11 +246,11 @@ std::optional<QString> ChangePasswordDialog::verifiedPassword(Role role, const Q
     return std::nullopt;
 }
 
-int ChangePasswordDialog::replacePassword(Role role, const QString &account, const QString &password,
+int ChangePasswordDialog::replacePassword(Role role, const QString &account, const QString &passwordHash,
                                           const QString &verified)
 {
     m_passwordQuery->setSql(records::passwordStatement(records::kReplacePassword, role));
-    records::bindReplacement(*m_passwordQuery, passwords::hash(password), verified);
+    records::bindReplacement(*m_passwordQuery, passwordHash, verified);
     records::bindAccount(*m_passwordQuery, account);
     return m_passwordQuery->execute();
 }

@@ -3,7 +3,9 @@
 // password once, the new one twice. The old password is verified here against
 // the user's row; the new one is stored as an Argon2id string by an update
 // that still requires the stored value it verified, so a password changed
-// meanwhile elsewhere is not overwritten.
+// meanwhile elsewhere is not overwritten. A new password with a blank, or one
+// whose hash the database's password column cannot hold (an older database
+// not yet upgraded), is refused with a message and nothing is written.
 #include "data/roles.h"
 
 #include <QDialog>
@@ -38,7 +40,7 @@ private:
     void changePassword();
     // The stored value of the account's row that the typed old password matches.
     std::optional<QString> verifiedPassword(Role role, const QString &account, const QString &typed);
-    int replacePassword(Role role, const QString &account, const QString &password, const QString &verified);
+    int replacePassword(Role role, const QString &account, const QString &passwordHash, const QString &verified);
 
     QLineEdit *m_accountField = nullptr;
     QLineEdit *m_oldPasswordField = nullptr;

@@ -5,16 +5,20 @@
 #include "data/query.h"
 #include "data/resultmodel.h"
 #include "records/modalboxes.h"
+#include "records/passwordrules.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "widgets/updown.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCollator>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,12 +26,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <algorithm>
+#include <limits>
 
 namespace varnelo {
 
@@ -39,6 +47,10 @@ constexpr int kFieldsLeft = 128;
 constexpr int kFirstRowTop = 24;
 constexpr int kRowStep = 38;
 constexpr int kLabelWidth = 64;
+// Shares of the field grid's width by column: the third holds the college
+// and speciality (office) lists, the longest texts, and gets the most.
+constexpr int kColumnShares[] = {3, 3, 4};
+constexpr int kAllShares = 10;
 constexpr int kControlHeight = 22;
 constexpr int kButtonsTop = 148;
 constexpr QSize kButtonSize(75, 25);
@@ -83,6 +95,15 @@ bool digitFilterPasses(const QString &typed)
     return std::all_of(typed.begin(), typed.end(), [](QChar c) {
         return c == QLatin1Char('\b') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
     });
+}
+
+// A label whose text is shown as it stands, never as markup.
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
 }
 
 // The last node under parent (or at the top level), where the next text of a
@@ -140,6 +161,13 @@ void RecordsWindow::buildBrowser()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setFocusPolicy(Qt::ClickFocus);
     m_grid->horizontalHeader()->setSectionsClickable(false);
+    // The names take the width the other columns leave, so that the last
+    // column stays in view when the vertical scroll bar shows; a name cut
+    // short has its whole text as the cell's tooltip.
+    for (int c = 0; c < m_layout.gridColumns.size(); ++c)
+        if (m_layout.stretchedColumns.contains(m_layout.gridColumns[c].title))
+            m_grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    m_grid->viewport()->installEventFilter(this);
 
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -151,7 +179,7 @@ void RecordsWindow::buildBrowser()
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_recordMenu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
-    auto *rule = new QLabel(client);
+    auto *rule = plainLabel(QString(), client);
     rule->setObjectName(QStringLiteral("Label1"));
     rule->setGeometry(0, m_layout.editGroup.top() - 4, m_layout.clientSize.width(), 1);
     rule->setStyleSheet(QStringLiteral("background-color: navy;"));
@@ -163,19 +191,19 @@ void RecordsWindow::buildEditGroup()
     m_editGroup->setObjectName(QStringLiteral("GroupBox2"));
     m_editGroup->setGeometry(m_layout.editGroup);
 
-    auto *picture = new QLabel(m_editGroup);
+    auto *picture = plainLabel(QString(), m_editGroup);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(26, 22, 56, 54);
     picture->setPixmap(QPixmap(QStringLiteral(":/images/program_icon.png")));
     picture->setScaledContents(true);
 
-    auto *description = new QLabel(m_layout.description, m_editGroup);
+    auto *description = plainLabel(m_layout.description, m_editGroup);
     description->setObjectName(QStringLiteral("Label2"));
     description->setGeometry(8, 84, 104, 96);
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *divider = new QLabel(m_editGroup);
+    auto *divider = plainLabel(QString(), m_editGroup);
     divider->setObjectName(QStringLiteral("Label8"));
     divider->setGeometry(kFieldsLeft - 10, 18, 2, m_layout.editGroup.height() - 28);
     divider->setStyleSheet(QStringLiteral("background-color: grey;"));
@@ -195,7 +223,6 @@ void RecordsWindow::buildEditGroup()
     const QStringList sexes{QStringLiteral("男"), QStringLiteral("女")};
     for (int i = 0; i < sexes.size(); ++i) {
         auto *b = new QRadioButton(sexes[i], m_sexGroup);
-        b->setGeometry(8 + i * 56, 6, 50, 18);
         m_sexButtons->addButton(b, i);
     }
     m_sexGroup->setFocusProxy(m_sexButtons->button(0));
@@ -225,6 +252,11 @@ QComboBox *RecordsWindow::addListBox(const QString &objectName)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
+    // A name longer than the box shows from its start, and whole as the tooltip.
+    connect(box, &QComboBox::editTextChanged, box, [box](const QString &text) {
+        box->setToolTip(text);
+        box->lineEdit()->setCursorPosition(0);
+    });
     m_fields << box;
     m_listBoxes << box;
     return box;
@@ -274,17 +306,24 @@ void RecordsWindow::connectHandlers()
 QLabel *RecordsWindow::placeField(QWidget *control, const QString &labelName, const QString &caption, int row,
                                   int column)
 {
-    const int columnWidth = (m_layout.editGroup.width() - kFieldsLeft - 8) / 3;
-    const int x = kFieldsLeft + column * columnWidth;
+    const int fieldsWidth = m_layout.editGroup.width() - kFieldsLeft - 8;
+    int x = kFieldsLeft;
+    for (int c = 0; c < column; ++c)
+        x += fieldsWidth * kColumnShares[c] / kAllShares;
+    const int columnWidth = fieldsWidth * kColumnShares[column] / kAllShares;
     const int y = kFirstRowTop + row * kRowStep;
-    auto *label = new QLabel(caption, m_editGroup);
+    auto *label = plainLabel(caption, m_editGroup);
     label->setObjectName(labelName);
     label->setGeometry(x, y + 2, kLabelWidth, 18);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int controlWidth = columnWidth - kLabelWidth - 14;
-    if (control == m_sexGroup)
+    if (control == m_sexGroup) {
         control->setGeometry(x + kLabelWidth + 4, y - 6, controlWidth, 32);
-    else
+        // Two columns, one item each.
+        const int half = (controlWidth - 8) / 2;
+        for (QAbstractButton *b : m_sexButtons->buttons())
+            b->setGeometry(6 + m_sexButtons->id(b) * half, 6, half - 2, 18);
+    } else
         control->setGeometry(x + kLabelWidth + 4, y, controlWidth, kControlHeight);
     if (control == m_ageField)
         m_ageUpDown->attach();
@@ -300,6 +339,7 @@ void RecordsWindow::setTabOrderOfFields(const QList<QWidget *> &order)
 void RecordsWindow::setDigitFilter(QLineEdit *field, const QString &message)
 {
     m_digitMessages.insert(field, message);
+    m_numberFields << field;
     field->installEventFilter(this);
 }
 
@@ -307,6 +347,8 @@ void RecordsWindow::setRangeCheck(QLineEdit *field, const RangeRule &rule)
 {
     m_ranges.insert(field, rule);
     field->installEventFilter(this);
+    if (field == m_ageField)
+        m_ageUpDown->setRange(rule.minimum, rule.maximum);
 }
 
 QString RecordsWindow::selectedSex() const
@@ -323,7 +365,8 @@ void RecordsWindow::showSex(const QString &stored)
 void RecordsWindow::showComboText(QComboBox *box, const QString &text)
 {
     box->setCurrentIndex(box->findText(text));
-    box->setEditText(text);
+    box->setEditText(text);  // the same text again puts the cursor at its end
+    box->lineEdit()->setCursorPosition(0);
 }
 
 void RecordsWindow::appendItems(QComboBox *box, const QStringList &items)
@@ -331,12 +374,9 @@ void RecordsWindow::appendItems(QComboBox *box, const QStringList &items)
     const QString text = box->currentText();
     box->addItems(items);
     showComboText(box, text);
-}
-
-QString RecordsWindow::typedPasswordHash() const
-{
-    const QString typed = m_passwordField->text().trimmed();
-    return typed.isEmpty() ? QString() : passwords::hash(typed);
+    // The list opens wide enough for its longest name.
+    QAbstractItemView *list = box->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
 }
 
 bool RecordsWindow::readOnly() const
@@ -502,7 +542,10 @@ void RecordsWindow::addRecord()
             tellModally(this, m_layout.duplicateNumber, QStringLiteral("警告"), QMessageBox::Warning);
             return;
         }
-        insertRecord();
+        const QString passwordHash = typedPasswordHash();
+        if (!passwordColumnFits(passwordHash))
+            return;
+        insertRecord(passwordHash);
         tellModally(this, m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
         reopenGrid();
         m_newButton->setEnabled(true);
@@ -525,7 +568,10 @@ void RecordsWindow::saveChanges()
 {
     if (readOnly() || !inputComplete(m_saveChecks) || !askModally(this, QStringLiteral("确认修改？")))
         return;
-    if (updateRecord() == 0) {
+    const QString passwordHash = typedPasswordHash();
+    if (!passwordHash.isEmpty() && !passwordColumnFits(passwordHash))
+        return;  // nothing written, not even the other fields
+    if (updateRecord(passwordHash) == 0) {
         tellModally(this, m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
         reopenGrid();
         return;
@@ -577,17 +623,79 @@ bool RecordsWindow::inputComplete(const QVector<Check> &checks)
             return false;
         }
     }
-    // The key filter keeps typed letters out of the number fields; a pasted
-    // text is refused here with the field's own message.
-    for (const Check &c : checks) {
-        auto *edit = qobject_cast<QLineEdit *>(c.field);
-        if (edit && m_digitMessages.contains(edit) && !digitFilterPasses(edit->text())) {
-            tellModally(this, m_digitMessages.value(edit), QStringLiteral("提醒"), QMessageBox::Warning);
-            edit->setFocus();
+    return numbersValid() && typedPasswordValid();
+}
+
+// The key filter keeps typed letters out of the number fields and the exit
+// check warns; a pasted text, a full stop where a whole number belongs, or a
+// number out of range that the user left as it was is refused here. A locked
+// field (the key while changing a record) is not the user's input.
+bool RecordsWindow::numbersValid()
+{
+    for (QLineEdit *field : std::as_const(m_numberFields)) {
+        if (!field->isEnabled())
+            continue;
+        if (const std::optional<Refusal> refusal = numberRefusal(field)) {
+            refuse(field, *refusal);
             return false;
         }
     }
     return true;
+}
+
+std::optional<RecordsWindow::Refusal> RecordsWindow::numberRefusal(QLineEdit *field) const
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression decimalNumber(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    const QString text = field->text().trimmed();  // written trimmed
+    if (text.isEmpty())
+        return std::nullopt;
+    const auto range = m_ranges.constFind(field);
+    const bool fraction = range != m_ranges.constEnd() && range->fractionAllowed;
+    if (!(fraction ? decimalNumber : wholeNumber).match(text).hasMatch())
+        return Refusal{m_digitMessages.value(field), QStringLiteral("提醒")};
+    if (range == m_ranges.constEnd())
+        return std::nullopt;
+    bool converted = false;
+    double value = text.toDouble(&converted);
+    if (!converted)  // digits only: too many of them for any number
+        value = std::numeric_limits<double>::infinity();
+    if (value > range->maximum)
+        return Refusal{range->above, QStringLiteral("提示")};
+    if (value < range->minimum)
+        return Refusal{range->below, QStringLiteral("提示")};
+    return std::nullopt;
+}
+
+void RecordsWindow::refuse(QLineEdit *field, const Refusal &refusal)
+{
+    tellModally(this, refusal.message, refusal.title, QMessageBox::Warning);
+    field->setFocus();
+}
+
+// A typed blank is dropped by the key filter; a pasted one is refused here,
+// since the login could never take it.
+bool RecordsWindow::typedPasswordValid()
+{
+    if (!m_passwordField->isEnabled() || !records::holdsBlank(m_passwordField->text()))
+        return true;
+    refuse(m_passwordField, {QString::fromUtf8(records::kBlankInPassword), QStringLiteral("提醒")});
+    return false;
+}
+
+QString RecordsWindow::typedPasswordHash() const
+{
+    const QString typed = m_passwordField->text();
+    return typed.isEmpty() ? QString() : passwords::hash(typed);
+}
+
+bool RecordsWindow::passwordColumnFits(const QString &passwordHash)
+{
+    if (records::passwordColumnHoldsHash(*m_recordQuery, m_layout.accounts, passwordHash))
+        return true;
+    tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), QStringLiteral("警告"),
+                QMessageBox::Warning);
+    return false;
 }
 
 bool RecordsWindow::numberTaken(const QString &number)
@@ -621,10 +729,14 @@ bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
         // another window taking the focus is not leaving it.
         // While one check sends the focus back, the field the focus passed
         // through is not checked: two fields out of range would otherwise
-        // send it to and fro for ever.
+        // send it to and fro for ever. Nor when the focus goes to 确定 or
+        // 确认: their own checks say the same once, and a box shown while
+        // the button is being pressed would swallow the click.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_ranges.contains(watched) && !m_sendingFocusBack && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason) {
+        const QWidget *next = QApplication::focusWidget();
+        const bool toCheckingButton = next && (next == m_addButton || next == m_saveButton);
+        if (m_ranges.contains(watched) && !m_sendingFocusBack && !toCheckingButton
+            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             const QScopedValueRollback<bool> checking(m_sendingFocusBack, true);
             bool sentBack = false;
             guarded(this, [&] { sentBack = rangeCheckSendsBack(static_cast<QLineEdit *>(watched)); });
@@ -636,6 +748,10 @@ bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
         if (watched == m_tree->viewport())
             guarded(this, [this] { onTreeItemChosen(); });
+        break;
+    case QEvent::ToolTip:
+        if (watched == m_grid->viewport() && showCellTip(static_cast<QHelpEvent *>(event)))
+            return true;
         break;
     default:
         break;
@@ -662,21 +778,31 @@ bool RecordsWindow::discardsKey(QObject *watched, QKeyEvent *event)
     return false;
 }
 
+// The whole text of a cell that its column cuts short. False: the grid's
+// own tooltip (the model's) applies.
+bool RecordsWindow::showCellTip(QHelpEvent *event)
+{
+    const QModelIndex index = m_grid->indexAt(event->pos());
+    if (index.data(Qt::ToolTipRole).isValid())
+        return false;
+    const QString text = index.data().toString();
+    const QRect cell = m_grid->visualRect(index);
+    const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1);
+    if (index.isValid() && m_grid->fontMetrics().horizontalAdvance(text) + margin > cell.width())
+        QToolTip::showText(event->globalPos(), text, m_grid->viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
 bool RecordsWindow::rangeCheckSendsBack(QLineEdit *field)
 {
-    if (!field->isEnabled() || field->text().isEmpty())
+    if (!field->isEnabled())
         return false;
-    const RangeRule rule = m_ranges.value(field);
-    const int value = toInt(field->text());  // a text that is no whole number: the general error report
-    QString message;
-    if (value > rule.maximum)
-        message = rule.above;
-    else if (value < rule.minimum)
-        message = rule.below;
-    else
+    const std::optional<Refusal> refusal = numberRefusal(field);
+    if (!refusal)
         return false;
-    tellModally(this, message, QStringLiteral("提示"), QMessageBox::Warning);
-    field->setFocus();
+    refuse(field, *refusal);
     return true;
 }
 

@@ -10,17 +10,23 @@
 // - the edit group with nine fields and five buttons, working in three states
 //   (browsing, adding, editing) expressed only by the enabled controls;
 // - the checks of 确定 and 确认, the digit filters and the range checks on
-//   leaving a number field;
+//   leaving a number field. 确定 and 确认 check every number field's format
+//   and range again, with the messages the filter and the exit check show,
+//   and write nothing while one fails: a warning on leaving a field is never
+//   the only guard;
 // - read-only mode for students and teachers, enforced by every handler that
 //   writes, not only by the disabled controls.
 //
 // Passwords: a stored password is never loaded into the password field. A new
 // record needs one; on 确认 an empty field keeps the stored password, and a
-// typed one is stored as its Argon2id hash.
+// typed one is stored as its Argon2id hash. A password is refused, with a
+// message and nothing written, when it holds a blank or when the table's
+// password column is too short for the hash (records/passwordrules.h).
 //
 // Each window describes itself in a RecordsLayout, adds its two own fields
 // (addField, addListBox) and states its checks, its writes and its read-only
 // mode.
+#include "data/roles.h"
 #include "records/statements.h"
 #include "shell/chrome.h"
 #include "widgets/resultgrid.h"
@@ -30,11 +36,13 @@
 #include <QSize>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
+class QHelpEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -51,6 +59,7 @@ class UpDown;
 
 struct RecordsLayout {
     WindowKind kind;
+    Role accounts;        // whose records: their table holds the password column
     QString objectName;   // "Form5"
     QString caption;      // window caption
     QSize clientSize;     // below the menu bar, status bar included
@@ -64,6 +73,7 @@ struct RecordsLayout {
     // window's table.
     records::RecordsStatements statements;
     QVector<GridColumn> gridColumns;
+    QStringList stretchedColumns;  // the names: they share the width the others leave
 
     // The documented names of 修改 and 删除, which stand in another order in
     // each window.
@@ -81,12 +91,14 @@ struct RecordsLayout {
     QString notDeleted;       // the record is gone: nothing was deleted
 };
 
-// A number field's allowed range, checked when the focus leaves it.
+// A number field's allowed range, checked when the focus leaves it and again
+// by 确定 and 确认.
 struct RangeRule {
     int minimum;
     int maximum;
     QString above;  // shown when the number is above the maximum
     QString below;
+    bool fractionAllowed = false;  // a decimal fraction passes (the wage); otherwise whole numbers only
 };
 
 class RecordsWindow : public ChromeWindow {
@@ -108,11 +120,13 @@ protected:
     // --- what each window states ---
     // Copies the loaded record into the fields (never the password).
     virtual void showRecord(const Query &record) = 0;
-    // Inserts the record of the fields with m_recordQuery (the number is free).
-    virtual void insertRecord() = 0;
+    // Inserts the record of the fields with m_recordQuery (the number is free),
+    // with the typed password's hash.
+    virtual void insertRecord(const QString &passwordHash) = 0;
     // Updates the record of the fields with m_recordQuery; the stored password
-    // is replaced only when one was typed. Returns the number of rows changed.
-    virtual int updateRecord() = 0;
+    // is replaced only when a hash is given (one was typed). Returns the
+    // number of rows changed.
+    virtual int updateRecord(const QString &passwordHash) = 0;
     // The grid group's caption after a double-click on the node of this path.
     virtual QString filterCaption(const QStringList &path) const = 0;
     // Read-only mode beyond the two popup items.
@@ -130,7 +144,12 @@ protected:
     // up-down control.
     QLabel *placeField(QWidget *control, const QString &labelName, const QString &caption, int row, int column);
     void setTabOrderOfFields(const QList<QWidget *> &order);
+    // A number field: typed keys other than digits, the full stop and
+    // Backspace are discarded with the message, and 确定 and 确认 refuse a
+    // text that is no number with it. The fields are checked in the order
+    // they are declared.
     void setDigitFilter(QLineEdit *field, const QString &message);
+    // The age field's range also bounds its up-down control.
     void setRangeCheck(QLineEdit *field, const RangeRule &rule);
 
     // Values for the statements.
@@ -139,8 +158,6 @@ protected:
     static void showComboText(QComboBox *box, const QString &text);
     // Appends items to a list without changing the text the box shows.
     static void appendItems(QComboBox *box, const QStringList &items);
-    // The typed password as its hash, or "" when none was typed.
-    QString typedPasswordHash() const;
 
     bool readOnly() const;  // students and teachers only look
 
@@ -189,13 +206,30 @@ private:
     void saveChanges();     // 确认
     void deleteRecord();    // 删除 (button or popup)
 
+    // The checks of 确定 and 确认: the empty fields, then the number fields,
+    // then the password; the first that fails shows its message.
     bool inputComplete(const QVector<Check> &checks);
     bool isEmptyField(QWidget *field) const;
+    struct Refusal {
+        QString message;
+        QString title;
+    };
+    // What is wrong with a number field's text, in the field's own words; an
+    // empty text is the emptiness checks' business.
+    std::optional<Refusal> numberRefusal(QLineEdit *field) const;
+    bool numbersValid();
+    bool typedPasswordValid();
+    // The typed password as its hash, or "" when none was typed.
+    QString typedPasswordHash() const;
+    // False, after saying so, when the table cannot hold the hash.
+    bool passwordColumnFits(const QString &passwordHash);
     bool numberTaken(const QString &number);
     void reopenGrid();
 
     bool discardsKey(QObject *watched, QKeyEvent *event);
     bool rangeCheckSendsBack(QLineEdit *field);  // true: the focus was sent back
+    void refuse(QLineEdit *field, const Refusal &refusal);
+    bool showCellTip(QHelpEvent *event);
 
     RecordsLayout m_layout;
     QTreeWidget *m_tree = nullptr;
@@ -209,6 +243,7 @@ private:
     QVector<QWidget *> m_fields;  // the nine fields, locked and unlocked together
     QVector<QComboBox *> m_listBoxes;
     QHash<QObject *, QString> m_digitMessages;
+    QVector<QLineEdit *> m_numberFields;  // in the order of the checks
     QHash<QObject *, RangeRule> m_ranges;
     bool m_sendingFocusBack = false;  // a range check is sending the focus back
 };

@@ -15,6 +15,7 @@ static RecordsLayout studentLayout()
 {
     RecordsLayout l;
     l.kind = WindowKind::StudentRecords;
+    l.accounts = Role::Student;
     l.objectName = QStringLiteral("Form5");
     l.caption = QStringLiteral("学生管理");
     l.clientSize = QSize(719, 570);
@@ -28,6 +29,7 @@ static RecordsLayout studentLayout()
                      {QStringLiteral("性别"), 40},  {QStringLiteral("学院"), 85},
                      {QStringLiteral("专业"), 85},  {QStringLiteral("年份"), 50, true},
                      {QStringLiteral("班级"), 30, true}, {QStringLiteral("年龄"), 43, true}};
+    l.stretchedColumns = {QStringLiteral("学院"), QStringLiteral("专业")};
     l.modifyButtonName = QStringLiteral("Button3");
     l.deleteButtonName = QStringLiteral("Button4");
     l.trimCollegeForList = false;
@@ -115,7 +117,7 @@ void StudentRecordsWindow::showRecord(const Query &record)
     showComboText(m_yearBox, record.field(QStringLiteral("Syear")));
 }
 
-records::StudentRecord StudentRecordsWindow::typedRecord() const
+records::StudentRecord StudentRecordsWindow::typedRecord(const QString &passwordHash) const
 {
     records::StudentRecord r;
     r.student.number = m_numberField->text().trimmed();
@@ -126,22 +128,22 @@ records::StudentRecord StudentRecordsWindow::typedRecord() const
     r.student.classNumber = m_classField->text().trimmed();
     r.sex = selectedSex();
     r.age = m_ageField->text().trimmed();
-    r.passwordHash = typedPasswordHash();
+    r.passwordHash = passwordHash;
     return r;
 }
 
-void StudentRecordsWindow::insertRecord()
+void StudentRecordsWindow::insertRecord(const QString &passwordHash)
 {
-    const records::StudentRecord record = typedRecord();
+    const records::StudentRecord record = typedRecord(passwordHash);
     m_recordQuery->setSql(QString::fromUtf8(records::kInsertStudent));
     records::bindStudentRecord(*m_recordQuery, record);
     records::bindPassword(*m_recordQuery, record.passwordHash);
     m_recordQuery->execute();
 }
 
-int StudentRecordsWindow::updateRecord()
+int StudentRecordsWindow::updateRecord(const QString &passwordHash)
 {
-    const records::StudentRecord record = typedRecord();
+    const records::StudentRecord record = typedRecord(passwordHash);
     const bool newPassword = !record.passwordHash.isEmpty();
     m_recordQuery->setSql(
         QString::fromUtf8(newPassword ? records::kUpdateStudentAndPassword : records::kUpdateStudent));

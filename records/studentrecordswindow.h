@@ -13,8 +13,8 @@ public:
 
 protected:
     void showRecord(const Query &record) override;
-    void insertRecord() override;
-    int updateRecord() override;
+    void insertRecord(const QString &passwordHash) override;
+    int updateRecord(const QString &passwordHash) override;
     QString filterCaption(const QStringList &path) const override;
     void enterReadOnlyMode() override;
     void fillFixedLists() override;
@@ -22,8 +22,8 @@ protected:
 private:
     void placeFields();
     // The record as it is written: the fields' texts, trimmed except the
-    // year; the password as its hash ("" when none was typed).
-    records::StudentRecord typedRecord() const;
+    // year, and the password's hash as given ("" when none was typed).
+    records::StudentRecord typedRecord(const QString &passwordHash) const;
 
     QLineEdit *m_classField = nullptr;
     QComboBox *m_yearBox = nullptr;  // the year of entry

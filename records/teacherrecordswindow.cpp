@@ -16,6 +16,7 @@ static RecordsLayout teacherLayout()
 {
     RecordsLayout l;
     l.kind = WindowKind::TeacherRecords;
+    l.accounts = Role::Teacher;
     l.objectName = QStringLiteral("Form4");
     l.caption = QStringLiteral("教师管理");
     l.clientSize = QSize(751, 574);
@@ -25,10 +26,12 @@ static RecordsLayout teacherLayout()
     l.editCaption = QStringLiteral("教师基本信息");
     l.description = QStringLiteral("    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^");
     l.statements = records::teacherStatements();
-    l.gridColumns = {{QStringLiteral("工号"), 80},       {QStringLiteral("姓名"), 50},
+    // Four-digit numbers leave room for four-character names.
+    l.gridColumns = {{QStringLiteral("工号"), 70},       {QStringLiteral("姓名"), 60},
                      {QStringLiteral("性别"), 35},       {QStringLiteral("年龄"), 35, true},
                      {QStringLiteral("学院"), 75},       {QStringLiteral("办公室"), 125},
                      {QStringLiteral("称谓"), 65},       {QStringLiteral("工资"), 60, true}};
+    l.stretchedColumns = {QStringLiteral("学院"), QStringLiteral("办公室")};
     l.modifyButtonName = QStringLiteral("Button4");
     l.deleteButtonName = QStringLiteral("Button3");
     l.trimCollegeForList = true;
@@ -54,8 +57,9 @@ TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(teac
     setDigitFilter(m_ageField, QStringLiteral("年龄必须为数字！"));
     setDigitFilter(m_wageField, QStringLiteral("工资必须为数字！"));
     setRangeCheck(m_ageField, {24, 80, QStringLiteral("年龄大于80岁，请检查！"), QStringLiteral("年龄小于24岁，请检查！")});
+    // The wage is stored as a floating-point number: a fraction passes.
     setRangeCheck(m_wageField, {2000, 100000, QStringLiteral("工资大于100000，请检查！"),
-                                QStringLiteral("工资小于2000，请检查！")});
+                                QStringLiteral("工资小于2000，请检查！"), true});
 
     m_addChecks = {{m_nameField, QStringLiteral("姓名不能为空！")},    {m_numberField, QStringLiteral("学号不能为空！")},
                    {m_sexGroup, QStringLiteral("性别不能为空！")},     {m_ageField, QStringLiteral("年龄不能为空！")},
@@ -120,33 +124,33 @@ void TeacherRecordsWindow::showRecord(const Query &record)
     showComboText(m_titleBox, record.field(QStringLiteral("Ttitle")));
 }
 
-records::TeacherRecord TeacherRecordsWindow::typedRecord() const
+records::TeacherRecord TeacherRecordsWindow::typedRecord(const QString &passwordHash) const
 {
     records::TeacherRecord r;
     r.number = m_numberField->text().trimmed();
     r.name = m_nameField->text().trimmed();
     r.sex = selectedSex();
     r.age = m_ageField->text().trimmed();
+    r.passwordHash = passwordHash;
     r.college = m_collegeBox->currentText().trimmed();
     r.office = m_unitBox->currentText().trimmed();
     r.title = m_titleBox->currentText();
     r.wage = m_wageField->text().trimmed();
-    r.passwordHash = typedPasswordHash();
     return r;
 }
 
-void TeacherRecordsWindow::insertRecord()
+void TeacherRecordsWindow::insertRecord(const QString &passwordHash)
 {
-    const records::TeacherRecord record = typedRecord();
+    const records::TeacherRecord record = typedRecord(passwordHash);
     m_recordQuery->setSql(QString::fromUtf8(records::kInsertTeacher));
     records::bindTeacherRecord(*m_recordQuery, record);
     records::bindPassword(*m_recordQuery, record.passwordHash);
     m_recordQuery->execute();
 }
 
-int TeacherRecordsWindow::updateRecord()
+int TeacherRecordsWindow::updateRecord(const QString &passwordHash)
 {
-    const records::TeacherRecord record = typedRecord();
+    const records::TeacherRecord record = typedRecord(passwordHash);
     const bool newPassword = !record.passwordHash.isEmpty();
     m_recordQuery->setSql(
         QString::fromUtf8(newPassword ? records::kUpdateTeacherAndPassword : records::kUpdateTeacher));

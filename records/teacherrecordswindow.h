@@ -13,16 +13,16 @@ public:
 
 protected:
     void showRecord(const Query &record) override;
-    void insertRecord() override;
-    int updateRecord() override;
+    void insertRecord(const QString &passwordHash) override;
+    int updateRecord(const QString &passwordHash) override;
     QString filterCaption(const QStringList &path) const override;
     void enterReadOnlyMode() override;
 
 private:
     void placeFields();
     // The record as it is written: the fields' texts, trimmed except the
-    // title; the password as its hash ("" when none was typed).
-    records::TeacherRecord typedRecord() const;
+    // title, and the password's hash as given ("" when none was typed).
+    records::TeacherRecord typedRecord(const QString &passwordHash) const;
 
     QLineEdit *m_wageField = nullptr;  // the monthly wage
     QComboBox *m_titleBox = nullptr;

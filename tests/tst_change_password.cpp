@@ -160,7 +160,22 @@ private slots:
         QCOMPARE(panels[0], displaySettings().credit);
         QVERIFY(panels[1].startsWith(QStringLiteral("当前时间：")));
         QCOMPARE(panels[2], QStringLiteral("版本号：1.0.0.0"));
-        QCOMPARE(widths, (QList<int>{90, 120, 1500}));
+        QCOMPARE(widths[0], 90);
+        // The clock and the version stand side by side, each whole: the
+        // clock panel holds its text, the version panel takes the rest.
+        QList<QLabel *> shown;
+        for (int i = 0; i < 3; ++i)
+            shown << d->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(i));
+        QVERIFY(widths[1] >= 120);
+        for (int i = 1; i < 3; ++i) {
+            QLabel *panel = shown[i];
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(panels[i]) <= panel->contentsRect().width(), qPrintable(panels[i]));
+            QVERIFY(shown[i - 1]->geometry().right() < panel->geometry().left());
+        }
+        QVERIFY(shown[2]->mapTo(d, QPoint(shown[2]->width(), 0)).x() <= d->width());
+        // Every label and panel shows its text as it stands, never as markup.
+        for (QLabel *label : d->findChildren<QLabel *>())
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
     }
 
     // Top band 194/194/203, fading to near-white: band k sits at row k.
@@ -187,6 +202,10 @@ private slots:
         const QString hint = QStringLiteral("提示");
         QTest::newRow("all empty") << "" << "" << "" << empty << warning;
         QTest::newRow("empty new, repetition typed") << "wrong" << "" << "abc" << empty << warning;
+        // The login refuses a blank: a password holding one could never be typed there.
+        const QString blank = QStringLiteral("密码不能包含空格！");
+        QTest::newRow("new password with a blank") << "s3cret" << "n3w pass" << "n3w pass" << blank << warning;
+        QTest::newRow("new password with a leading blank") << "s3cret" << " abc" << " abc" << blank << warning;
         QTest::newRow("repetition differs in case") << "s3cret" << "Abc" << "abc" << differ << warning;
         QTest::newRow("repetition has a trailing blank") << "s3cret" << "abc" << "abc " << differ << warning;
         QTest::newRow("wrong old password") << "wrong" << "abc" << "abc" << wrong << hint;
@@ -231,7 +250,7 @@ private slots:
         const Account &r = account(*roleFromCode(usertype));
         const QString neighbour = stored(kNeighbour);
         ChangePasswordDialog *d = openDialog(r);
-        fill(d, r.password, QStringLiteral("n3w pass"), QStringLiteral("n3w pass"));
+        fill(d, r.password, QStringLiteral("n3w.pass"), QStringLiteral("n3w.pass"));
         vt::click(changeButton(d));
 
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
@@ -248,12 +267,12 @@ private slots:
         const QString now = stored(r);
         QVERIFY(passwords::isHash(now));
         QVERIFY(!now.contains(QStringLiteral("n3w")));
-        QVERIFY(passwords::verify(QStringLiteral("n3w pass"), now));
+        QVERIFY(passwords::verify(QStringLiteral("n3w.pass"), now));
         QVERIFY(!passwords::verify(r.password, now));
         QCOMPARE(stored(kNeighbour), neighbour);
         // The dialog stays, with the texts as typed.
         QVERIFY(d->isVisible());
-        QCOMPARE(typedTexts(d), (QStringList{r.password, QStringLiteral("n3w pass"), QStringLiteral("n3w pass")}));
+        QCOMPARE(typedTexts(d), (QStringList{r.password, QStringLiteral("n3w.pass"), QStringLiteral("n3w.pass")}));
     }
 
     void storedValueAfterChange_data()
@@ -261,7 +280,6 @@ private slots:
         QTest::addColumn<QString>("newPassword");
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("blanks kept") << " a b " << " a b " << "a b";
         QTest::newRow("same as old") << "s3cret" << "s3cret" << "s3cret ";
         QTest::newRow("letter case kept") << "PassWord" << "PassWord" << "password";
     }
@@ -425,6 +443,31 @@ private slots:
                                      QStringLiteral("密码修改成功！"), QStringLiteral("密码修改失败，原密码已被更改！")}));
         QVERIFY(passwords::verify(QStringLiteral("first1"), stored()));
         QVERIFY(!passwords::verify(QStringLiteral("second2"), stored()));
+    }
+
+    // A database made by older tools declares the password column
+    // VARCHAR(20): no hash fits. The change is refused in the program's words,
+    // naming the upgrade, and the stored password stays as it was (never
+    // written in clear instead).
+    void olderPasswordColumnRefusesTheChange()
+    {
+        db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
+        db->exec(QStringLiteral("CREATE TABLE VOQ_Students (Sno VARCHAR(10) NOT NULL PRIMARY KEY, "
+                                "Sname VARCHAR(20) NOT NULL, Scollege VARCHAR(40) NOT NULL, "
+                                "Sspeciality VARCHAR(40) NOT NULL, Syear VARCHAR(10) NOT NULL, "
+                                "Sclass VARCHAR(10) NOT NULL, Ssex VARCHAR(2) NOT NULL, Sage INTEGER, "
+                                "Spassword VARCHAR(20) NOT NULL)"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Students VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i)"),
+                 {kStudent.id, "张伟", "计算机学院", "软件工程", "2006", "1", "男", 20, kStudent.password});
+        ChangePasswordDialog *d = openDialog();
+        fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        vt::click(changeButton(d));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("数据库的密码列太短，放不下加密后的密码，未做任何修改。\n"
+                                                            "请管理员先用 varnelo-admin upgrade 升级数据库。")});
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("警告"));
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(stored(), kStudent.password);
+        QVERIFY(d->isVisible());
     }
 
     void databaseFailureIsReportedAndDialogStays()

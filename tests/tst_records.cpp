@@ -9,14 +9,20 @@
 #include "support/fixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace varnelo;
@@ -170,6 +176,21 @@ class TestRecords : public QObject {
     {
         QWidget *other = field == nameField() ? static_cast<QWidget *>(numberField()) : nameField();
         other->setFocus();
+    }
+
+    // The students' table as databases made by older tools declare it, the
+    // password column too short for a hash, with one student whose password
+    // is stored in clear.
+    void useOlderStudentsTable()
+    {
+        db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
+        db->exec(QStringLiteral("CREATE TABLE VOQ_Students (Sno VARCHAR(10) NOT NULL PRIMARY KEY, "
+                                "Sname VARCHAR(20) NOT NULL, Scollege VARCHAR(40) NOT NULL, "
+                                "Sspeciality VARCHAR(40) NOT NULL, Syear VARCHAR(10) NOT NULL, "
+                                "Sclass VARCHAR(10) NOT NULL, Ssex VARCHAR(2) NOT NULL, Sage INTEGER, "
+                                "Spassword VARCHAR(20) NOT NULL)"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Students VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i)"),
+                 {"2006010101", "张伟", "计算机学院", "软件工程", "2006", "1", "男", 20, "s3cret"});
     }
 
     int gridRows() const { return grid()->model()->rowCount(); }
@@ -734,7 +755,6 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<Changes>("changes");
         QTest::newRow("teacher without wage") << "teacher" << Changes{{"Edit4", ""}};
-        QTest::newRow("student age not whole") << "student" << Changes{{"Edit3", "1.5"}};
     }
     void addFailuresShowTheWindowsOwnMessage()
     {
@@ -743,7 +763,6 @@ private slots:
         open(window);
         vt::click(newButton());
         fillNewRecord(window, changes);
-        boxes->clear();  // leaving a field holding 1.5 reported its own conversion failure
         const int before = rowCount();
         vt::click(addButton());
         QCOMPARE(boxes->texts(), QStringList({"确认添加？", "查找过程出错!"}));
@@ -770,6 +789,108 @@ private slots:
         QCOMPARE(rowCount(), before);
     }
 
+    // 确定 and 确认 check every number field and the password again, whatever
+    // the exit checks said: the value is typed (or pasted), the button is
+    // pressed twice, and each press refuses with the field's own message and
+    // writes nothing. A value the checks take is written on the first press.
+    void confirmRefusesWhatTheChecksRefuse_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");  // "add": 确定 after 新建; "save": 确认 after 修改
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pasted");     // from the clipboard with Shift+Insert, not typed
+        QTest::addColumn<QString>("message"); // empty: taken and written
+        QTest::addColumn<QString>("title");
+        const QString range = QStringLiteral("提示"), format = QStringLiteral("提醒");
+        QTest::newRow("student class 99") << "student" << "add" << "Edit4" << "99" << false << "班级号大于15，请检查！" << range;
+        QTest::newRow("student class 0 on change") << "student" << "save" << "Edit4" << "0" << false
+                                                   << "班级号小于1，请检查！" << range;
+        QTest::newRow("student class 1.5") << "student" << "add" << "Edit4" << "1.5" << false << "班级号必须为数字！" << format;
+        QTest::newRow("student age 99") << "student" << "add" << "Edit3" << "99" << false << "年龄大于60岁，请检查！" << range;
+        QTest::newRow("student age 99 on change") << "student" << "save" << "Edit3" << "99" << false
+                                                  << "年龄大于60岁，请检查！" << range;
+        QTest::newRow("student age 1.5") << "student" << "add" << "Edit3" << "1.5" << false << "年龄必须为数字！" << format;
+        QTest::newRow("student age of twenty digits") << "student" << "add" << "Edit3" << "99999999999999999999" << false
+                                                      << "年龄大于60岁，请检查！" << range;
+        QTest::newRow("student number 2009.5") << "student" << "add" << "Edit2" << "2009.5" << false << "学号必须为数字！"
+                                               << format;
+        QTest::newRow("student pasted number") << "student" << "add" << "Edit2" << "2009 01" << true << "学号必须为数字！"
+                                               << format;
+        QTest::newRow("student age 60 is taken") << "student" << "add" << "Edit3" << "60" << false << "" << "";
+        QTest::newRow("teacher wage 100001") << "teacher" << "add" << "Edit4" << "100001" << false
+                                             << "工资大于100000，请检查！" << range;
+        QTest::newRow("teacher wage 1999") << "teacher" << "add" << "Edit4" << "1999" << false << "工资小于2000，请检查！"
+                                           << range;
+        QTest::newRow("teacher wage 1999 on change") << "teacher" << "save" << "Edit4" << "1999" << false
+                                                     << "工资小于2000，请检查！" << range;
+        QTest::newRow("teacher wage 25.00.5") << "teacher" << "add" << "Edit4" << "25.00.5" << false << "工资必须为数字！"
+                                              << format;
+        QTest::newRow("teacher age 90") << "teacher" << "add" << "Edit3" << "90" << false << "年龄大于80岁，请检查！" << range;
+        QTest::newRow("teacher age 90 on change") << "teacher" << "save" << "Edit3" << "90" << false
+                                                  << "年龄大于80岁，请检查！" << range;
+        QTest::newRow("teacher number 2009.5") << "teacher" << "add" << "Edit2" << "2009.5" << false << "学号必须为数字！"
+                                               << format;
+        QTest::newRow("teacher wage 100000") << "teacher" << "add" << "Edit4" << "100000" << false << "" << "";
+        // The login refuses a blank, so a password holding one could never be typed there.
+        QTest::newRow("student password with a blank") << "student" << "add" << "Edit5" << "pw 1" << true
+                                                       << "密码不能包含空格！" << format;
+        QTest::newRow("student new password with a blank") << "student" << "save" << "Edit5" << "pw 1" << true
+                                                           << "密码不能包含空格！" << format;
+        QTest::newRow("teacher password with a tab") << "teacher" << "add" << "Edit5" << "pw\t1" << true
+                                                     << "密码不能包含空格！" << format;
+        QTest::newRow("teacher new password, leading blank") << "teacher" << "save" << "Edit5" << " pw1" << true
+                                                             << "密码不能包含空格！" << format;
+    }
+    void confirmRefusesWhatTheChecksRefuse()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, pasted);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        open(window);
+        const bool adding = button == QLatin1String("add");
+        if (adding) {
+            vt::click(newButton());
+            fillNewRecord(window);
+        } else {
+            clickRecord(student() ? QStringLiteral("2006010101") : QStringLiteral("1001"));
+            vt::click(modifyButton());
+            typeInto(nameField(), QStringLiteral("改过的名字"));
+        }
+        QLineEdit *e = edit(field);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(text);
+            e->setFocus();
+            e->clear();
+            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            vt::typeText(e, text);
+        }
+        QCOMPARE(e->text(), text);
+        const QStringList before = storedTable();
+        QPushButton *confirm = adding ? addButton() : saveButton();
+        if (message.isEmpty()) {
+            vt::click(confirm);
+            QCOMPARE(boxes->texts(), QStringList({"确认添加？", student() ? "添加学生成功!" : "添加教师成功!"}));
+            QCOMPARE(rowCount(), before.size() + 1);
+            return;
+        }
+        vt::click(confirm);
+        vt::click(confirm);
+        QCOMPARE(boxes->texts(), QStringList({message, message}));
+        for (const MessageRequest &box : boxes->shown()) {
+            QCOMPARE(box.title, title);
+            QCOMPARE(box.icon, QMessageBox::Warning);
+        }
+        QVERIFY(e->hasFocus());
+        QCOMPARE(e->text(), text);
+        QCOMPARE(storedTable(), before);
+    }
+
     void answeringNoAddsNothing()
     {
         open(QStringLiteral("teacher"));
@@ -782,16 +903,17 @@ private slots:
         QCOMPARE(statements(), before);
     }
 
-    void fractionalWageIsStoredButFailsTheExitCheck()
+    // The wage is stored as a floating-point number: a fraction passes the
+    // exit check and 确定 alike.
+    void fractionalWagePassesTheChecksAndIsStored()
     {
         open(QStringLiteral("teacher"));
         vt::click(newButton());
         fillNewRecord(QStringLiteral("teacher"));
         vt::typeText(wageField(), QStringLiteral("2500.5"));
-        vt::click(addButton());  // the click leaves the wage field first
-        QCOMPARE(boxes->texts(),
-                 QStringList({"'2500.5' is not a valid integer value.", "确认添加？", "添加教师成功!"}));
-        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        leave(wageField());
+        vt::click(addButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认添加？", "添加教师成功!"}));
         QCOMPARE(db->scalar(QStringLiteral("SELECT Twages FROM VOQ_Teachers WHERE Tno='2001'")), QStringLiteral("2500.5"));
     }
 
@@ -1023,6 +1145,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");  // empty: passes
         QTest::newRow("student age 15") << "student" << "Edit3" << "15" << "";
+        // A full stop where a whole number belongs: the field's own message.
+        QTest::newRow("student age 1.5") << "student" << "Edit3" << "1.5" << "年龄必须为数字！";
+        QTest::newRow("teacher wage 2500.5") << "teacher" << "Edit4" << "2500.5" << "";
         QTest::newRow("student age 60") << "student" << "Edit3" << "60" << "";
         QTest::newRow("student age 14") << "student" << "Edit3" << "14" << "年龄小于15岁，请检查！";
         QTest::newRow("student age 61") << "student" << "Edit3" << "61" << "年龄大于60岁，请检查！";
@@ -1056,7 +1181,8 @@ private slots:
             QVERIFY(!e->hasFocus());
         } else {
             QCOMPARE(boxes->texts(), QStringList{message});
-            QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
+            const bool format = message.endsWith(QStringLiteral("必须为数字！"));
+            QCOMPARE(boxes->shown().first().title, format ? QStringLiteral("提醒") : QStringLiteral("提示"));
             QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
             QVERIFY(e->hasFocus());  // back to the field, the value unchanged
         }
@@ -1074,29 +1200,184 @@ private slots:
         QVERIFY(ageField()->hasFocus());
     }
 
-    void ageWithAFullStopIsAConversionError()
+    // The arrows beside the age keep it within the range the checks allow;
+    // while the age field is locked (a record shown, read-only mode) they
+    // change nothing.
+    void upDownStaysInTheAgeRange_data()
     {
-        open(QStringLiteral("student"));
-        vt::click(newButton());
-        vt::typeText(ageField(), QStringLiteral("1.5"));
-        leave(ageField());
-        QCOMPARE(boxes->texts(), QStringList{"'1.5' is not a valid integer value."});
-        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
-        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("start");  // typed after 新建; empty: the teacher 1001 (age 45) is shown, not edited
+        QTest::addColumn<QString>("clicks"); // arrows clicked, "u" up and "d" down
+        QTest::addColumn<QString>("age");
+        QTest::newRow("student up to 60") << "student" << "Manager" << "59" << "uuu" << "60";
+        QTest::newRow("student down to 15") << "student" << "Manager" << "16" << "ddd" << "15";
+        QTest::newRow("student from empty") << "student" << "Manager" << "" << "u" << "15";
+        QTest::newRow("student from 99") << "student" << "Manager" << "99" << "u" << "60";
+        QTest::newRow("teacher up to 80") << "teacher" << "Manager" << "79" << "uuu" << "80";
+        QTest::newRow("teacher down to 24") << "teacher" << "Manager" << "25" << "dddd" << "24";
+        QTest::newRow("teacher shown, not edited") << "teacher" << "Manager" << "-" << "uudd" << "45";
+        QTest::newRow("teacher window, read-only") << "teacher" << "Teacher" << "-" << "uuu" << "45";
+    }
+    void upDownStaysInTheAgeRange()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, role);
+        QFETCH(QString, start);
+        QFETCH(QString, clicks);
+        QFETCH(QString, age);
+        vt::setUser(role, QStringLiteral("1"), QStringLiteral("某"));
+        open(window);
+        if (start == QLatin1String("-")) {
+            clickRecord(QStringLiteral("1001"));
+        } else {
+            vt::click(newButton());
+            if (start.isEmpty())
+                ageField()->clear();
+            else
+                vt::typeText(ageField(), start);
+        }
+        const QList<QToolButton *> arrows = ageUpDown()->findChildren<QToolButton *>();
+        QCOMPARE(arrows.size(), 2);
+        QToolButton *up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
+        QToolButton *down = up == arrows[0] ? arrows[1] : arrows[0];
+        for (QChar c : clicks)
+            vt::click(c == u'u' ? up : down);
+        QCOMPARE(ageField()->text(), age);
+        QCOMPARE(up->isEnabled(), ageField()->isEnabled());
+        QVERIFY(boxes->shown().isEmpty());
     }
 
-    void upDownStepsTheAge()
+    // A database made by older tools has no room for a hash in its password
+    // column. A new password is refused in the program's words, naming the
+    // upgrade, and nothing is written (neither the password in clear nor the
+    // other fields); a change without a new password is saved.
+    void olderPasswordColumnRefusesOnlyANewPassword_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("add") << "add";
+        QTest::newRow("change with a new password") << "password";
+        QTest::newRow("change without one") << "keep";
+    }
+    void olderPasswordColumnRefusesOnlyANewPassword()
+    {
+        QFETCH(QString, action);
+        useOlderStudentsTable();
         open(QStringLiteral("student"));
-        vt::click(newButton());
-        auto *upDown = ageUpDown();
-        vt::typeText(ageField(), QStringLiteral("99"));
-        upDown->setFocus();
-        QTest::keyClick(upDown, Qt::Key_Up);
-        QTest::keyClick(upDown, Qt::Key_Up);  // 100 is the top
-        QCOMPARE(ageField()->text(), QStringLiteral("100"));
-        QTest::keyClick(upDown, Qt::Key_Down);
-        QCOMPARE(ageField()->text(), QStringLiteral("99"));
+        const QStringList before = storedTable();
+        const QString refusal = QStringLiteral("数据库的密码列太短，放不下加密后的密码，未做任何修改。\n"
+                                               "请管理员先用 varnelo-admin upgrade 升级数据库。");
+        if (action == QLatin1String("add")) {
+            vt::click(newButton());
+            fillNewRecord(QStringLiteral("student"), {{"ComboBox2", "软件工程"}});
+            vt::click(addButton());
+            QCOMPARE(boxes->texts(), QStringList({"确认添加？", refusal}));
+            QCOMPARE(storedTable(), before);
+            return;
+        }
+        clickRecord(QStringLiteral("2006010101"));
+        vt::click(modifyButton());
+        typeInto(nameField(), QStringLiteral("张大伟"));
+        if (action == QLatin1String("password"))
+            vt::typeText(passwordField(), QStringLiteral("n3w"));
+        vt::click(saveButton());
+        if (action == QLatin1String("password")) {
+            QCOMPARE(boxes->texts(), QStringList({"确认修改？", refusal}));
+            QCOMPARE(boxes->shown().last().icon, QMessageBox::Warning);
+            QCOMPARE(storedTable(), before);
+            QVERIFY(saveButton()->isEnabled());  // the user can save again without the password
+        } else {
+            QCOMPARE(boxes->texts(), QStringList({"确认修改？", "修改成功!"}));
+            QCOMPARE(storedRecord(QStringLiteral("2006010101")),
+                     QStringList{"2006010101|张大伟|计算机学院|软件工程|2006|1|男|20"});
+            QCOMPARE(storedPassword(QStringLiteral("2006010101")), QStringLiteral("s3cret"));
+        }
+    }
+
+    // --- what the windows show ---
+
+    // Names are data: one that looks like markup is shown as it stands, in
+    // the tree, the grid, the group caption, the fields and every label.
+    void namesAreShownAsPlainText_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("student") << "student";
+        QTest::newRow("teacher") << "teacher";
+    }
+    void namesAreShownAsPlainText()
+    {
+        QFETCH(QString, window);
+        const QString college = QStringLiteral("<b>红</b>学院");
+        const QString unit = QStringLiteral("<i>英语</i>");
+        const QString name = QStringLiteral("<font color=red>钱七</font>[2006010101]");
+        const QString number = isStudentWindow(window) ? QStringLiteral("2009010199") : QStringLiteral("1099");
+        if (isStudentWindow(window))
+            db->addStudent(number, name, college, unit, "2009", "1");
+        else
+            db->addTeacher(number, name, college, unit);
+        open(window);
+        QVERIFY(node({college, unit}));
+        doubleClickNode({college});
+        QCOMPARE(gridGroup()->title(), college);
+        QCOMPARE(vt::columnTexts(grid(), 1), QStringList{name});
+        clickRecord(number);
+        QCOMPARE(nameField()->text(), name);
+        QCOMPARE(collegeBox()->currentText(), college);
+        const QList<QLabel *> labels = get<QWidget>(QStringLiteral("ClientArea"))->findChildren<QLabel *>();
+        QVERIFY(labels.size() >= 12);
+        for (QLabel *label : labels)
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    }
+
+    // With more records than the grid shows, every column stays in view
+    // beside the scroll bar, and a name its cell cuts short is whole in the
+    // cell's tooltip; a college or speciality (office) name shows from the
+    // start of its box, whole as the box's tooltip, and a speciality of eight
+    // characters fits its box.
+    void namesAndColumnsFitTheWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("student") << "student" << "计算机科学与技术";
+        QTest::newRow("teacher") << "teacher" << "软件工程教研室";
+    }
+    void namesAndColumnsFitTheWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, unit);
+        const QString college = QStringLiteral("计算机科学与技术学院");
+        for (int i = 0; i < 30; ++i) {
+            const QString number = QString::number(3000 + i);
+            if (isStudentWindow(window))
+                db->addStudent(number, "欧阳志远", college, unit, "2009", "12", "女", 60);
+            else
+                db->addTeacher(number, "欧阳明月", college, unit, "副教授", 100000, "女", 80);
+        }
+        open(window);
+        QTableView *g = grid();
+        QTRY_VERIFY(g->verticalScrollBar()->isVisible());
+        const int last = g->model()->columnCount() - 1;
+        QVERIFY2(g->columnViewportPosition(last) + g->columnWidth(last) <= g->viewport()->width(),
+                 qPrintable(vt::headerTexts(g).last()));
+        QVERIFY(!g->horizontalScrollBar()->isVisible());
+        // Resting the pointer on a cell that cuts its name short shows the whole name.
+        const int collegeColumn = vt::headerTexts(g).indexOf(QStringLiteral("学院"));
+        const int row = vt::columnTexts(g, 0).indexOf(QStringLiteral("3000"));
+        g->scrollTo(g->model()->index(row, collegeColumn));
+        const QRect cell = g->visualRect(g->model()->index(row, collegeColumn));
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), g->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(g->viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), college);
+        QToolTip::hideText();
+
+        clickRecord(QStringLiteral("3000"));
+        for (QComboBox *box : {collegeBox(), unitBox()}) {
+            QCOMPARE(box->toolTip(), box->currentText());
+            QCOMPARE(box->lineEdit()->cursorPosition(), 0);
+        }
+        QCOMPARE(unitBox()->currentText(), unit);
+        const QLineEdit *shown = unitBox()->lineEdit();
+        QVERIFY(shown->fontMetrics().horizontalAdvance(unit) < shown->contentsRect().width() - 4);
     }
 
     // --- read-only mode ---

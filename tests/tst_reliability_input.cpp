@@ -238,8 +238,8 @@ private slots:
 
     void passwordDialogFields_data() { addHostileRows({QStringLiteral("ednewpw")}); }
 
-    // Any value is a password: stored as its hash, then accepted as the old
-    // password exactly as it was typed.
+    // Any value without a blank is a password: stored as its hash, then
+    // accepted as the old password exactly as it was typed.
     void passwordDialogFields()
     {
         QFETCH(QString, value);
@@ -256,6 +256,13 @@ private slots:
             vt::settle();
         };
         change(QStringLiteral("123456"), value);
+        if (std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSpace(); })) {
+            // The login refuses blanks, so a new password holding one is refused and nothing is written.
+            QCOMPARE(boxes->texts(), QStringList{QStringLiteral("密码不能包含空格！")});
+            QVERIFY(passwords::verify(QStringLiteral("123456"),
+                                      db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"), {Me})));
+            return;
+        }
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
         const QString stored = db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"), {Me});
         QVERIFY(passwords::isHash(stored));

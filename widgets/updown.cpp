@@ -22,10 +22,37 @@ UpDown::UpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent)
     }
     connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+    m_associate->installEventFilter(this);
+    followAssociate();
+}
+
+void UpDown::setRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+bool UpDown::associateEditable() const
+{
+    return m_associate->isEnabled() && !m_associate->isReadOnly();
+}
+
+void UpDown::followAssociate()
+{
+    setEnabled(associateEditable());
+}
+
+bool UpDown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_associate && (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange))
+        followAssociate();
+    return QWidget::eventFilter(watched, event);
 }
 
 void UpDown::step(int delta)
 {
+    if (!associateEditable())
+        return;
     bool ok = false;
     const int typed = m_associate->text().trimmed().toInt(&ok);
     if (ok)
