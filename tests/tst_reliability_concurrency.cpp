@@ -107,7 +107,7 @@ private slots:
     }
 
     // A student enrols in the same course on two desks at once: the window's
-    // check passes on both, the unique key on the enrolment row lets one in.
+    // check passes on both, the insert's own condition lets one in.
     void sameCourseChosenOnTwoDesks_data()
     {
         QTest::addColumn<WindowKind>("window");
@@ -140,12 +140,10 @@ private slots:
         ui.choose();
         QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
         QCOMPARE(boxes->shown().size(), 1);
-        // The key refuses the second row; the PE insert, which holds the
-        // one-course rule itself, writes nothing and says so.
-        if (window == WindowKind::PhysicalEducation)
-            QCOMPARE(boxes->last(), QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
-        else
-            QVERIFY(onlyBoxIsGeneralErrorReport());
+        // The insert holds the window's rule itself: it writes nothing and says so.
+        QCOMPARE(boxes->last(), window == WindowKind::PhysicalEducation
+                                    ? QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！")
+                                    : QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！"));
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a AND Cno=:b AND Cyear='2008/2009' "
                                           "AND Csemester=1"),
                            {Me, cno}),
