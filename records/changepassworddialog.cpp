@@ -219,7 +219,7 @@ void ChangePasswordDialog::changePassword()
         return;
     }
     const QString newHash = passwords::hash(newPassword);
-    if (!records::passwordColumnHoldsHash(*m_passwordQuery, *role, newHash)) {
+    if (!passwords::columnHoldsHashes(*role)) {
         tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), QStringLiteral("警告"),
                     QMessageBox::Warning);
         return;

@@ -543,7 +543,7 @@ void RecordsWindow::addRecord()
             return;
         }
         const QString passwordHash = typedPasswordHash();
-        if (!passwordColumnFits(passwordHash))
+        if (!passwordColumnFits())
             return;
         insertRecord(passwordHash);
         tellModally(this, m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
@@ -569,7 +569,7 @@ void RecordsWindow::saveChanges()
     if (readOnly() || !inputComplete(m_saveChecks) || !askModally(this, QStringLiteral("确认修改？")))
         return;
     const QString passwordHash = typedPasswordHash();
-    if (!passwordHash.isEmpty() && !passwordColumnFits(passwordHash))
+    if (!passwordHash.isEmpty() && !passwordColumnFits())
         return;  // nothing written, not even the other fields
     if (updateRecord(passwordHash) == 0) {
         tellModally(this, m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
@@ -689,9 +689,9 @@ QString RecordsWindow::typedPasswordHash() const
     return typed.isEmpty() ? QString() : passwords::hash(typed);
 }
 
-bool RecordsWindow::passwordColumnFits(const QString &passwordHash)
+bool RecordsWindow::passwordColumnFits()
 {
-    if (records::passwordColumnHoldsHash(*m_recordQuery, m_layout.accounts, passwordHash))
+    if (passwords::columnHoldsHashes(m_layout.accounts))
         return true;
     tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), QStringLiteral("警告"),
                 QMessageBox::Warning);

@@ -222,7 +222,7 @@ private:
     // The typed password as its hash, or "" when none was typed.
     QString typedPasswordHash() const;
     // False, after saying so, when the table cannot hold the hash.
-    bool passwordColumnFits(const QString &passwordHash);
+    bool passwordColumnFits();
     bool numberTaken(const QString &number);
     void reopenGrid();
 

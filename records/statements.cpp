@@ -102,20 +102,4 @@ void bindReplacement(Query &query, const QString &passwordHash, const QString &v
     query.bind(QStringLiteral("verified"), verified);
 }
 
-const char *passwordColumnSize(Driver driver)
-{
-    switch (driver) {
-    case Driver::Postgres: return kPasswordColumnSizePostgres;
-    case Driver::SqlServer: return kPasswordColumnSizeSqlServer;
-    case Driver::Sqlite: break;
-    }
-    return kPasswordColumnTypeSqlite;
-}
-
-void bindPasswordColumn(Query &query, const QString &table, const QString &column)
-{
-    query.bind(QStringLiteral("table"), table);
-    query.bind(QStringLiteral("column"), column);
-}
-
 }  // namespace varnelo::records

@@ -166,25 +166,5 @@ QString passwordStatement(const char *statement, Role role);
 void bindAccount(Query &query, const QString &account);
 void bindReplacement(Query &query, const QString &passwordHash, const QString &verified);
 
-// --- the size of a password column, as each database's catalogue reports it ---
-// One row, one value: the declared type ("VARCHAR(20)", "TEXT") or the
-// declared size (NULL or -1 when unbounded); no row when the column is not
-// listed.
-
-inline constexpr char kPasswordColumnTypeSqlite[] = R"sql(SELECT type FROM pragma_table_info(:table)
-WHERE name = :column COLLATE NOCASE)sql";
-
-// Unquoted names are stored in lower case.
-inline constexpr char kPasswordColumnSizePostgres[] = R"sql(SELECT character_maximum_length
-FROM information_schema.columns
-WHERE table_schema = current_schema() AND table_name = lower(:table) AND column_name = lower(:column))sql";
-
-inline constexpr char kPasswordColumnSizeSqlServer[] = R"sql(SELECT CHARACTER_MAXIMUM_LENGTH
-FROM INFORMATION_SCHEMA.COLUMNS
-WHERE TABLE_NAME = :table AND COLUMN_NAME = :column)sql";
-
-const char *passwordColumnSize(Driver driver);
-void bindPasswordColumn(Query &query, const QString &table, const QString &column);
-
 }  // namespace records
 }  // namespace varnelo

@@ -35,14 +35,6 @@ int s_fadeStepMs = 5;
 
 // A clear password of an older database: its CHAR columns padded the value
 // with blanks, which are not part of the password.
-QString withoutPadding(const QString &stored)
-{
-    qsizetype end = stored.size();
-    while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return stored.left(end);
-}
-
 }  // namespace
 
 CurrentUser &currentUser()
@@ -240,7 +232,7 @@ bool LoginWindow::findVerifiedAccount(const RoleTable &role)
     const QString typed = m_passwordField->text();
     for (m_accountQuery->first(); !m_accountQuery->eof(); m_accountQuery->next()) {
         const QString stored = m_accountQuery->text(passwordColumn);
-        if (passwords::verify(typed, passwords::isHash(stored) ? stored : withoutPadding(stored)))
+        if (passwords::verify(typed, stored))
             return true;
     }
     return false;
@@ -255,7 +247,7 @@ void LoginWindow::upgradeLegacyPassword(const RoleTable &role)
     if (passwords::isHash(stored))
         return;
     const QString hash = passwords::hash(m_passwordField->text());
-    if (!passwordColumnHolds(role, hash.size()))
+    if (!passwords::columnHoldsHashes(role.role))
         return;
     Query upgrade;
     upgrade.setSql(QString::fromUtf8(shellsql::passwordUpgradeStatement(role.role)));
@@ -263,19 +255,6 @@ void LoginWindow::upgradeLegacyPassword(const RoleTable &role)
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
     upgrade.execute();
-}
-
-bool LoginWindow::passwordColumnHolds(const RoleTable &role, qsizetype length)
-{
-    if (Connection::instance().settings().driver == Driver::Sqlite)
-        return true;  // SQLite stores text of any length whatever the column declares
-    Query column;
-    column.setSql(QString::fromUtf8(shellsql::kPasswordColumnLength));
-    column.bind(QStringLiteral("table"), QString::fromUtf8(role.table));
-    column.bind(QStringLiteral("column"), QString::fromUtf8(role.password));
-    column.open();
-    const QString declared = column.rowCount() > 0 ? column.field(QStringLiteral("length")) : QString();
-    return declared.isEmpty() || declared.toLongLong() >= length;
 }
 
 void LoginWindow::readPermissions()

@@ -51,7 +51,6 @@ private:
     bool authenticate();   // throws DbError; fills the record on success
     bool findVerifiedAccount(const RoleTable &role);
     void upgradeLegacyPassword(const RoleTable &role);
-    bool passwordColumnHolds(const RoleTable &role, qsizetype length);  // throws DbError
     void readPermissions();
     void resetInputs();
     void openPartnerSite();

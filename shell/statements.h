@@ -25,14 +25,6 @@ inline constexpr char kManagerPasswordUpgrade[] = R"(
     UPDATE VOQ_Managers SET Mpassword = :hash
     WHERE Mno = :account AND Mpassword = :stored)";
 
-// The declared length of a role's password column (an older database's CHAR(10)
-// or VARCHAR(20)); no row, or NULL, when the column takes text of any length.
-// SQLite keeps text of any length whatever the column declares.
-inline constexpr char kPasswordColumnLength[] = R"(
-    SELECT MIN(character_maximum_length) AS length FROM information_schema.columns
-    WHERE LOWER(table_name) = LOWER(:table) AND LOWER(column_name) = LOWER(:column)
-      AND character_maximum_length > 0)";
-
 // The role's row of VOQ_Users; its Userpower is the permission string.
 inline constexpr char kRolePermissions[] = R"(SELECT * FROM VOQ_Users WHERE Usertype = :role)";
 

@@ -165,8 +165,9 @@ private slots:
 
     // A database filled by older tools: clear passwords in CHAR(10) columns
     // (padded with blanks) or VARCHAR(20) columns, too narrow for a hash. The
-    // student logs in; the clear value becomes a hash only where the column
-    // can hold one (SQLite keeps any length), and stays as it is elsewhere.
+    // student logs in; the clear value stays as it is until the upgrade
+    // widens the column (on SQLite too, which would store any length: one
+    // rule for every database).
     void olderDatabaseClearPasswordLogsIn_data()
     {
         QTest::addColumn<QString>("columnType");
@@ -193,10 +194,7 @@ private slots:
         QCOMPARE(vt::user().id, QStringLiteral("2009010101"));
         QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("1"));
         const QString after = db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students"));
-        if (vt::onPostgres())
-            QCOMPARE(after, stored);  // too narrow for a hash: kept as it was
-        else
-            QVERIFY(passwords::isHash(after) && passwords::verify(QStringLiteral("abc123"), after));
+        QCOMPARE(after, stored);  // declared too narrow for a hash: kept as it was
 
         // A wrong password is still refused, blanks or not.
         auto *frame = vt::topLevel<MainFrame>();

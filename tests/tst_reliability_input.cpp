@@ -6,6 +6,8 @@
 // the general error report; no other row changes and every table stays. A
 // name that holds markup is shown as the text it is.
 // VARNELO_DB_SUITE
+#include <QTextDocumentFragment>
+
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
 #include "home/studenthomewindow.h"
@@ -16,6 +18,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "widgets/statuspanel.h"
 #include "tst_reliability_support.h"
 #include "tst_selection_fixture.h"
 
@@ -396,11 +399,18 @@ private slots:
         QStringList panelsAsMarkup;   // status-bar panels among them that take it as markup
         QStringList labelsAsMarkup;   // other labels among them that do
         for (QLabel *label : shown->findChildren<QLabel *>()) {
-            if (!label->text().contains(name))
+            // A label too narrow for its text shows it shortened and whole
+            // in its tool tip, which must show the name as text too.
+            const auto *panel = qobject_cast<StatusPanel *>(label);
+            const QString whole = panel ? panel->panelText() : label->text();
+            const QString tip = label->toolTip();
+            const QString tipShows = Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+            if (!whole.contains(name) && !tipShows.contains(name))
                 continue;
             showing << label->objectName();
-            const bool plain = label->textFormat() == Qt::PlainText
-                               || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+            const bool plain = (label->textFormat() == Qt::PlainText
+                                || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())))
+                               && (tip.isEmpty() || tipShows.contains(name));
             if (!plain)
                 (qobject_cast<QStatusBar *>(label->parentWidget()) ? panelsAsMarkup : labelsAsMarkup)
                     << label->objectName() + QStringLiteral(" \"") + label->text() + QLatin1Char('"');

@@ -13,6 +13,7 @@
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
 
 #include <QAbstractItemView>
@@ -155,7 +156,7 @@ bool showsWholeText(StatusPanel *panel, const QString &text)
     if (panel->text() == text)
         return panel->toolTip().isEmpty() && metrics.horizontalAdvance(text) <= room;
     const int barEnd = panel->parentWidget()->contentsRect().right();
-    return panel->text().endsWith(QChar(0x2026)) && panel->toolTip() == text
+    return panel->text().endsWith(QChar(0x2026)) && panel->toolTip() == plainToolTip(text)
            && metrics.horizontalAdvance(panel->text()) <= room && panel->geometry().right() >= barEnd - 4;
 }
 
@@ -569,7 +570,7 @@ private slots:
             QCOMPARE(redPixels(panel), 0);
             // The characters themselves (shortened, with the whole text in the tool tip).
             QVERIFY2(panel->text().startsWith(QStringLiteral("用户：2006010101(<font")), qPrintable(panel->text()));
-            QCOMPARE(panel->toolTip(), panel->panelText());
+            QCOMPARE(panel->toolTip(), plainToolTip(panel->panelText()));  // shown as text, not markup
         }
         boxes.reset();  // the real box
         const ShownBox shown = showRealBox([&] { inform(frame, name); });

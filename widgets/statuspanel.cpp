@@ -1,5 +1,7 @@
 #include "widgets/statuspanel.h"
 
+#include "widgets/formcontrols.h"
+
 #include <QResizeEvent>
 #include <QStatusBar>
 
@@ -44,7 +46,7 @@ void StatusPanel::showText()
         return;
     }
     setText(metrics.elidedText(m_text, Qt::ElideRight, textWidth()));
-    setToolTip(m_text);
+    setToolTip(plainToolTip(m_text));
 }
 
 void StatusPanel::resizeEvent(QResizeEvent *event)
