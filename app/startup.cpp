@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -31,15 +32,29 @@ bool installQtTranslations()
     return QCoreApplication::installTranslator(translator);
 }
 
+// The application icon at the sizes that window decorations and task bars ask
+// for (the same artwork the desktop entry's icon theme files hold).
+static QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/application_%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void initialiseApplication(QApplication &app)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
+    // The desktop entry's name, so that the desktop shows its icon and name
+    // for the program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.varnelo.Varnelo"));
     // The program ends when the login window closes (or through 系统退出),
     // not when the last visible window goes: the login window is hidden
     // while a user works.
     app.setQuitOnLastWindowClosed(false);
     initResources();
+    QGuiApplication::setWindowIcon(applicationIcon());
     registerWindowFactory();
     installFontSubstitutions();
     installQtTranslations();

@@ -16,6 +16,11 @@ CLIENT_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc 
                  fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc qt6-translations-l10n)
 # And a PostgreSQL 15 server for the tests and benchmarks.
 SERVER_PACKAGES=(postgresql postgresql-client-15)
+# The validators that the tests run on the desktop entry and the AppStream
+# file, and what CPack needs for the package test (as for ./package).
+TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
+# What ./package needs beside the build: dpkg-shlibdeps and file(1) for CPack.
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 # install_missing PACKAGE...: installs with apt those not installed yet.
 install_missing() {

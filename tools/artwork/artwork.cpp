@@ -1,6 +1,8 @@
-// Draws the project's artwork into a folder (resources/images): the three
-// image-button looks, the banners and the small pictures. Run it when the
-// artwork changes:  varnelo-artwork resources/images
+// Draws the project's artwork: the three image-button looks, the banners and
+// the small pictures into resources/images, and the application icon (PNG
+// sizes, and SVG when built with Qt SVG) into packaging/icons in the
+// freedesktop icon theme layout. Run it when the artwork changes:
+//   varnelo-artwork resources/images packaging/icons
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -8,6 +10,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#ifdef VARNELO_ARTWORK_SVG
+#include <QSvgGenerator>
+#endif
 
 static void save(const QImage &img, const QDir &dir, const char *name)
 {
@@ -150,11 +155,70 @@ static QImage programIcon()
     return img;
 }
 
+// The application icon on a 256-unit square: the mortarboard over an open
+// book of the program picture, on a rounded blue tile.
+static void drawApplicationIcon(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    QLinearGradient sky(0, 8, 0, 248);
+    sky.setColorAt(0, QColor(72, 136, 212));
+    sky.setColorAt(1, QColor(24, 64, 128));
+    p.fillPath(tile, sky);
+    // The open book.
+    p.setPen(QPen(QColor(20, 40, 80), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(250, 250, 240));
+    p.drawPolygon(QPolygonF({QPointF(36, 142), QPointF(128, 164), QPointF(220, 142), QPointF(220, 206),
+                             QPointF(128, 222), QPointF(36, 206)}));
+    p.drawLine(QPointF(128, 164), QPointF(128, 222));
+    // The mortarboard: its board, then the cap under it.
+    p.setBrush(QColor(16, 36, 72));
+    p.drawRect(QRectF(92, 96, 72, 36));
+    p.setPen(QPen(QColor(250, 250, 240), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolygon(QPolygonF({QPointF(128, 34), QPointF(224, 74), QPointF(128, 114), QPointF(32, 74)}));
+    // The tassel.
+    p.setPen(QPen(QColor(240, 190, 50), 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(208, 80), QPointF(208, 124));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 190, 50));
+    p.drawEllipse(QPointF(208, 128), 9, 9);
+}
+
+static void saveApplicationIcon(const QDir &themeDir)
+{
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        themeDir.mkpath(folder);
+        QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.scale(size / 256.0, size / 256.0);
+        drawApplicationIcon(p);
+        p.end();
+        img.save(themeDir.filePath(folder + QStringLiteral("/org.varnelo.Varnelo.png")));
+    }
+#ifdef VARNELO_ARTWORK_SVG
+    themeDir.mkpath(QStringLiteral("hicolor/scalable/apps"));
+    QSvgGenerator svg;
+    svg.setFileName(themeDir.filePath(QStringLiteral("hicolor/scalable/apps/org.varnelo.Varnelo.svg")));
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Varnelo"));
+    svg.setDescription(QStringLiteral("Varnelo application icon"));
+    QPainter p(&svg);
+    drawApplicationIcon(p);
+#endif
+}
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources/images"));
+    const QDir iconDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("packaging/icons"));
     QDir().mkpath(dir.path());
+    QDir().mkpath(iconDir.path());
+    saveApplicationIcon(iconDir);
     save(button(QColor(232, 240, 252), QColor(176, 200, 236), QColor(70, 100, 150), false), dir, "button_normal.png");
     save(button(QColor(255, 246, 214), QColor(250, 208, 110), QColor(170, 110, 20), false), dir, "button_hover.png");
     save(button(QColor(230, 180, 80), QColor(200, 140, 40), QColor(130, 80, 10), true), dir, "button_pressed.png");
