@@ -603,7 +603,7 @@ void RecordsWindow::saveChanges()
 // change to be made again.
 void RecordsWindow::reportRecordChanged(const QString &number)
 {
-    if (fetchRecord(number)) {
+    if (!number.isEmpty() && fetchRecord(number)) {
         showFetchedRecord();
         tellModally(this, QStringLiteral("记录已被修改，请重新查询"), QStringLiteral("提示"), QMessageBox::Warning);
     } else {
