@@ -837,8 +837,16 @@ private slots:
                                                        << "密码不能包含空格！" << format;
         QTest::newRow("student new password with a blank") << "student" << "save" << "Edit5" << "pw 1" << true
                                                            << "密码不能包含空格！" << format;
-        QTest::newRow("teacher password with a tab") << "teacher" << "add" << "Edit5" << "pw\t1" << true
-                                                     << "密码不能包含空格！" << format;
+        QTest::newRow("teacher password with a full-width blank") << "teacher" << "add" << "Edit5" << "pw\u30001"
+                                                                  << true << "密码不能包含空格！" << format;
+        // No field takes a control character or a direction override.
+        const QString control = QStringLiteral("输入内容不能包含换行、制表符等控制字符或文字方向控制字符，请检查！");
+        QTest::newRow("teacher password with a tab") << "teacher" << "add" << "Edit5" << "pw\t1" << true << control
+                                                     << format;
+        QTest::newRow("student name with a direction override") << "student" << "add" << "Edit1" << "张\u202E伟" << true
+                                                                << control << format;
+        QTest::newRow("teacher name with an escape on change") << "teacher" << "save" << "Edit1" << "李\u001B娜" << true
+                                                               << control << format;
         QTest::newRow("teacher new password, leading blank") << "teacher" << "save" << "Edit5" << " pw1" << true
                                                              << "密码不能包含空格！" << format;
     }
@@ -1068,8 +1076,8 @@ private slots:
                    + db->rows(QStringLiteral("SELECT Sno, Tno, Sscore, Spassed FROM VOQ_Reports"))
                    + db->rows(QStringLiteral("SELECT Cno, Tno FROM VOQ_Arrangecourses"));
         };
-        const QStringList before = storedRows();
         open(window);
+        const QStringList before = storedRows();
         clickRecord(number);
         vt::click(deleteButton());
         deleteAction()->trigger();
