@@ -211,7 +211,10 @@ private slots:
             vt::click(ui.addButton());
             vt::settle();
 
-            const QString key = field == QLatin1String("Edit2") ? held.trimmed() : number;
+            // A refused number with a NUL in it is no key to look for (PostgreSQL
+            // refuses the text): the number filled in stands for it.
+            const QString key =
+                field == QLatin1String("Edit2") && !holdsControlCharacters(h.value) ? held.trimmed() : number;
             const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
             const bool stored = db->count(count, {key}) == 1;
             if (holdsControlCharacters(h.value)) {
