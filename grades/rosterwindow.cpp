@@ -21,7 +21,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace varnelo {
 
@@ -40,6 +44,24 @@ void warnSystemModal(QWidget *parent, const QString &text, const QString &title)
 bool isScoreKey(QChar c)
 {
     return c == QLatin1Char('\b') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// The number a score text stands for when it is written in decimal digits,
+// with at most one full stop and an optional leading minus ("85", "92.5",
+// ".5", "-3"). Anything else is none: "nan", "inf", an exponent ("1e400"),
+// hex, blanks or control characters inside. Too many digits for a double
+// stand for an infinitely large number, out of any range.
+std::optional<double> decimalNumber(const QString &typed)
+{
+    static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString text = typed.trimmed();
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    const double number = text.toDouble();
+    if (!std::isfinite(number))
+        return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity();
+    return number;
 }
 
 // A line edit at a fixed place that starts disabled.
@@ -384,16 +406,20 @@ void RosterWindow::onScoreFieldLeft()
 {
     if (m_scoreField->text().isEmpty())
         return;
-    scoreInRange(toDouble(m_scoreField->text()));
+    scoreAccepted(m_scoreField->text());
 }
 
-// Warns and puts the focus back into the score field when out of 0..100.
-bool RosterWindow::scoreInRange(double score)
+// Warns and puts the focus back into the score field unless the text is a
+// decimal number from 0 to 100.
+bool RosterWindow::scoreAccepted(const QString &typed)
 {
     QString warning;
-    if (score > 100)
+    const std::optional<double> score = decimalNumber(typed);
+    if (!score)
+        warning = QStringLiteral("成绩必须是0到100之间的数字，请核实！");
+    else if (*score > 100)
         warning = QStringLiteral("成绩大于100分，请核实！");
-    else if (score < 0)
+    else if (*score < 0)
         warning = QStringLiteral("成绩小于0分，请核实！");
     if (warning.isEmpty())
         return true;
@@ -413,7 +439,7 @@ void RosterWindow::enterGrade()
         inform(this, QStringLiteral("请输入学生成绩！"));
         return;
     }
-    if (!scoreInRange(toDouble(m_scoreField->text())))
+    if (!scoreAccepted(m_scoreField->text()))
         return;
     const QString flag = QString::number(m_makeUpGroup->itemIndex());
     if (flag != m_loaded.passed && otherRecordHolds(flag)) {

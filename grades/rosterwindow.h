@@ -53,7 +53,7 @@ private:
     void openClassesOfAllCourses();
     void startClassList();
     void appendClassEntries();
-    bool scoreInRange(double score);
+    bool scoreAccepted(const QString &typed);
     bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
     void reopenRoster();

@@ -280,6 +280,8 @@ void HomeWindow::followPanelButton(const PanelButton &button)
         selectTab(button.tab);
         return;
     case PanelButton::LeaveFor:
+        if (!mayOpenWindow(button.target))
+            return;  // this window stays
         close();
         openWindow(button.target, false);
         return;

@@ -9,6 +9,7 @@
 #include "shell/clock.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
+#include "widgets/textcheck.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -199,6 +200,10 @@ void ChangePasswordDialog::changePassword()
     const QString repetition = m_repetitionField->text();
     if (newPassword.isEmpty()) {
         tellModally(this, QStringLiteral("新密码不能为空！"), QStringLiteral("警告"), QMessageBox::Warning);
+        return;
+    }
+    if (holdsControlCharacter(newPassword) || holdsControlCharacter(account)) {
+        tellModally(this, QString::fromUtf8(kControlCharacterRefused), QStringLiteral("警告"), QMessageBox::Warning);
         return;
     }
     if (records::holdsBlank(newPassword)) {

@@ -8,6 +8,7 @@
 #include "records/passwordrules.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
+#include "widgets/textcheck.h"
 #include "widgets/updown.h"
 
 #include <QAbstractItemView>
@@ -475,10 +476,23 @@ void RecordsWindow::loadRecord(const QModelIndex &index)
     setRecordButtonsEnabled(editable);
     if (m_layout.cellClickEndsEditing)
         m_saveButton->setEnabled(false);
-    const QString number = m_gridModel->index(index.row(), 0).data().toString();
+    fetchRecord(m_gridModel->index(index.row(), 0).data().toString());
+    showFetchedRecord();
+}
+
+bool RecordsWindow::fetchRecord(const QString &number)
+{
     m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.recordByNumber));
     records::bindNumber(*m_recordQuery, number);
     m_recordQuery->open();
+    const bool found = m_recordQuery->rowCount() > 0;
+    m_loadedRecord = found ? records::storedRow(*m_recordQuery) : records::StoredRow();
+    m_loadedNumber = found ? m_recordQuery->field(0) : QString();  // the key is the first column
+    return found;
+}
+
+void RecordsWindow::showFetchedRecord()
+{
     showRecord(*m_recordQuery);
     m_passwordField->clear();  // a stored password never reaches the screen
 }
@@ -546,6 +560,7 @@ void RecordsWindow::addRecord()
         if (!passwordColumnFits())
             return;
         insertRecord(passwordHash);
+        fetchRecord(m_numberField->text().trimmed());  // 修改 then 确认 starts from the stored record
         tellModally(this, m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
         reopenGrid();
         m_newButton->setEnabled(true);
@@ -571,14 +586,30 @@ void RecordsWindow::saveChanges()
     const QString passwordHash = typedPasswordHash();
     if (!passwordHash.isEmpty() && !passwordColumnFits())
         return;  // nothing written, not even the other fields
-    if (updateRecord(passwordHash) == 0) {
-        tellModally(this, m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
-        reopenGrid();
+    // A form that never loaded this record (修改 after 新建) holds nothing to
+    // compare with: it is told as a record changed meanwhile.
+    const QString number = m_numberField->text().trimmed();
+    if (number.isEmpty() || number != m_loadedNumber || updateRecord(passwordHash) == 0) {
+        reportRecordChanged(number);
         return;
     }
+    fetchRecord(number);  // the next 确认 compares with what this one stored
     tellModally(this, QStringLiteral("修改成功!"), QStringLiteral("提示"), QMessageBox::Information);
     reopenGrid();
     m_saveButton->setEnabled(false);
+}
+
+// The record as it now stands replaces the form, which stays open for the
+// change to be made again.
+void RecordsWindow::reportRecordChanged(const QString &number)
+{
+    if (!number.isEmpty() && fetchRecord(number)) {
+        showFetchedRecord();
+        tellModally(this, QStringLiteral("记录已被修改，请重新查询"), QStringLiteral("提示"), QMessageBox::Warning);
+    } else {
+        tellModally(this, m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
+    }
+    reopenGrid();
 }
 
 void RecordsWindow::deleteRecord()
@@ -586,17 +617,35 @@ void RecordsWindow::deleteRecord()
     const QString number = m_numberField->text().trimmed();
     if (readOnly() || number.isEmpty())  // no record loaded: nothing to delete
         return;
-    if (!askModally(this, m_layout.deleteQuestion))
+    if (refusedWhileLinked(number) || !askModally(this, m_layout.deleteQuestion))
         return;
     m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.deleteRecord));
     records::bindNumber(*m_recordQuery, number);
     if (m_recordQuery->execute() == 0) {
-        tellModally(this, m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
+        // Named by a row written on another desk since the check, or gone.
+        if (!refusedWhileLinked(number))
+            tellModally(this, m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
         reopenGrid();
         return;
     }
     tellModally(this, m_layout.deleted, QStringLiteral("提示"), QMessageBox::Information);
     reopenGrid();
+}
+
+// Enrolments, grades and teaching rows keep their person: a grade is never
+// deleted by a records window, nor left behind for a new record of the same
+// number to inherit.
+bool RecordsWindow::refusedWhileLinked(const QString &number)
+{
+    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.linkedRows));
+    records::bindNumber(*m_recordQuery, number);
+    m_recordQuery->open();
+    const int rows = m_recordQuery->field(0).toInt();
+    m_recordQuery->close();
+    if (rows == 0)
+        return false;
+    tellModally(this, m_layout.stillLinked.arg(rows), QStringLiteral("提示"), QMessageBox::Warning);
+    return true;
 }
 
 // --- checks ---
@@ -623,7 +672,19 @@ bool RecordsWindow::inputComplete(const QVector<Check> &checks)
             return false;
         }
     }
-    return numbersValid() && typedPasswordValid();
+    return textsValid() && numbersValid() && typedPasswordValid();
+}
+
+// No field stores a control character or a direction override, whether typed
+// or pasted.
+bool RecordsWindow::textsValid()
+{
+    QWidget *field = firstFieldWithControlCharacter(QList<QWidget *>(m_fields.begin(), m_fields.end()));
+    if (!field)
+        return true;
+    tellModally(this, QString::fromUtf8(kControlCharacterRefused), QStringLiteral("提醒"), QMessageBox::Warning);
+    field->setFocus();
+    return false;
 }
 
 // The key filter keeps typed letters out of the number fields and the exit

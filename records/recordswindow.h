@@ -9,13 +9,19 @@
 //   runs again after every change;
 // - the edit group with nine fields and five buttons, working in three states
 //   (browsing, adding, editing) expressed only by the enabled controls;
-// - the checks of 确定 and 确认, the digit filters and the range checks on
+// - the checks of 确定 and 确认 (no field takes a control character:
+//   widgets/textcheck.h), the digit filters and the range checks on
 //   leaving a number field. 确定 and 确认 check every number field's format
 //   and range again, with the messages the filter and the exit check show,
 //   and write nothing while one fails: a warning on leaving a field is never
 //   the only guard;
 // - read-only mode for students and teachers, enforced by every handler that
 //   writes, not only by the disabled controls.
+//
+// Two administrators: a change is written only while the record still holds
+// what the form loaded; otherwise the window says "记录已被修改，请重新查询"
+// and shows the record as it now stands. A person whom enrolments, grades or
+// teaching rows name is never deleted: the window says why.
 //
 // Passwords: a stored password is never loaded into the password field. A new
 // record needs one; on 确认 an empty field keeps the stored password, and a
@@ -89,6 +95,7 @@ struct RecordsLayout {
     QString deleted;          // "删除成功！"
     QString notUpdated;       // the record is gone: nothing was changed
     QString notDeleted;       // the record is gone: nothing was deleted
+    QString stillLinked;      // %1 rows of other tables name the person: not deleted
 };
 
 // A number field's allowed range, checked when the focus leaves it and again
@@ -124,8 +131,9 @@ protected:
     // with the typed password's hash.
     virtual void insertRecord(const QString &passwordHash) = 0;
     // Updates the record of the fields with m_recordQuery; the stored password
-    // is replaced only when a hash is given (one was typed). Returns the
-    // number of rows changed.
+    // is replaced only when a hash is given (one was typed). The update holds
+    // only while the record is as loaded (loadedRecord()). Returns the number
+    // of rows changed.
     virtual int updateRecord(const QString &passwordHash) = 0;
     // The grid group's caption after a double-click on the node of this path.
     virtual QString filterCaption(const QStringList &path) const = 0;
@@ -160,6 +168,8 @@ protected:
     static void appendItems(QComboBox *box, const QStringList &items);
 
     bool readOnly() const;  // students and teachers only look
+    // The record as the form last loaded or saved it.
+    const records::StoredRow &loadedRecord() const { return m_loadedRecord; }
 
     // Fills the second list with the units (specialities, offices) of the
     // college shown.
@@ -217,6 +227,7 @@ private:
     // What is wrong with a number field's text, in the field's own words; an
     // empty text is the emptiness checks' business.
     std::optional<Refusal> numberRefusal(QLineEdit *field) const;
+    bool textsValid();
     bool numbersValid();
     bool typedPasswordValid();
     // The typed password as its hash, or "" when none was typed.
@@ -225,6 +236,14 @@ private:
     bool passwordColumnFits();
     bool numberTaken(const QString &number);
     void reopenGrid();
+    // Reads the record of the number with m_recordQuery and keeps it as
+    // loaded. False: there is none.
+    bool fetchRecord(const QString &number);
+    void showFetchedRecord();
+    // An update that found the record changed or gone.
+    void reportRecordChanged(const QString &number);
+    // The person's rows in other tables, told when there are any.
+    bool refusedWhileLinked(const QString &number);
 
     bool discardsKey(QObject *watched, QKeyEvent *event);
     bool rangeCheckSendsBack(QLineEdit *field);  // true: the focus was sent back
@@ -245,6 +264,8 @@ private:
     QHash<QObject *, QString> m_digitMessages;
     QVector<QLineEdit *> m_numberFields;  // in the order of the checks
     QHash<QObject *, RangeRule> m_ranges;
+    records::StoredRow m_loadedRecord;
+    QString m_loadedNumber;  // the number of m_loadedRecord, "" when none
     bool m_sendingFocusBack = false;  // a range check is sending the focus back
 };
 

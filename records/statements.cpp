@@ -35,6 +35,7 @@ const RecordsStatements &studentStatements()
         {QStringLiteral("college"), QStringLiteral("speciality"), QStringLiteral("class")},
         kSpecialitiesOfCollege,
         kStudentByNumber,
+        kRowsOfStudent,
         kDeleteStudent,
     };
     return statements;
@@ -62,6 +63,7 @@ const RecordsStatements &teacherStatements()
         {QStringLiteral("college"), QStringLiteral("office")},
         kOfficesOfCollege,
         kTeacherByNumber,
+        kRowsOfTeacher,
         kDeleteTeacher,
     };
     return statements;
@@ -82,6 +84,55 @@ void bindTeacherRecord(Query &query, const TeacherRecord &record)
 void bindPassword(Query &query, const QString &passwordHash)
 {
     query.bind(QStringLiteral("password"), passwordHash);
+}
+
+StoredRow storedRow(const Query &query)
+{
+    StoredRow row;
+    for (int c = 0; c < query.columnCount(); ++c)
+        row.insert(query.columnNames().at(c).toLower(), query.text(c));
+    return row;
+}
+
+namespace {
+
+// A number column that may be NULL is compared as COALESCE(column, -1).
+QString storedNumberOrMissing(const QString &stored)
+{
+    return stored.isEmpty() ? QStringLiteral("-1") : stored;
+}
+
+void bindLoadedText(Query &query, const QString &placeholder, const StoredRow &loaded, const char *column)
+{
+    query.bind(QStringLiteral("loaded_") + placeholder, loaded.value(QLatin1String(column)));
+}
+
+}  // namespace
+
+void bindLoadedStudent(Query &query, const StoredRow &loaded, bool withPassword)
+{
+    bindLoadedText(query, QStringLiteral("name"), loaded, "sname");
+    bindLoadedText(query, QStringLiteral("college"), loaded, "scollege");
+    bindLoadedText(query, QStringLiteral("speciality"), loaded, "sspeciality");
+    bindLoadedText(query, QStringLiteral("year"), loaded, "syear");
+    bindLoadedText(query, QStringLiteral("class"), loaded, "sclass");
+    bindLoadedText(query, QStringLiteral("sex"), loaded, "ssex");
+    query.bindInt(QStringLiteral("loaded_age"), storedNumberOrMissing(loaded.value(QStringLiteral("sage"))));
+    if (withPassword)
+        bindLoadedText(query, QStringLiteral("password"), loaded, "spassword");
+}
+
+void bindLoadedTeacher(Query &query, const StoredRow &loaded, bool withPassword)
+{
+    bindLoadedText(query, QStringLiteral("name"), loaded, "tname");
+    bindLoadedText(query, QStringLiteral("sex"), loaded, "tsex");
+    query.bindInt(QStringLiteral("loaded_age"), storedNumberOrMissing(loaded.value(QStringLiteral("tage"))));
+    bindLoadedText(query, QStringLiteral("college"), loaded, "tcollege");
+    bindLoadedText(query, QStringLiteral("office"), loaded, "tdept");
+    bindLoadedText(query, QStringLiteral("title"), loaded, "ttitle");
+    query.bindDouble(QStringLiteral("loaded_wage"), storedNumberOrMissing(loaded.value(QStringLiteral("twages"))));
+    if (withPassword)
+        bindLoadedText(query, QStringLiteral("password"), loaded, "tpassword");
 }
 
 QString passwordStatement(const char *statement, Role role)

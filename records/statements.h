@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "data/student.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,7 +31,10 @@ struct RecordsStatements {
     QStringList pathPlaceholders;
     const char *unitsOfCollege;  // the second list, under :college
     const char *recordByNumber;  // one whole record by :number
-    const char *deleteRecord;    // by :number
+    // The rows of other tables that name the person of :number (enrolments,
+    // grades, teaching): a record with any is never deleted.
+    const char *linkedRows;
+    const char *deleteRecord;  // by :number, only while no row names the person
 };
 
 // The grid's statement under a node whose path has that many levels.
@@ -60,22 +64,36 @@ WHERE Scollege = :college)sql";
 
 inline constexpr char kStudentByNumber[] = R"sql(SELECT * FROM VOQ_Students WHERE Sno = :number)sql";
 
-inline constexpr char kDeleteStudent[] = R"sql(DELETE FROM VOQ_Students WHERE Sno = :number)sql";
+inline constexpr char kRowsOfStudent[] = R"sql(SELECT COUNT(*) FROM VOQ_Reports WHERE Sno = :number)sql";
+
+// The condition holds the rule itself: an enrolment made on another desk
+// after the window's check keeps the student.
+inline constexpr char kDeleteStudent[] = R"sql(DELETE FROM VOQ_Students WHERE Sno = :number
+  AND NOT EXISTS (SELECT 1 FROM VOQ_Reports WHERE VOQ_Reports.Sno = VOQ_Students.Sno))sql";
 
 // Positional: the columns of VOQ_Students stand in this order.
 inline constexpr char kInsertStudent[] = R"sql(INSERT INTO VOQ_Students
 VALUES (:number, :name, :college, :speciality, :year, :class, :sex, :age, :password))sql";
 
+// A change is written only while every column it writes still holds what
+// the form loaded (:loaded_...; a missing age as -1): a change made on
+// another desk in between is never overwritten unseen.
 // The stored password stays: none was typed.
 inline constexpr char kUpdateStudent[] = R"sql(UPDATE VOQ_Students
 SET Sname = :name, Scollege = :college, Sspeciality = :speciality, Syear = :year,
     Sclass = :class, Ssex = :sex, Sage = :age
-WHERE Sno = :number)sql";
+WHERE Sno = :number
+  AND Sname = :loaded_name AND Scollege = :loaded_college AND Sspeciality = :loaded_speciality
+  AND Syear = :loaded_year AND Sclass = :loaded_class AND Ssex = :loaded_sex
+  AND COALESCE(Sage, -1) = :loaded_age)sql";
 
 inline constexpr char kUpdateStudentAndPassword[] = R"sql(UPDATE VOQ_Students
 SET Sname = :name, Scollege = :college, Sspeciality = :speciality, Syear = :year,
     Sclass = :class, Ssex = :sex, Sage = :age, Spassword = :password
-WHERE Sno = :number)sql";
+WHERE Sno = :number
+  AND Sname = :loaded_name AND Scollege = :loaded_college AND Sspeciality = :loaded_speciality
+  AND Syear = :loaded_year AND Sclass = :loaded_class AND Ssex = :loaded_sex
+  AND COALESCE(Sage, -1) = :loaded_age AND Spassword = :loaded_password)sql";
 
 const RecordsStatements &studentStatements();
 
@@ -109,22 +127,36 @@ WHERE Tcollege = :college)sql";
 
 inline constexpr char kTeacherByNumber[] = R"sql(SELECT * FROM VOQ_Teachers WHERE Tno = :number)sql";
 
-inline constexpr char kDeleteTeacher[] = R"sql(DELETE FROM VOQ_Teachers WHERE Tno = :number)sql";
+inline constexpr char kRowsOfTeacher[] = R"sql(SELECT COUNT(*)
+FROM (SELECT Tno FROM VOQ_Reports UNION ALL SELECT Tno FROM VOQ_Arrangecourses) linked
+WHERE Tno = :number)sql";
+
+inline constexpr char kDeleteTeacher[] = R"sql(DELETE FROM VOQ_Teachers WHERE Tno = :number
+  AND NOT EXISTS (SELECT 1 FROM VOQ_Reports WHERE VOQ_Reports.Tno = VOQ_Teachers.Tno)
+  AND NOT EXISTS (SELECT 1 FROM VOQ_Arrangecourses WHERE VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno))sql";
 
 // Positional: the columns of VOQ_Teachers stand in this order.
 inline constexpr char kInsertTeacher[] = R"sql(INSERT INTO VOQ_Teachers
 VALUES (:number, :name, :sex, :age, :college, :office, :title, :wage, :password))sql";
 
+// Written only while the columns hold what the form loaded, as for students;
+// the wage, a floating-point number read as text, matches within half a fen.
 // The stored password stays: none was typed.
 inline constexpr char kUpdateTeacher[] = R"sql(UPDATE VOQ_Teachers
 SET Tname = :name, Tsex = :sex, Tage = :age, Tcollege = :college, Tdept = :office,
     Ttitle = :title, Twages = :wage
-WHERE Tno = :number)sql";
+WHERE Tno = :number
+  AND Tname = :loaded_name AND Tsex = :loaded_sex AND COALESCE(Tage, -1) = :loaded_age
+  AND Tcollege = :loaded_college AND Tdept = :loaded_office AND Ttitle = :loaded_title
+  AND ABS(COALESCE(Twages, -1) - :loaded_wage) < 0.005)sql";
 
 inline constexpr char kUpdateTeacherAndPassword[] = R"sql(UPDATE VOQ_Teachers
 SET Tname = :name, Tsex = :sex, Tage = :age, Tcollege = :college, Tdept = :office,
     Ttitle = :title, Twages = :wage, Tpassword = :password
-WHERE Tno = :number)sql";
+WHERE Tno = :number
+  AND Tname = :loaded_name AND Tsex = :loaded_sex AND COALESCE(Tage, -1) = :loaded_age
+  AND Tcollege = :loaded_college AND Tdept = :loaded_office AND Ttitle = :loaded_title
+  AND ABS(COALESCE(Twages, -1) - :loaded_wage) < 0.005 AND Tpassword = :loaded_password)sql";
 
 const RecordsStatements &teacherStatements();
 
@@ -149,6 +181,16 @@ void bindTeacherRecord(Query &query, const TeacherRecord &record);
 // --- either record ---
 
 void bindPassword(Query &query, const QString &passwordHash);
+
+// A record as the form loaded it: every column's value as stored ("" for
+// NULL), by the column's name in lower case.
+using StoredRow = QHash<QString, QString>;
+StoredRow storedRow(const Query &query);  // the current row
+
+// Binds the :loaded_... placeholders of an update: the columns it writes as
+// the form loaded them, the password with them when one is written.
+void bindLoadedStudent(Query &query, const StoredRow &loaded, bool withPassword);
+void bindLoadedTeacher(Query &query, const StoredRow &loaded, bool withPassword);
 
 // --- change of password: the account table of the user's role ---
 // %1 is the role's table, %2 its account column, %3 its password column

@@ -40,6 +40,7 @@ static RecordsLayout studentLayout()
     l.deleted = QStringLiteral("删除成功！");
     l.notUpdated = QStringLiteral("该学生已不存在，未修改任何信息！");
     l.notDeleted = QStringLiteral("该学生已不存在，未删除任何信息！");
+    l.stillLinked = QStringLiteral("该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！");
     return l;
 }
 
@@ -150,6 +151,7 @@ int StudentRecordsWindow::updateRecord(const QString &passwordHash)
     records::bindStudentRecord(*m_recordQuery, record);
     if (newPassword)
         records::bindPassword(*m_recordQuery, record.passwordHash);
+    records::bindLoadedStudent(*m_recordQuery, loadedRecord(), newPassword);
     return m_recordQuery->execute();
 }
 

@@ -42,6 +42,7 @@ static RecordsLayout teacherLayout()
     l.deleted = QStringLiteral("删除教师信息成功！");
     l.notUpdated = QStringLiteral("该教师已不存在，未修改任何信息！");
     l.notDeleted = QStringLiteral("该教师已不存在，未删除任何信息！");
+    l.stillLinked = QStringLiteral("该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！");
     return l;
 }
 
@@ -157,6 +158,7 @@ int TeacherRecordsWindow::updateRecord(const QString &passwordHash)
     records::bindTeacherRecord(*m_recordQuery, record);
     if (newPassword)
         records::bindPassword(*m_recordQuery, record.passwordHash);
+    records::bindLoadedTeacher(*m_recordQuery, loadedRecord(), newPassword);
     return m_recordQuery->execute();
 }
 

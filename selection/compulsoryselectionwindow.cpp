@@ -66,6 +66,8 @@ void CompulsorySelectionWindow::onTermChosen()
 
 void CompulsorySelectionWindow::enrolInTerm()
 {
+    if (!writerIsStudent())
+        return;
     m_offeredCoursesQuery->setSql(offeredCourses);
     bindSpeciality(*m_offeredCoursesQuery, m_student);
     bindTerm(*m_offeredCoursesQuery, m_term);

@@ -205,18 +205,24 @@ void SelectionHubWindow::openKind(WindowKind kind)
 
 void SelectionHubWindow::openUserManagement()
 {
+    if (!mayOpenWindow(WindowKind::StudentHome))
+        return;  // the hub stays
     close();
     openWindow(WindowKind::StudentHome, false, 0);
 }
 
 void SelectionHubWindow::openInformationBrowsing()
 {
+    if (!mayOpenWindow(WindowKind::StudentHome))
+        return;  // the hub stays
     close();
     openWindow(WindowKind::StudentHome, false, 1);
 }
 
 void SelectionHubWindow::openScoreQuery()
 {
+    if (!mayOpenWindow(WindowKind::ScoreQuery))
+        return;  // the hub stays
     close();
     openWindow(WindowKind::ScoreQuery, false);
 }

@@ -213,7 +213,11 @@ void SelectionWindow::addPopup(QTableView *grid, const QString &menuName, const 
     menu->setObjectName(menuName);
     QAction *act = menu->addAction(command);
     act->setObjectName(commandName);
-    connectGuarded(act, &QAction::triggered, this, handler);
+    // Both popup commands (删除, 选择) write.
+    connectGuarded(act, &QAction::triggered, this, [this, handler] {
+        if (writerIsStudent())
+            (this->*handler)();
+    });
     QAction *cancel = menu->addAction(QStringLiteral("取消"));
     cancel->setObjectName(cancelName);  // no action
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -294,6 +298,14 @@ int SelectionWindow::actedRow(QTableView *grid)
 QString SelectionWindow::valueAt(const Query *query, int row, const QString &column)
 {
     return query->textAt(row, query->columnIndex(column)).trimmed();
+}
+
+bool SelectionWindow::writerIsStudent()
+{
+    if (currentUser().isStudent())
+        return true;
+    showRefusal(QStringLiteral("只有学生用户才能选课，未做任何修改！"));
+    return false;
 }
 
 void SelectionWindow::showRefusal(const QString &text)

@@ -87,6 +87,11 @@ protected:
     // :courseType, the window's type of course.
     void bindCourseType(Query &query) const;
 
+    // Enrolment rows are written for a logged-in student only, whatever the
+    // permission string let open the window: any other role is told so
+    // before anything is written. The writing handlers ask it first.
+    bool writerIsStudent();
+
     // The window's boxes are system-modal, with the information icon (the
     // question too), titled 提示.
     void showRefusal(const QString &text);

@@ -171,10 +171,8 @@ void ChromeWindow::applyMenuSteps()
 {
     const CurrentUser &u = currentUser();
     // Permission string: a "0" disables its command; a missing character counts as "0".
-    for (int p = 1; p <= kCommandCount; ++p) {
-        const bool allowed = p <= u.permissions.size() && u.permissions.at(p - 1) != QLatin1Char('0');
-        m_commands[p - 1]->setEnabled(allowed);
-    }
+    for (int p = 1; p <= kCommandCount; ++p)
+        m_commands[p - 1]->setEnabled(u.permits(commandAt(p)));
     const bool query = u.isStudent() || u.isTeacher();
     m_menus[3]->setTitle(query ? QStringLiteral("公共查询") : QStringLiteral("公共管理"));
     command(Command::AllStudents)->setText(query ? QStringLiteral("全体学生查询") : QStringLiteral("全体学生管理"));

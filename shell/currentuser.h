@@ -4,6 +4,7 @@
 // through currentUser().
 #include "data/roles.h"
 #include "data/student.h"
+#include "shell/command.h"
 
 #include <QString>
 #include <optional>
@@ -33,6 +34,13 @@ struct CurrentUser {
     bool isManager() const { return role == Role::Manager; }
     // The logged-in student's fields (meaningful when the role is Student).
     Student student() const { return {id, name, college, speciality, yearOfEntry, classNumber}; }
+    // The permission string enables the command: its character at the
+    // command's position is there and is not "0".
+    bool permits(Command command) const
+    {
+        const int p = position(command);
+        return p <= permissions.size() && permissions.at(p - 1) != QLatin1Char('0');
+    }
     // The role code as VOQ_Users stores it; empty before the first login.
     QString roleCode() const { return role ? varnelo::roleCode(*role) : QString(); }
 };

@@ -13,6 +13,7 @@
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/statuspanel.h"
+#include "widgets/textcheck.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -194,6 +195,11 @@ bool LoginWindow::checkInput()
     }
     if (m_accountField->text().trimmed().isEmpty()) {
         inform(this, QStringLiteral("请输入账号！"));
+        m_accountField->setFocus();
+        return false;
+    }
+    if (holdsControlCharacter(m_accountField->text())) {
+        warn(this, QString::fromUtf8(kControlCharacterRefused), QStringLiteral("提醒"));
         m_accountField->setFocus();
         return false;
     }

@@ -2,6 +2,9 @@
 
 #include "shell/loginwindow.h"
 #include "shell/chrome.h"
+#include "shell/command.h"
+#include "shell/currentuser.h"
+#include "shell/messagebox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,6 +12,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace varnelo {
 
@@ -52,8 +56,45 @@ void showWindow(QWidget *window, bool modal)
     window->activateWindow();
 }
 
+// The menu commands that open a window of the kind; the selection windows
+// are reached through the hub's command. The main frame (the login's) and the
+// change-password dialog (the home windows') belong to no command.
+static QList<Command> commandsOpening(WindowKind kind)
+{
+    switch (kind) {
+    case WindowKind::StudentHome: return {Command::StudentAccount, Command::StudentInformation};
+    case WindowKind::TeacherHome: return {Command::TeacherAccount, Command::TeacherInformation};
+    case WindowKind::Hub:
+    case WindowKind::Compulsory:
+    case WindowKind::Limited:
+    case WindowKind::Public:
+    case WindowKind::PhysicalEducation: return {Command::CourseSelection};
+    case WindowKind::StudentRecords: return {Command::AllStudents};
+    case WindowKind::TeacherRecords: return {Command::AllTeachers};
+    case WindowKind::ScoreQuery: return {Command::ScoreQuery};
+    case WindowKind::Roster: return {Command::Roster};
+    case WindowKind::About: return {Command::About};
+    case WindowKind::MainFrame:
+    case WindowKind::ChangePassword: return {};
+    }
+    return {};
+}
+
+bool mayOpenWindow(WindowKind kind)
+{
+    const QList<Command> commands = commandsOpening(kind);
+    const CurrentUser &user = currentUser();
+    if (commands.isEmpty()
+        || std::any_of(commands.begin(), commands.end(), [&](Command c) { return user.permits(c); }))
+        return true;
+    warn(QApplication::activeWindow(), QStringLiteral("对不起，您没有使用该功能的权限！"));
+    return false;
+}
+
 QWidget *openWindow(WindowKind kind, bool modal, int tab)
 {
+    if (!mayOpenWindow(kind))
+        return nullptr;
     QWidget *w = s_factory ? s_factory(kind) : nullptr;
     if (!w)
         return nullptr;

@@ -16,8 +16,15 @@ namespace varnelo {
 using WindowFactory = std::function<QWidget *(WindowKind)>;
 void setWindowFactory(WindowFactory factory);
 
-// Creates the window of the given kind (nullptr for a kind not built), selects
-// the tab where the window has tabs (tab >= 0), shows it and returns it.
+// Whether the role's permission string lets a window of the kind open, from
+// whatever route (menu, function panel, hub): it does when one of the commands
+// that open the kind is enabled. When not, the user is told so. A window that
+// closes itself to make way for another asks first.
+bool mayOpenWindow(WindowKind kind);
+
+// Creates the window of the given kind (nullptr for a kind not built, or one
+// the permission string disables: mayOpenWindow), selects the tab where the
+// window has tabs (tab >= 0), shows it and returns it.
 QWidget *openWindow(WindowKind kind, bool modal, int tab = -1);
 // Every window opens centred on its screen.
 void centreOnScreen(QWidget *window);

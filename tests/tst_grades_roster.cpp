@@ -576,6 +576,22 @@ private slots:
         QTest::newRow("100 passes") << "100" << "" << "100";
         QTest::newRow("100.5 is over") << "100.5" << "成绩大于100分，请核实！" << "";
         QTest::newRow("-1 is under") << "-1" << "成绩小于0分，请核实！" << "";
+        QTest::newRow("99.5 passes") << "99.5" << "" << "99.5";
+        QTest::newRow(".5 passes") << ".5" << "" << "0.5";
+        QTest::newRow("400 digits are over") << QString(400, QLatin1Char('9')) << "成绩大于100分，请核实！" << "";
+        // Only decimal numbers: what a number conversion would also take is
+        // no score (NaN would erase the grade or store NaN).
+        const QString noNumber = QStringLiteral("成绩必须是0到100之间的数字，请核实！");
+        QTest::newRow("nan") << "nan" << noNumber << "";
+        QTest::newRow("NaN") << "NaN" << noNumber << "";
+        QTest::newRow("inf") << "inf" << noNumber << "";
+        QTest::newRow("-inf") << "-inf" << noNumber << "";
+        QTest::newRow("1e400") << "1e400" << noNumber << "";
+        QTest::newRow("1e2, an exponent") << "1e2" << noNumber << "";
+        QTest::newRow("hex") << "0x10" << noNumber << "";
+        QTest::newRow("full-width digits") << "８５" << noNumber << "";
+        QTest::newRow("two points") << "1.2.3" << noNumber << "";
+        QTest::newRow("newline inside") << "8\n5" << noNumber << "";
     }
 
     void scoreRange()
@@ -627,13 +643,13 @@ private slots:
         QTest::keyClicks(scoreField(), QStringLiteral("1.2.3"));  // every key is allowed
         QVERIFY(boxes->shown().isEmpty());
         QTest::keyClick(scoreField(), Qt::Key_Tab);
-        QCOMPARE(boxes->shown().size(), 1);
-        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        const QStringList refused{QStringLiteral("成绩必须是0到100之间的数字，请核实！")};
+        QCOMPARE(boxes->texts(), refused);
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Warning);
         const QStringList before = allReports();
         boxes->clear();
         vt::click(enterButton());
-        QCOMPARE(boxes->shown().size(), 1);
-        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->texts(), refused);
         QCOMPARE(allReports(), before);
     }
 

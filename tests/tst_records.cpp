@@ -837,8 +837,16 @@ private slots:
                                                        << "密码不能包含空格！" << format;
         QTest::newRow("student new password with a blank") << "student" << "save" << "Edit5" << "pw 1" << true
                                                            << "密码不能包含空格！" << format;
-        QTest::newRow("teacher password with a tab") << "teacher" << "add" << "Edit5" << "pw\t1" << true
-                                                     << "密码不能包含空格！" << format;
+        QTest::newRow("teacher password with a full-width blank") << "teacher" << "add" << "Edit5" << "pw\u30001"
+                                                                  << true << "密码不能包含空格！" << format;
+        // No field takes a control character or a direction override.
+        const QString control = QStringLiteral("输入内容不能包含换行、制表符等控制字符或文字方向控制字符，请检查！");
+        QTest::newRow("teacher password with a tab") << "teacher" << "add" << "Edit5" << "pw\t1" << true << control
+                                                     << format;
+        QTest::newRow("student name with a direction override") << "student" << "add" << "Edit1" << "张\u202E伟" << true
+                                                                << control << format;
+        QTest::newRow("teacher name with an escape on change") << "teacher" << "save" << "Edit1" << "李\u001B娜" << true
+                                                               << control << format;
         QTest::newRow("teacher new password, leading blank") << "teacher" << "save" << "Edit5" << " pw1" << true
                                                              << "密码不能包含空格！" << format;
     }
@@ -1028,6 +1036,57 @@ private slots:
         QCOMPARE(numberField()->text(), number);  // the fields keep the deleted record
     }
 
+    // A person whom enrolment, grade or teaching rows name is not deleted
+    // (a grade is never deleted here, nor left for a new record of the same
+    // number): 删除, from the button or the popup, says why before asking and
+    // deletes nothing.
+    void deleteOfAPersonNamedElsewhereIsRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("rows");  // statements; :a is the number
+        QTest::addColumn<QString>("refusal");
+        const QString enrolled = QStringLiteral(
+            "INSERT INTO VOQ_Reports (Sno, Cno, Tno, Cyear, Csemester, Sscore, Spassed) VALUES (:a,'C1','1001','2008/2009',1,%1)");
+        QTest::newRow("student enrolled and graded")
+            << "student" << "2006010201" << QStringList{enrolled.arg("NULL,'1'"), enrolled.arg("55,'0'")}
+            << "该学生尚有2条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！";
+        QTest::newRow("teacher teaching")
+            << "teacher" << "1002"
+            << QStringList{"INSERT INTO VOQ_Arrangecourses (Cno, Tno, Acollege, Aspeciality, Ayear, Asemester) "
+                           "VALUES ('C1',:a,'计算机学院','软件工程','2008/2009',1)"}
+            << "该教师尚有1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！";
+        QTest::newRow("teacher chosen by a student")
+            << "teacher" << "1002"
+            << QStringList{"INSERT INTO VOQ_Reports (Sno, Cno, Tno, Cyear, Csemester, Sscore, Spassed) "
+                           "VALUES ('2006010101','C1',:a,'2008/2009',1,90,'1')"}
+            << "该教师尚有1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！";
+    }
+    void deleteOfAPersonNamedElsewhereIsRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, number);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, refusal);
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C1','高等数学','必修课',4)"));
+        for (const QString &row : rows)
+            db->exec(row, {number});
+        const auto storedRows = [&] {
+            return db->rows(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(table(), key()), {number})
+                   + db->rows(QStringLiteral("SELECT Sno, Tno, Sscore, Spassed FROM VOQ_Reports"))
+                   + db->rows(QStringLiteral("SELECT Cno, Tno FROM VOQ_Arrangecourses"));
+        };
+        open(window);
+        const QStringList before = storedRows();
+        clickRecord(number);
+        vt::click(deleteButton());
+        deleteAction()->trigger();
+        QCOMPARE(boxes->texts(), (QStringList{refusal, refusal}));
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::Warning);
+        QCOMPARE(storedRows(), before);
+        QVERIFY(vt::columnTexts(grid(), 0).contains(number));
+    }
+
     void deleteWithoutALoadedRecordRunsNothing_data()
     {
         QTest::addColumn<QString>("window");
@@ -1208,8 +1267,8 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("start");  // typed after 新建; empty: the teacher 1001 (age 45) is shown, not edited
-        QTest::addColumn<QString>("clicks"); // arrows clicked, "u" up and "d" down
-        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("clicks"); // arrows clicked, "u" up and "d" down; "U", "D": the Up and Down keys
+        QTest::addColumn<QString>("age");    // "=": the age shown, unchanged
         QTest::newRow("student up to 60") << "student" << "Manager" << "59" << "uuu" << "60";
         QTest::newRow("student down to 15") << "student" << "Manager" << "16" << "ddd" << "15";
         QTest::newRow("student from empty") << "student" << "Manager" << "" << "u" << "15";
@@ -1218,6 +1277,9 @@ private slots:
         QTest::newRow("teacher down to 24") << "teacher" << "Manager" << "25" << "dddd" << "24";
         QTest::newRow("teacher shown, not edited") << "teacher" << "Manager" << "-" << "uudd" << "45";
         QTest::newRow("teacher window, read-only") << "teacher" << "Teacher" << "-" << "uuu" << "45";
+        QTest::newRow("student up key at 60") << "student" << "Manager" << "60" << "UuU" << "60";
+        QTest::newRow("teacher down key at 24") << "teacher" << "Manager" << "24" << "DdD" << "24";
+        QTest::newRow("student window, read-only") << "student" << "Student" << "-" << "uUdD" << "=";
     }
     void upDownStaysInTheAgeRange()
     {
@@ -1229,7 +1291,7 @@ private slots:
         vt::setUser(role, QStringLiteral("1"), QStringLiteral("某"));
         open(window);
         if (start == QLatin1String("-")) {
-            clickRecord(QStringLiteral("1001"));
+            clickRecord(window == QLatin1String("teacher") ? QStringLiteral("1001") : QStringLiteral("2006010101"));
         } else {
             vt::click(newButton());
             if (start.isEmpty())
@@ -1241,9 +1303,15 @@ private slots:
         QCOMPARE(arrows.size(), 2);
         QToolButton *up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
         QToolButton *down = up == arrows[0] ? arrows[1] : arrows[0];
-        for (QChar c : clicks)
-            vt::click(c == u'u' ? up : down);
-        QCOMPARE(ageField()->text(), age);
+        const QString shown = ageField()->text();
+        for (QChar c : clicks) {
+            if (c == u'u' || c == u'd')
+                vt::click(c == u'u' ? up : down);
+            else
+                QTest::keyClick(ageUpDown(), c == u'U' ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(ageField()->text(), age == QLatin1String("=") ? shown : age);
+        QVERIFY(!ageField()->text().isEmpty());
         QCOMPARE(up->isEnabled(), ageField()->isEnabled());
         QVERIFY(boxes->shown().isEmpty());
     }

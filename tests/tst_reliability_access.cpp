@@ -304,6 +304,126 @@ private slots:
         QCOMPARE(reportRows(), before);
     }
 
+    // --- the permission string and the role ---
+
+    // A window shown on the desk, by its documented name.
+    static QWidget *shownWindow(const QString &objectName)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == objectName && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // A command the role's permission string disables opens its window by no
+    // route: not by the disabled menu command, nor by a function panel (the
+    // student home's, the hub's), nor by any other opening. The user is told,
+    // the window the route started from stays, and nothing is written.
+    void disabledCommandOpensNoWindow_data()
+    {
+        QTest::addColumn<QString>("power");     // the students' permission string
+        QTest::addColumn<QString>("from");      // the window the route starts from: Form1 home, Form2 hub, "" none
+        QTest::addColumn<QString>("control");   // the panel button clicked there
+        QTest::addColumn<WindowKind>("target"); // opened directly when there is no panel button
+        QTest::addColumn<QString>("refused");   // the window that must not open
+        // Position 6 is 选课系统, 7 查询系统.
+        QTest::newRow("student home's 选课系统") << "11111001111111" << "Form1" << "Label21" << WindowKind::Hub << "Form2";
+        QTest::newRow("student home's 查询系统") << "11111001111111" << "Form1" << "Image11" << WindowKind::ScoreQuery << "Form6";
+        QTest::newRow("hub's 查询系统") << "11111101111111" << "Form2" << "Label4" << WindowKind::ScoreQuery << "Form6";
+        QTest::newRow("hub's 信息浏览") << "11100111111111" << "Form2" << "Label20" << WindowKind::StudentHome << "Form1";
+        QTest::newRow("compulsory window") << "11111001111111" << "" << "" << WindowKind::Compulsory << "Form7";
+        QTest::newRow("students' records") << "11111111110111" << "" << "" << WindowKind::StudentRecords << "Form5";
+    }
+
+    void disabledCommandOpensNoWindow()
+    {
+        QFETCH(QString, power);
+        QFETCH(QString, from);
+        QFETCH(QString, control);
+        QFETCH(WindowKind, target);
+        QFETCH(QString, refused);
+        db->exec(QStringLiteral("UPDATE VOQ_Users SET Userpower=:a WHERE Usertype='Student'"), {power});
+        const QStringList before = reportRows();
+        loginAs(QStringLiteral("学生"), Me, kStudentPassword);
+        auto *frame = vt::topLevel<MainFrame>();
+        QVERIFY(frame);
+        boxes->clear();
+        QWidget *start = nullptr;
+        if (from == QLatin1String("Form1")) {
+            frame->command(Command::StudentAccount)->trigger();
+            start = shownWindow(from);
+        } else if (from == QLatin1String("Form2")) {
+            frame->command(Command::CourseSelection)->trigger();
+            start = shownWindow(from);
+        }
+        if (start) {
+            QWidget *button = start->findChild<QWidget *>(control);
+            QVERIFY2(button, qPrintable(control));
+            vt::clickWidget(button);
+        } else {
+            QVERIFY(from.isEmpty());
+            QCOMPARE(openWindow(target, true), nullptr);
+        }
+        vt::settle();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您没有使用该功能的权限！")});
+        QVERIFY(!shownWindow(refused));
+        if (!from.isEmpty())
+            QCOMPARE(shownWindow(from), start);  // the route's window stays
+        QCOMPARE(reportRows(), before);
+        // The main frame's menu shows the command disabled, as before.
+        const Command command = target == WindowKind::ScoreQuery  ? Command::ScoreQuery
+                                : target == WindowKind::StudentRecords ? Command::AllStudents
+                                : target == WindowKind::StudentHome    ? Command::StudentInformation
+                                                                       : Command::CourseSelection;
+        QVERIFY(!frame->command(command)->isEnabled());
+    }
+
+    // The selection windows write enrolment rows for a logged-in student only:
+    // a teacher or an administrator whose permission string enables 选课系统
+    // opens them and reads, but every writing command (the compulsory
+    // window's enrolment at opening, 选择, 删除) is refused with a message
+    // before any statement writes.
+    void selectionWritesOnlyForAStudent_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<WindowKind>("window");
+        QTest::addColumn<int>("refusalsAtOpening");
+        QTest::newRow("teacher, compulsory") << "Teacher" << WindowKind::Compulsory << 1;
+        QTest::newRow("teacher, limited") << "Teacher" << WindowKind::Limited << 0;
+        QTest::newRow("teacher, physical education") << "Teacher" << WindowKind::PhysicalEducation << 0;
+        QTest::newRow("administrator, compulsory") << "Manager" << WindowKind::Compulsory << 1;
+        QTest::newRow("administrator, public") << "Manager" << WindowKind::Public << 0;
+    }
+
+    void selectionWritesOnlyForAStudent()
+    {
+        QFETCH(QString, role);
+        QFETCH(WindowKind, window);
+        QFETCH(int, refusalsAtOpening);
+        // The account number is a student's too: a write would land on Me.
+        vt::setUser(role, Me, QStringLiteral("某"));
+        const QString refusal = QStringLiteral("只有学生用户才能选课，未做任何修改！");
+        const QStringList before = reportRows();
+        rel::StatementLog log;
+        seed::Ui ui{openWindow(window, true)};
+        QVERIFY(ui.window);
+        QCOMPARE(boxes->texts(), QStringList(refusalsAtOpening, refusal));
+        boxes->clear();
+        ui.chooseTerm(QStringLiteral("2008/2009(1)"));
+        ui.pressOk();
+        for (const QString &command : {QStringLiteral("N9"), QStringLiteral("N7")}) {  // 选择, 删除
+            QAction *action = ui.window->findChild<QAction *>(command);
+            QVERIFY2(action, qPrintable(command));
+            action->trigger();
+        }
+        QStringList expected{refusal, refusal};
+        if (window == WindowKind::Compulsory)
+            expected.prepend(refusal);  // the term choice enrols
+        QCOMPARE(boxes->texts(), expected);
+        QCOMPARE(log.writesTo({QStringLiteral("VOQ_Reports")}), QStringList());
+        QCOMPARE(reportRows(), before);
+    }
+
     // --- logout ---
 
     // After the logout no window of the student is left, open or hidden, and

@@ -17,6 +17,7 @@
 #include "tst_selection_fixture.h"
 
 using namespace varnelo;
+using seed::Linguist;
 using seed::Me;
 
 namespace {
@@ -104,6 +105,95 @@ private slots:
         ui.clickRecord(other);
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(ui.numberField()->text(), other);
+    }
+
+    // Two administrators change one record: desk 2's change lands between
+    // desk 1's loading of the record and its 确认 (desk 1 changes the age).
+    // Desk 1 overwrites nothing: it says so and shows the record as it now
+    // stands; its next 确认 saves the age and keeps desk 2's change.
+    void recordChangedOnTwoDesks_data()
+    {
+        QTest::addColumn<bool>("students");
+        QTest::addColumn<QString>("desk2Statement");  // :a the number
+        QTest::addColumn<QString>("field");           // shows desk 2's value after the refusal
+        QTest::addColumn<QString>("desk2Value");
+        QTest::newRow("student renamed") << true << "UPDATE VOQ_Students SET Sname='第二台' WHERE Sno=:a" << "Edit1"
+                                         << "第二台";
+        QTest::newRow("student moved to class 3") << true << "UPDATE VOQ_Students SET Sclass='3' WHERE Sno=:a"
+                                                  << "Edit4" << "3";
+        QTest::newRow("teacher renamed") << false << "UPDATE VOQ_Teachers SET Tname='第二台' WHERE Tno=:a" << "Edit1"
+                                         << "第二台";
+        QTest::newRow("teacher's wage raised") << false << "UPDATE VOQ_Teachers SET Twages=9999.5 WHERE Tno=:a"
+                                               << "Edit4" << "9999.5";
+        QTest::newRow("teacher's age cleared") << false << "UPDATE VOQ_Teachers SET Tage=NULL WHERE Tno=:a"
+                                               << "Edit3" << "";
+    }
+
+    void recordChangedOnTwoDesks()
+    {
+        QFETCH(bool, students);
+        QFETCH(QString, desk2Statement);
+        QFETCH(QString, field);
+        QFETCH(QString, desk2Value);
+        const rel::RecordsUi ui = rel::openRecords(students);
+        const QString number = students ? Me : QStringLiteral("1001");
+        const QString age = students ? QStringLiteral("Sage") : QStringLiteral("Tage");
+        const QString select =
+            QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
+        ui.clickRecord(number);
+        vt::click(ui.modifyButton());
+        ui.ageField()->clear();
+        vt::typeText(ui.ageField(), QStringLiteral("33"));
+
+        rel::StatementLog log;
+        bool desk2Changed = false;
+        log.before(QStringLiteral("^update %1").arg(ui.table()),
+                   [&] { desk2Changed = desk2->exec(desk2Statement, {number}); });
+        vt::click(ui.confirmButton());
+        QVERIFY2(desk2Changed, qPrintable(desk2->lastError()));
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改？"), QStringLiteral("记录已被修改，请重新查询")}));
+        const QStringList desk2Row = db->rows(select, {number});
+        QVERIFY(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(age, ui.table(), ui.key()), {number})
+                != QStringList{QStringLiteral("33")});
+        // The form shows the record as desk 2 left it, ready to be changed again.
+        QCOMPARE(ui.edit(field)->text(), desk2Value);
+        QVERIFY(ui.confirmButton()->isEnabled());
+
+        boxes->clear();
+        ui.ageField()->clear();
+        vt::typeText(ui.ageField(), QStringLiteral("33"));
+        vt::click(ui.confirmButton());
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改？"), QStringLiteral("修改成功!")}));
+        QCOMPARE(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(age, ui.table(), ui.key()), {number}),
+                 QStringList{QStringLiteral("33")});
+        if (field != QLatin1String("Edit3")) {  // desk 2's change stays
+            QCOMPARE(ui.edit(field)->text(), desk2Value);
+            const QStringList after = db->rows(select, {number});
+            QCOMPARE(after.size(), 1);
+            QVERIFY(after.first().split(QLatin1Char('|')).contains(desk2Value));
+        }
+    }
+
+    // A student is enrolled on another desk between the records window's
+    // check and its delete: the delete's own condition keeps the student,
+    // and the window says why.
+    void personEnrolledOnAnotherDeskIsNotDeleted()
+    {
+        const rel::RecordsUi ui = rel::openRecords(true);
+        ui.clickRecord(Linguist);
+        rel::StatementLog log;
+        bool desk2Enrolled = false;
+        log.before(QStringLiteral("^delete from VOQ_Students"), [&] {
+            desk2Enrolled = desk2->exec(kEnrolOnDesk2, {Linguist, QStringLiteral("C105"), QStringLiteral("1001"),
+                                                        QStringLiteral("李娜"), QStringLiteral("2008/2009"), 1});
+        });
+        vt::click(ui.deleteButton());
+        QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
+        QCOMPARE(boxes->texts(),
+                 (QStringList{QStringLiteral("确认删除该学生所有信息？"),
+                              QStringLiteral("该学生尚有1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！")}));
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {Linguist}), 1);
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a"), {Linguist}), 1);
     }
 
     // A student enrols in the same course on two desks at once: the window's

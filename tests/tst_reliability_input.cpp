@@ -1,10 +1,12 @@
 // Hostile input: every text a user can type or paste (login, records fields,
 // the password dialog, the feedback form) gets quotes, a statement, the LIKE
 // wildcards, 10,000 characters, emoji and combining characters, control
-// characters and surrounding blanks. Each value is stored as the field held
-// it, refused with the window's own message, or refused by the database with
-// the general error report; no other row changes and every table stays. A
-// name that holds markup is shown as the text it is.
+// characters (NUL, line breaks, direction overrides among them) and
+// surrounding blanks. Each value is stored as the field held it, refused with
+// the window's own message, or refused by the database with the general
+// error report; control characters are always refused with the one message.
+// No other row changes and every table stays. A name that holds markup is
+// shown as the text it is.
 // VARNELO_DB_SUITE
 #include <QTextDocumentFragment>
 
@@ -26,6 +28,20 @@ using namespace varnelo;
 using seed::Me;
 
 namespace {
+
+// No field that is stored or looked up takes these: the window refuses them
+// with its one message before any statement runs.
+const QString kControlCharacterRefused =
+    QStringLiteral("输入内容不能包含换行、制表符等控制字符或文字方向控制字符，请检查！");
+
+bool holdsControlCharacters(const QString &value)
+{
+    for (const rel::Hostile &h : rel::hostileValues())
+        if (h.value == value)
+            return qstrcmp(h.name, "control characters") == 0 || qstrcmp(h.name, "NUL and line breaks") == 0
+                   || qstrcmp(h.name, "direction overrides") == 0;
+    return false;
+}
 
 void addHostileRows(const QStringList &fields)
 {
@@ -127,7 +143,10 @@ private slots:
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->shown().size(), 1);
         const MessageRequest &box = boxes->shown().first();
-        QVERIFY2(box.text == QStringLiteral("账户或密码错误，请检查……!") || rel::isGeneralErrorReport(box), qPrintable(box.text));
+        if (field == QLatin1String("logname") && holdsControlCharacters(value))
+            QCOMPARE(box.text, kControlCharacterRefused);
+        else
+            QVERIFY2(box.text == QStringLiteral("账户或密码错误，请检查……!") || rel::isGeneralErrorReport(box), qPrintable(box.text));
         QVERIFY(login->isVisible());
         QVERIFY(vt::user().id.isEmpty());
         QCOMPARE(name->text(), typedName);
@@ -192,9 +211,16 @@ private slots:
             vt::click(ui.addButton());
             vt::settle();
 
-            const QString key = field == QLatin1String("Edit2") ? held.trimmed() : number;
+            // A refused number with a NUL in it is no key to look for (PostgreSQL
+            // refuses the text): the number filled in stands for it.
+            const QString key =
+                field == QLatin1String("Edit2") && !holdsControlCharacters(h.value) ? held.trimmed() : number;
             const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
             const bool stored = db->count(count, {key}) == 1;
+            if (holdsControlCharacters(h.value)) {
+                QVERIFY(!stored);
+                QCOMPARE(boxes->texts(), (QStringList{kControlCharacterRefused}));
+            }
             expectToldOutcome(stored, students ? QStringLiteral("添加学生成功!") : QStringLiteral("添加教师成功!"), field);
             if (stored)
                 checkStoredValue(ui, field, key, held);
@@ -227,6 +253,10 @@ private slots:
             vt::settle();
 
             const bool changed = db->rows(select, {key}) != row;
+            if (holdsControlCharacters(h.value)) {
+                QVERIFY(!changed);
+                QCOMPARE(boxes->texts(), (QStringList{kControlCharacterRefused}));
+            }
             expectToldOutcome(changed, QStringLiteral("修改成功!"), field);
             if (changed)
                 checkStoredValue(ui, field, key, held);
@@ -259,6 +289,12 @@ private slots:
             vt::settle();
         };
         change(QStringLiteral("123456"), value);
+        if (holdsControlCharacters(value)) {
+            QCOMPARE(boxes->texts(), QStringList{kControlCharacterRefused});
+            QVERIFY(passwords::verify(QStringLiteral("123456"),
+                                      db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a"), {Me})));
+            return;
+        }
         if (std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSpace(); })) {
             // The login refuses blanks, so a new password holding one is refused and nothing is written.
             QCOMPARE(boxes->texts(), QStringList{QStringLiteral("密码不能包含空格！")});

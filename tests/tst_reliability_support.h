@@ -496,6 +496,8 @@ inline QList<Hostile> hostileValues()
         {"10000 characters", QString(10000, QLatin1Char('9'))},
         {"emoji and combining", QStringLiteral("\U0001F600\U0001F469\u200D\U0001F469\u200D\U0001F467 e\u0301 \u0627\u0644")},
         {"control characters", QStringLiteral("a\u0001b\tc\u001bd\u007fe")},
+        {"NUL and line breaks", QStringLiteral("a\u0000b\nc\r\nd")},
+        {"direction overrides", QStringLiteral("abc\u202Edef\u2066g\u2069")},
         {"leading and trailing blanks", QStringLiteral("  padded  ")},
     };
 }
