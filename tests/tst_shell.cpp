@@ -2,6 +2,7 @@
 // route's shorthands, image buttons, modality through the window system.
 // VARNELO_DB_SUITE
 #include "app/startup.h"
+#include "data/connection.h"
 #include "data/settings.h"
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -114,15 +116,16 @@ bool openMenuThroughWindow(ChromeWindow *window, QMenu *menu)
     clickThroughWindow(bar, bar->actionGeometry(menu->menuAction()).center());
     return menu->isVisible();
 }
-// Chooses a command as a user does: a click on its menu, then on the command.
+// Chooses a command as a user does: a click on its menu, then on the command
+// (which may close the window, menu and all).
 void chooseCommandThroughMenus(ChromeWindow *window, Command command)
 {
     QAction *action = window->command(command);
-    QMenu *menu = menuHolding(window, action);
+    QPointer<QMenu> menu = menuHolding(window, action);
     QVERIFY(menu);
     QVERIFY2(openMenuThroughWindow(window, menu), qPrintable(menu->title()));
     clickThroughWindow(menu, menu->actionGeometry(action).center());
-    QVERIFY(!menu->isVisible());
+    QVERIFY(!menu || !menu->isVisible());
 }
 // The close box of a window (through the window system, questions included).
 void closeThroughWindow(QWidget *window)
