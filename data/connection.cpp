@@ -17,11 +17,30 @@ Connection &Connection::instance()
 Connection::Connection()
 {
     initResources();
+    useClientSettings();
+}
+
+// Overwrites a secret's characters before it is let go, where this copy is
+// the only one (a shared copy keeps its own).
+static void forgetSecret(QString &secret)
+{
+    secret.fill(QChar(u'\0'));
+    secret.clear();
+}
+
+void Connection::useClientSettings()
+{
+    close();
+    const SettingsFiles files = SettingsFiles::client();
+    m_settingsProblem.clear();
     try {
-        m_settings = readDatabaseSettings();
+        m_settings = readDatabaseSettings(files);
     } catch (const DbError &error) {
+        m_settings = DatabaseSettings();
         m_settingsProblem = error.message();
     }
+    forgetSecret(m_settings.password);
+    m_passwordFiles = files.files();
     m_dialect = Dialect::create(m_settings.driver);
 }
 
@@ -29,8 +48,21 @@ void Connection::configure(const DatabaseSettings &settings)
 {
     close();
     m_settings = settings;
+    m_passwordFiles.clear();
     m_settingsProblem.clear();
     m_dialect = Dialect::create(settings.driver);
+}
+
+QString Connection::passwordForOpening() const
+{
+    if (m_passwordFiles.isEmpty())
+        return m_settings.password;
+    return readDatabaseSettings(SettingsFiles(m_passwordFiles)).password;
+}
+
+QString noTablesNotice(const QString &path)
+{
+    return QStringLiteral("数据库文件中没有表：%1（请先用 varnelo-admin 创建数据库）").arg(path);
 }
 
 void Connection::close()
@@ -54,13 +86,40 @@ static QString qtDriver(Driver driver)
     return {};
 }
 
+// A value of a libpq connection string, quoted.
+static QString conninfoValue(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// libpq's options beyond host, port, database, user and password (Qt joins
+// them to the connection string, a ";" standing for a blank).
+static QString postgresOptions(const DatabaseSettings &settings, int connectTimeout)
+{
+    QStringList options = {
+        QStringLiteral("connect_timeout=%1").arg(connectTimeout),
+        QStringLiteral("keepalives=1"),
+        QStringLiteral("keepalives_idle=%1").arg(Connection::KeepaliveIdleSeconds),
+        QStringLiteral("keepalives_interval=%1").arg(Connection::KeepaliveIntervalSeconds),
+        QStringLiteral("keepalives_count=%1").arg(Connection::KeepaliveCount),
+        QStringLiteral("tcp_user_timeout=%1").arg(Connection::UnacknowledgedDataMs),
+        QStringLiteral("options='-c statement_timeout=%1'").arg(Connection::StatementTimeoutMs),
+        QStringLiteral("sslmode=%1").arg(settings.sslMode),
+    };
+    if (!settings.sslRootCert.isEmpty())
+        options << QStringLiteral("sslrootcert=") + conninfoValue(settings.sslRootCert);
+    return options.join(QLatin1Char(';'));
+}
+
 static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settings)
 {
     const int timeout = qMax(1, settings.connectTimeoutSeconds);
     switch (settings.driver) {
     case Driver::Sqlite:
         db.setDatabaseName(settings.path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Connection::SqliteBusyTimeoutMs));
         break;
     case Driver::Postgres:
         db.setHostName(settings.host);
@@ -69,13 +128,41 @@ static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settin
         db.setDatabaseName(settings.name);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
+        db.setConnectOptions(postgresOptions(settings, timeout));
         break;
     case Driver::SqlServer:
         db.setDatabaseName(sqlServerConnectionString(settings));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
         break;
     }
+}
+
+// Once open, the handle keeps no password (the driver's connection holds
+// what it needs; reconnecting makes a new handle).
+static void forgetPassword(QSqlDatabase &db, DatabaseSettings &settings)
+{
+    db.setPassword(QString());
+    forgetSecret(settings.password);
+    if (settings.driver == Driver::SqlServer)
+        db.setDatabaseName(sqlServerConnectionString(settings));
+}
+
+static bool sqliteHasTables(const QSqlDatabase &db)
+{
+    QSqlQuery tables(db);
+    return tables.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1")) && tables.next();
+}
+
+// The settings of each SQLite connection. A file without tables is left as it
+// is: the journal mode would write its first page.
+static void setUpSqlite(const QSqlDatabase &db)
+{
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // A confirmed write is on the disk, power loss or not.
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (sqliteHasTables(db))
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
 void Connection::open()
@@ -87,22 +174,23 @@ void Connection::open()
     if (driver == Driver::Sqlite && !QFileInfo::exists(m_settings.path))
         throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(m_settings.path));
 
+    DatabaseSettings settings = m_settings;
+    settings.password = passwordForOpening();
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(driver), QLatin1String(ConnectionName));
         if (!db.isValid()) {
             failure = QStringLiteral("数据库驱动不可用：%1").arg(qtDriver(driver));
         } else {
-            configureConnection(db, m_settings);
-            if (!db.open()) {
+            configureConnection(db, settings);
+            const bool opened = db.open();
+            forgetPassword(db, settings);
+            if (!opened) {
                 failure = db.lastError().text().trimmed();
                 if (failure.isEmpty())
                     failure = QStringLiteral("无法连接数据库");
             } else if (driver == Driver::Sqlite) {
-                QSqlQuery pragma(db);
-                pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-                pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-                pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+                setUpSqlite(db);
             }
         }
     }
@@ -121,10 +209,8 @@ QSqlDatabase Connection::database()
     return QSqlDatabase::database(QLatin1String(ConnectionName), false);
 }
 
-bool Connection::statementFailed()
+bool Connection::connectionGone()
 {
-    if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
-        return false;
     bool gone;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
@@ -139,9 +225,33 @@ bool Connection::statementFailed()
                    && probe.lastError().nativeErrorCode() != QLatin1String("25P02");
         }
     }
-    if (gone)
-        close();
     return gone;
+}
+
+// SQLite's "busy" and its extended forms (the low byte is the primary code).
+static bool isSqliteBusy(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    constexpr int SqliteBusy = 5;
+    return ok && (code & 0xff) == SqliteBusy;
+}
+
+QString Connection::failureReport(const QSqlError &error, const QString &text)
+{
+    if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
+        return text;
+    if (connectionGone()) {
+        close();
+        return ConnectionLostNotice + QLatin1Char('\n') + text;
+    }
+    if (m_settings.driver != Driver::Sqlite)
+        return text;
+    if (isSqliteBusy(error))
+        return DatabaseBusyNotice + QLatin1Char('\n') + text;
+    if (!sqliteHasTables(QSqlDatabase::database(QLatin1String(ConnectionName), false)))
+        return noTablesNotice(m_settings.path) + QLatin1Char('\n') + text;
+    return text;
 }
 
 }  // namespace varnelo

@@ -2,30 +2,65 @@
 // The one shared database connection of the program, named "ADOConnection1".
 // It is not opened at start-up; the first statement opens it, and a
 // statement after a lost connection opens it afresh.
+//
+// A server connection never waits without end on a dead network path: TCP
+// keepalives find a silent server, and every statement and request has a
+// time limit (see docs/ARCHITECTURE.md for the values). The client's own
+// settings keep no database password: it is read from the settings file
+// each time the connection opens and dropped once it is open.
 #include "data/dberror.h"
 #include "data/dialect.h"
 #include "data/settings.h"
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
 
+class QSqlError;
+
 namespace varnelo {
+
+// The program's words that lead a failed statement's text (the driver's text
+// follows on the next line): the connection was gone (a server restart, a
+// dropped link), the database was busy, the SQLite file holds no tables.
+inline const QString ConnectionLostNotice = QStringLiteral("与数据库的连接已断开，下次操作时将重新连接。");
+inline const QString DatabaseBusyNotice = QStringLiteral("数据库正忙（另一处正在写入），请稍后再试。");
+QString noTablesNotice(const QString &path);
 
 class Connection : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *ConnectionName = "ADOConnection1";
 
+    // How long an SQLite statement waits for a write lock held elsewhere
+    // before it fails with the busy notice.
+    static constexpr int SqliteBusyTimeoutMs = 3000;
+    // PostgreSQL: a silent peer is probed after KeepaliveIdleSeconds, then every
+    // KeepaliveIntervalSeconds, and given up after KeepaliveCount probes
+    // without an answer; data sent and not acknowledged within
+    // UnacknowledgedDataMs ends the connection; the server cancels a statement
+    // that runs longer than StatementTimeoutMs. (SQL Server: the connection
+    // string's Timeout, SqlServerRequestTimeoutSeconds.)
+    static constexpr int KeepaliveIdleSeconds = 5;
+    static constexpr int KeepaliveIntervalSeconds = 2;
+    static constexpr int KeepaliveCount = 3;
+    static constexpr int UnacknowledgedDataMs = 15000;
+    static constexpr int StatementTimeoutMs = 15000;
+
     // The one connection of the program (created on first use).
     static Connection &instance();
 
-    // Replaces the settings (closing any open connection); used at start-up,
-    // by varnelo-admin and by tests.
+    // The client's own settings files (read at start-up). The password is
+    // not kept: each opening reads it from the same files.
+    void useClientSettings();
+    // Replaces the settings (closing any open connection), password
+    // included; used by varnelo-admin, the benchmarks and tests.
     void configure(const DatabaseSettings &settings);
+    // The settings in use; without the password when they are the client's own.
     const DatabaseSettings &settings() const { return m_settings; }
     // Why the client's settings files could not be used ("" when they
     // could). Until configure() is called, every statement fails with it:
@@ -35,10 +70,12 @@ public:
 
     // The open connection; opens it first when needed. Throws DbError.
     QSqlDatabase database();
-    // Called by the statement runner after a failed statement: a connection
-    // that is gone is closed so that the next statement opens it again.
-    // True when it was gone.
-    bool statementFailed();
+    // Called by the statement runner after a failed statement, with the
+    // statement's error and its text: the text the user sees. A connection
+    // that is gone is closed so that the next statement opens it again, and
+    // the text says so first; so it does for a database that is busy and an
+    // SQLite file without tables.
+    QString failureReport(const QSqlError &error, const QString &text);
     // Closes the connection (the next statement opens it again).
     void close();
 
@@ -59,8 +96,12 @@ public:
 private:
     Connection();
     void open();
+    bool connectionGone();
+    QString passwordForOpening() const;
 
     DatabaseSettings m_settings;
+    // The files the client's settings came from; empty when configure() gave them.
+    QStringList m_passwordFiles;
     QString m_settingsProblem;
     std::unique_ptr<Dialect> m_dialect;
     qint64 m_statementCount = 0;

@@ -128,13 +128,15 @@ void Query::run(bool returnsRows)
     QVector<int> cellEnds;
     QStringList columns;
     QString failure;
+    QSqlError error;
     {
         QSqlDatabase db = shared.database();
         shared.statementRun(sql(), m_binds, returnsRows);
         QSqlQuery statement(db);
         statement.setForwardOnly(true);
         if (!runStatement(statement, sql(), m_binds)) {
-            failure = errorText(statement.lastError());
+            error = statement.lastError();
+            failure = errorText(error);
         } else if (returnsRows) {
             const QSqlRecord record = statement.record();
             const int columnCount = record.count();
@@ -149,18 +151,17 @@ void Query::run(bool returnsRows)
                 }
                 rows.append(std::move(row));
             }
-            if (statement.lastError().isValid())
-                failure = errorText(statement.lastError());
+            if (statement.lastError().isValid()) {
+                error = statement.lastError();
+                failure = errorText(error);
+            }
         } else {
             m_affected = statement.numRowsAffected();
         }
     }
     // The statement and the handle are gone before a lost connection is closed.
-    if (!failure.isEmpty()) {
-        if (shared.statementFailed())
-            failure = ConnectionLostNotice + QLatin1Char('\n') + failure;
-        throw DbError(failure);
-    }
+    if (!failure.isEmpty())
+        throw DbError(shared.failureReport(error, failure));
     m_rows = std::move(rows);
     m_cellEnds = std::move(cellEnds);
     m_columns = std::move(columns);

@@ -89,10 +89,6 @@ private:
 int toInt(const QString &text);
 double toDouble(const QString &text);
 
-// Leads the error of a statement that found the connection gone (a server
-// restart, a dropped link); the driver's text follows on the next line.
-inline const QString ConnectionLostNotice = QStringLiteral("与数据库的连接已断开，下次操作时将重新连接。");
-
 // The text the user sees for a driver's error: the server's message, without
 // a line that describes a refused row in full (a password hash may be in
 // it); "数据库连接未打开" when the driver gives no text (a lost connection).

@@ -18,6 +18,14 @@ QString defaultSqlitePath()
     return QDir(folder).filePath(QStringLiteral("varnelo.db"));
 }
 
+const QStringList &postgresSslModes()
+{
+    static const QStringList modes = {QStringLiteral("disable"), QStringLiteral("allow"),
+                                      QStringLiteral("prefer"),  QStringLiteral("require"),
+                                      QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes;
+}
+
 QString driverName(Driver driver)
 {
     switch (driver) {
@@ -152,7 +160,8 @@ const QStringList &databaseKeys()
         QStringLiteral("port"),        QStringLiteral("name"),        QStringLiteral("user"),
         QStringLiteral("password"),    QStringLiteral("instance"),    QStringLiteral("trusted"),
         QStringLiteral("workstation"), QStringLiteral("packet_size"), QStringLiteral("encrypt"),
-        QStringLiteral("auto_translate"), QStringLiteral("connect_timeout")};
+        QStringLiteral("auto_translate"), QStringLiteral("connect_timeout"), QStringLiteral("sslmode"),
+        QStringLiteral("sslrootcert")};
     return keys;
 }
 
@@ -198,6 +207,30 @@ public:
         throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值“%3”应为 true 或 false")
                           .arg(m_settings.fileOf(QStringLiteral("database/") + QLatin1String(key)),
                                QLatin1String(key), value));
+    }
+    // One of the values given (letter case ignored), or the fallback when the key is missing.
+    QString oneOf(const char *key, const QStringList &values, const QString &fallback) const
+    {
+        const QString value = text(key).trimmed().toLower();
+        if (value.isEmpty())
+            return fallback;
+        if (values.contains(value))
+            return value;
+        throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值“%3”未知（可用 %4）")
+                          .arg(m_settings.fileOf(QStringLiteral("database/") + QLatin1String(key)),
+                               QLatin1String(key), value, values.join(QStringLiteral("、"))));
+    }
+    SqlServerEncryption encryption() const
+    {
+        const QString value = oneOf("encrypt",
+                                    {QStringLiteral("false"), QStringLiteral("off"), QStringLiteral("request"),
+                                     QStringLiteral("true"), QStringLiteral("require")},
+                                    QStringLiteral("off"));
+        if (value == QLatin1String("request"))
+            return SqlServerEncryption::Request;
+        if (value == QLatin1String("true") || value == QLatin1String("require"))
+            return SqlServerEncryption::Require;
+        return SqlServerEncryption::Off;
     }
     Driver driver() const
     {
@@ -246,9 +279,11 @@ DatabaseSettings readDatabaseSettings(const SettingsFiles &settings)
     database.trusted = reader.yesNo("trusted", true);
     database.workstation = reader.text("workstation", QSysInfo::machineHostName());
     database.packetSize = reader.number("packet_size", 4096);
-    database.encrypt = reader.yesNo("encrypt", false);
+    database.encrypt = reader.encryption();
     database.autoTranslate = reader.yesNo("auto_translate", true);
     database.connectTimeoutSeconds = reader.number("connect_timeout", 5);
+    database.sslMode = reader.oneOf("sslmode", postgresSslModes(), QStringLiteral("prefer"));
+    database.sslRootCert = reader.text("sslrootcert");
     return database;
 }
 
@@ -378,25 +413,50 @@ DatabaseSettings postgresSettingsFromConninfo(const QString &conninfo)
             settings.password = value;
         } else if (key == QLatin1String("connect_timeout")) {
             settings.connectTimeoutSeconds = value.toInt();
+        } else if (key == QLatin1String("sslmode")) {
+            if (!postgresSslModes().contains(value))
+                throw DbError(QStringLiteral("connection string: sslmode \"%1\" is not one of %2")
+                                  .arg(value, postgresSslModes().join(QStringLiteral(", "))));
+            settings.sslMode = value;
+        } else if (key == QLatin1String("sslrootcert")) {
+            settings.sslRootCert = value;
         } else {
             throw DbError(QStringLiteral("connection string: unsupported key \"%1\" (use host, port, dbname, user, "
-                                         "password, connect_timeout)")
+                                         "password, connect_timeout, sslmode, sslrootcert)")
                               .arg(key));
         }
     }
     return settings;
 }
 
+QString odbcBracedValue(const QString &value)
+{
+    return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+}
+
+static QString encryptionWord(SqlServerEncryption encryption)
+{
+    switch (encryption) {
+    case SqlServerEncryption::Off: return QStringLiteral("off");
+    case SqlServerEncryption::Request: return QStringLiteral("request");
+    case SqlServerEncryption::Require: return QStringLiteral("require");
+    }
+    return {};
+}
+
 QString sqlServerConnectionString(const DatabaseSettings &settings)
 {
     QStringList parts;
+    auto text = [&parts](const char *key, const QString &value) {
+        parts << QLatin1String(key) + QLatin1Char('=') + odbcBracedValue(value);
+    };
     parts << QStringLiteral("DRIVER={FreeTDS}");
-    parts << QStringLiteral("SERVER=%1").arg(settings.host);
+    text("SERVER", settings.host);
     if (settings.port > 0)
         parts << QStringLiteral("PORT=%1").arg(settings.port);
     else if (!settings.instance.isEmpty())
-        parts << QStringLiteral("INSTANCE=%1").arg(settings.instance);
-    parts << QStringLiteral("DATABASE=%1").arg(settings.name);
+        text("INSTANCE", settings.instance);
+    text("DATABASE", settings.name);
     parts << QStringLiteral("TDS_Version=7.4");
     // Auto Translate: FreeTDS converts between the client's and the server's
     // character sets when a client charset is named.
@@ -404,14 +464,19 @@ QString sqlServerConnectionString(const DatabaseSettings &settings)
         parts << QStringLiteral("ClientCharset=UTF-8");
     parts << QStringLiteral("APP=Varnelo");
     if (!settings.workstation.isEmpty())
-        parts << QStringLiteral("WSID=%1").arg(settings.workstation);
+        text("WSID", settings.workstation);
     parts << QStringLiteral("PacketSize=%1").arg(settings.packetSize);
-    parts << QStringLiteral("Encryption=%1").arg(settings.encrypt ? QStringLiteral("require") : QStringLiteral("off"));
+    parts << QStringLiteral("Encryption=%1").arg(encryptionWord(settings.encrypt));
+    // Seconds FreeTDS waits for the server's answer to a request before it
+    // gives the request up (a dead network path; its own keepalives find an
+    // idle dead peer).
+    parts << QStringLiteral("Timeout=%1").arg(SqlServerRequestTimeoutSeconds);
     if (settings.trusted) {
         parts << QStringLiteral("Trusted_Connection=yes");
     } else {
-        parts << QStringLiteral("UID=%1").arg(settings.user);
-        parts << QStringLiteral("PWD={%1}").arg(QString(settings.password).replace(QLatin1Char('}'), QStringLiteral("}}")));
+        text("UID", settings.user);
+        if (!settings.password.isEmpty())
+            text("PWD", settings.password);
     }
     return parts.join(QLatin1Char(';')) + QLatin1Char(';');
 }

@@ -16,6 +16,13 @@ namespace varnelo {
 
 enum class Driver { Sqlite, Postgres, SqlServer };
 
+// The encryption of a SQL Server connection: none, TLS when the server offers
+// it, or TLS required (the connection fails without it).
+enum class SqlServerEncryption { Off, Request, Require };
+
+// The values [database] sslmode takes, as libpq names them.
+const QStringList &postgresSslModes();
+
 struct DatabaseSettings {
     Driver driver = Driver::Sqlite;
     // sqlite
@@ -26,12 +33,18 @@ struct DatabaseSettings {
     QString name;
     QString user;
     QString password;  // never logged or shown
+    // postgres only: libpq's sslmode (disable, allow, prefer, require,
+    // verify-ca, verify-full) and the CA certificates verify-ca and
+    // verify-full check the server's certificate against ("" : libpq's own
+    // default, ~/.postgresql/root.crt)
+    QString sslMode = QStringLiteral("prefer");
+    QString sslRootCert;
     // sqlserver only
     QString instance = QStringLiteral("SQLEXPRESS");
     bool trusted = true;  // integrated (Kerberos) login: no user or password sent
     QString workstation;  // Workstation ID; default: this host's name
     int packetSize = 4096;
-    bool encrypt = false;       // Use Encryption for Data
+    SqlServerEncryption encrypt = SqlServerEncryption::Off;  // Use Encryption for Data
     bool autoTranslate = true;  // Auto Translate
     int connectTimeoutSeconds = 5;
 };
@@ -96,13 +109,18 @@ DisplaySettings readDisplaySettings(const SettingsFiles &settings);
 const DisplaySettings &displaySettings();  // the client's own settings, read once
 
 // PostgreSQL settings from a libpq-style "host=... port=... dbname=...
-// user=... password=... connect_timeout=..." text (values may be
+// user=... password=... connect_timeout=... sslmode=... sslrootcert=..." text (values may be
 // single-quoted; a backslash takes the next character as it is). Throws
 // DbError on a key it does not know, a bad port or an unterminated quote.
 DatabaseSettings postgresSettingsFromConninfo(const QString &conninfo);
 
-// The ODBC connection string for SQL Server through FreeTDS. Holds the password
-// only for a SQL login; never log or show it.
+// The ODBC connection string for SQL Server through FreeTDS. Every value that
+// may hold ";" or "}" is enclosed in braces ("}" doubled), so no value can
+// end its pair early or add a key. Holds the password only for a SQL login;
+// never log or show it.
 QString sqlServerConnectionString(const DatabaseSettings &settings);
+inline constexpr int SqlServerRequestTimeoutSeconds = 15;
+// One value of an ODBC connection string, in braces.
+QString odbcBracedValue(const QString &value);
 
 }  // namespace varnelo

@@ -38,31 +38,38 @@ void MainFrame::commandTriggered(Command command)
     ChromeWindow::commandTriggered(command);
 }
 
-bool MainFrame::confirmLogout()
-{
-    if (!askYesNo(this, QStringLiteral("将注销登录，确定继续？"), QStringLiteral("提示"), QMessageBox::Information))
-        return false;
-    return guarded(this, [this] {
-        shellsql::setRoleState(*m_roleStateQuery, currentUser().roleCode(), shellsql::RoleState::LoggedOut);
-    });
-}
-
 void MainFrame::closeEvent(QCloseEvent *event)
 {
     if (programExiting()) {
         event->accept();
         return;
     }
-    if (!confirmLogout()) {
+    if (!askYesNo(this, QStringLiteral("将注销登录，确定继续？"), QStringLiteral("提示"), QMessageBox::Information)) {
         event->ignore();
         return;
     }
     event->accept();
-    // Nobody at the desk may keep working in the previous user's windows.
+    endSessionOnThisDesk();
+    markRoleLoggedOut();
+}
+
+void MainFrame::endSessionOnThisDesk()
+{
+    // Nobody at the desk may keep working in the previous user's windows,
+    // whatever the database says.
     closeUserWindows(this);
+    hide();
     if (LoginWindow *login = LoginWindow::instance())
         login->showAfterLogout();
     currentUser().clearPersonalFields();
+}
+
+void MainFrame::markRoleLoggedOut()
+{
+    // The record keeps the role code; a failure is reported over the login window.
+    guarded(LoginWindow::instance(), [this] {
+        shellsql::setRoleState(*m_roleStateQuery, currentUser().roleCode(), shellsql::RoleState::LoggedOut);
+    });
 }
 
 }  // namespace varnelo

@@ -1,6 +1,7 @@
 #pragma once
 // The main frame: the window a user works from after logging in. It shows the
-// menu bar and the status bar; closing it is the logout.
+// menu bar and the status bar; closing it is the logout, which ends the
+// session on the desk even when the database cannot be reached.
 #include "shell/chrome.h"
 
 namespace varnelo {
@@ -17,7 +18,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool confirmLogout();  // asks, then marks the role logged out; false keeps the frame open
+    // The logout, after the question: the session ends on the desk first
+    // (windows closed, record cleared, login window shown), then the role's
+    // state is reset in the database, where a failure is only reported.
+    void endSessionOnThisDesk();
+    void markRoleLoggedOut();
 
     Query *m_roleStateQuery = nullptr;
 };

@@ -1,14 +1,76 @@
-// The statement runner and the connection: values, errors, results.
+// The statement runner and the connection: values, errors, results, the
+// connection's settings and what it keeps of them.
 // VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resultmodel.h"
+#include "shell/loginwindow.h"
 #include "support/fixture.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace varnelo;
+
+namespace {
+
+// The client's own settings file where the README says
+// ($XDG_CONFIG_HOME/Varnelo/varnelo.conf), read as the program reads it at
+// start-up. The environment comes back at the end.
+class ClientSettingsFile {
+public:
+    explicit ClientSettingsFile(const QString &databaseLines)
+        : m_oldHome(qgetenv("XDG_CONFIG_HOME")), m_oldDirs(qgetenv("XDG_CONFIG_DIRS"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_dir.filePath(QStringLiteral("xdg")).toUtf8());
+        write(databaseLines);
+        connection().useClientSettings();
+    }
+    ~ClientSettingsFile()
+    {
+        qputenv("XDG_CONFIG_HOME", m_oldHome);
+        qputenv("XDG_CONFIG_DIRS", m_oldDirs);
+    }
+    void write(const QString &databaseLines)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("config/Varnelo"));
+        QFile file(m_dir.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[database]\n" + databaseLines + "\n").toUtf8());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome;
+    QByteArray m_oldDirs;
+};
+
+// The [database] lines that name the database of the settings.
+QString databaseLines(const DatabaseSettings &s)
+{
+    if (s.driver == Driver::Sqlite)
+        return QStringLiteral("driver=sqlite\npath=%1").arg(s.path);
+    return QStringLiteral("driver=postgres\nhost=%1\nport=%2\nname=%3\nuser=%4\npassword=\"%5\"")
+        .arg(s.host)
+        .arg(s.port)
+        .arg(s.name, s.user, s.password);
+}
+
+QSqlDatabase sharedHandle()
+{
+    return QSqlDatabase::database(QLatin1String(Connection::ConnectionName), false);
+}
+
+}  // namespace
 
 class TestData : public QObject {
     Q_OBJECT
@@ -110,6 +172,105 @@ private slots:
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students"));
         q.open();
         QCOMPARE(q.field(0), QStringLiteral("0"));
+    }
+
+    // The client keeps no copy of the database password once the connection
+    // is open, neither in its settings nor in the connection's handle; a new
+    // opening (after a lost connection) reads it from the settings file at
+    // that moment.
+    void passwordIsReadFromTheFileAtEachOpening()
+    {
+        ClientSettingsFile file(databaseLines(db->settings()));
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students")), 0);
+        QVERIFY(connection().settings().password.isEmpty());
+        QVERIFY(sharedHandle().isOpen());
+        QVERIFY(sharedHandle().password().isEmpty());
+        if (!vt::onPostgres())
+            return;
+
+        DatabaseSettings wrong = db->settings();
+        wrong.password = QStringLiteral("not-the-password");
+        file.write(databaseLines(wrong));
+        connection().close();  // as a lost connection is
+        try {
+            db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students"));
+            QFAIL("the server took a wrong password");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("password")), qPrintable(e.message()));
+        }
+        file.write(databaseLines(db->settings()));
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students")), 0);
+    }
+
+    // An empty file at the database's place is not a database: the client
+    // opens it without writing a byte and says that it holds no tables.
+    void emptyFileIsLeftUntouched()
+    {
+        if (vt::onPostgres())
+            QSKIP("an SQLite file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("college.db"));
+        {
+            QFile empty(path);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        ClientSettingsFile file(QStringLiteral("driver=sqlite\npath=%1").arg(path));
+        vt::MessageScript boxes;
+        LoginWindow login;
+        login.show();
+        vt::chooseItem(login.findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
+        vt::typeText(login.findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("2006010101"));
+        login.findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QStringLiteral("123456"));
+        vt::click(login.findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
+        QVERIFY2(boxes.last().startsWith(noTablesNotice(path)), qPrintable(boxes.last()));
+        connection().close();
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("college.db")});
+    }
+
+    // What every SQLite connection is set to: a confirmed write reaches the
+    // disk (synchronous FULL), a write lock held elsewhere is waited for a
+    // short while only.
+    void sqliteConnectionSettings()
+    {
+        if (vt::onPostgres())
+            QSKIP("an SQLite file");
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA synchronous")), QStringLiteral("2"));  // FULL
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), Connection::SqliteBusyTimeoutMs);
+        QVERIFY(Connection::SqliteBusyTimeoutMs <= 3000);
+    }
+
+    // The server cancels a statement that runs too long, and the sslmode
+    // of the settings reaches libpq: "require" on a server without TLS is
+    // refused, "disable" connects without it.
+    void postgresConnectionSettings_data()
+    {
+        QTest::addColumn<QString>("sslMode");
+        QTest::newRow("disable") << "disable";
+        QTest::newRow("prefer") << "prefer";
+        QTest::newRow("require") << "require";
+    }
+    void postgresConnectionSettings()
+    {
+        QFETCH(QString, sslMode);
+        if (!vt::onPostgres())
+            QSKIP("a PostgreSQL server");
+        const bool serverHasTls = db->scalar(QStringLiteral("SHOW ssl")) == QLatin1String("on");
+        QCOMPARE(db->scalar(QStringLiteral("SHOW statement_timeout")),
+                 QStringLiteral("%1s").arg(Connection::StatementTimeoutMs / 1000));
+        DatabaseSettings settings = db->settings();
+        settings.sslMode = sslMode;
+        connection().configure(settings);
+        const QString tls = QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()");
+        if (sslMode == QLatin1String("require") && !serverHasTls) {
+            QVERIFY_THROWS_EXCEPTION(DbError, db->scalar(tls));
+            return;
+        }
+        const bool expected = sslMode == QLatin1String("require") || (sslMode == QLatin1String("prefer") && serverHasTls);
+        QCOMPARE(db->scalar(tls), expected ? QStringLiteral("true") : QStringLiteral("false"));
     }
 };
 

@@ -342,6 +342,34 @@ private slots:
         ui.listStudents();
         QCOMPARE(ui.scores().value(ui.studentNumbers().indexOf(Me)), stored.section(QLatin1Char('|'), 0, 0));
     }
+
+    // Another desk holds the SQLite file's write lock: the change waits a
+    // short while, then the general error report says in the program's words
+    // that the database is busy and to try again; once the other desk is
+    // done, the same button writes.
+    void writeLockHeldOnAnotherDesk()
+    {
+        if (vt::onPostgres())
+            QSKIP("the SQLite file's write lock");
+        const rel::RecordsUi ui = rel::openRecords(true);
+        ui.clickRecord(seed::Classmate);
+        vt::click(ui.modifyButton());
+        rel::paste(ui.nameField(), QStringLiteral("新名字"));
+        QVERIFY(desk2->exec(QStringLiteral("BEGIN IMMEDIATE")));
+        boxes->clear();
+        vt::click(ui.confirmButton());
+        QCOMPARE(boxes->shown().size(), 2);
+        QCOMPARE(boxes->texts().first(), QStringLiteral("确认修改？"));
+        QVERIFY(rel::isGeneralErrorReport(boxes->shown().at(1)));
+        QVERIFY2(boxes->last().startsWith(DatabaseBusyNotice), qPrintable(boxes->last()));
+
+        QVERIFY(desk2->exec(QStringLiteral("ROLLBACK")));
+        boxes->clear();
+        vt::click(ui.confirmButton());
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改？"), QStringLiteral("修改成功!")}));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Sname FROM VOQ_Students WHERE Sno=:a"), {seed::Classmate}),
+                 QStringLiteral("新名字"));
+    }
 };
 
 QTEST_MAIN(TestConcurrency)

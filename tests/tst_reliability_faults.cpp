@@ -13,6 +13,7 @@
 #include "selection/compulsoryselectionwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "shell/loginwindow.h"
+#include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "tst_reliability_support.h"
 #include "tst_selection_fixture.h"
@@ -167,6 +168,38 @@ private slots:
         QWidget *second = openWindow(WindowKind::StudentHome, true, 1);
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(second->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->text(), Me);
+    }
+
+    // The session ends under the main frame (a server restart): 用户注销 from
+    // the menu still ends the session on the desk (the frame and the user's
+    // windows close, the record is cleared, the login window comes back),
+    // then the role's state that could not be reset is reported as a lost
+    // connection; the next login connects again.
+    void logoutAfterTheSessionEnded()
+    {
+        LoginWindow *login = openLogin();
+        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        auto *frame = vt::topLevel<MainFrame>();
+        QVERIFY(frame);
+        frame->show();
+        QVERIFY(openWindow(WindowKind::ScoreQuery, false));
+        QVERIFY(rel::killConnection(*desk2));
+        boxes->clear();
+        rel::chooseFromMenus(frame, Command::Logout);
+        vt::settle();
+        QCOMPARE(boxes->shown().size(), 2);
+        QCOMPARE(boxes->texts().first(), QStringLiteral("将注销登录，确定继续？"));
+        QVERIFY2(rel::isConnectionLostReport(boxes->shown().at(1)), qPrintable(boxes->last()));
+        QVERIFY(!vt::topLevel<MainFrame>());
+        QVERIFY(vt::topLevels<ChromeWindow>().isEmpty());
+        QVERIFY(login->isVisible());
+        QVERIFY(vt::user().id.isEmpty());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype='Student'")),
+                 QStringLiteral("1"));  // the reset never reached the server
+
+        boxes->clear();
+        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
     }
 
     // The session ends just before a window's write: the write does not

@@ -17,6 +17,7 @@
 #include "data/schema.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
+#include "shell/chrome.h"
 #include "support/fixture.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -361,6 +363,25 @@ inline bool isConnectionLostReport(const varnelo::MessageRequest &box)
 {
     const QString notice = QStringLiteral("与数据库的连接已断开，下次操作时将重新连接。\n");
     return isGeneralErrorReport(box) && box.text.startsWith(notice) && !box.text.mid(notice.size()).trimmed().isEmpty();
+}
+
+// Chooses a command from a window's menu bar as a user does: a click on the
+// menu's title, then on the command.
+inline void chooseFromMenus(varnelo::ChromeWindow *window, varnelo::Command command)
+{
+    QAction *action = window->command(command);
+    QVERIFY(action);
+    QMenuBar *bar = window->menuBar();
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu || !menu->actions().contains(action))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+        QVERIFY2(menu->isVisible(), qPrintable(menu->title()));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        return;
+    }
+    QFAIL("the command is in no menu");
 }
 
 // Chooses the role, types the account and the password and presses 登录.

@@ -9,11 +9,54 @@
 #include "support/fixture.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace varnelo;
+
+namespace {
+
+// The key=value pairs of an ODBC connection string as a driver reads it: a
+// value in braces runs to the "}" that is not doubled ("}}" is one "}").
+// A key given twice comes back a second time as "KEY (again)".
+QMap<QString, QString> odbcPairs(const QString &text)
+{
+    QMap<QString, QString> pairs;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype equals = text.indexOf(QLatin1Char('='), i);
+        if (equals < 0)
+            break;
+        const QString key = text.mid(i, equals - i);
+        QString value;
+        i = equals + 1;
+        if (i < text.size() && text.at(i) == QLatin1Char('{')) {
+            for (++i; i < text.size(); ++i) {
+                if (text.at(i) == QLatin1Char('}')) {
+                    if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text.at(i);
+            }
+        } else {
+            while (i < text.size() && text.at(i) != QLatin1Char(';'))
+                value += text.at(i++);
+        }
+        if (i < text.size() && text.at(i) == QLatin1Char(';'))
+            ++i;
+        pairs.insert(pairs.contains(key) ? key + QStringLiteral(" (again)") : key, value);
+    }
+    return pairs;
+}
+
+}  // namespace
 
 class TestRules : public QObject {
     Q_OBJECT
@@ -80,25 +123,108 @@ private slots:
         QCOMPARE(d.instance, QStringLiteral("SQLEXPRESS"));
         QCOMPARE(d.name, QStringLiteral("Del_Data"));
         QVERIFY(d.trusted);
-        const QString trusted = sqlServerConnectionString(d);
-        for (const char *part : {"DRIVER={FreeTDS}", "SERVER=dbhost", "INSTANCE=SQLEXPRESS", "DATABASE=Del_Data",
-                                 "Trusted_Connection=yes", "WSID=desk7", "PacketSize=4096", "Encryption=off",
-                                 "ClientCharset=UTF-8"})
-            QVERIFY2(trusted.contains(QLatin1String(part)), part);
-        QVERIFY(!trusted.contains(QLatin1String("UID=")));
-        QVERIFY(!trusted.contains(QLatin1String("PWD=")));
+        const QMap<QString, QString> trusted = odbcPairs(sqlServerConnectionString(d));
+        const QMap<QString, QString> expected = {
+            {QStringLiteral("DRIVER"), QStringLiteral("FreeTDS")}, {QStringLiteral("SERVER"), QStringLiteral("dbhost")},
+            {QStringLiteral("INSTANCE"), QStringLiteral("SQLEXPRESS")}, {QStringLiteral("DATABASE"), QStringLiteral("Del_Data")},
+            {QStringLiteral("TDS_Version"), QStringLiteral("7.4")}, {QStringLiteral("ClientCharset"), QStringLiteral("UTF-8")},
+            {QStringLiteral("APP"), QStringLiteral("Varnelo")}, {QStringLiteral("WSID"), QStringLiteral("desk7")},
+            {QStringLiteral("PacketSize"), QStringLiteral("4096")}, {QStringLiteral("Encryption"), QStringLiteral("off")},
+            {QStringLiteral("Timeout"), QStringLiteral("15")},
+            {QStringLiteral("Trusted_Connection"), QStringLiteral("yes")}};
+        QCOMPARE(trusted, expected);
 
         d.trusted = false;
         d.user = QStringLiteral("sa");
-        d.password = QStringLiteral("p}w;d");
+        d.password = QStringLiteral("pw");
         d.port = 1433;
-        d.encrypt = true;
-        const QString login = sqlServerConnectionString(d);
-        QVERIFY(login.contains(QLatin1String("UID=sa")));
-        QVERIFY(login.contains(QLatin1String("PWD={p}}w;d}")));  // braces escape ; and }
-        QVERIFY(login.contains(QLatin1String("PORT=1433")));
-        QVERIFY(!login.contains(QLatin1String("INSTANCE=")));
-        QVERIFY(login.contains(QLatin1String("Encryption=require")));
+        d.encrypt = SqlServerEncryption::Require;
+        const QMap<QString, QString> login = odbcPairs(sqlServerConnectionString(d));
+        QCOMPARE(login.value(QStringLiteral("UID")), QStringLiteral("sa"));
+        QCOMPARE(login.value(QStringLiteral("PWD")), QStringLiteral("pw"));
+        QCOMPARE(login.value(QStringLiteral("PORT")), QStringLiteral("1433"));
+        QVERIFY(!login.contains(QStringLiteral("INSTANCE")));
+        QVERIFY(!login.contains(QStringLiteral("Trusted_Connection")));
+        QCOMPARE(login.value(QStringLiteral("Encryption")), QStringLiteral("require"));
+    }
+
+    // A value holding the string's own separators ";", braces or "=" stays
+    // one value: read back as an ODBC driver reads the string, every key
+    // holds exactly what the settings gave and no key is added.
+    void sqlServerValuesStayWhole_data()
+    {
+        QTest::addColumn<QString>("key");    // of the connection string
+        QTest::addColumn<QString>("value");  // given in the settings
+        const QStringList values = {QStringLiteral("a;UID=sa"), QStringLiteral("a}b"), QStringLiteral("{a}"),
+                                    QStringLiteral("}};PWD={x}"), QStringLiteral("a=b; c"), QStringLiteral("学院;}")};
+        for (const char *key : {"SERVER", "INSTANCE", "DATABASE", "WSID", "UID", "PWD"})
+            for (const QString &value : values)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(key), value)))
+                    << QString::fromLatin1(key) << value;
+    }
+    void sqlServerValuesStayWhole()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        DatabaseSettings d;
+        d.driver = Driver::SqlServer;
+        d.trusted = false;
+        d.host = QStringLiteral("dbhost");
+        d.name = QStringLiteral("Del_Data");
+        d.workstation = QStringLiteral("desk7");
+        d.user = QStringLiteral("clerk");
+        d.password = QStringLiteral("pw");
+        QString &field = key == QLatin1String("SERVER")     ? d.host
+                         : key == QLatin1String("INSTANCE") ? d.instance
+                         : key == QLatin1String("DATABASE") ? d.name
+                         : key == QLatin1String("WSID")     ? d.workstation
+                         : key == QLatin1String("UID")      ? d.user
+                                                            : d.password;
+        field = value;
+        const QMap<QString, QString> pairs = odbcPairs(sqlServerConnectionString(d));
+        QCOMPARE(pairs.value(key), value);
+        QCOMPARE(pairs.keys(), (QStringList{"APP", "ClientCharset", "DATABASE", "DRIVER", "Encryption", "INSTANCE",
+                                            "PWD", "PacketSize", "SERVER", "TDS_Version", "Timeout", "UID", "WSID"}));
+    }
+
+    // The TLS keys of the [database] group; a value that is not one of
+    // the listed ones is a settings error naming the file, the key and the value.
+    void connectionSecuritySettings_data()
+    {
+        QTest::addColumn<QString>("lines");     // of the [database] group
+        QTest::addColumn<QString>("expected");  // sslmode|sslrootcert|encrypt, or the error's words
+        QTest::newRow("defaults") << "driver=postgres" << "prefer||off";
+        QTest::newRow("verify-full with its CA")
+            << "driver=postgres\nsslmode=verify-full\nsslrootcert=/etc/varnelo/ca.pem" << "verify-full|/etc/varnelo/ca.pem|off";
+        for (const QString &mode : postgresSslModes())
+            QTest::newRow(qPrintable(mode)) << "driver=postgres\nsslmode=" + mode.toUpper() << mode + "||off";
+        QTest::newRow("sslmode unknown") << "driver=postgres\nsslmode=strict"
+                                         << "[database] sslmode 的值“strict”未知（可用 disable、allow、prefer、require、verify-ca、verify-full）";
+        QTest::newRow("encrypt true") << "driver=sqlserver\nencrypt=true" << "prefer||require";
+        QTest::newRow("encrypt require") << "driver=sqlserver\nencrypt=require" << "prefer||require";
+        QTest::newRow("encrypt request") << "driver=sqlserver\nencrypt=request" << "prefer||request";
+        QTest::newRow("encrypt false") << "driver=sqlserver\nencrypt=false" << "prefer||off";
+        QTest::newRow("encrypt unknown") << "driver=sqlserver\nencrypt=maybe" << "[database] encrypt 的值“maybe”未知";
+    }
+    void connectionSecuritySettings()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(("[database]\n" + lines + "\n").toUtf8());
+        }
+        try {
+            const DatabaseSettings d = readDatabaseSettings(SettingsFiles({path}));
+            const char *encrypt[] = {"off", "request", "require"};
+            QCOMPARE(QStringList({d.sslMode, d.sslRootCert, QLatin1String(encrypt[int(d.encrypt)])}).join(QLatin1Char('|')),
+                     expected);
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains(expected), qPrintable(e.message()));
+        }
     }
 
     void defaultsAreTheEmbeddedDatabase()
@@ -127,6 +253,8 @@ private slots:
         QTest::newRow("backslash outside quotes") << R"(password=a\ b\\c)" << R"(localhost|0|varnelo||a b\c)";
         QTest::newRow("blanks around the equals sign") << "host = db   dbname= x" << "db|0|x||";
         QTest::newRow("hostaddr") << "hostaddr=10.0.0.7" << "10.0.0.7|0|varnelo||";
+        QTest::newRow("TLS") << "host=db sslmode=verify-full sslrootcert='/etc/ca one.pem'"
+                             << "db|0|varnelo|||verify-full|/etc/ca one.pem";
         QTest::newRow("empty") << "" << "localhost|0|varnelo||";
     }
     void postgresConninfo()
@@ -135,15 +263,18 @@ private slots:
         QFETCH(QString, settings);
         const DatabaseSettings d = postgresSettingsFromConninfo(conninfo);
         QCOMPARE(d.driver, Driver::Postgres);
-        QCOMPARE(QStringList({d.host, QString::number(d.port), d.name, d.user, d.password}).join(QLatin1Char('|')),
-                 settings);
+        QString read = QStringList({d.host, QString::number(d.port), d.name, d.user, d.password}).join(QLatin1Char('|'));
+        if (d.sslMode != QLatin1String("prefer") || !d.sslRootCert.isEmpty())
+            read += QStringLiteral("|%1|%2").arg(d.sslMode, d.sslRootCert);
+        QCOMPARE(read, settings);
     }
 
     void postgresConninfoRefused_data()
     {
         QTest::addColumn<QString>("conninfo");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown key") << "host=x sslmode=require" << R"(unsupported key "sslmode")";
+        QTest::newRow("unknown key") << "host=x application_name=desk" << R"(unsupported key "application_name")";
+        QTest::newRow("unknown sslmode") << "host=x sslmode=strict" << R"(sslmode "strict" is not one of)";
         QTest::newRow("key without value") << "host=x dbname" << R"("dbname" has no value)";
         QTest::newRow("unterminated quote") << "password='abc" << R"(unterminated quote in the value of "password")";
         QTest::newRow("port not a number") << "port=54x" << R"(port "54x" is not a port number)";

@@ -2,6 +2,7 @@
 // route's shorthands, image buttons, modality through the window system.
 // VARNELO_DB_SUITE
 #include "app/startup.h"
+#include "data/connection.h"
 #include "data/settings.h"
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -114,15 +116,16 @@ bool openMenuThroughWindow(ChromeWindow *window, QMenu *menu)
     clickThroughWindow(bar, bar->actionGeometry(menu->menuAction()).center());
     return menu->isVisible();
 }
-// Chooses a command as a user does: a click on its menu, then on the command.
+// Chooses a command as a user does: a click on its menu, then on the command
+// (which may close the window, menu and all).
 void chooseCommandThroughMenus(ChromeWindow *window, Command command)
 {
     QAction *action = window->command(command);
-    QMenu *menu = menuHolding(window, action);
+    QPointer<QMenu> menu = menuHolding(window, action);
     QVERIFY(menu);
     QVERIFY2(openMenuThroughWindow(window, menu), qPrintable(menu->title()));
     clickThroughWindow(menu, menu->actionGeometry(action).center());
-    QVERIFY(!menu->isVisible());
+    QVERIFY(!menu || !menu->isVisible());
 }
 // The close box of a window (through the window system, questions included).
 void closeThroughWindow(QWidget *window)
@@ -398,18 +401,62 @@ private slots:
         QVERIFY(LoginWindow::instance()->isVisible());
     }
 
-    void logoutFailureKeepsTheFrame()
+    // The database cannot be reached any more (server gone, file moved): the
+    // logout still ends the session on the desk (the user's windows close,
+    // the record is cleared, the login window comes back) and only then is
+    // the failed reset of the role's state reported; 系统退出 still ends the
+    // program. Chosen through the menus, as a user does.
+    void logoutWithTheDatabaseGone_data()
     {
-        loginAs(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
+        QTest::addColumn<int>("command");
+        QTest::newRow("用户注销") << int(Command::Logout);
+        QTest::newRow("用户登录") << int(Command::Login);
+        QTest::newRow("系统退出") << int(Command::Exit);
+    }
+    void logoutWithTheDatabaseGone()
+    {
+        QFETCH(int, command);
+        LoginWindow *login = loginAs(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"));
         auto *frame = vt::topLevel<MainFrame>();
-        db->exec(QStringLiteral("DROP TABLE VOQ_Users"));
-        boxes->clear();
-        frame->close();
-        QCOMPARE(boxes->shown().size(), 2);
-        QCOMPARE(boxes->shown().at(1).icon, QMessageBox::Critical);
-        QVERIFY(frame->isVisible());
-        QVERIFY(!LoginWindow::instance()->isVisible());
-        QCOMPARE(vt::user().id, QStringLiteral("2006010101"));
+        QVERIFY(frame);
+        QVERIFY(openWindow(WindowKind::StudentRecords, false));  // opened without modality
+        DatabaseSettings gone = db->settings();
+        if (gone.driver == Driver::Postgres)
+            gone.port = 1;  // nothing listens there
+        else
+            gone.path += QStringLiteral(".moved");
+        connection().configure(gone);
+
+        // What the desk showed when each box came up.
+        QStringList seen;
+        setMessageHandler([&seen, login](const MessageRequest &box) {
+            seen << QStringLiteral("%1|%2|frame %3|windows %4|login %5|user %6")
+                        .arg(box.icon == QMessageBox::Critical ? QStringLiteral("error report") : box.text,
+                             box.title)
+                        .arg(vt::topLevel<MainFrame>() ? 1 : 0)
+                        .arg(vt::topLevels<ChromeWindow>().size())
+                        .arg(login->isVisible() ? 1 : 0)
+                        .arg(vt::user().id);
+            return box.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        chooseCommandThroughMenus(frame, Command(command));
+        vt::settle();
+        if (Command(command) == Command::Exit) {
+            QCOMPARE(seen, QStringList{QStringLiteral("确定退出？|提示|frame 1|windows 2|login 0|user admin")});
+            QVERIFY(programExiting());
+            QVERIFY(vt::topLevels<QWidget>().isEmpty());
+            return;
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("将注销登录，确定继续？|提示|frame 1|windows 2|login 0|user admin"),
+                                    QStringLiteral("error report|Varnelo|frame 0|windows 0|login 1|user ")}));
+        QVERIFY(!vt::topLevel<MainFrame>());
+        QVERIFY(login->isVisible());
+        QCOMPARE(vt::user().roleCode(), QStringLiteral("Manager"));
+
+        // Back on its feet, the database serves the next person at once.
+        connection().configure(db->settings());
+        QVERIFY(loginThroughWindow(login, QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456")));
+        QCOMPARE(roleState(QStringLiteral("Student")), QStringLiteral("1"));
     }
 
     void programExitLeavesUserstateAndEveryWindowGoes()

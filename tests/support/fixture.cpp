@@ -66,6 +66,8 @@ DbFixture::DbFixture()
         connection.configure(m_settings);
     }
     varnelo::createSchema();
+    // Opened again with its tables, an SQLite file takes the client's journal mode.
+    connection.close();
 }
 
 DbFixture::~DbFixture()
