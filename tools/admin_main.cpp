@@ -208,7 +208,7 @@ int upgrade(const DatabaseSettings &settings)
     if (!summary.breaches.isEmpty()) {
         for (const ConstraintBreach &breach : summary.breaches)
             printResult(breach.describe());
-        printError(QStringLiteral("%1 rows break the constraints of the current schema (listed above); nothing changed. "
+        printError(QStringLiteral("%1 values break the constraints of the current schema (listed above); nothing changed. "
                                   "Correct them and run upgrade again.")
                        .arg(summary.breaches.size()));
         return Failed;
