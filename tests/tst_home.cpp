@@ -281,6 +281,7 @@ private slots:
 
     void failingStatementIsReportedAndWindowStillOpens()
     {
+        db->exec(QStringLiteral("DROP TABLE VOQ_Reports"));  // its rows refer to the students
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         HomeWindow *w = openHome(QStringLiteral("student"), 1);
         QVERIFY(w && w->isVisible());

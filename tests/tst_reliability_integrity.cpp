@@ -21,8 +21,8 @@ namespace {
 
 // A student of the demo database with graded enrolments, and a teacher with
 // offerings and enrolled students.
-const char *const Student = "2006010101";
-const char *const Teacher = "1001";
+const char *const kStudent = "2006010101";
+const char *const kTeacher = "1001";
 
 }  // namespace
 
@@ -66,8 +66,8 @@ class TestIntegrity : public QObject {
     static void row(const char *name, const QString &statement) { QTest::newRow(name) << statement; }
     static QString withKeys(const char *sql)
     {
-        return QString::fromUtf8(sql).replace(QLatin1String("%student"), QLatin1String(Student))
-            .replace(QLatin1String("%teacher"), QLatin1String(Teacher));
+        return QString::fromUtf8(sql).replace(QLatin1String("%student"), QLatin1String(kStudent))
+            .replace(QLatin1String("%teacher"), QLatin1String(kTeacher));
     }
 
 private slots:
