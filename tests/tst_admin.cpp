@@ -21,8 +21,18 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
+#include <csignal>
 #include <optional>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace varnelo;
 
@@ -80,9 +90,19 @@ public:
     // A statement that cannot be prepared (CREATE DATABASE and the like).
     void exec(const QString &sql) const
     {
+        QString error;
+        if (!tryExec(sql, &error))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(error));
+    }
+    // False when the database refuses the statement.
+    bool tryExec(const QString &sql, QString *error = nullptr) const
+    {
         QSqlQuery q(QSqlDatabase::database(m_name));
-        if (!q.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        if (q.exec(sql))
+            return true;
+        if (error)
+            *error = q.lastError().text();
+        return false;
     }
     QString value(const QString &sql, const QVariantList &values = {}) const
     {
@@ -104,6 +124,105 @@ const RoleTable &roleTableNamed(const char *table)
             return role;
     qFatal("no role keeps its accounts in %s", table);
 }
+
+// varnelo-admin on a terminal of its own (a pseudo-terminal), as a person at
+// a terminal runs it: what it writes, keys typed, the terminal's echo.
+class TerminalRun {
+public:
+    TerminalRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+    {
+        if (openpty(&m_terminal, &m_device, nullptr, nullptr, nullptr) != 0)
+            qFatal("no pseudo-terminal");
+        // Everything the child needs is made before the fork.
+        std::vector<QByteArray> args{program.toLocal8Bit()}, env;
+        for (const QString &a : arguments)
+            args.push_back(a.toLocal8Bit());
+        for (const QString &e : environment.toStringList())
+            env.push_back(e.toLocal8Bit());
+        std::vector<char *> argv, envp;
+        for (QByteArray &a : args)
+            argv.push_back(a.data());
+        for (QByteArray &e : env)
+            envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        m_child = fork();
+        if (m_child == 0) {
+            setsid();
+            ioctl(m_device, TIOCSCTTY, 0);
+            dup2(m_device, STDIN_FILENO);
+            dup2(m_device, STDOUT_FILENO);
+            dup2(m_device, STDERR_FILENO);
+            close(m_terminal);
+            close(m_device);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+    ~TerminalRun()
+    {
+        if (m_child > 0 && !m_status) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+        close(m_terminal);
+        close(m_device);
+    }
+    TerminalRun(const TerminalRun &) = delete;
+    TerminalRun &operator=(const TerminalRun &) = delete;
+
+    // Reads what the program writes until the text shows (false after the time).
+    bool waitFor(const QString &text, int ms = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!output().contains(text) && clock.elapsed() < ms)
+            readFor(50);
+        return output().contains(text);
+    }
+    void type(const QByteArray &keys) { QVERIFY(write(m_terminal, keys.constData(), size_t(keys.size())) == keys.size()); }
+    // The exit status, or minus the signal that ended the program.
+    int finish(int ms = 120000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        while (waitpid(m_child, &status, WNOHANG) == 0) {
+            if (clock.elapsed() > ms)
+                return -1000;
+            readFor(50);
+        }
+        readFor(0);
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        return *m_status;
+    }
+    bool echoOn() const
+    {
+        termios settings{};
+        tcgetattr(m_device, &settings);
+        return settings.c_lflag & ECHO;
+    }
+    QString output() const { return QString::fromUtf8(m_output); }
+
+private:
+    void readFor(int ms)
+    {
+        pollfd ready{m_terminal, POLLIN, 0};
+        while (poll(&ready, 1, ms) > 0 && (ready.revents & POLLIN)) {
+            char buffer[4096];
+            const ssize_t n = read(m_terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            m_output.append(buffer, int(n));
+            ms = 0;
+        }
+    }
+
+    int m_terminal = -1, m_device = -1;
+    pid_t m_child = -1;
+    std::optional<int> m_status;
+    QByteArray m_output;
+};
 
 }  // namespace
 
@@ -201,37 +320,49 @@ private slots:
                  0);
     }
 
+    // A refusal is one line on standard error; a command line that cannot be
+    // run as it stands exits with 2, whatever is wrong with it, before it
+    // touches the database.
     void refusals_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("input");
-        QTest::newRow("demo over a filled database") << QStringList{QStringLiteral("demo")} << QString();
-        QTest::newRow("empty password") << QStringList{QStringLiteral("passwd"), QStringLiteral("student"),
-                                                       QStringLiteral("2006010101")}
-                                        << QStringLiteral("\n");
-        QTest::newRow("password with a blank")
-            << QStringList{QStringLiteral("passwd"), QStringLiteral("teacher"), QStringLiteral("1001")}
-            << QStringLiteral("open sesame\n");
-        QTest::newRow("unknown account")
-            << QStringList{QStringLiteral("passwd"), QStringLiteral("manager"), QStringLiteral("nobody")}
-            << QStringLiteral("s3cret-word\n");
-        QTest::newRow("unknown role")
-            << QStringList{QStringLiteral("passwd"), QStringLiteral("dean"), QStringLiteral("admin")}
-            << QStringLiteral("s3cret-word\n");
-        QTest::newRow("unknown connection key")
-            << QStringList{QStringLiteral("--postgres"), QStringLiteral("host=x sslmode=require"), QStringLiteral("create")}
-            << QString();
+        QTest::addColumn<int>("status");
+        auto args = [](std::initializer_list<const char *> list) {
+            QStringList out;
+            for (const char *a : list)
+                out << QString::fromUtf8(a);
+            return out;
+        };
+        QTest::newRow("demo over a filled database") << args({"demo"}) << QString() << 1;
+        QTest::newRow("empty password") << args({"passwd", "student", "2006010101"}) << QStringLiteral("\n") << 1;
+        QTest::newRow("password with a blank") << args({"passwd", "teacher", "1001"}) << QStringLiteral("open sesame\n")
+                                               << 1;
+        QTest::newRow("unknown account") << args({"passwd", "manager", "nobody"}) << QStringLiteral("s3cret-word\n") << 1;
+        QTest::newRow("unknown role") << args({"passwd", "dean", "admin"}) << QStringLiteral("s3cret-word\n") << 2;
+        QTest::newRow("passwd without an account") << args({"passwd", "student"}) << QStringLiteral("s3cret-word\n") << 2;
+        QTest::newRow("unknown connection key") << args({"--postgres", "host=x nosuchkey=1", "create"}) << QString() << 2;
+        QTest::newRow("no command") << args({}) << QString() << 2;
+        QTest::newRow("unknown command") << args({"drop"}) << QString() << 2;
+        QTest::newRow("argument too many") << args({"check", "now"}) << QString() << 2;
+        QTest::newRow("unknown option") << args({"--yes", "demo"}) << QString() << 2;
+        QTest::newRow("option without its value") << args({"generate", "--students"}) << QString() << 2;
+        QTest::newRow("number that is none") << args({"generate", "--students", "many"}) << QString() << 2;
+        QTest::newRow("two databases") << args({"--sqlite", "other.db", "check"}) << QString() << 2;
+        QTest::newRow("password for a file") << args({"--password-stdin", "check"}) << QStringLiteral("s3cret-word\n")
+                                             << 2;
     }
     void refusals()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, input);
+        QFETCH(int, status);
         if (!arguments.contains(QLatin1String("--postgres")))
             arguments = QStringList{QStringLiteral("--sqlite"), m_demo.path} + arguments;
         Db db(m_demo);
         const QStringList before = db.rows(kDemoPasswords);
         const Result r = runAdmin(arguments, input);
-        QVERIFY(r.status != 0);
+        QVERIFY2(r.status == status, qPrintable(QString::number(r.status) + QLatin1Char(' ') + r.err));
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         QVERIFY(r.err.startsWith(QLatin1String("varnelo-admin: ")));
         if (!input.trimmed().isEmpty())
@@ -282,11 +413,11 @@ private slots:
     // What a site writes where the README says, the user's file
     // ($XDG_CONFIG_HOME/Varnelo/varnelo.conf) or the system-wide one
     // ($XDG_CONFIG_DIRS/Varnelo/varnelo.conf), is the database the tool works
-    // on. A file that does not parse, a driver or key that does not exist,
-    // a database that is not there: one line and a non-zero status, and the
-    // default database is never made or used in its place. With no settings
-    // and no database yet, `check` says so with status 3 (./run then makes
-    // the demo database).
+    // on. A file that does not parse, a driver or key that does not exist
+    // (status 1), a database that is not there (3): one line, and the default
+    // database is never made or used in its place. With no settings and no
+    // database yet, `check` says so with status 4 (./run then makes the demo
+    // database).
     void settingsFileAtTheDocumentedPath_data()
     {
         QTest::addColumn<QString>("folder");  // "user", "system" or "" (no file)
@@ -304,9 +435,9 @@ private slots:
                                         << QStringLiteral("数据库驱动“mysql”未知");
         QTest::newRow("misspelt key") << "user" << "[database]\ndriver=postgres\nhots=db\n" << 1
                                       << QStringLiteral("没有“hots”这一项");
-        QTest::newRow("database file not there") << "user" << "[database]\npath=%1.moved\n" << 1
+        QTest::newRow("database file not there") << "user" << "[database]\npath=%1.moved\n" << 3
                                                  << QStringLiteral("数据库文件不存在：%1.moved");
-        QTest::newRow("no settings, no database yet") << "" << "" << 3 << "no settings file";
+        QTest::newRow("no settings, no database yet") << "" << "" << 4 << "no settings file";
     }
     void settingsFileAtTheDocumentedPath()
     {
@@ -365,15 +496,11 @@ private slots:
             older.path = dir.filePath(QStringLiteral("older.db"));
             where = {QStringLiteral("--sqlite"), older.path};
         } else {
-            const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
-            if (conninfo.isEmpty())
+            if (!testServer())
                 QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
-            server = postgresSettingsFromConninfo(conninfo);
-            older = *server;
-            older.name = QStringLiteral("varnelo_upgrade_%1").arg(QCoreApplication::applicationPid());
-            execOn(*server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(older.name));
-            execOn(*server, QStringLiteral("CREATE DATABASE %1").arg(older.name));
-            where = {QStringLiteral("--postgres"), conninfoOf(older)};
+            server = testServer();
+            older = newPostgresDatabase(QStringLiteral("upgrade"));
+            where = toolOption(older);
         }
         // account table, account, as stored, as typed at the login ("" for none)
         struct Account {
@@ -409,12 +536,8 @@ private slots:
         QStringList before;
         {
             Db db(older);
-            for (QString statement : schemaStatements(driver)) {
-                statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
-                                  QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
-                statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));
+            for (const QString &statement : olderSchema(driver, passwordType))
                 db.exec(statement);
-            }
             db.rows(QStringLiteral("INSERT INTO VOQ_Students VALUES "
                                    "('2006010101','张伟','计算机学院','软件工程','2006','1','男',20,?),"
                                    "('2006010102','李明','计算机学院','软件工程','2006','1','女',NULL,?),"
@@ -443,7 +566,7 @@ private slots:
         const Result first = runAdmin(where + QStringList{QStringLiteral("upgrade")});
         QVERIFY2(first.status == 0, qPrintable(first.err));
         QVERIFY2(first.out.contains(QStringLiteral("widened 3 password columns, converted 5 clear-text passwords to hashes "
-                                                   "(students 2, teachers 2, administrators 1)."))
+                                                   "(students 2, teachers 2, administrators 1), added 15 constraints."))
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
         QStringList hashes;
@@ -464,6 +587,9 @@ private slots:
             for (const QString &select : everythingButPasswords)
                 after << db.rows(select);
             QCOMPARE(after, before);
+            // The constraints hold from now on.
+            QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=500")));
+            QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Students SET Ssex='X'")));
             if (driver == Driver::Sqlite) {
                 // The tables were made again as the current schema declares them, indexes included.
                 QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
@@ -482,7 +608,8 @@ private slots:
         // Again: nothing to do, nothing changed.
         const Result second = runAdmin(where + QStringList{QStringLiteral("upgrade")});
         QVERIFY2(second.status == 0, qPrintable(second.err));
-        QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords")),
+        QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords"))
+                     && second.out.contains(QStringLiteral("added 0 constraints.")),
                  qPrintable(second.out));
         {
             Db db(older);
@@ -492,20 +619,350 @@ private slots:
             QCOMPARE(again, hashes);
         }
         if (server)
-            execOn(*server, QStringLiteral("DROP DATABASE %1").arg(older.name));
+            dropPostgresDatabase(older);
+    }
+
+    // A database that holds stored values the constraints of the current
+    // schema refuse: `upgrade` lists each (table, row, column, value,
+    // constraint), exits with 1 and changes nothing, passwords included; once
+    // the values are corrected it adds the constraints, which from then on
+    // refuse such values. A further run adds nothing.
+    void upgradeListsBreachesAndChangesNothing_data() { addDriverRows(); }
+    void upgradeListsBreachesAndChangesNothing()
+    {
+        QFETCH(Driver, driver);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings older = ownDatabase(driver, dir, QStringLiteral("breaches"));
+        const QStringList where = toolOption(older);
+        if (driver == Driver::Sqlite)
+            QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);  // only to make the file
+        const QStringList everything = {
+            QStringLiteral("SELECT * FROM VOQ_Students ORDER BY Sno"),
+            QStringLiteral("SELECT * FROM VOQ_Teachers ORDER BY Tno"),
+            QStringLiteral("SELECT * FROM VOQ_Arrangecourses ORDER BY Cno"),
+            QStringLiteral("SELECT * FROM VOQ_Reports ORDER BY Sno, Cno, Csemester"),
+        };
+        QStringList before;
+        QString schemaBefore;
+        const QString schemaText = driver == Driver::Sqlite
+                                       ? QStringLiteral("SELECT COUNT(*), GROUP_CONCAT(sql) FROM sqlite_master")
+                                       : QStringLiteral("SELECT COUNT(*) FROM information_schema.table_constraints "
+                                                        "WHERE constraint_name LIKE 'ck\\_%' OR constraint_name LIKE 'fk\\_%'");
+        {
+            Db db(older);
+            for (const QString &table : tableNames())
+                db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+            for (const QString &statement : olderSchema(driver, QStringLiteral("VARCHAR(20)")))
+                db.exec(statement);
+            for (const char *insert : {
+                     "INSERT INTO VOQ_Students VALUES ('S1','甲','计算机学院','软件工程','2006','1','X',20,'pw1'),"
+                     "('S2','乙','计算机学院','软件工程','2006','1','男',-5,'pw2')",
+                     "INSERT INTO VOQ_Teachers VALUES ('T1','丙','女',90,'计算机学院','软件教研室','讲师',5000,'pw3')",
+                     "INSERT INTO VOQ_Courses VALUES ('C1','高等数学','必修课',4)",
+                     "INSERT INTO VOQ_Classrooms VALUES ('R1','A','-','101',40)",
+                     "INSERT INTO VOQ_Arrangecourses VALUES ('C1','T1','R9','计算机学院','软件工程','2008/2009',3)",
+                     "INSERT INTO VOQ_Reports VALUES ('S1','C1','T1','丙',NULL,NULL,'2008/2009',1,500,'1'),"
+                     "('S1','C1','T1','丙',NULL,NULL,'2008/2009',7,NULL,'9'),"
+                     "('S9','C1',NULL,NULL,NULL,NULL,'2008/2009',1,NULL,'1'),"
+                     "('S2','C9','T9','某',NULL,NULL,'2008/2009',2,NULL,'1')"})
+                db.exec(QString::fromUtf8(insert));
+            for (const QString &select : everything)
+                before << db.rows(select);
+            schemaBefore = db.value(schemaText);
+        }
+
+        const Result refused = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("11 values break")) && refused.err.contains(QStringLiteral("nothing changed")),
+                 qPrintable(refused.err));
+        const QStringList listed = refused.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString reportRow = QStringLiteral("VOQ_Reports Sno=S1 Cno=C1 Cyear=2008/2009 Csemester=%1 Spassed=%2: ");
+        const QString offeringRow =
+            QStringLiteral("VOQ_Arrangecourses Cno=C1 Tno=T1 Acollege=计算机学院 Aspeciality=软件工程 Ayear=2008/2009 Asemester=3: ");
+        const QStringList expected = {
+            QStringLiteral("VOQ_Students Sno=S1: Ssex = \"X\" breaks ck_students_sex (Ssex IN ('男', '女'))"),
+            QStringLiteral("VOQ_Students Sno=S2: Sage = \"-5\" breaks ck_students_age (Sage BETWEEN 15 AND 60)"),
+            QStringLiteral("VOQ_Teachers Tno=T1: Tage = \"90\" breaks ck_teachers_age (Tage BETWEEN 24 AND 80)"),
+            offeringRow + QStringLiteral("Asemester = \"3\" breaks ck_arrangecourses_semester (Asemester IN (1, 2))"),
+            offeringRow + QStringLiteral("Clno = \"R9\" breaks fk_arrangecourses_classroom (a Clno of VOQ_Classrooms)"),
+            reportRow.arg(QStringLiteral("1"), QStringLiteral("1"))
+                + QStringLiteral("Sscore = \"500\" breaks ck_reports_score (Sscore BETWEEN 0 AND 100)"),
+            reportRow.arg(QStringLiteral("7"), QStringLiteral("9"))
+                + QStringLiteral("Csemester = \"7\" breaks ck_reports_semester (Csemester IN (1, 2))"),
+            reportRow.arg(QStringLiteral("7"), QStringLiteral("9"))
+                + QStringLiteral("Spassed = \"9\" breaks ck_reports_passed (Spassed IN ('0', '1'))"),
+            QStringLiteral("VOQ_Reports Sno=S9 Cno=C1 Cyear=2008/2009 Csemester=1 Spassed=1: "
+                           "Sno = \"S9\" breaks fk_reports_student (a Sno of VOQ_Students)"),
+            QStringLiteral("VOQ_Reports Sno=S2 Cno=C9 Cyear=2008/2009 Csemester=2 Spassed=1: "
+                           "Cno = \"C9\" breaks fk_reports_course (a Cno of VOQ_Courses)"),
+            QStringLiteral("VOQ_Reports Sno=S2 Cno=C9 Cyear=2008/2009 Csemester=2 Spassed=1: "
+                           "Tno = \"T9\" breaks fk_reports_teacher (a Tno of VOQ_Teachers)"),
+        };
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(expected.begin(), expected.end()));
+        {
+            Db db(older);
+            QStringList after;
+            for (const QString &select : everything)
+                after << db.rows(select);
+            QCOMPARE(after, before);  // the clear passwords among them
+            QCOMPARE(db.value(schemaText), schemaBefore);
+            for (const char *fix : {"UPDATE VOQ_Students SET Ssex='男' WHERE Sno='S1'",
+                                    "UPDATE VOQ_Students SET Sage=20 WHERE Sno='S2'",
+                                    "UPDATE VOQ_Teachers SET Tage=60",
+                                    "UPDATE VOQ_Arrangecourses SET Asemester=1, Clno='R1'",
+                                    "UPDATE VOQ_Reports SET Sscore=50 WHERE Sscore=500",
+                                    "UPDATE VOQ_Reports SET Csemester=2, Spassed='0' WHERE Csemester=7",
+                                    "DELETE FROM VOQ_Reports WHERE Sno='S9' OR Cno='C9'"})
+                db.exec(QString::fromUtf8(fix));
+        }
+        const Result upgraded = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(upgraded.status == 0 && upgraded.out.contains(QStringLiteral("added 15 constraints.")),
+                 qPrintable(upgraded.out + upgraded.err));
+        {
+            Db db(older);
+            if (driver == Driver::Sqlite)
+                db.exec(QStringLiteral("PRAGMA foreign_keys=ON"));  // as the client's connection has it
+            for (const char *refused : {"UPDATE VOQ_Reports SET Sscore=500", "UPDATE VOQ_Reports SET Spassed='9'",
+                                        "UPDATE VOQ_Students SET Sage=-5", "UPDATE VOQ_Arrangecourses SET Asemester=7",
+                                        "DELETE FROM VOQ_Students WHERE Sno='S1'"})
+                QVERIFY2(!db.tryExec(QString::fromUtf8(refused)), refused);
+        }
+        const Result again = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(again.status == 0 && again.out.contains(QStringLiteral("added 0 constraints.")), qPrintable(again.out + again.err));
+        dropOwnDatabase(older);
+    }
+
+    // `generate --force` over a database with rows, killed half-way through
+    // the load: the old database is there as it was (drop, create and load
+    // are one transaction).
+    void interruptedForceLeavesTheOldDatabase_data() { addDriverRows(); }
+    void interruptedForceLeavesTheOldDatabase()
+    {
+        QFETCH(Driver, driver);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("interrupted"));
+        QCOMPARE(runAdmin(toolOption(s) + QStringList{QStringLiteral("demo")}).status, 0);
+        const QStringList digest = {
+            QStringLiteral("SELECT COUNT(*), MIN(Sno), MAX(Sname) FROM VOQ_Students"),
+            QStringLiteral("SELECT COUNT(*), SUM(Sscore) FROM VOQ_Reports"),
+            QStringLiteral("SELECT COUNT(*) FROM VOQ_Arrangecourses"),
+            QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'"),
+        };
+        QStringList before;
+        {
+            Db db(s);
+            for (const QString &select : digest)
+                before << db.rows(select);
+        }
+        QProcess load;
+        load.setProcessEnvironment(toolEnvironment({}));
+        load.start(m_tool, toolOption(s) + QStringList{QStringLiteral("--force"), QStringLiteral("generate"),
+                                                      QStringLiteral("--students"), QStringLiteral("100000")});
+        QVERIFY(load.waitForStarted());
+        // The load is under way once the tables are dropped: SQLite has a
+        // rollback journal, PostgreSQL a session with a transaction that wrote.
+        QElapsedTimer waited;
+        waited.start();
+        {
+            std::optional<Db> server;
+            if (driver == Driver::Postgres)
+                server.emplace(*testServer());
+            auto loading = [&] {
+                if (driver == Driver::Sqlite)
+                    return QFileInfo::exists(s.path + QStringLiteral("-journal"));
+                return server->count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                                    "WHERE datname = ? AND backend_xid IS NOT NULL"),
+                                     {s.name})
+                       > 0;
+            };
+            while (!loading() && waited.elapsed() < 120000)
+                QTest::qWait(20);
+        }
+        QTest::qWait(500);
+        QVERIFY2(load.state() == QProcess::Running, "the load ended before it could be interrupted");
+        load.kill();
+        QVERIFY(load.waitForFinished());
+        {
+            Db db(s);
+            QStringList after;
+            for (const QString &select : digest)
+                after << db.rows(select);
+            QCOMPARE(after, before);
+        }
+        dropOwnDatabase(s);
+    }
+
+    // On a terminal, --force asks before it drops tables that hold rows: "n"
+    // keeps them (status 1), "y" goes on. Without a terminal (scripts, ./run)
+    // nothing is asked: see passwdStoresAHash.
+    void forceAsksOnATerminal()
+    {
+        QTemporaryDir dir;
+        DatabaseSettings s;
+        s.path = dir.filePath(QStringLiteral("asked.db"));
+        QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("demo")}).status, 0);
+        Db db(s);
+        db.exec(QStringLiteral("UPDATE VOQ_Students SET Sname='留下' WHERE Sno='2006010101'"));
+        const QStringList forceDemo = {QStringLiteral("--sqlite"), s.path, QStringLiteral("--force"), QStringLiteral("demo")};
+        {
+            TerminalRun no(m_tool, forceDemo, toolEnvironment({}));
+            QVERIFY2(no.waitFor(QStringLiteral("[y/N]")), qPrintable(no.output()));
+            QVERIFY(no.output().contains(QStringLiteral("Drop its tables")));
+            no.type("n\n");
+            QCOMPARE(no.finish(), 1);
+            QVERIFY(no.output().contains(QStringLiteral("nothing changed")));
+        }
+        QCOMPARE(db.value(QStringLiteral("SELECT Sname FROM VOQ_Students WHERE Sno='2006010101'")), QStringLiteral("留下"));
+        {
+            TerminalRun yes(m_tool, forceDemo, toolEnvironment({}));
+            QVERIFY2(yes.waitFor(QStringLiteral("[y/N]")), qPrintable(yes.output()));
+            yes.type("y\n");
+            QCOMPARE(yes.finish(), 0);
+        }
+        QVERIFY(db.value(QStringLiteral("SELECT Sname FROM VOQ_Students WHERE Sno='2006010101'")) != QStringLiteral("留下"));
+    }
+
+    // Ctrl-C while passwd waits for the new password (typed without echo):
+    // the program ends as Ctrl-C ends it, and the terminal shows what is
+    // typed again.
+    void passwdRestoresTheEchoAfterCtrlC()
+    {
+        TerminalRun run(m_tool,
+                        {QStringLiteral("--sqlite"), m_demo.path, QStringLiteral("passwd"), QStringLiteral("student"),
+                         QStringLiteral("2006010101")},
+                        toolEnvironment({}));
+        QVERIFY2(run.waitFor(QStringLiteral("New password")), qPrintable(run.output()));
+        QTRY_VERIFY(!run.echoOn());  // reading, unseen
+        run.type("\x03");
+        QCOMPARE(run.finish(), -SIGINT);
+        QVERIFY(run.echoOn());
+    }
+
+    // A new SQLite file and the folders made for it are its owner's alone.
+    void newSqliteFileIsTheOwnersOnly()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("site/data"));
+        const QString path = folder + QStringLiteral("/college.db");
+        QCOMPARE(runAdmin({QStringLiteral("--sqlite"), path, QStringLiteral("demo")}).status, 0);
+        const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                               | QFile::WriteUser | QFile::ExeUser;
+        for (const QString &made : {path, folder, dir.filePath(QStringLiteral("site"))})
+            QVERIFY2((QFile::permissions(made) & ~ownerOnly) == 0, qPrintable(made));
+        QCOMPARE(QFile::permissions(path) & (QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        for (const QString &folderMade : {folder, dir.filePath(QStringLiteral("site"))})
+            QCOMPARE(QFile::permissions(folderMade) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // `check` tells a database it cannot reach (3) from one that lacks the
+    // tables (1); ./run relies on it.
+    void checkTellsWhy_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<int>("status");
+        QTest::newRow("holds the tables") << "demo" << 0;
+        QTest::newRow("empty SQLite file") << "empty file" << 1;
+        QTest::newRow("no SQLite file") << "no file" << 3;
+        QTest::newRow("no server listening") << "closed port" << 3;
+        QTest::newRow("empty PostgreSQL database") << "empty server database" << 1;
+        QTest::newRow("password refused") << "wrong password" << 3;
+    }
+    void checkTellsWhy()
+    {
+        QFETCH(QString, database);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        QStringList where;
+        QMap<QString, QString> environment;
+        std::optional<DatabaseSettings> own;
+        if (database == QLatin1String("demo")) {
+            where = {QStringLiteral("--sqlite"), m_demo.path};
+        } else if (database == QLatin1String("empty file") || database == QLatin1String("no file")) {
+            const QString path = dir.filePath(QStringLiteral("x.db"));
+            if (database == QLatin1String("empty file"))
+                QFile(path).open(QIODevice::WriteOnly);
+            where = {QStringLiteral("--sqlite"), path};
+        } else if (database == QLatin1String("closed port")) {
+            where = {QStringLiteral("--postgres"), QStringLiteral("host=127.0.0.1 port=1 dbname=varnelo user=varnelo")};
+        } else {
+            if (!testServer())
+                QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+            own = newPostgresDatabase(QStringLiteral("check"));
+            where = toolOption(*own);
+            if (database == QLatin1String("wrong password"))
+                environment.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("not-the-password"));
+        }
+        const Result r = runAdmin(where + QStringList{QStringLiteral("check")}, QString(), environment);
+        if (own)
+            dropPostgresDatabase(*own);
+        QVERIFY2(r.status == status, qPrintable(QString::number(r.status) + QLatin1Char(' ') + r.err));
+        QCOMPARE((status == 0 ? r.out : r.err).count(QLatin1Char('\n')), 1);
+        if (status == 3 && database == QLatin1String("no file"))
+            QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.db"))));  // not made by a check
+    }
+
+    // The database password reaches the tool from PGPASSWORD, a password
+    // file (~/.pgpass) or standard input, never from the command line.
+    void databasePasswordFromOutsideTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("PGPASSWORD") << "PGPASSWORD";
+        QTest::newRow("~/.pgpass") << "pgpass";
+        QTest::newRow("--password-stdin") << "stdin";
+        QTest::newRow("--password-stdin, then passwd's own line") << "stdin passwd";
+    }
+    void databasePasswordFromOutsideTheCommandLine()
+    {
+        QFETCH(QString, source);
+        if (!testServer())
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        const DatabaseSettings own = newPostgresDatabase(QStringLiteral("password"));
+        QCOMPARE(runAdmin(toolOption(own) + QStringList{QStringLiteral("create")}).status, 0);
+        Db(own).exec(QStringLiteral("INSERT INTO VOQ_Managers VALUES ('admin','王强','x')"));
+        QTemporaryDir home;
+        QMap<QString, QString> environment = {{QStringLiteral("PGPASSWORD"), QString()}};
+        QStringList arguments = toolOption(own);
+        QString input;
+        if (source == QLatin1String("PGPASSWORD")) {
+            environment[QStringLiteral("PGPASSWORD")] = own.password;
+        } else if (source == QLatin1String("pgpass")) {
+            QFile file(home.filePath(QStringLiteral(".pgpass")));
+            QVERIFY(file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner));
+            file.write(QStringLiteral("%1:%2:%3:%4:%5\n").arg(own.host).arg(own.port).arg(own.name, own.user, own.password).toUtf8());
+            file.close();
+            environment.insert(QStringLiteral("HOME"), home.path());
+        } else {
+            arguments << QStringLiteral("--password-stdin");
+            input = own.password + QLatin1Char('\n');
+        }
+        const bool setsPassword = source.endsWith(QLatin1String("passwd"));
+        if (setsPassword) {
+            arguments << QStringLiteral("passwd") << QStringLiteral("manager") << QStringLiteral("admin");
+            input += QStringLiteral("n3w-Pass\n");
+        } else {
+            arguments << QStringLiteral("check");
+        }
+        QVERIFY(!arguments.join(QLatin1Char(' ')).contains(own.password));
+        const Result r = runAdmin(arguments, input, environment);
+        QVERIFY2(r.status == 0, qPrintable(QString::number(r.status) + QLatin1Char(' ') + r.err));
+        if (setsPassword)
+            QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"),
+                                      Db(own).value(QStringLiteral("SELECT Mpassword FROM VOQ_Managers WHERE Mno='admin'"))));
+        dropPostgresDatabase(own);
     }
 
     void postgresLoad()
     {
-        const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
-        if (conninfo.isEmpty())
+        if (!testServer())
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
-        const DatabaseSettings server = postgresSettingsFromConninfo(conninfo);
-        // A database of its own, so that suites working in the shared one are undisturbed.
-        DatabaseSettings own = server;
-        own.name = QStringLiteral("varnelo_admin_%1").arg(QCoreApplication::applicationPid());
-        execOn(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(own.name));
-        execOn(server, QStringLiteral("CREATE DATABASE %1").arg(own.name));
+        const DatabaseSettings own = newPostgresDatabase(QStringLiteral("admin"));
         const QString ownInfo = conninfoOf(own);
         const Result demo = runAdmin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("demo")});
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
@@ -524,7 +981,7 @@ private slots:
             Db db(own);
             checkGenerated(db, 400);
         }
-        execOn(server, QStringLiteral("DROP DATABASE %1").arg(own.name));
+        dropPostgresDatabase(own);
     }
 
 private:
@@ -534,13 +991,7 @@ private:
                     const QMap<QString, QString> &environment = {})
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        for (auto i = environment.begin(); i != environment.end(); ++i)
-            env.insert(i.key(), i.value());
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(toolEnvironment(environment));
         p.start(m_tool, arguments);
         if (!p.waitForStarted())
             qFatal("cannot start %s", qPrintable(m_tool));
@@ -551,14 +1002,100 @@ private:
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-    // The --postgres text of the settings.
+    // The tool's environment: the test's own settings folder, the test
+    // server's password as the README has a site give it (never on the
+    // command line), and the variables given.
+    QProcessEnvironment toolEnvironment(const QMap<QString, QString> &environment) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+        if (const std::optional<DatabaseSettings> server = testServer())
+            env.insert(QStringLiteral("PGPASSWORD"), server->password);
+        for (auto i = environment.begin(); i != environment.end(); ++i)
+            env.insert(i.key(), i.value());
+        return env;
+    }
+
+    // The --postgres text of the settings, without the password.
     static QString conninfoOf(const DatabaseSettings &s)
     {
-        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password='%5'")
-            .arg(s.host)
-            .arg(s.port)
-            .arg(s.name, s.user, QString(s.password).replace(QLatin1Char('\''), QStringLiteral("\\'")));
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user);
     }
+
+    // The PostgreSQL server of the test run (VARNELO_TEST_PG), if any.
+    static std::optional<DatabaseSettings> testServer()
+    {
+        const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
+        if (conninfo.isEmpty())
+            return std::nullopt;
+        return postgresSettingsFromConninfo(conninfo);
+    }
+
+    // A new, empty database of the test's own on the test server, so that
+    // suites working in the shared one are undisturbed.
+    static DatabaseSettings newPostgresDatabase(const QString &label)
+    {
+        const DatabaseSettings server = *testServer();
+        DatabaseSettings own = server;
+        own.name = QStringLiteral("varnelo_%1_%2").arg(label).arg(QCoreApplication::applicationPid());
+        execOn(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(own.name));
+        execOn(server, QStringLiteral("CREATE DATABASE %1").arg(own.name));
+        return own;
+    }
+    static void dropPostgresDatabase(const DatabaseSettings &own)
+    {
+        // FORCE: a session of a tool killed on purpose may not have ended yet.
+        execOn(*testServer(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(own.name));
+    }
+
+    // The tool's option for the database.
+    static QStringList toolOption(const DatabaseSettings &s)
+    {
+        if (s.driver == Driver::Sqlite)
+            return {QStringLiteral("--sqlite"), s.path};
+        return {QStringLiteral("--postgres"), conninfoOf(s)};
+    }
+
+    // The schema as the older tools made it: no constraints, no STRICT
+    // tables, password columns of the given type.
+    static QStringList olderSchema(Driver driver, const QString &passwordType)
+    {
+        QStringList statements;
+        for (QString statement : schemaStatements(driver)) {
+            statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
+                              QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
+            statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));
+            statement.remove(QRegularExpression(QStringLiteral(",?\\n\\s*CONSTRAINT[^\\n]*")));
+            statements << statement;
+        }
+        return statements;
+    }
+
+    // The test's own database of that kind: an SQLite file in the folder, or
+    // a new database on the test server.
+    DatabaseSettings ownDatabase(Driver driver, const QTemporaryDir &dir, const QString &label)
+    {
+        if (driver == Driver::Postgres)
+            return newPostgresDatabase(label);
+        DatabaseSettings s;
+        s.path = dir.filePath(label + QStringLiteral(".db"));
+        return s;
+    }
+    void dropOwnDatabase(const DatabaseSettings &s)
+    {
+        if (s.driver == Driver::Postgres)
+            dropPostgresDatabase(s);
+    }
+
+    static void addDriverRows()
+    {
+        QTest::addColumn<Driver>("driver");
+        QTest::newRow("sqlite") << Driver::Sqlite;
+        QTest::newRow("postgres") << Driver::Postgres;
+    }
+    static bool skipWithoutServer(Driver driver) { return driver == Driver::Postgres && !testServer(); }
 
     static void execOn(const DatabaseSettings &s, const QString &sql)
     {

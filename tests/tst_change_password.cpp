@@ -451,6 +451,7 @@ private slots:
     // written in clear instead).
     void olderPasswordColumnRefusesTheChange()
     {
+        db->exec(QStringLiteral("DROP TABLE VOQ_Reports"));  // its rows refer to the students
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         db->exec(QStringLiteral("CREATE TABLE VOQ_Students (Sno VARCHAR(10) NOT NULL PRIMARY KEY, "
                                 "Sname VARCHAR(20) NOT NULL, Scollege VARCHAR(40) NOT NULL, "
@@ -473,6 +474,7 @@ private slots:
     void databaseFailureIsReportedAndDialogStays()
     {
         ChangePasswordDialog *d = openDialog();
+        db->exec(QStringLiteral("DROP TABLE VOQ_Reports"));  // its rows refer to the students
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
         vt::click(changeButton(d));

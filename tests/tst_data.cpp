@@ -83,6 +83,11 @@ private slots:
 
     void valuesReadAsText()
     {
+        db->addStudent(QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                       QStringLiteral("2008"), QStringLiteral("1"));
+        for (const char *course : {"c1", "c2", "c3"})
+            db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES (:a,:b,'必修课',3)"),
+                     {QString::fromLatin1(course), QStringLiteral("课程") + QString::fromLatin1(course)});
         db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Cyear,Csemester,Sscore,Spassed) VALUES "
                                 "('1','c1','2008/2009',1,NULL,'1'),('1','c2','2008/2009',1,85,'1'),"
                                 "('1','c3','2008/2009',2,85.5,'1')"));

@@ -142,6 +142,7 @@ private slots:
                        QStringLiteral("2009"), QStringLiteral("2"));
         db->addStudent(QStringLiteral("2009010103"), QStringLiteral("李明"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2009"), QStringLiteral("2"));
+        db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         addCourse(QStringLiteral("C01"), QStringLiteral("数据结构"), QStringLiteral("必修课"), 3);
         addCourse(QStringLiteral("C02"), QStringLiteral("高等数学"), QStringLiteral("必修课"), 4);
         addCourse(QStringLiteral("C03"), QStringLiteral("大学英语"), QStringLiteral("公选课"), 2);

@@ -203,6 +203,7 @@ private slots:
                        QStringLiteral("2"), QStringLiteral("女"));
         db->addStudent(kC, QStringLiteral("赵强"), college, QStringLiteral("网络工程"), QStringLiteral("2008"),
                        QStringLiteral("1"), QStringLiteral("男"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Classrooms VALUES ('R1','一教','A','101',60)"));
         addCourse(QStringLiteral("C01"), QStringLiteral("数据结构"));
         addCourse(QStringLiteral("C02"), QStringLiteral("操作系统"));
         addCourse(QStringLiteral("C03"), QStringLiteral("编译原理"));

@@ -261,6 +261,11 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
+        // A database made before the schema checked the sex can hold any text.
+        if (vt::onPostgres())
+            db->exec(QStringLiteral("ALTER TABLE VOQ_Students DROP CONSTRAINT ck_students_sex"));
+        else
+            db->exec(QStringLiteral("PRAGMA ignore_check_constraints=ON"));
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Ssex=:a WHERE Sno=:b"), {stored, kStudentId});
         HomeWindow *w = openHome(QStringLiteral("student"), 1);
         QCOMPARE(shownValue(w->findChild<QWidget *>(QStringLiteral("DBRadioGroup1"))), shown);
@@ -281,6 +286,7 @@ private slots:
 
     void failingStatementIsReportedAndWindowStillOpens()
     {
+        db->exec(QStringLiteral("DROP TABLE VOQ_Reports"));  // its rows refer to the students
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         HomeWindow *w = openHome(QStringLiteral("student"), 1);
         QVERIFY(w && w->isVisible());

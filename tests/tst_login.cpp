@@ -180,6 +180,7 @@ private slots:
     {
         QFETCH(QString, columnType);
         QFETCH(QString, stored);
+        db->exec(QStringLiteral("DROP TABLE VOQ_Reports"));  // its rows refer to the students
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         db->exec(QStringLiteral("CREATE TABLE VOQ_Students (Sno VARCHAR(20) NOT NULL PRIMARY KEY, Sname VARCHAR(20), "
                                 "Scollege VARCHAR(40), Sspeciality VARCHAR(40), Syear VARCHAR(10), Sclass VARCHAR(10), "

@@ -183,6 +183,7 @@ class TestRecords : public QObject {
     // is stored in clear.
     void useOlderStudentsTable()
     {
+        db->exec(QStringLiteral("DROP TABLE VOQ_Reports"));  // its rows refer to the students
         db->exec(QStringLiteral("DROP TABLE VOQ_Students"));
         db->exec(QStringLiteral("CREATE TABLE VOQ_Students (Sno VARCHAR(10) NOT NULL PRIMARY KEY, "
                                 "Sname VARCHAR(20) NOT NULL, Scollege VARCHAR(40) NOT NULL, "

@@ -12,25 +12,30 @@
 #include "tools/generator.h"
 #include "tools/options.h"
 #include "tools/statements.h"
+#include "tools/terminal.h"
 #include "tools/upgrade.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
-#include <iostream>
-#include <string>
-#include <termios.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace varnelo;
 using namespace varnelo::admin;
 
 namespace {
 
-// The exit status of `check` when there is neither a settings file nor a
-// database at the default place.
-constexpr int NothingThereYet = 3;
+// Exit statuses.
+enum ExitStatus : int {
+    Done = 0,
+    Failed = 1,        // the command failed, or `check` found tables missing
+    WrongUsage = 2,    // the command line cannot be run as it stands
+    NoConnection = 3,  // the database cannot be reached or opened
+    // `check` with the client's own settings: there is no settings file and
+    // no database at the default place yet (./run then makes the demo database).
+    NothingThereYet = 4,
+};
 
 void printResult(const QString &line) { std::fprintf(stdout, "%s\n", line.toUtf8().constData()); }
 
@@ -71,152 +76,58 @@ void applyHashCostFrom(const QString &file)
         passwords::setCost(cost);
 }
 
-// Opens the database for a command that makes the schema: an SQLite file is
-// made when missing; a database that holds any of the tables is refused
-// unless --force, which drops them.
-void prepareEmpty(const DatabaseSettings &settings, bool force)
+// --password-stdin: the database password is the first line of standard
+// input, so that it never stands on the command line (where `ps` shows it).
+void readDatabasePassword(DatabaseSettings &settings)
 {
     if (settings.driver == Driver::Sqlite)
-        ensureSqliteFile(settings.path);
-    connection().configure(settings);
+        throw UsageError(QStringLiteral("--password-stdin: an SQLite database has no password"));
+    settings.password = readSecretLine(QStringLiteral("Password of the database: "));
+}
+
+// The tables that a command making the schema replaces: none in an empty
+// database. A database that holds any of the tables is refused unless
+// --force; on a terminal a database that holds rows is dropped only after a
+// "yes". Empty when the answer was no.
+std::optional<QStringList> tablesToReplace(const DatabaseSettings &settings, bool force)
+{
     const QStringList present = existingTables();
     if (present.isEmpty())
-        return;
+        return present;
     if (!force)
         throw DbError(QStringLiteral("%1 already holds %2; add --force to drop the tables first")
                           .arg(describe(settings), present.join(QStringLiteral(", "))));
-    dropTables(present);
-}
-
-QString readPasswordLine(const QString &prompt)
-{
-    const bool tty = isatty(STDIN_FILENO);
-    termios saved{};
-    if (tty) {
-        std::fprintf(stderr, "%s", prompt.toUtf8().constData());
-        std::fflush(stderr);
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    if (standardInputIsTerminal()) {
+        const qint64 rows = rowsIn(present);
+        if (rows > 0
+            && !askYesNo(QStringLiteral("%1 holds %2 rows. Drop its tables and make it anew?").arg(describe(settings)).arg(rows)))
+            return std::nullopt;
     }
-    std::string line;
-    const bool got = bool(std::getline(std::cin, line));
-    if (tty) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::fprintf(stderr, "\n");
+    return present;
+}
+
+// create, demo and generate: the schema (and rows) made in one transaction
+// that first drops the tables replaced. An SQLite file is made when missing.
+int makeSchema(const DatabaseSettings &settings, const Options &options)
+{
+    if (settings.driver == Driver::Sqlite)
+        ensureSqliteFile(settings.path);
+    connectTo(settings);
+    const std::optional<QStringList> replacing = tablesToReplace(settings, options.force);
+    if (!replacing) {
+        printError(QStringLiteral("nothing changed"));
+        return Failed;
     }
-    if (!got && line.empty())
-        throw DbError(QStringLiteral("no password on standard input"));
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return QString::fromStdString(line);
-}
-
-// The role a command line names: "student", "teacher" or "manager" (its
-// VOQ_Users code in any letter case).
-const RoleTable &roleNamed(const QString &name)
-{
-    for (const RoleTable &role : kRoleTables)
-        if (name.compare(QLatin1String(role.code), Qt::CaseInsensitive) == 0)
-            return role;
-    throw DbError(QStringLiteral("unknown role \"%1\" (student, teacher or manager)").arg(name));
-}
-
-int setPassword(const DatabaseSettings &settings, const QStringList &args)
-{
-    if (args.size() != 2)
-        throw DbError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
-    const RoleTable &role = roleNamed(args.at(0));
-    const QString roleName = QString::fromLatin1(role.code).toLower();
-    const QString account = args.at(1);
-
-    const QString password = readPasswordLine(QStringLiteral("New password for %1 %2: ").arg(roleName, account));
-    if (password.isEmpty())
-        throw DbError(QStringLiteral("the password is empty; nothing changed"));
-    for (const QChar c : password)
-        if (c.isSpace())
-            throw DbError(QStringLiteral("a password may not contain blanks; nothing changed"));
-
-    connection().configure(settings);
-    Query update;
-    update.setSql(statements::SetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
-                                              QLatin1String(role.number)));
-    update.bind(QStringLiteral("password"), passwords::hash(password));
-    update.bind(QStringLiteral("account"), account);
-    if (update.execute() == 0)
-        throw DbError(QStringLiteral("no %1 with account number %2; nothing changed").arg(roleName, account));
-    printResult(QStringLiteral("Password of %1 %2 set.").arg(roleName, account));
-    return 0;
-}
-
-// Exit status 0 when the database holds the eight tables; names the missing
-// ones. With the client's own settings: status 3 when there are none and no
-// database file at the default place yet (./run then makes the demo database).
-int checkTables(const DatabaseSettings &settings, bool clientSettings)
-{
-    if (clientSettings && existingSettingsFiles().isEmpty() && !QFileInfo::exists(settings.path)) {
-        printError(QStringLiteral("no settings file (%1) and no database at %2 yet")
-                       .arg(settingsFileLocations().value(0), settings.path));
-        return NothingThereYet;
-    }
-    connection().configure(settings);
-    const QStringList present = existingTables();
-    if (present.size() == tableNames().size()) {
-        printResult(QStringLiteral("%1 holds the eight tables.").arg(describe(settings)));
-        return 0;
-    }
-    QStringList missing;
-    for (const QString &table : tableNames())
-        if (!present.contains(table))
-            missing << table;
-    printError(QStringLiteral("%1 lacks %2").arg(describe(settings), missing.join(QStringLiteral(", "))));
-    return 1;
-}
-
-int upgrade(const DatabaseSettings &settings)
-{
-    connection().configure(settings);
-    const UpgradeSummary summary = upgradeDatabase();
-    QString line = QStringLiteral("Upgraded %1: widened %2 password columns, converted %3 clear-text passwords to hashes "
-                                  "(students %4, teachers %5, administrators %6).")
-                       .arg(describe(settings))
-                       .arg(summary.widenedColumns)
-                       .arg(summary.convertedTotal())
-                       .arg(summary.converted[0])
-                       .arg(summary.converted[1])
-                       .arg(summary.converted[2]);
-    if (summary.leftEmpty > 0)
-        line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
-    printResult(line);
-    return 0;
-}
-
-int run(const Options &options)
-{
-    const DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings();
-    if (!options.configFile.isEmpty())
-        applyHashCostFrom(options.configFile);
     QElapsedTimer clock;
     clock.start();
-
     if (options.command == QLatin1String("create")) {
-        prepareEmpty(settings, options.force);
-        createSchema();
+        makeDatabase(*replacing, [] { createSchema(); });
         printResult(QStringLiteral("Created the tables in %1.").arg(describe(settings)));
-        return 0;
-    }
-    if (options.command == QLatin1String("demo")) {
-        prepareEmpty(settings, options.force);
-        createSchema();
-        loadDemoData();
-        endBulkLoad();
+    } else if (options.command == QLatin1String("demo")) {
+        makeDemoDatabase(*replacing);
         printResult(QStringLiteral("Demo database ready in %1 (demo accounts: see README.md).").arg(describe(settings)));
-        return 0;
-    }
-    if (options.command == QLatin1String("generate")) {
-        prepareEmpty(settings, options.force);
-        const GeneratorSummary summary = generateDatabase({options.students, options.seed});
+    } else {
+        const GeneratorSummary summary = generateDatabase({options.students, options.seed}, *replacing);
         printResult(
             QStringLiteral("Generated %1 students, %2 teachers, %3 courses, %4 offerings, %5 enrolment rows in %6 (%7 s).")
                 .arg(summary.students)
@@ -226,15 +137,113 @@ int run(const Options &options)
                 .arg(summary.enrolments)
                 .arg(describe(settings))
                 .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
-        return 0;
     }
-    if (options.command == QLatin1String("passwd"))
+    return Done;
+}
+
+// The role a command line names: "student", "teacher" or "manager" (its
+// VOQ_Users code in any letter case).
+const RoleTable &roleNamed(const QString &name)
+{
+    for (const RoleTable &role : kRoleTables)
+        if (name.compare(QLatin1String(role.code), Qt::CaseInsensitive) == 0)
+            return role;
+    throw UsageError(QStringLiteral("unknown role \"%1\" (student, teacher or manager)").arg(name));
+}
+
+int setPassword(const DatabaseSettings &settings, const QStringList &args)
+{
+    const RoleTable &role = roleNamed(args.at(0));
+    const QString roleName = QString::fromLatin1(role.code).toLower();
+    const QString account = args.at(1);
+
+    const QString password = readSecretLine(QStringLiteral("New password for %1 %2: ").arg(roleName, account));
+    if (password.isEmpty())
+        throw DbError(QStringLiteral("the password is empty; nothing changed"));
+    for (const QChar c : password)
+        if (c.isSpace())
+            throw DbError(QStringLiteral("a password may not contain blanks; nothing changed"));
+
+    connectTo(settings);
+    Query update;
+    update.setSql(statements::SetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
+                                              QLatin1String(role.number)));
+    update.bind(QStringLiteral("password"), passwords::hash(password));
+    update.bind(QStringLiteral("account"), account);
+    if (update.execute() == 0)
+        throw DbError(QStringLiteral("no %1 with account number %2; nothing changed").arg(roleName, account));
+    printResult(QStringLiteral("Password of %1 %2 set.").arg(roleName, account));
+    return Done;
+}
+
+// Done when the database holds the eight tables; Failed naming the missing
+// ones; NoConnection (thrown) when it cannot be reached. With the client's
+// own settings: NothingThereYet when there are none and no database file at
+// the default place yet.
+int checkTables(const DatabaseSettings &settings, bool clientSettings)
+{
+    if (clientSettings && existingSettingsFiles().isEmpty() && !QFileInfo::exists(settings.path)) {
+        printError(QStringLiteral("no settings file (%1) and no database at %2 yet")
+                       .arg(settingsFileLocations().value(0), settings.path));
+        return NothingThereYet;
+    }
+    connectTo(settings);
+    const QStringList present = existingTables();
+    if (present.size() == tableNames().size()) {
+        printResult(QStringLiteral("%1 holds the eight tables.").arg(describe(settings)));
+        return Done;
+    }
+    QStringList missing;
+    for (const QString &table : tableNames())
+        if (!present.contains(table))
+            missing << table;
+    printError(QStringLiteral("%1 lacks %2").arg(describe(settings), missing.join(QStringLiteral(", "))));
+    return Failed;
+}
+
+int upgrade(const DatabaseSettings &settings)
+{
+    connectTo(settings);
+    const UpgradeSummary summary = upgradeDatabase();
+    if (!summary.breaches.isEmpty()) {
+        for (const ConstraintBreach &breach : summary.breaches)
+            printResult(breach.describe());
+        printError(QStringLiteral("%1 values break the constraints of the current schema (listed above); nothing changed. "
+                                  "Correct them and run upgrade again.")
+                       .arg(summary.breaches.size()));
+        return Failed;
+    }
+    QString line = QStringLiteral("Upgraded %1: widened %2 password columns, converted %3 clear-text passwords to hashes "
+                                  "(students %4, teachers %5, administrators %6), added %7 constraints.")
+                       .arg(describe(settings))
+                       .arg(summary.widenedColumns)
+                       .arg(summary.convertedTotal())
+                       .arg(summary.converted[0])
+                       .arg(summary.converted[1])
+                       .arg(summary.converted[2])
+                       .arg(summary.addedConstraints);
+    if (summary.leftEmpty > 0)
+        line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
+    printResult(line);
+    return Done;
+}
+
+int run(const Options &options)
+{
+    DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings();
+    if (options.passwordFromStdin)
+        readDatabasePassword(settings);
+    if (!options.configFile.isEmpty())
+        applyHashCostFrom(options.configFile);
+
+    const QString &command = options.command;
+    if (command == QLatin1String("create") || command == QLatin1String("demo") || command == QLatin1String("generate"))
+        return makeSchema(settings, options);
+    if (command == QLatin1String("passwd"))
         return setPassword(settings, options.arguments);
-    if (options.command == QLatin1String("check"))
+    if (command == QLatin1String("check"))
         return checkTables(settings, !options.database);
-    if (options.command == QLatin1String("upgrade"))
-        return upgrade(settings);
-    throw DbError(QStringLiteral("unknown command \"%1\" (see --help)").arg(options.command));
+    return upgrade(settings);  // parseOptions knows no other command
 }
 
 // Qt's own diagnostics (driver warnings and the like) would break the
@@ -254,26 +263,24 @@ int main(int argc, char **argv)
     // The client's names: its settings file and data folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
+    int status = Failed;
     try {
         const Options options = parseOptions(app.arguments().mid(1));
         if (options.help) {
             std::fprintf(stdout, "%s", usage().toUtf8().constData());
-            return 0;
+            return Done;
         }
-        if (options.command.isEmpty()) {
-            printError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade; see --help)"));
-            return 2;
-        }
-        if (options.command != QLatin1String("passwd") && !options.arguments.isEmpty()) {
-            printError(QStringLiteral("unexpected argument \"%1\"").arg(options.arguments.first()));
-            return 2;
-        }
-        const int status = run(options);
-        connection().close();
-        return status;
+        status = run(options);
+    } catch (const UsageError &error) {
+        printError(error.message());
+        status = WrongUsage;
+    } catch (const CannotConnect &error) {
+        printError(error.message());
+        status = NoConnection;
     } catch (const DbError &error) {
         printError(error.message());
-        connection().close();
-        return 1;
+        status = Failed;
     }
+    connection().close();
+    return status;
 }

@@ -4,6 +4,7 @@
 #include "data/query.h"
 #include "data/roles.h"
 #include "data/schema.h"
+#include "tools/bulkinsert.h"
 #include "tools/statements.h"
 
 #include <QDir>
@@ -27,7 +28,69 @@ void tune(const QString &sql)
     query.exec(sql);
 }
 
+// The connection's settings for a long single-transaction load, from
+// construction to destruction. SQLite: the foreign keys are checked during
+// the load whatever the connection's default; a rollback journal instead of
+// the write-ahead log writes the new pages once instead of twice, and keeps
+// the old database until the commit.
+class BulkLoadSettings {
+public:
+    BulkLoadSettings()
+    {
+        if (!isSqlite())
+            return;
+        tune(QStringLiteral("PRAGMA foreign_keys=ON"));
+        tune(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        tune(QStringLiteral("PRAGMA synchronous=OFF"));
+        tune(QStringLiteral("PRAGMA cache_size=-262144"));
+    }
+    ~BulkLoadSettings()
+    {
+        if (!isSqlite())
+            return;
+        tune(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        tune(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    BulkLoadSettings(const BulkLoadSettings &) = delete;
+    BulkLoadSettings &operator=(const BulkLoadSettings &) = delete;
+};
+
+// Fresh statistics for the planner, table by table (a database-wide ANALYZE
+// touches catalogs that only a superuser may analyze).
+void refreshStatistics()
+{
+    for (const QString &table : tableNames())
+        tune(statements::AnalyzeTable.arg(table));
+}
+
+// Makes the folder and every missing folder above it, each readable by its
+// owner only.
+void makeFolders(const QString &folder)
+{
+    QStringList missing;
+    for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString above = QFileInfo(at).absolutePath();
+        if (above == at)
+            break;
+        at = above;
+    }
+    for (const QString &made : std::as_const(missing))
+        if (!QDir().mkdir(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            throw DbError(QStringLiteral("cannot create the folder %1").arg(made));
+}
+
 }  // namespace
+
+void connectTo(const DatabaseSettings &settings)
+{
+    connection().configure(settings);
+    try {
+        connection().database();
+    } catch (const DbError &error) {
+        throw CannotConnect(error.message());
+    }
+}
 
 QStringList existingTables()
 {
@@ -43,14 +106,16 @@ QStringList existingTables()
     return present;
 }
 
-void dropTables(const QStringList &tables)
+qint64 rowsIn(const QStringList &tables)
 {
-    Query drop;
-    for (const QString &name : tableNames())
-        if (tables.contains(name)) {
-            drop.setSql(statements::DropTable.arg(name));
-            drop.execute();
-        }
+    qint64 rows = 0;
+    Query count;
+    for (const QString &table : tables) {
+        count.setSql(statements::CountRows.arg(table));
+        count.open();
+        rows += count.field(QStringLiteral("row_count")).toLongLong();
+    }
+    return rows;
 }
 
 void ensureSqliteFile(const QString &path)
@@ -58,34 +123,27 @@ void ensureSqliteFile(const QString &path)
     const QFileInfo info(path);
     if (info.exists())
         return;
-    if (!QDir().mkpath(info.absolutePath()))
-        throw DbError(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
+    makeFolders(info.absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
         throw DbError(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
 }
 
-void beginBulkLoad()
+void makeDatabase(const QStringList &replacing, const std::function<void()> &make)
 {
-    if (isSqlite()) {
-        // A rollback journal instead of the write-ahead log: the new pages go
-        // straight into the file instead of being written twice.
-        tune(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        tune(QStringLiteral("PRAGMA synchronous=OFF"));
-        tune(QStringLiteral("PRAGMA cache_size=-262144"));
+    {
+        const BulkLoadSettings bulkLoad;
+        Transaction transaction(connection().database());
+        Query drop;
+        for (const QString &name : tableNames())  // children first
+            if (replacing.contains(name)) {
+                drop.setSql(statements::DropTable.arg(name));
+                drop.execute();
+            }
+        make();
+        transaction.commit();
     }
-}
-
-void endBulkLoad()
-{
-    // Fresh statistics for the planner, table by table (a database-wide
-    // ANALYZE touches catalogs that only a superuser may analyze).
-    for (const QString &table : tableNames())
-        tune(statements::AnalyzeTable.arg(table));
-    if (isSqlite()) {
-        tune(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        tune(QStringLiteral("PRAGMA journal_mode=WAL"));
-    }
+    refreshStatistics();
 }
 
 void insertUserRows()

@@ -1,25 +1,43 @@
 #pragma once
-// What varnelo-admin does to a database as a whole: find and drop the eight
-// tables (data/schema.h names them), and set a connection up for a fast bulk
-// load. Everything works on the shared connection (Connection).
+// What varnelo-admin does to a database as a whole: connect to it, find and
+// drop the eight tables (data/schema.h names them), and make a database anew
+// in one transaction. Everything works on the shared connection (Connection).
+#include "data/dberror.h"
 #include "data/settings.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace varnelo::admin {
 
+// The database cannot be reached or opened (server down, login refused, no
+// SQLite file): varnelo-admin exits with status 3.
+class CannotConnect : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Points the shared connection at the database and opens it. Throws CannotConnect.
+void connectTo(const DatabaseSettings &settings);
+
 // Those of the eight tables that exist (names as tableNames() lists them).
 QStringList existingTables();
-void dropTables(const QStringList &tables);
+// The number of rows the tables hold together.
+qint64 rowsIn(const QStringList &tables);
 
 // An SQLite database must exist as a file before the client or the schema
-// runner opens it: creates the folder and an empty file when missing.
+// runner opens it: creates the file, and the folders above it that are
+// missing, readable by their owner only (0600, 0700). An existing file or
+// folder is left as it is.
 void ensureSqliteFile(const QString &path);
 
-// Settings of the connection for a long single-transaction load, and the
-// statistics refresh after it.
-void beginBulkLoad();
-void endBulkLoad();
+// Makes the database anew in one transaction: drops the tables named in
+// `replacing` (existing ones, children first), then runs `make`, which creates
+// the schema and loads the rows. An error, or an end of the program before the
+// commit, leaves the database as it was. The connection is set for a fast
+// bulk load meanwhile (SQLite: foreign keys checked, rollback journal, large
+// cache) and the planner's statistics are refreshed after the commit.
+void makeDatabase(const QStringList &replacing, const std::function<void()> &make);
 
 // Permission strings, one character per menu command in menu order:
 // 用户登录 用户注销 系统退出 | 学生管理: 用户管理 信息浏览 选课系统 查询系统 |

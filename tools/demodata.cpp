@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/passwords.h"
+#include "data/schema.h"
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
 #include "tools/names.h"
@@ -366,7 +367,6 @@ void DemoBuilder::write()
                                     : passwords::hash(QString::fromLatin1(TeacherPassword));
 
     QSqlDatabase db = connection().database();
-    Transaction transaction(db);
     {
         BulkInsert students(db, tables::Students);
         for (const Student &s : m_students) {
@@ -418,7 +418,6 @@ void DemoBuilder::write()
         enrolments.flush();
     }
     insertUserRows();
-    transaction.commit();
 }
 
 }  // namespace
@@ -433,11 +432,14 @@ QList<DemoAccount> demoAccounts()
     };
 }
 
-void loadDemoData()
+void makeDemoDatabase(const QStringList &replacing)
 {
     DemoBuilder builder;
     builder.build();
-    builder.write();
+    makeDatabase(replacing, [&] {
+        createSchema();
+        builder.write();
+    });
 }
 
 }  // namespace varnelo::admin

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace varnelo::admin {
 
@@ -22,8 +23,9 @@ struct DemoAccount {
 // password of the student and teacher listed here.
 QList<DemoAccount> demoAccounts();
 
-// Fills the eight (empty) tables on the shared connection in one
-// transaction. Throws DbError.
-void loadDemoData();
+// Makes the eight tables and loads the demo data, on the shared connection,
+// in one transaction that first drops the tables named in `replacing` (see
+// makeDatabase). Throws DbError.
+void makeDemoDatabase(const QStringList &replacing = {});
 
 }  // namespace varnelo::admin

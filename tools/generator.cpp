@@ -468,26 +468,24 @@ QList<DemoAccount> benchAccounts(int students)
             {Role::Manager, QStringLiteral("admin"), QString::fromLatin1(ManagerPassword)}};
 }
 
-GeneratorSummary generateDatabase(const GeneratorOptions &options)
+GeneratorSummary generateDatabase(const GeneratorOptions &options, const QStringList &replacing)
 {
     const Plan plan(options.students);
-    createSchema(SchemaPart::Tables);
-    beginBulkLoad();
-    QSqlDatabase db = connection().database();
-    CollegeWriter writer(plan, options.seed, db);
     GeneratorSummary summary;
-    Transaction transaction(db);
-    summary.students = writer.writeStudents();
-    summary.teachers = writer.writeTeachers();
-    writer.writeManagers();
-    summary.courses = writer.writeCourses();
-    writer.writeClassrooms();
-    summary.offerings = writer.writeOfferings();
-    summary.enrolments = writer.writeEnrolments();
-    insertUserRows();
-    createSchema(SchemaPart::Indexes);
-    transaction.commit();
-    endBulkLoad();
+    makeDatabase(replacing, [&] {
+        createSchema(SchemaPart::Tables);
+        QSqlDatabase db = connection().database();
+        CollegeWriter writer(plan, options.seed, db);
+        summary.students = writer.writeStudents();
+        summary.teachers = writer.writeTeachers();
+        writer.writeManagers();
+        summary.courses = writer.writeCourses();
+        writer.writeClassrooms();
+        summary.offerings = writer.writeOfferings();
+        summary.enrolments = writer.writeEnrolments();
+        insertUserRows();
+        createSchema(SchemaPart::Indexes);
+    });
     return summary;
 }
 

@@ -13,6 +13,7 @@
 #include "tools/demodata.h"
 
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace varnelo::admin {
@@ -31,8 +32,9 @@ struct GeneratorSummary {
 // student's first compulsory course of 2008/2009(1), and an administrator.
 QList<DemoAccount> benchAccounts(int students);
 
-// Fills the eight tables (created here, on the shared connection, in
-// one transaction). Throws DbError.
-GeneratorSummary generateDatabase(const GeneratorOptions &options);
+// Makes the eight tables and fills them, on the shared connection, in one
+// transaction that first drops the tables named in `replacing` (see
+// makeDatabase). Throws DbError.
+GeneratorSummary generateDatabase(const GeneratorOptions &options, const QStringList &replacing = {});
 
 }  // namespace varnelo::admin

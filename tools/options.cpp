@@ -3,6 +3,7 @@
 #include "data/dberror.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 namespace varnelo::admin {
 
@@ -11,7 +12,7 @@ static int positiveNumber(const QString &option, const QString &value)
     bool ok = false;
     const int number = value.toInt(&ok);
     if (!ok || number <= 0)
-        throw DbError(QStringLiteral("%1 needs a positive whole number, not \"%2\"").arg(option, value));
+        throw UsageError(QStringLiteral("%1 needs a positive whole number, not \"%2\"").arg(option, value));
     return number;
 }
 
@@ -26,8 +27,40 @@ static DatabaseSettings sqliteSettings(const QString &path)
 static DatabaseSettings settingsFromFile(const QString &file)
 {
     if (!QFileInfo(file).isFile())
-        throw DbError(QStringLiteral("settings file %1 not found").arg(file));
+        throw UsageError(QStringLiteral("settings file %1 not found").arg(file));
     return readDatabaseSettings(SettingsFiles({file}));
+}
+
+static DatabaseSettings postgresSettings(const QString &conninfo)
+{
+    try {
+        return postgresSettingsFromConninfo(conninfo);
+    } catch (const DbError &error) {
+        throw UsageError(QStringLiteral("--postgres: %1").arg(error.message()));
+    }
+}
+
+// The commands and how many arguments of their own each takes.
+static int argumentsOf(const QString &command)
+{
+    static const QMap<QString, int> commands = {
+        {QStringLiteral("create"), 0}, {QStringLiteral("demo"), 0},  {QStringLiteral("generate"), 0},
+        {QStringLiteral("passwd"), 2}, {QStringLiteral("check"), 0}, {QStringLiteral("upgrade"), 0}};
+    const auto known = commands.constFind(command);
+    if (known == commands.constEnd())
+        throw UsageError(QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
+    return *known;
+}
+
+static void checkCommand(const Options &options)
+{
+    if (options.command.isEmpty())
+        throw UsageError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade; see --help)"));
+    const int wanted = argumentsOf(options.command);
+    if (options.command == QLatin1String("passwd") && options.arguments.size() != wanted)
+        throw UsageError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
+    if (options.arguments.size() > wanted)
+        throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(options.arguments.at(wanted)));
 }
 
 Options parseOptions(const QStringList &args)
@@ -38,7 +71,7 @@ Options parseOptions(const QStringList &args)
         const QString &option = args.at(i);
         auto value = [&]() -> QString {
             if (i + 1 >= args.size())
-                throw DbError(QStringLiteral("%1 needs a value").arg(option));
+                throw UsageError(QStringLiteral("%1 needs a value").arg(option));
             return args.at(++i);
         };
         if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
@@ -47,26 +80,28 @@ Options parseOptions(const QStringList &args)
             options.database = sqliteSettings(value());
             ++databaseOptions;
         } else if (option == QLatin1String("--postgres")) {
-            options.database = postgresSettingsFromConninfo(value());
+            options.database = postgresSettings(value());
             ++databaseOptions;
         } else if (option == QLatin1String("--config")) {
             options.configFile = value();
             options.database = settingsFromFile(options.configFile);
             ++databaseOptions;
+        } else if (option == QLatin1String("--password-stdin")) {
+            options.passwordFromStdin = true;
         } else if (option == QLatin1String("--force")) {
             options.force = true;
         } else if (option == QLatin1String("--students")) {
             options.students = positiveNumber(option, value());
             if (options.students > 1000000)
-                throw DbError(QStringLiteral("--students: at most 1000000"));
+                throw UsageError(QStringLiteral("--students: at most 1000000"));
         } else if (option == QLatin1String("--seed")) {
             bool ok = false;
             const QString seed = value();
             options.seed = seed.toULongLong(&ok);
             if (!ok)
-                throw DbError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(seed));
+                throw UsageError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(seed));
         } else if (option.startsWith(QLatin1String("--"))) {
-            throw DbError(QStringLiteral("unknown option %1 (see --help)").arg(option));
+            throw UsageError(QStringLiteral("unknown option %1 (see --help)").arg(option));
         } else if (options.command.isEmpty()) {
             options.command = option;
         } else {
@@ -74,14 +109,17 @@ Options parseOptions(const QStringList &args)
         }
     }
     if (databaseOptions > 1)
-        throw DbError(QStringLiteral("give at most one of --sqlite, --postgres and --config"));
+        throw UsageError(QStringLiteral("give at most one of --sqlite, --postgres and --config"));
+    if (!options.help)
+        checkCommand(options);
     return options;
 }
 
 QString usage()
 {
     return QStringLiteral(
-        "usage: varnelo-admin [--sqlite PATH | --postgres CONNINFO | --config FILE] [--force] COMMAND\n"
+        "usage: varnelo-admin [--sqlite PATH | --postgres CONNINFO | --config FILE] [--password-stdin]\n"
+        "                     [--force] COMMAND\n"
         "\n"
         "Commands:\n"
         "  create                    make the eight tables of an empty database\n"
@@ -91,22 +129,33 @@ QString usage()
         "                            (default 60000) for the benchmarks\n"
         "  passwd ROLE ACCOUNT       set a password (ROLE: student, teacher or manager);\n"
         "                            the new password is read from standard input, one line\n"
-        "  check                     exit status 0 when the database holds the eight tables;\n"
-        "                            3 when there is no settings file and no database file at\n"
-        "                            the default place yet\n"
+        "  check                     tell whether the database holds the eight tables (exit status\n"
+        "                            below)\n"
         "  upgrade                   move a database made by older tools to the current form, in\n"
-        "                            one transaction: widen the password columns to hold hashes and\n"
-        "                            replace every clear-text password by its hash (running it\n"
-        "                            again changes nothing)\n"
+        "                            one transaction: widen the password columns to hold hashes,\n"
+        "                            replace every clear-text password by its hash and add the\n"
+        "                            constraints of the current schema. When stored values break a\n"
+        "                            constraint it lists them and changes nothing. Running it again\n"
+        "                            changes nothing.\n"
         "\n"
         "Database (default: the client's own settings, $XDG_CONFIG_HOME/Varnelo/varnelo.conf,\n"
         "usually ~/.config/Varnelo/varnelo.conf, then /etc/xdg/Varnelo/varnelo.conf):\n"
-        "  --sqlite PATH             an SQLite file (made if missing)\n"
-        "  --postgres CONNINFO       a PostgreSQL server, \"host=... port=... dbname=... user=... password=...\"\n"
+        "  --sqlite PATH             an SQLite file (made if missing, readable by its owner only)\n"
+        "  --postgres CONNINFO       a PostgreSQL server, \"host=... port=... dbname=... user=...\";\n"
+        "                            the password comes from PGPASSWORD, ~/.pgpass or\n"
+        "                            --password-stdin\n"
         "  --config FILE             a settings file in the client's format ([database] group)\n"
+        "  --password-stdin          read the database password from the first line of standard\n"
+        "                            input (typed without echo on a terminal)\n"
         "\n"
         "create, demo and generate refuse a database that already holds any of the tables;\n"
-        "--force drops the eight tables first.\n");
+        "--force drops them first, in the same transaction as the load, so a failed or\n"
+        "interrupted run leaves the database as it was. On a terminal --force asks before\n"
+        "dropping tables that hold rows.\n"
+        "\n"
+        "Exit status: 0 done; 1 failed (check: tables missing); 2 wrong command line;\n"
+        "3 the database cannot be reached or opened; 4 (check, with the client's own settings)\n"
+        "no settings file and no database at the default place yet.\n");
 }
 
 }  // namespace varnelo::admin

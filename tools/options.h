@@ -1,5 +1,6 @@
 #pragma once
 // Command line of varnelo-admin: which database, which command.
+#include "data/dberror.h"
 #include "data/settings.h"
 
 #include <QStringList>
@@ -7,9 +8,17 @@
 
 namespace varnelo::admin {
 
+// A command line that cannot be run as it stands: a one-line message and exit
+// status 2.
+class UsageError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 struct Options {
     std::optional<DatabaseSettings> database;  // empty: the client's own settings
     QString configFile;                        // --config FILE, when given
+    bool passwordFromStdin = false;            // --password-stdin: the database password is the first input line
     bool force = false;
     QString command;
     QStringList arguments;  // the command's own arguments
@@ -18,7 +27,8 @@ struct Options {
     bool help = false;
 };
 
-// Throws DbError with a one-line message on a malformed command line.
+// Throws UsageError on a malformed command line, DbError on a settings file
+// that cannot be used.
 Options parseOptions(const QStringList &args);
 
 QString usage();

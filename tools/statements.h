@@ -39,4 +39,31 @@ inline const QString RenameTable = QStringLiteral("ALTER TABLE %1 RENAME TO %2")
 // %1: the table made again, %2: the old one, %3: the columns they share.
 inline const QString CopyRows = QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2");
 
+// The constraints of the current schema, added by the upgrade. The names,
+// columns and conditions come from db/<driver>/schema.sql, never from input.
+// SQLite: the CREATE TABLE statement of the table :table.
+inline const QString SqliteTableDefinition = QStringLiteral(R"(
+SELECT sql AS definition FROM sqlite_master
+WHERE type = 'table' AND name = :table COLLATE NOCASE)");
+// PostgreSQL and SQL Server: whether the table :table has the constraint :name.
+inline const QString ConstraintCount = QStringLiteral(R"(
+SELECT COUNT(*) AS found FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS
+WHERE LOWER(TABLE_NAME) = LOWER(:table) AND LOWER(CONSTRAINT_NAME) = LOWER(:name))");
+// %1: the columns that identify a row, %2: the constrained column, %3: the
+// table, %4: the condition of the CHECK. The rows for which it is false (a
+// CHECK lets NULL through).
+inline const QString CheckBreaches = QStringLiteral(R"(
+SELECT %1, %2 AS breaking_value FROM %3
+WHERE NOT (%4))");
+// %1: the columns that identify a row, %2: the referring column, %3: its
+// table, %4: the referred table, %5: its key. The rows that refer to no row.
+inline const QString ForeignKeyBreaches = QStringLiteral(R"(
+SELECT %1, %2 AS breaking_value FROM %3 child
+WHERE %2 IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM %4 parent WHERE parent.%5 = child.%2))");
+// %1: a table, %2: the constraint as the schema declares it.
+inline const QString AddConstraint = QStringLiteral("ALTER TABLE %1 ADD %2");
+// SQLite: rows that break a foreign key (none after a sound upgrade).
+inline const QString SqliteForeignKeyCheck = QStringLiteral("PRAGMA foreign_key_check");
+
 }  // namespace varnelo::admin::statements

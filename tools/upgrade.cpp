@@ -9,6 +9,7 @@
 #include "tools/database.h"
 #include "tools/statements.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QVector>
 #include <algorithm>
@@ -100,12 +101,28 @@ void rebuildSqliteTable(const QString &table)
     }
 }
 
-void widenPasswordColumn(const RoleTable &role)
+// The SQLite tables made again in this upgrade: each at most once, since it
+// takes every column and constraint of the current schema at once.
+class SqliteRebuilds {
+public:
+    void rebuild(const QString &table)
+    {
+        if (m_done.contains(table))
+            return;
+        rebuildSqliteTable(table);
+        m_done << table;
+    }
+
+private:
+    QStringList m_done;
+};
+
+void widenPasswordColumn(const RoleTable &role, SqliteRebuilds &rebuilds)
 {
     const QString table = QLatin1String(role.table);
     const QString widen = connection().dialect().widenPasswordColumn(table, QLatin1String(role.password));
     if (widen.isEmpty()) {
-        rebuildSqliteTable(table);
+        rebuilds.rebuild(table);
         return;
     }
     Query alter;
@@ -188,7 +205,203 @@ int convertPasswords(const RoleTable &role, int &leftEmpty)
     return converted;
 }
 
+
+// --- constraints ---
+
+// A constraint of the current schema, from its line in db/<driver>/schema.sql.
+struct Constraint {
+    QString table;
+    QString name;
+    QString definition;  // "CONSTRAINT <name> ..." as declared
+    QString column;      // the one column it constrains
+    QString condition;   // CHECK: its condition
+    QString parentTable, parentColumn;  // FOREIGN KEY: what it refers to
+
+    bool isForeignKey() const { return !parentTable.isEmpty(); }
+};
+
+bool isSqlite()
+{
+    return connection().settings().driver == Driver::Sqlite;
+}
+
+QVector<Constraint> declaredConstraints()
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\("), AnyCase);
+    static const QRegularExpression constraintLine(QStringLiteral("^\\s*CONSTRAINT\\s"), AnyCase);
+    static const QRegularExpression check(
+        QStringLiteral("^\\s*(CONSTRAINT\\s+(\\w+)\\s+CHECK\\s*\\(((\\w+).*)\\))\\s*,?\\s*$"), AnyCase);
+    static const QRegularExpression foreignKey(
+        QStringLiteral("^\\s*(CONSTRAINT\\s+(\\w+)\\s+FOREIGN\\s+KEY\\s*\\(\\s*(\\w+)\\s*\\)\\s*"
+                       "REFERENCES\\s+(\\w+)\\s*\\(\\s*(\\w+)\\s*\\))\\s*,?\\s*$"),
+        AnyCase);
+    QVector<Constraint> declared;
+    for (const QString &statement : schemaStatements(connection().settings().driver)) {
+        const QRegularExpressionMatch table = createTable.match(statement);
+        if (!table.hasMatch())
+            continue;
+        for (const QString &line : statement.split(QLatin1Char('\n'))) {
+            if (!constraintLine.match(line).hasMatch())
+                continue;
+            Constraint c;
+            c.table = table.captured(1);
+            if (const QRegularExpressionMatch m = check.match(line); m.hasMatch()) {
+                c.definition = m.captured(1);
+                c.name = m.captured(2);
+                c.condition = m.captured(3);
+                c.column = m.captured(4);
+            } else if (const QRegularExpressionMatch k = foreignKey.match(line); k.hasMatch()) {
+                c.definition = k.captured(1);
+                c.name = k.captured(2);
+                c.column = k.captured(3);
+                c.parentTable = k.captured(4);
+                c.parentColumn = k.captured(5);
+            } else {
+                throw DbError(QStringLiteral("the schema declares a constraint the upgrade cannot read: %1").arg(line.trimmed()));
+            }
+            declared << c;
+        }
+    }
+    return declared;
+}
+
+bool databaseHas(const Constraint &c)
+{
+    Query find;
+    if (isSqlite()) {
+        find.setSql(statements::SqliteTableDefinition);
+        find.bind(QStringLiteral("table"), c.table);
+        find.open();
+        const QRegularExpression named(
+            QStringLiteral("\\bCONSTRAINT\\s+%1\\b").arg(QRegularExpression::escape(c.name)), AnyCase);
+        return named.match(find.text(QStringLiteral("definition"))).hasMatch();
+    }
+    find.setSql(statements::ConstraintCount);
+    find.bind(QStringLiteral("table"), c.table);
+    find.bind(QStringLiteral("name"), c.name);
+    find.open();
+    return find.field(QStringLiteral("found")).toInt() > 0;
+}
+
+// The constraints of the current schema that the database lacks, on the
+// tables it has (a table that is missing is made with its constraints).
+// Throws DbError when a foreign key would refer to a table that is missing.
+QVector<Constraint> missingConstraints(const QStringList &present)
+{
+    QVector<Constraint> missing;
+    for (const Constraint &c : declaredConstraints()) {
+        if (!present.contains(c.table, Qt::CaseInsensitive) || databaseHas(c))
+            continue;
+        if (c.isForeignKey() && !present.contains(c.parentTable, Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("the database lacks %1, which %2 refers to; nothing changed").arg(c.parentTable, c.table));
+        missing << c;
+    }
+    return missing;
+}
+
+// The columns that name a row of the table in the list of breaches.
+QStringList rowKeyOf(const QString &table)
+{
+    static const QMap<QString, QStringList> keys = {
+        {QStringLiteral("voq_students"), {QStringLiteral("Sno")}},
+        {QStringLiteral("voq_teachers"), {QStringLiteral("Tno")}},
+        {QStringLiteral("voq_arrangecourses"),
+         {QStringLiteral("Cno"), QStringLiteral("Tno"), QStringLiteral("Acollege"), QStringLiteral("Aspeciality"),
+          QStringLiteral("Ayear"), QStringLiteral("Asemester")}},
+        {QStringLiteral("voq_reports"),
+         {QStringLiteral("Sno"), QStringLiteral("Cno"), QStringLiteral("Cyear"), QStringLiteral("Csemester"),
+          QStringLiteral("Spassed")}}};
+    return keys.value(table.toLower());
+}
+
+QVector<ConstraintBreach> breachesOf(const Constraint &c)
+{
+    QStringList key = rowKeyOf(c.table);
+    if (key.isEmpty())
+        key << c.column;
+    Query find;
+    if (c.isForeignKey())
+        find.setSql(statements::ForeignKeyBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table,
+                                                       c.parentTable, c.parentColumn));
+    else
+        find.setSql(statements::CheckBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table, c.condition));
+    find.open();
+    const QString rule = c.isForeignKey()
+                             ? QStringLiteral("a %1 of %2").arg(c.parentColumn, c.parentTable)
+                             : c.condition;
+    QVector<ConstraintBreach> breaches;
+    for (find.first(); !find.eof(); find.next()) {
+        ConstraintBreach breach{c.table, {}, c.column, find.text(QStringLiteral("breaking_value")), c.name, rule};
+        for (const QString &column : std::as_const(key))
+            breach.key << column + QLatin1Char('=') + find.text(column);
+        breaches << breach;
+    }
+    return breaches;
+}
+
+// SQLite checks no foreign key while the upgrade makes tables again (a
+// dropped parent would otherwise take its children's rows to task); the
+// connection checks them again afterwards.
+class SqliteForeignKeysOff {
+public:
+    SqliteForeignKeysOff() { setForeignKeys(false); }
+    ~SqliteForeignKeysOff() { setForeignKeys(true); }
+    SqliteForeignKeysOff(const SqliteForeignKeysOff &) = delete;
+    SqliteForeignKeysOff &operator=(const SqliteForeignKeysOff &) = delete;
+
+private:
+    static void setForeignKeys(bool on)
+    {
+        if (!isSqlite())
+            return;
+        Query pragma;  // outside any transaction: SQLite ignores it inside one
+        pragma.setSql(on ? QStringLiteral("PRAGMA foreign_keys=ON") : QStringLiteral("PRAGMA foreign_keys=OFF"));
+        pragma.execute();
+    }
+};
+
+void addConstraint(const Constraint &c, SqliteRebuilds &rebuilds)
+{
+    if (isSqlite()) {
+        rebuilds.rebuild(c.table);
+        return;
+    }
+    Query add;
+    add.setSql(statements::AddConstraint.arg(c.table, c.definition));
+    add.execute();
+}
+
+// SQLite made tables again with foreign keys unchecked: every row must still
+// find the row it refers to (the breaches were looked for first).
+void checkSqliteForeignKeys()
+{
+    if (!isSqlite())
+        return;
+    Query check;
+    check.setSql(statements::SqliteForeignKeyCheck);
+    check.open();
+    if (check.rowCount() > 0)
+        throw DbError(QStringLiteral("%1 rows of %2 refer to no row; nothing changed")
+                          .arg(check.rowCount())
+                          .arg(check.text(0)));
+}
+
 }  // namespace
+
+QString ConstraintBreach::describe() const
+{
+    auto shown = [](const QString &text) {
+        QString out;
+        for (const QChar c : text)
+            out += c.isPrint() ? QString(c) : QStringLiteral("\\u{%1}").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        return out;
+    };
+    QStringList row;
+    for (const QString &part : key)
+        row << shown(part);
+    return QStringLiteral("%1 %2: %3 = \"%4\" breaks %5 (%6)")
+        .arg(table, row.join(QLatin1Char(' ')), column, shown(value), constraint, rule);
+}
 
 UpgradeSummary upgradeDatabase()
 {
@@ -201,12 +414,24 @@ UpgradeSummary upgradeDatabase()
         throw DbError(QStringLiteral("the database lacks %1; nothing changed").arg(missing.join(QStringLiteral(", "))));
 
     UpgradeSummary summary;
+    const QVector<Constraint> constraints = missingConstraints(present);
+    for (const Constraint &c : constraints)
+        summary.breaches += breachesOf(c);
+    if (!summary.breaches.isEmpty())
+        return summary;
+
+    const SqliteForeignKeysOff keysOff;
     Transaction transaction(connection().database());
+    SqliteRebuilds rebuilds;
     for (const RoleTable &role : kRoleTables)
         if (!passwords::columnHoldsHashes(role.role)) {
-            widenPasswordColumn(role);
+            widenPasswordColumn(role, rebuilds);
             ++summary.widenedColumns;
         }
+    for (const Constraint &c : constraints)
+        addConstraint(c, rebuilds);
+    summary.addedConstraints = int(constraints.size());
+    checkSqliteForeignKeys();
     for (const RoleTable &role : kRoleTables)
         summary.converted[static_cast<int>(role.role)] = convertPasswords(role, summary.leftEmpty);
     transaction.commit();

@@ -1,10 +1,29 @@
 #pragma once
 // Moving a database made by older tools to the current form: password
-// columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, and every
-// password stored in clear is replaced by its hash. Nothing else changes.
+// columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, every
+// password stored in clear is replaced by its hash, and the constraints of the
+// current schema (CHECKs and foreign keys) that the database lacks are added.
+// Nothing else changes.
+#include <QString>
+#include <QStringList>
+#include <QVector>
 #include <array>
 
 namespace varnelo::admin {
+
+// A stored value that a constraint to be added refuses.
+struct ConstraintBreach {
+    QString table;
+    QStringList key;  // the row: "Sno=2006010101", ...
+    QString column;
+    QString value;       // as stored, as text
+    QString constraint;  // its name in the schema
+    QString rule;        // the CHECK's condition, or what a foreign key wants
+
+    // One line: table, row, column, value, constraint and rule. Characters
+    // that a terminal would act on are shown as \u{...}.
+    QString describe() const;
+};
 
 struct UpgradeSummary {
     int widenedColumns = 0;
@@ -12,12 +31,17 @@ struct UpgradeSummary {
     std::array<int, 3> converted{};
     // Empty stored values: they log nobody in, and stay so.
     int leftEmpty = 0;
+    int addedConstraints = 0;
+    // When not empty the upgrade changed nothing: every stored value that a
+    // missing constraint would refuse.
+    QVector<ConstraintBreach> breaches;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };
 
 // Upgrades the database of the shared connection in one transaction: all of
-// it or, on an error, none of it. Running it again changes nothing. Throws DbError.
+// it or, on an error or a breach of a constraint to be added, none of it.
+// Running it again changes nothing. Throws DbError.
 UpgradeSummary upgradeDatabase();
 
 }  // namespace varnelo::admin

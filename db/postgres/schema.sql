@@ -1,6 +1,11 @@
 -- Varnelo schema for PostgreSQL. Unquoted identifiers fold to lower case, so any
 -- spelling of a table or column reaches it.
 -- Statements are separated by lines holding only ";".
+-- Each constraint stands on a line of its own, "CONSTRAINT <name> CHECK (...)"
+-- or "CONSTRAINT <name> FOREIGN KEY (<column>) REFERENCES <table> (<column>)",
+-- one column each: varnelo-admin upgrade adds them to an older database from
+-- these lines. A CHECK lets NULL through (an empty value where the windows
+-- allow one).
 CREATE TABLE VOQ_Students (
   Sno VARCHAR(200) NOT NULL PRIMARY KEY,
   Sname VARCHAR(200) NOT NULL,
@@ -10,7 +15,9 @@ CREATE TABLE VOQ_Students (
   Sclass VARCHAR(200) NOT NULL,
   Ssex VARCHAR(200) NOT NULL,
   Sage INTEGER,
-  Spassword TEXT NOT NULL
+  Spassword TEXT NOT NULL,
+  CONSTRAINT ck_students_sex CHECK (Ssex IN ('男', '女')),
+  CONSTRAINT ck_students_age CHECK (Sage BETWEEN 15 AND 60)
 )
 ;
 CREATE TABLE VOQ_Teachers (
@@ -22,7 +29,9 @@ CREATE TABLE VOQ_Teachers (
   Tdept VARCHAR(200) NOT NULL,
   Ttitle VARCHAR(200) NOT NULL,
   Twages DOUBLE PRECISION,
-  Tpassword TEXT NOT NULL
+  Tpassword TEXT NOT NULL,
+  CONSTRAINT ck_teachers_sex CHECK (Tsex IN ('男', '女')),
+  CONSTRAINT ck_teachers_age CHECK (Tage BETWEEN 24 AND 80)
 )
 ;
 CREATE TABLE VOQ_Managers (
@@ -59,7 +68,11 @@ CREATE TABLE VOQ_Arrangecourses (
   Acollege VARCHAR(200) NOT NULL,
   Aspeciality VARCHAR(200) NOT NULL,
   Ayear VARCHAR(200) NOT NULL,
-  Asemester INTEGER NOT NULL
+  Asemester INTEGER NOT NULL,
+  CONSTRAINT ck_arrangecourses_semester CHECK (Asemester IN (1, 2)),
+  CONSTRAINT fk_arrangecourses_course FOREIGN KEY (Cno) REFERENCES VOQ_Courses (Cno),
+  CONSTRAINT fk_arrangecourses_teacher FOREIGN KEY (Tno) REFERENCES VOQ_Teachers (Tno),
+  CONSTRAINT fk_arrangecourses_classroom FOREIGN KEY (Clno) REFERENCES VOQ_Classrooms (Clno)
 )
 ;
 CREATE TABLE VOQ_Reports (
@@ -73,7 +86,14 @@ CREATE TABLE VOQ_Reports (
   Csemester INTEGER NOT NULL,
   Sscore DOUBLE PRECISION,
   Spassed VARCHAR(200) NOT NULL DEFAULT '1',
-  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed)
+  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed),
+  CONSTRAINT ck_reports_semester CHECK (Csemester IN (1, 2)),
+  CONSTRAINT ck_reports_score CHECK (Sscore BETWEEN 0 AND 100),
+  CONSTRAINT ck_reports_passed CHECK (Spassed IN ('0', '1')),
+  CONSTRAINT fk_reports_student FOREIGN KEY (Sno) REFERENCES VOQ_Students (Sno),
+  CONSTRAINT fk_reports_course FOREIGN KEY (Cno) REFERENCES VOQ_Courses (Cno),
+  CONSTRAINT fk_reports_teacher FOREIGN KEY (Tno) REFERENCES VOQ_Teachers (Tno),
+  CONSTRAINT fk_reports_classroom FOREIGN KEY (Clno) REFERENCES VOQ_Classrooms (Clno)
 )
 ;
 CREATE INDEX idx_students_class ON VOQ_Students (Scollege, Sspeciality, Syear, Sclass)

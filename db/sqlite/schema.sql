@@ -1,6 +1,12 @@
 -- Varnelo schema for SQLite. STRICT tables refuse a value of the wrong type, as
 -- a server does. Identifiers resolve without regard to letter case.
 -- Statements are separated by lines holding only ";".
+-- Each constraint stands on a line of its own, "CONSTRAINT <name> CHECK (...)"
+-- or "CONSTRAINT <name> FOREIGN KEY (<column>) REFERENCES <table> (<column>)",
+-- one column each: varnelo-admin upgrade adds them to an older database from
+-- these lines. A CHECK lets NULL through (an empty value where the windows
+-- allow one); foreign keys are checked only on a connection that has run
+-- PRAGMA foreign_keys=ON.
 CREATE TABLE VOQ_Students (
   Sno TEXT NOT NULL PRIMARY KEY,
   Sname TEXT NOT NULL,
@@ -10,7 +16,9 @@ CREATE TABLE VOQ_Students (
   Sclass TEXT NOT NULL,
   Ssex TEXT NOT NULL,
   Sage INTEGER,
-  Spassword TEXT NOT NULL
+  Spassword TEXT NOT NULL,
+  CONSTRAINT ck_students_sex CHECK (Ssex IN ('男', '女')),
+  CONSTRAINT ck_students_age CHECK (Sage BETWEEN 15 AND 60)
 ) STRICT
 ;
 CREATE TABLE VOQ_Teachers (
@@ -22,7 +30,9 @@ CREATE TABLE VOQ_Teachers (
   Tdept TEXT NOT NULL,
   Ttitle TEXT NOT NULL,
   Twages REAL,
-  Tpassword TEXT NOT NULL
+  Tpassword TEXT NOT NULL,
+  CONSTRAINT ck_teachers_sex CHECK (Tsex IN ('男', '女')),
+  CONSTRAINT ck_teachers_age CHECK (Tage BETWEEN 24 AND 80)
 ) STRICT
 ;
 CREATE TABLE VOQ_Managers (
@@ -59,7 +69,11 @@ CREATE TABLE VOQ_Arrangecourses (
   Acollege TEXT NOT NULL,
   Aspeciality TEXT NOT NULL,
   Ayear TEXT NOT NULL,
-  Asemester INTEGER NOT NULL
+  Asemester INTEGER NOT NULL,
+  CONSTRAINT ck_arrangecourses_semester CHECK (Asemester IN (1, 2)),
+  CONSTRAINT fk_arrangecourses_course FOREIGN KEY (Cno) REFERENCES VOQ_Courses (Cno),
+  CONSTRAINT fk_arrangecourses_teacher FOREIGN KEY (Tno) REFERENCES VOQ_Teachers (Tno),
+  CONSTRAINT fk_arrangecourses_classroom FOREIGN KEY (Clno) REFERENCES VOQ_Classrooms (Clno)
 ) STRICT
 ;
 CREATE TABLE VOQ_Reports (
@@ -73,7 +87,14 @@ CREATE TABLE VOQ_Reports (
   Csemester INTEGER NOT NULL,
   Sscore REAL,
   Spassed TEXT NOT NULL DEFAULT '1',
-  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed)
+  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed),
+  CONSTRAINT ck_reports_semester CHECK (Csemester IN (1, 2)),
+  CONSTRAINT ck_reports_score CHECK (Sscore BETWEEN 0 AND 100),
+  CONSTRAINT ck_reports_passed CHECK (Spassed IN ('0', '1')),
+  CONSTRAINT fk_reports_student FOREIGN KEY (Sno) REFERENCES VOQ_Students (Sno),
+  CONSTRAINT fk_reports_course FOREIGN KEY (Cno) REFERENCES VOQ_Courses (Cno),
+  CONSTRAINT fk_reports_teacher FOREIGN KEY (Tno) REFERENCES VOQ_Teachers (Tno),
+  CONSTRAINT fk_reports_classroom FOREIGN KEY (Clno) REFERENCES VOQ_Classrooms (Clno)
 ) STRICT
 ;
 CREATE INDEX idx_students_class ON VOQ_Students (Scollege, Sspeciality, Syear, Sclass)

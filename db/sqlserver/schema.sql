@@ -1,6 +1,13 @@
 -- Varnelo schema for SQL Server. The default collations ignore letter case, so
 -- any spelling of a table or column reaches it.
 -- Statements are separated by lines holding only ";".
+-- Each constraint stands on a line of its own, "CONSTRAINT <name> CHECK (...)"
+-- or "CONSTRAINT <name> FOREIGN KEY (<column>) REFERENCES <table> (<column>)",
+-- one column each: varnelo-admin upgrade adds them to an older database from
+-- these lines. A CHECK lets NULL through (an empty value where the windows
+-- allow one).
+-- A key and the columns that refer to it have the same type and length (a
+-- foreign key requires it); texts are compared as N'...' literals.
 CREATE TABLE VOQ_Students (
   Sno NVARCHAR(50) NOT NULL PRIMARY KEY,
   Sname NVARCHAR(200) NOT NULL,
@@ -10,7 +17,9 @@ CREATE TABLE VOQ_Students (
   Sclass NVARCHAR(200) NOT NULL,
   Ssex NVARCHAR(200) NOT NULL,
   Sage INTEGER,
-  Spassword NVARCHAR(255) NOT NULL
+  Spassword NVARCHAR(255) NOT NULL,
+  CONSTRAINT ck_students_sex CHECK (Ssex IN (N'男', N'女')),
+  CONSTRAINT ck_students_age CHECK (Sage BETWEEN 15 AND 60)
 )
 ;
 CREATE TABLE VOQ_Teachers (
@@ -22,7 +31,9 @@ CREATE TABLE VOQ_Teachers (
   Tdept NVARCHAR(200) NOT NULL,
   Ttitle NVARCHAR(200) NOT NULL,
   Twages FLOAT,
-  Tpassword NVARCHAR(255) NOT NULL
+  Tpassword NVARCHAR(255) NOT NULL,
+  CONSTRAINT ck_teachers_sex CHECK (Tsex IN (N'男', N'女')),
+  CONSTRAINT ck_teachers_age CHECK (Tage BETWEEN 24 AND 80)
 )
 ;
 CREATE TABLE VOQ_Managers (
@@ -34,7 +45,7 @@ CREATE TABLE VOQ_Managers (
 CREATE TABLE VOQ_Users (
   Usertype NVARCHAR(50) NOT NULL PRIMARY KEY,
   Userpower NVARCHAR(200) NOT NULL,
-  Userstate NVARCHAR(200) NOT NULL DEFAULT '0'
+  Userstate NVARCHAR(200) NOT NULL DEFAULT N'0'
 )
 ;
 CREATE TABLE VOQ_Courses (
@@ -53,27 +64,38 @@ CREATE TABLE VOQ_Classrooms (
 )
 ;
 CREATE TABLE VOQ_Arrangecourses (
-  Cno NVARCHAR(200) NOT NULL,
-  Tno NVARCHAR(200) NOT NULL,
-  Clno NVARCHAR(200),
+  Cno NVARCHAR(50) NOT NULL,
+  Tno NVARCHAR(50) NOT NULL,
+  Clno NVARCHAR(50),
   Acollege NVARCHAR(200) NOT NULL,
   Aspeciality NVARCHAR(200) NOT NULL,
   Ayear NVARCHAR(200) NOT NULL,
-  Asemester INTEGER NOT NULL
+  Asemester INTEGER NOT NULL,
+  CONSTRAINT ck_arrangecourses_semester CHECK (Asemester IN (1, 2)),
+  CONSTRAINT fk_arrangecourses_course FOREIGN KEY (Cno) REFERENCES VOQ_Courses (Cno),
+  CONSTRAINT fk_arrangecourses_teacher FOREIGN KEY (Tno) REFERENCES VOQ_Teachers (Tno),
+  CONSTRAINT fk_arrangecourses_classroom FOREIGN KEY (Clno) REFERENCES VOQ_Classrooms (Clno)
 )
 ;
 CREATE TABLE VOQ_Reports (
-  Sno NVARCHAR(200) NOT NULL,
-  Cno NVARCHAR(200) NOT NULL,
-  Tno NVARCHAR(200),
+  Sno NVARCHAR(50) NOT NULL,
+  Cno NVARCHAR(50) NOT NULL,
+  Tno NVARCHAR(50),
   Tname NVARCHAR(200),
-  Clno NVARCHAR(200),
+  Clno NVARCHAR(50),
   Clname NVARCHAR(200),
   Cyear NVARCHAR(200) NOT NULL,
   Csemester INTEGER NOT NULL,
   Sscore FLOAT,
-  Spassed NVARCHAR(200) NOT NULL DEFAULT '1',
-  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed)
+  Spassed NVARCHAR(200) NOT NULL DEFAULT N'1',
+  UNIQUE (Sno, Cno, Cyear, Csemester, Spassed),
+  CONSTRAINT ck_reports_semester CHECK (Csemester IN (1, 2)),
+  CONSTRAINT ck_reports_score CHECK (Sscore BETWEEN 0 AND 100),
+  CONSTRAINT ck_reports_passed CHECK (Spassed IN (N'0', N'1')),
+  CONSTRAINT fk_reports_student FOREIGN KEY (Sno) REFERENCES VOQ_Students (Sno),
+  CONSTRAINT fk_reports_course FOREIGN KEY (Cno) REFERENCES VOQ_Courses (Cno),
+  CONSTRAINT fk_reports_teacher FOREIGN KEY (Tno) REFERENCES VOQ_Teachers (Tno),
+  CONSTRAINT fk_reports_classroom FOREIGN KEY (Clno) REFERENCES VOQ_Classrooms (Clno)
 )
 ;
 CREATE INDEX idx_students_class ON VOQ_Students (Scollege, Sspeciality, Syear, Sclass)
