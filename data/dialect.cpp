@@ -31,6 +31,10 @@ public:
             return {};
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT").arg(table, column);
     }
+    QString pageClause(int rows) const override
+    {
+        return QStringLiteral(" LIMIT %1 OFFSET :pageSkip").arg(rows);
+    }
 
 private:
     Driver m_driver;
@@ -55,6 +59,10 @@ public:
     QString widenPasswordColumn(const QString &table, const QString &column) const override
     {
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NVARCHAR(255) NOT NULL").arg(table, column);
+    }
+    QString pageClause(int rows) const override
+    {
+        return QStringLiteral(" OFFSET :pageSkip ROWS FETCH NEXT %1 ROWS ONLY").arg(rows);
     }
 };
 
