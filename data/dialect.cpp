@@ -31,9 +31,9 @@ public:
             return {};
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT").arg(table, column);
     }
-    QString pageClause(int rows) const override
+    QString pageClause(int rows, const QString &skipped) const override
     {
-        return QStringLiteral(" LIMIT %1 OFFSET :pageSkip").arg(rows);
+        return QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(skipped);
     }
 
 private:
@@ -60,9 +60,9 @@ public:
     {
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NVARCHAR(255) NOT NULL").arg(table, column);
     }
-    QString pageClause(int rows) const override
+    QString pageClause(int rows, const QString &skipped) const override
     {
-        return QStringLiteral(" OFFSET :pageSkip ROWS FETCH NEXT %1 ROWS ONLY").arg(rows);
+        return QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(skipped).arg(rows);
     }
 };
 

@@ -19,6 +19,10 @@ const QString SelectRows = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4");
 const QString KeyAfter = QStringLiteral("%1 > :pageKey");
 const QString KeyEquals = QStringLiteral("%1 = :pageKey");
 const QString KeyBefore = QStringLiteral("%1 < :pageKey");
+// The rows from the one at a place on: the key there is found by skipping
+// keys alone (%1 the key, %2 the table, %3 the WHERE clause, %4 the page
+// clause), which an index answers without reading the rows skipped.
+const QString KeyFromPlace = QStringLiteral("%1 >= (SELECT %1 FROM %2%3 ORDER BY %1%4)");
 const QString PageKey = QStringLiteral("pageKey");
 const QString PageSkip = QStringLiteral("pageSkip");
 
@@ -43,9 +47,8 @@ void PagedModel::reload()
     const int count = countRows();
     Query &q = *m_reader;
     q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause({}), m_source.key)
-             + connection().dialect().pageClause(m_pageRows));
+             + connection().dialect().pageClause(m_pageRows, QStringLiteral("0")));
     bindSource(q);
-    q.bindInt(PageSkip, QStringLiteral("0"));
     q.open();
     Page first{readRows(q), ++m_useClock};
     beginResetModel();
@@ -71,13 +74,13 @@ void PagedModel::refreshRow(const QString &key)
     const int count = countRows();
     const int change = count - m_count;
     if (fresh && change == 1) {
-        const int row = countRows(KeyBefore, key);
+        const int row = countRows(KeyBefore.arg(m_source.key), key);
         beginInsertRows({}, row, row);
         m_count = count;
         dropPagesFrom(row / m_pageRows);
         endInsertRows();
     } else if (!fresh && change == -1) {
-        const int row = cached ? *cached : countRows(KeyBefore, key);
+        const int row = cached ? *cached : countRows(KeyBefore.arg(m_source.key), key);
         beginRemoveRows({}, row, row);
         m_count = count;
         dropPagesFrom(row / m_pageRows);
@@ -108,7 +111,7 @@ QString PagedModel::whereClause(const QString &keyCondition) const
     if (!m_source.condition.isEmpty())
         conditions << QLatin1Char('(') + m_source.condition + QLatin1Char(')');
     if (!keyCondition.isEmpty())
-        conditions << keyCondition.arg(m_source.key);
+        conditions << keyCondition;
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
@@ -161,21 +164,26 @@ const QStringList *PagedModel::rowAt(int row) const
 }
 
 // The page after one already read starts after that one's last key; any
-// other page skips the rows before it.
+// other page starts at the key found at its place.
 PagedModel::Page &PagedModel::loadPage(int number) const
 {
     Page page;
     try {
+        const Dialect &dialect = connection().dialect();
         const auto before = m_pages.find(number - 1);
         const bool follows = before != m_pages.end() && before->second.rows.size() == m_pageRows;
+        const QString start =
+            follows ? KeyAfter.arg(m_source.key)
+                    : KeyFromPlace.arg(m_source.key, m_source.from, whereClause({}),
+                                       dialect.pageClause(1, QLatin1Char(':') + PageSkip));
         Query &q = *m_reader;
-        q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause(follows ? KeyAfter : QString()),
-                                m_source.key)
-                 + connection().dialect().pageClause(m_pageRows));
+        q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause(start), m_source.key)
+                 + dialect.pageClause(m_pageRows, QStringLiteral("0")));
         bindSource(q);
         if (follows)
             q.bind(PageKey, before->second.rows.last().value(0));
-        q.bindInt(PageSkip, QString::number(follows ? 0 : number * m_pageRows));
+        else
+            q.bindInt(PageSkip, QString::number(number * m_pageRows));
         q.open();
         page.rows = readRows(q);
         q.close();
@@ -219,7 +227,7 @@ std::optional<int> PagedModel::cachedRowOf(const QString &key) const
 std::optional<QStringList> PagedModel::readRowOf(const QString &key) const
 {
     Query &q = *m_reader;
-    q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause(KeyEquals), m_source.key));
+    q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause(KeyEquals.arg(m_source.key)), m_source.key));
     bindSource(q);
     q.bind(PageKey, key);
     q.open();

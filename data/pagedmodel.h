@@ -3,7 +3,7 @@
 // rows comes from a count statement; the rows themselves are read in pages of
 // a fixed size when a view first asks for them: the page after one already
 // read starts after its last key (keyset paging), any other page (a jump of
-// the scroll bar) is found by skipping rows. A few pages are kept, the least
+// the scroll bar) starts at the key found by skipping keys in their index. A few pages are kept, the least
 // recently used are dropped, so memory does not grow with the result.
 //
 // After a record is added, changed or deleted, refreshRow(key) reads that one
@@ -65,7 +65,7 @@ private:
         quint64 lastUse = 0;
     };
 
-    // The statements of the source.
+    // The statements of the source; keyCondition is a whole condition on the key.
     QString whereClause(const QString &keyCondition) const;
     int countRows(const QString &keyCondition = {}, const QString &key = {}) const;
     void bindSource(Query &query) const;
