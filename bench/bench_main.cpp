@@ -1,7 +1,9 @@
 // varnelo-bench: times the real window code (offscreen) for the operations a
 // college runs all day, beside the floor: the same statements, recorded while
 // the window ran them, replayed directly on the same connection with no
-// window. Reports medians, the ratio, the statements run and the peak memory.
+// window; and a second floor, the same statements read through (every value
+// read, nothing kept). Reports medians, the ratios, the statements run and
+// the operation's own memory (its peak minus what the process held before).
 // (--help lists the options.)
 #include "bench/operations.h"
 
@@ -90,20 +92,34 @@ double median(QVector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-qint64 peakKiB()
+// A line of /proc/self/status in KiB ("VmHWM", "VmRSS").
+qint64 statusKiB(const QByteArray &name)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
     return 0;
+}
+qint64 peakKiB() { return statusKiB("VmHWM"); }
+
+// Starts a new peak at the memory the process holds now (Linux: the peak is
+// set back to the resident size); returns that size.
+qint64 startPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+    return statusKiB("VmRSS");
 }
 
 // Replays recorded statements the plain way: prepare, bind, execute, fetch
-// every row (the window's runner reads whole results too).
-double replay(const QVector<Recorded> &statements)
+// every row; Keep::Rows keeps every value (as a reader that holds whole
+// results would), Keep::Nothing reads every value and drops it.
+enum class Keep { Rows, Nothing };
+double replay(const QVector<Recorded> &statements, Keep keep)
 {
     QSqlDatabase db = connection().database();
     QElapsedTimer t;
@@ -122,25 +138,33 @@ double replay(const QVector<Recorded> &statements)
         }
         if (!ok)
             continue;
-        if (r.returnsRows) {
-            const int n = q.record().count();
-            QVector<QVector<QVariant>> rows;
-            while (q.next()) {
-                QVector<QVariant> row(n);
+        if (!r.returnsRows)
+            continue;
+        const int n = q.record().count();
+        QVector<QVector<QVariant>> rows;
+        qint64 nulls = 0;
+        while (q.next()) {
+            if (keep == Keep::Nothing) {
                 for (int i = 0; i < n; ++i)
-                    row[i] = q.value(i);
-                rows.append(std::move(row));
+                    nulls += q.value(i).isNull();
+                continue;
             }
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = q.value(i);
+            rows.append(std::move(row));
         }
+        static volatile qint64 sink;
+        sink = nulls;
     }
     return t.nsecsElapsed() / 1e6;
 }
 
 struct Result {
     QString name;
-    double window = 0, floor = 0;
+    double window = 0, floor = 0, readFloor = 0;
     int statements = 0;
-    qint64 peak = 0;
+    qint64 ownKiB = 0;  // the largest of the runs
     QString note;
 };
 
@@ -148,7 +172,7 @@ Result measure(const bench::Operation &op, int runs)
 {
     Result result;
     result.name = op.name;
-    QVector<double> windowTimes, floorTimes;
+    QVector<double> windowTimes, floorTimes, readTimes;
     QVector<Recorded> recorded;
     for (int i = 0; i < runs; ++i) {
         bench::Context ctx;
@@ -164,23 +188,27 @@ Result measure(const bench::Operation &op, int runs)
             });
         // The password hash's own cost is taken out (reported apart).
         const qint64 hashBefore = passwords::verifyNanoseconds();
+        const qint64 heldBefore = startPeak();
         QElapsedTimer timer;
         timer.start();
         op.run(ctx);
         QApplication::processEvents();
         windowTimes << (timer.nsecsElapsed() - (passwords::verifyNanoseconds() - hashBefore)) / 1e6;
+        result.ownKiB = qMax(result.ownKiB, peakKiB() - heldBefore);
         connection().setStatementRecorder({});
         bench::finish(ctx);
         result.note = ctx.note;
         // The floor: the same statements again, after the window's own run
         // undid nothing, so reads see the same data.
-        if (op.replayable)
-            floorTimes << replay(recorded);
+        if (op.replayable) {
+            floorTimes << replay(recorded, Keep::Rows);
+            readTimes << replay(recorded, Keep::Nothing);
+        }
     }
     result.window = median(windowTimes);
     result.floor = median(floorTimes);
+    result.readFloor = median(readTimes);
     result.statements = recorded.size();
-    result.peak = peakKiB();
     return result;
 }
 
@@ -206,28 +234,35 @@ void printHeader(QTextStream &out, const BenchOptions &options)
 {
     out << "database: " << driverName(options.database.driver) << ", " << options.students << " students, "
         << options.runs << " runs per operation (medians, ms)\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+    out << "floor: the statements replayed keeping every row; read: replayed reading every value, keeping none;\n"
+           "own MiB: the operation's peak memory minus what the process held before it\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                .arg(QStringLiteral("operation"), -34)
                .arg(QStringLiteral("window"), 9)
                .arg(QStringLiteral("floor"), 9)
                .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("extra"), 8)
+               .arg(QStringLiteral("read"), 9)
+               .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("stmts"), 6)
-               .arg(QStringLiteral("peak MiB"), 9);
+               .arg(QStringLiteral("own MiB"), 8);
     out.flush();
 }
 
 void printResult(QTextStream &out, const Result &result)
 {
     const double ratio = result.floor > 0 ? result.window / result.floor : 0;
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7  %8\n")
+    const double readRatio = result.readFloor > 0 ? result.window / result.readFloor : 0;
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
                .arg(result.name, -34)
                .arg(result.window, 9, 'f', 2)
                .arg(result.floor, 9, 'f', 2)
                .arg(ratio, 6, 'f', 2)
                .arg(result.window - result.floor, 8, 'f', 2)
+               .arg(result.readFloor, 9, 'f', 2)
+               .arg(readRatio, 6, 'f', 2)
                .arg(result.statements, 6)
-               .arg(result.peak / 1024.0, 9, 'f', 1)
+               .arg(result.ownKiB / 1024.0, 8, 'f', 1)
                .arg(result.note.trimmed());
     out.flush();
 }
@@ -276,8 +311,15 @@ int main(int argc, char **argv)
             continue;
         Result result = measure(op, options.runs);
         if (op.name.startsWith(QLatin1String("login")))
-            result.note += QStringLiteral(" (password hash %1 ms apart)").arg(hashMs, 0, 'f', 1);
+            result.note += QStringLiteral(" (without the password hash: next row)");
         printResult(out, result);
+        if (op.name.startsWith(QLatin1String("login"))) {
+            Result hash;
+            hash.name = QStringLiteral("password hash (one login)");
+            hash.window = hashMs;
+            hash.note = QStringLiteral("Argon2id verify, no statement");
+            printResult(out, hash);
+        }
     }
     out << "peak memory of the whole run: " << QString::number(peakKiB() / 1024.0, 'f', 1) << " MiB\n";
     return 0;

@@ -19,6 +19,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +33,29 @@
 namespace varnelo::bench {
 
 namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
 
 template <class T> T *child(QWidget *w, const char *name)
 {
@@ -62,6 +87,8 @@ void choose(QComboBox *combo, const QString &text)
     emit combo->activated(i);
 }
 
+const QString EveryStudent = QStringLiteral("SELECT * FROM VOQ_Students");
+
 // The row of an account: %1 is the role's table, %2 its account column.
 const QString SelectAccountRow = QStringLiteral("SELECT * FROM %1 WHERE %2=:account");
 
@@ -85,9 +112,15 @@ template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account)
 {
     setUserFor(account);
     auto *w = new W();
-    w->show();
     ctx.windows << w;
-    return true;
+    return showPainted(w);
+}
+
+// The records grid's viewport: painted once the first screen of rows is.
+QWidget *recordsGrid(QWidget *window)
+{
+    auto *grid = child<QTableView>(window, "DBGrid1");
+    return grid ? grid->viewport() : nullptr;
 }
 
 Operation selectionConfirm(const QString &name, const Accounts &a, std::function<QWidget *()> create)
@@ -96,14 +129,24 @@ Operation selectionConfirm(const QString &name, const Accounts &a, std::function
             [a, create](Context &ctx) {
                 setUserFor(a.student);
                 QWidget *w = create();
-                w->show();
                 ctx.windows << w;
-                return child<QPushButton>(w, "Button1") != nullptr;
+                return showPainted(w) && child<QPushButton>(w, "Button1") != nullptr;
             },
             [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button1")); }};
 }
 
 }  // namespace
+
+bool showPainted(QWidget *window, QWidget *part)
+{
+    PaintCounter counter(part ? part : window);
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.paints == 0 && waited.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return counter.paints > 0;
+}
 
 Accounts benchAccounts(int students)
 {
@@ -135,8 +178,8 @@ QList<Operation> operations(const Accounts &a)
     ops << Operation{QStringLiteral("login (student)"),
                      [a](Context &ctx) {
                          auto *login = new LoginWindow;
-                         login->show();
                          ctx.windows << login;
+                         showPainted(login);
                          choose(child<QComboBox>(login, "logtype"), QString::fromUtf8(roleTable(a.student.role).item));
                          child<QLineEdit>(login, "logname")->setText(a.student.account);
                          child<QLineEdit>(login, "logpassword")->setText(a.student.password);
@@ -156,8 +199,9 @@ QList<Operation> operations(const Accounts &a)
                      },
                      [](Context &ctx) {
                          auto *w = new StudentRecordsWindow();
-                         w->show();
                          ctx.windows << w;
+                         if (!showPainted(w, recordsGrid(w)))
+                             ctx.note = QStringLiteral("grid not painted");
                      }};
 
     ops << Operation{QStringLiteral("student records: tree double-click"),
@@ -182,20 +226,62 @@ QList<Operation> operations(const Accounts &a)
                          QApplication::sendEvent(tree->viewport(), &dbl);
                      }};
 
-    // Paging through the whole grid: rows come from memory, no statement runs.
+    // Paging through the whole grid, top to bottom, on the window shown: each
+    // step moves the scroll bar and paints the rows now in view (reading the
+    // pages not read yet). The note gives the slowest step and the paints seen.
     ops << Operation{QStringLiteral("student records: scroll the grid"),
                      [a](Context &ctx) {
-                         openAs<StudentRecordsWindow>(ctx, a.manager);
-                         return child<QTableView>(ctx.windows.value(0), "DBGrid1") != nullptr;
+                         return openAs<StudentRecordsWindow>(ctx, a.manager)
+                                && child<QTableView>(ctx.windows.value(0), "DBGrid1") != nullptr;
                      },
                      [](Context &ctx) {
                          auto *grid = child<QTableView>(ctx.windows.value(0), "DBGrid1");
                          QScrollBar *bar = grid->verticalScrollBar();
-                         const int pages = 100;
-                         for (int i = 0; i <= pages; ++i) {
-                             bar->setValue(bar->maximum() * i / pages);
+                         PaintCounter counter(grid->viewport());
+                         const int steps = 100;
+                         qint64 slowest = 0;
+                         QElapsedTimer step;
+                         for (int i = 0; i <= steps; ++i) {
+                             step.start();
+                             bar->setValue(bar->maximum() * i / steps);
                              grid->viewport()->repaint();
+                             slowest = qMax(slowest, step.nsecsElapsed());
                          }
+                         ctx.note = QStringLiteral("slowest step %1 ms, %2 of %3 steps painted")
+                                        .arg(slowest / 1e6, 0, 'f', 2)
+                                        .arg(counter.paints)
+                                        .arg(steps + 1);
+                     }};
+
+    // 确认 on a changed record: the update and the grid's refresh.
+    ops << Operation{QStringLiteral("student records: save one record"),
+                     [a](Context &ctx) {
+                         if (!openAs<StudentRecordsWindow>(ctx, a.manager))
+                             return false;
+                         QWidget *w = ctx.windows.value(0);
+                         auto *grid = child<QTableView>(w, "DBGrid1");
+                         if (!grid || grid->model()->rowCount() == 0) {
+                             ctx.note = QStringLiteral("empty grid");
+                             return false;
+                         }
+                         clickAt(grid->viewport(), grid->visualRect(grid->model()->index(2, 1)).center());
+                         clickWidget(child<QPushButton>(w, "Button3"));  // 修改
+                         auto *name = child<QLineEdit>(w, "Edit1");
+                         name->setText(name->text() == QStringLiteral("张三") ? QStringLiteral("李四")
+                                                                               : QStringLiteral("张三"));
+                         return true;
+                     },
+                     [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button5")); }};
+
+    // The statement runner alone on the largest result the windows could ask
+    // for (every student, every column, as text), beside the same statement
+    // replayed.
+    ops << Operation{QStringLiteral("statement runner: every student"),
+                     [](Context &) { return true; },
+                     [](Context &) {
+                         Query everyone;
+                         everyone.setSql(EveryStudent);
+                         everyone.open();
                      }};
 
     ops << Operation{QStringLiteral("compulsory selection: open"),
@@ -205,8 +291,8 @@ QList<Operation> operations(const Accounts &a)
                      },
                      [](Context &ctx) {
                          auto *w = new CompulsorySelectionWindow();
-                         w->show();
                          ctx.windows << w;
+                         showPainted(w);
                      }};
 
     ops << selectionConfirm(QStringLiteral("compulsory selection: 确定"), a, [] { return new CompulsorySelectionWindow(); });

@@ -22,6 +22,11 @@ struct Context {
     QString note;
 };
 
+// Shows the window and returns once it has been painted (offscreen too), or
+// after a second: work left over from the set-up is not timed with the
+// operation. When a part of it is named, waits for that part's paint.
+bool showPainted(QWidget *window, QWidget *part = nullptr);
+
 struct Operation {
     QString name;
     std::function<bool(Context &)> prepare;  // untimed set-up; false: not available

@@ -1,5 +1,6 @@
 #include "data/connection.h"
 
+#include "data/readtuning.h"
 #include "data/resources.h"
 
 #include <QFileInfo>
@@ -199,6 +200,8 @@ void Connection::open()
         close();
         throw DbError(failure);
     }
+    if (driver == Driver::Sqlite)
+        tuneSqliteForReading(QSqlDatabase::database(QLatin1String(ConnectionName), false));
 }
 
 QSqlDatabase Connection::database()

@@ -31,6 +31,10 @@ public:
             return {};
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT").arg(table, column);
     }
+    QString pageClause(int rows, const QString &skipped) const override
+    {
+        return QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(skipped);
+    }
 
 private:
     Driver m_driver;
@@ -55,6 +59,10 @@ public:
     QString widenPasswordColumn(const QString &table, const QString &column) const override
     {
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NVARCHAR(255) NOT NULL").arg(table, column);
+    }
+    QString pageClause(int rows, const QString &skipped) const override
+    {
+        return QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(skipped).arg(rows);
     }
 };
 

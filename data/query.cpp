@@ -131,10 +131,11 @@ void Query::run(bool returnsRows)
     QSqlError error;
     {
         QSqlDatabase db = shared.database();
-        shared.statementRun(sql(), m_binds, returnsRows);
+        const QString text = sql();
+        shared.statementRun(text, m_binds, returnsRows);
         QSqlQuery statement(db);
         statement.setForwardOnly(true);
-        if (!runStatement(statement, sql(), m_binds)) {
+        if (!runStatement(statement, text, m_binds)) {
             error = statement.lastError();
             failure = errorText(error);
         } else if (returnsRows) {
@@ -143,13 +144,15 @@ void Query::run(bool returnsRows)
             columns.reserve(columnCount);
             for (int i = 0; i < columnCount; ++i)
                 columns << record.fieldName(i);
+            // One buffer collects a row's cells; the row keeps an exact copy.
+            QString buffer;
             while (statement.next()) {
-                QString row;
+                buffer.clear();
                 for (int i = 0; i < columnCount; ++i) {
-                    row += toText(statement.value(i));
-                    cellEnds.append(row.size());
+                    appendText(buffer, statement.value(i));
+                    cellEnds.append(buffer.size());
                 }
-                rows.append(std::move(row));
+                rows.append(QString(buffer.constData(), buffer.size()));
             }
             if (statement.lastError().isValid()) {
                 error = statement.lastError();
@@ -177,6 +180,18 @@ int Query::columnIndex(const QString &name) const
         if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+// Appends the value as toText() gives it, without a text of its own for
+// the common kinds (text, NULL).
+void Query::appendText(QString &buffer, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return;
+    if (value.typeId() == QMetaType::QString)
+        buffer += *static_cast<const QString *>(value.constData());
+    else
+        buffer += toText(value);
 }
 
 QString Query::toText(const QVariant &value)

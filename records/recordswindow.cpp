@@ -3,7 +3,7 @@
 #include "data/dberror.h"
 #include "data/passwords.h"
 #include "data/query.h"
-#include "data/resultmodel.h"
+#include "data/pagedmodel.h"
 #include "records/modalboxes.h"
 #include "records/passwordrules.h"
 #include "shell/currentuser.h"
@@ -156,7 +156,9 @@ void RecordsWindow::buildBrowser()
     m_gridGroup->setObjectName(QStringLiteral("GroupBox1"));
     m_gridGroup->setGeometry(m_layout.gridGroup);
 
-    m_gridModel = resultModel(m_recordsQuery, m_layout.gridColumns, this, QStringLiteral("DataSource1"));
+    m_gridModel = pagedModel(m_layout.gridColumns, this, QStringLiteral("DataSource1"));
+    // A page that cannot be read while the grid paints is reported afterwards.
+    connect(m_gridModel, &PagedModel::readFailed, this, [this](const QString &text) { showErrorReport(this, text); });
     m_grid = resultGrid(m_gridGroup, QStringLiteral("DBGrid1"), m_gridModel, m_layout.gridColumns,
                         QRect(6, 18, m_layout.gridGroup.width() - 12, m_layout.gridGroup.height() - 24));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -445,8 +447,7 @@ void RecordsWindow::loadTree()
 
 void RecordsWindow::showAllRecords()
 {
-    m_recordsQuery->setSql(QString::fromUtf8(m_layout.statements.allRecords));
-    m_recordsQuery->open();
+    m_gridModel->setSource(records::gridSource(m_layout.statements, {}));
 }
 
 // --- browsing ---
@@ -461,9 +462,7 @@ void RecordsWindow::onTreeItemChosen()
     QStringList path;
     for (QTreeWidgetItem *n = node; n; n = n->parent())
         path.prepend(n->text(0));
-    m_recordsQuery->setSql(records::recordsUnderNode(m_layout.statements, path.size()));
-    records::bindPath(*m_recordsQuery, m_layout.statements, path);
-    m_recordsQuery->open();
+    m_gridModel->setSource(records::gridSource(m_layout.statements, path));
     m_gridGroup->setTitle(filterCaption(path));
 }
 
@@ -562,7 +561,7 @@ void RecordsWindow::addRecord()
         insertRecord(passwordHash);
         fetchRecord(m_numberField->text().trimmed());  // 修改 then 确认 starts from the stored record
         tellModally(this, m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
-        reopenGrid();
+        refreshGridRow();
         m_newButton->setEnabled(true);
     } catch (const DbError &) {
         plainMessage(this, QStringLiteral("查找过程出错!"));
@@ -595,7 +594,7 @@ void RecordsWindow::saveChanges()
     }
     fetchRecord(number);  // the next 确认 compares with what this one stored
     tellModally(this, QStringLiteral("修改成功!"), QStringLiteral("提示"), QMessageBox::Information);
-    reopenGrid();
+    refreshGridRow();
     m_saveButton->setEnabled(false);
 }
 
@@ -609,7 +608,8 @@ void RecordsWindow::reportRecordChanged(const QString &number)
     } else {
         tellModally(this, m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
     }
-    reopenGrid();
+    if (!number.isEmpty())
+        m_gridModel->refreshRow(number);
 }
 
 void RecordsWindow::deleteRecord()
@@ -625,11 +625,11 @@ void RecordsWindow::deleteRecord()
         // Named by a row written on another desk since the check, or gone.
         if (!refusedWhileLinked(number))
             tellModally(this, m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
-        reopenGrid();
+        refreshGridRow();
         return;
     }
     tellModally(this, m_layout.deleted, QStringLiteral("提示"), QMessageBox::Information);
-    reopenGrid();
+    refreshGridRow();
 }
 
 // Enrolments, grades and teaching rows keep their person: a grade is never
@@ -770,10 +770,12 @@ bool RecordsWindow::numberTaken(const QString &number)
     return taken;
 }
 
-// The grid's statement runs again as the last filter left it.
-void RecordsWindow::reopenGrid()
+// After a write, the grid reads the row of the record shown in the fields
+// again, under the last filter: it changes, appears or goes in place, and the
+// grid keeps its scroll position and selection.
+void RecordsWindow::refreshGridRow()
 {
-    m_recordsQuery->open();
+    m_gridModel->refreshRow(m_numberField->text().trimmed());
 }
 
 // --- key filters, range checks and the tree's double-click ---

@@ -5,8 +5,9 @@
 //   offices), built at creation from one statement and ordered naturally
 //   (class 2 before class 10); a double-click on a node filters the grid to the
 //   records under it;
-// - the grid of records, whose statement stays as the last filter left it and
-//   runs again after every change;
+// - the grid of records, which reads only the rows on screen (PagedModel),
+//   in the order of the number, under the last filter; after an add, a change
+//   or a delete it reads that one row again;
 // - the edit group with nine fields and five buttons, working in three states
 //   (browsing, adding, editing) expressed only by the enabled controls;
 // - the checks of 确定 and 确认 (no field takes a control character:
@@ -60,7 +61,7 @@ class QTreeWidget;
 namespace varnelo {
 
 class Query;
-class ResultModel;
+class PagedModel;
 class UpDown;
 
 struct RecordsLayout {
@@ -176,7 +177,7 @@ protected:
     void listUnitsOfCollege();
 
     QGroupBox *m_editGroup = nullptr;
-    ResultModel *m_gridModel = nullptr;
+    PagedModel *m_gridModel = nullptr;
     QLineEdit *m_nameField = nullptr;
     QLineEdit *m_numberField = nullptr;
     QLineEdit *m_ageField = nullptr;
@@ -235,7 +236,7 @@ private:
     // False, after saying so, when the table cannot hold the hash.
     bool passwordColumnFits();
     bool numberTaken(const QString &number);
-    void reopenGrid();
+    void refreshGridRow();
     // Reads the record of the number with m_recordQuery and keeps it as
     // loaded. False: there is none.
     bool fetchRecord(const QString &number);
@@ -257,7 +258,7 @@ private:
     QMenu *m_recordMenu = nullptr;
     QAction *m_modifyAction = nullptr;
     QAction *m_deleteAction = nullptr;
-    Query *m_recordsQuery = nullptr;  // the grid's statement
+    Query *m_recordsQuery = nullptr;  // the tree's statement
     QButtonGroup *m_sexButtons = nullptr;
     QVector<QWidget *> m_fields;  // the nine fields, locked and unlocked together
     QVector<QComboBox *> m_listBoxes;

@@ -4,16 +4,16 @@
 
 namespace varnelo::records {
 
-QString recordsUnderNode(const RecordsStatements &statements, int depth)
+PagedSource gridSource(const RecordsStatements &statements, const QStringList &path)
 {
-    return QString::fromUtf8(statements.allRecords) + QLatin1Char('\n')
-           + QString::fromUtf8(statements.nodeConditions.at(depth - 1));
-}
-
-void bindPath(Query &query, const RecordsStatements &statements, const QStringList &path)
-{
+    PagedSource source{QString::fromUtf8(statements.gridColumns), QString::fromUtf8(statements.table),
+                       QString::fromUtf8(statements.number), QString(), {}};
+    if (path.isEmpty())
+        return source;
+    source.condition = QString::fromUtf8(statements.nodeConditions.at(path.size() - 1));
     for (int level = 0; level < path.size(); ++level)
-        query.bind(statements.pathPlaceholders.at(level), path.at(level));
+        source.binds.append({statements.pathPlaceholders.at(level), path.at(level)});
+    return source;
 }
 
 void bindNumber(Query &query, const QString &number)
@@ -30,7 +30,9 @@ const RecordsStatements &studentStatements()
 {
     static const RecordsStatements statements{
         kStudentTreePaths,
-        kAllStudents,
+        kStudentGridColumns,
+        "VOQ_Students",
+        "Sno",
         {kStudentsOfCollege, kStudentsOfSpeciality, kStudentsOfClass},
         {QStringLiteral("college"), QStringLiteral("speciality"), QStringLiteral("class")},
         kSpecialitiesOfCollege,
@@ -58,7 +60,9 @@ const RecordsStatements &teacherStatements()
 {
     static const RecordsStatements statements{
         kTeacherTreePaths,
-        kAllTeachers,
+        kTeacherGridColumns,
+        "VOQ_Teachers",
+        "Tno",
         {kTeachersOfCollege, kTeachersOfOffice},
         {QStringLiteral("college"), QStringLiteral("office")},
         kOfficesOfCollege,

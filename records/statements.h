@@ -5,6 +5,7 @@
 // The two records windows share their browsing and deleting: a
 // RecordsStatements value names, for each window's table, the statements the
 // shared part runs. Adding and changing a record are each window's own.
+#include "data/pagedmodel.h"
 #include "data/roles.h"
 #include "data/settings.h"
 #include "data/student.h"
@@ -22,11 +23,15 @@ namespace records {
 
 // What the shared part of a records window runs on the window's table.
 struct RecordsStatements {
-    const char *treePaths;   // every distinct path of the tree, college first
-    const char *allRecords;  // the grid before any filter, with the grid's titles
-    // The grid under a node of the tree is allRecords with the condition of
-    // the node's depth (one: a college); the node's path binds, level by
-    // level, the placeholders in pathPlaceholders.
+    const char *treePaths;    // every distinct path of the tree, college first
+    // The grid: its columns with the grid's titles (the number first), its
+    // table, and its order, the number. Read a page at a time.
+    const char *gridColumns;
+    const char *table;
+    const char *number;
+    // The grid under a node of the tree shows the rows that meet the
+    // condition of the node's depth (one: a college); the node's path binds,
+    // level by level, the placeholders in pathPlaceholders.
     QVector<const char *> nodeConditions;
     QStringList pathPlaceholders;
     const char *unitsOfCollege;  // the second list, under :college
@@ -37,10 +42,9 @@ struct RecordsStatements {
     const char *deleteRecord;  // by :number, only while no row names the person
 };
 
-// The grid's statement under a node whose path has that many levels.
-QString recordsUnderNode(const RecordsStatements &statements, int depth);
-// Binds each level of a node's path to the placeholder of its level.
-void bindPath(Query &query, const RecordsStatements &statements, const QStringList &path);
+// The grid's rows under the node of that path, every level bound to the
+// placeholder of its level; every record for an empty path.
+PagedSource gridSource(const RecordsStatements &statements, const QStringList &path);
 void bindNumber(Query &query, const QString &number);
 void bindCollege(Query &query, const QString &college);
 
@@ -48,15 +52,14 @@ void bindCollege(Query &query, const QString &college);
 
 inline constexpr char kStudentTreePaths[] = R"sql(SELECT DISTINCT Scollege, Sspeciality, Sclass FROM VOQ_Students)sql";
 
-inline constexpr char kAllStudents[] = R"sql(SELECT Sno 学号, Sname 姓名, Ssex 性别, Scollege 学院, Sspeciality 专业,
-       Syear 年份, Sclass 班级, Sage 年龄
-FROM VOQ_Students)sql";
+inline constexpr char kStudentGridColumns[] = R"sql(Sno 学号, Sname 姓名, Ssex 性别, Scollege 学院, Sspeciality 专业,
+       Syear 年份, Sclass 班级, Sage 年龄)sql";
 
-inline constexpr char kStudentsOfCollege[] = R"sql(WHERE Scollege = :college)sql";
+inline constexpr char kStudentsOfCollege[] = R"sql(Scollege = :college)sql";
 
-inline constexpr char kStudentsOfSpeciality[] = R"sql(WHERE Scollege = :college AND Sspeciality = :speciality)sql";
+inline constexpr char kStudentsOfSpeciality[] = R"sql(Scollege = :college AND Sspeciality = :speciality)sql";
 
-inline constexpr char kStudentsOfClass[] = R"sql(WHERE Scollege = :college AND Sspeciality = :speciality
+inline constexpr char kStudentsOfClass[] = R"sql(Scollege = :college AND Sspeciality = :speciality
   AND Sclass = :class)sql";
 
 inline constexpr char kSpecialitiesOfCollege[] = R"sql(SELECT DISTINCT Sspeciality FROM VOQ_Students
@@ -114,13 +117,12 @@ void bindStudentRecord(Query &query, const StudentRecord &record);
 
 inline constexpr char kTeacherTreePaths[] = R"sql(SELECT DISTINCT Tcollege, Tdept FROM VOQ_Teachers)sql";
 
-inline constexpr char kAllTeachers[] = R"sql(SELECT Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
-       Tdept 办公室, Ttitle 称谓, Twages 工资
-FROM VOQ_Teachers)sql";
+inline constexpr char kTeacherGridColumns[] = R"sql(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
+       Tdept 办公室, Ttitle 称谓, Twages 工资)sql";
 
-inline constexpr char kTeachersOfCollege[] = R"sql(WHERE Tcollege = :college)sql";
+inline constexpr char kTeachersOfCollege[] = R"sql(Tcollege = :college)sql";
 
-inline constexpr char kTeachersOfOffice[] = R"sql(WHERE Tcollege = :college AND Tdept = :office)sql";
+inline constexpr char kTeachersOfOffice[] = R"sql(Tcollege = :college AND Tdept = :office)sql";
 
 inline constexpr char kOfficesOfCollege[] = R"sql(SELECT DISTINCT Tdept FROM VOQ_Teachers
 WHERE Tcollege = :college)sql";

@@ -1,7 +1,7 @@
 #include "records/teacherrecordswindow.h"
 
 #include "data/query.h"
-#include "data/resultmodel.h"
+#include "data/pagedmodel.h"
 #include "widgets/updown.h"
 
 #include <QComboBox>

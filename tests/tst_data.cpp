@@ -2,6 +2,7 @@
 // connection's settings and what it keeps of them.
 // VARNELO_DB_SUITE
 #include "data/connection.h"
+#include "data/pagedmodel.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resultmodel.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +135,71 @@ private slots:
         q.open();
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("姓名"));
+    }
+
+    // Pages of three rows, more pages than are kept: every row reads right
+    // in either direction, and refreshRow follows a change, an insert and a
+    // delete, moving the rows after them.
+    void pagedModelReadsAndFollowsOneRow()
+    {
+        QStringList numbers;
+        for (int i = 0; i < 80; ++i) {
+            const QString number = QStringLiteral("%1").arg(i * 2 + 10, 3, 10, QLatin1Char('0'));
+            numbers << number;
+            db->addStudent(number, QStringLiteral("甲"), i % 4 ? QStringLiteral("学院") : QStringLiteral("别院"),
+                           QStringLiteral("专业"), QStringLiteral("2008"), QStringLiteral("1"));
+        }
+        QStringList inCollege;
+        for (int i = 0; i < numbers.size(); ++i)
+            if (i % 4)
+                inCollege << numbers[i];
+        PagedModel model(nullptr, 3);
+        model.setColumns({QStringLiteral("学号"), QStringLiteral("姓名")});
+        model.setSource({QStringLiteral("Sno 学号, Sname 姓名"), QStringLiteral("VOQ_Students"), QStringLiteral("Sno"),
+                         QStringLiteral("Scollege = :college"), {{QStringLiteral("college"), QStringLiteral("学院")}}});
+        const auto column = [&model] {
+            QStringList texts;
+            for (int row = 0; row < model.rowCount(); ++row)
+                texts << model.index(row, 0).data().toString();
+            return texts;
+        };
+        QCOMPARE(model.rowCount(), inCollege.size());
+        QCOMPARE(column(), inCollege);
+        QVERIFY(model.pagesKept() < 20);
+        QStringList upwards;
+        for (int row = model.rowCount() - 1; row >= 0; --row)
+            upwards.prepend(model.index(row, 0).data().toString());
+        QCOMPARE(upwards, inCollege);
+
+        // A change in place: one row, no reset.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        (void)model.index(7, 1).data();
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname='乙' WHERE Sno=:a"), {inCollege[7]});
+        model.refreshRow(inCollege[7]);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 7);
+        QCOMPARE(model.index(7, 1).data().toString(), QStringLiteral("乙"));
+        // An insert in the middle and a delete of a row not read lately.
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        db->addStudent(QStringLiteral("051"), QStringLiteral("丙"), QStringLiteral("学院"), QStringLiteral("专业"),
+                       QStringLiteral("2008"), QStringLiteral("1"));
+        model.refreshRow(QStringLiteral("051"));
+        inCollege.insert(std::upper_bound(inCollege.begin(), inCollege.end(), QStringLiteral("051")) - inCollege.begin(),
+                         QStringLiteral("051"));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), int(inCollege.indexOf(QStringLiteral("051"))));
+        db->exec(QStringLiteral("DELETE FROM VOQ_Students WHERE Sno=:a"), {inCollege[2]});
+        model.refreshRow(inCollege.takeAt(2));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 2);
+        // A row outside the filter changes nothing.
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname='丁' WHERE Sno=:a"), {numbers[0]});
+        model.refreshRow(numbers[0]);
+        QCOMPARE(model.rowCount(), inCollege.size());
+        QCOMPARE(column(), inCollege);
+        QCOMPARE(reset.size(), 0);
     }
 
     void conversionFailsBeforeTheStatement()

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
+#include <random>
 
 using namespace varnelo;
 
@@ -306,6 +308,44 @@ class TestRecords : public QObject {
         }
     }
 
+    // More records than the grid reads in one page, all of 理学院, split
+    // between two units by the order of their numbers (even: 数学, odd: 物理)
+    // and added in a shuffled order. Returns their numbers in order.
+    QStringList addManyRecords(const QString &window, int count)
+    {
+        QStringList numbers;
+        for (int i = 0; i < count; ++i)
+            numbers << (isStudentWindow(window) ? QStringLiteral("2009%1").arg(i, 6, 10, QLatin1Char('0'))
+                                                : QStringLiteral("5%1").arg(i, 3, 10, QLatin1Char('0')));
+        QStringList shuffled = numbers;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+        for (const QString &number : std::as_const(shuffled)) {
+            const bool even = numbers.indexOf(number) % 2 == 0;
+            if (isStudentWindow(window))
+                db->addStudent(number, QStringLiteral("学生"), QStringLiteral("理学院"),
+                               even ? QStringLiteral("数学") : QStringLiteral("物理"), QStringLiteral("2009"),
+                               QStringLiteral("1"));
+            else
+                db->addTeacher(number, QStringLiteral("教师"), QStringLiteral("理学院"),
+                               even ? QStringLiteral("数学教研室") : QStringLiteral("物理教研室"));
+        }
+        return numbers;
+    }
+    // Every number of the table in the grid's order.
+    QStringList storedNumbers() { return db->rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(key(), table())); }
+    // Scrolls the row to the middle of the grid and clicks it.
+    void clickRowInTheMiddle(int row)
+    {
+        const QModelIndex index = grid()->model()->index(row, 1);
+        grid()->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, grid()->visualRect(index).center());
+    }
+    int selectedRow() const
+    {
+        const QModelIndexList rows = grid()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    }
+
 private slots:
     void initTestCase() { vt::initTestProcess(); }
 
@@ -356,8 +396,9 @@ private slots:
         const qint64 before = statements();
         open(window);
         QCOMPARE(treeText(), tree);
-        // One statement for the tree, one for the grid, whatever the data size.
-        QCOMPARE(statements() - before, 2);
+        // One statement for the tree, two for the grid (its count and its
+        // first page), whatever the data size.
+        QCOMPARE(statements() - before, 3);
         QCOMPARE(items(collegeBox()), QStringList({"计算机学院", "软件学院", "外国语学院"}));
         QVERIFY(collegeBox()->currentText().isEmpty());
     }
@@ -996,6 +1037,148 @@ private slots:
         QCOMPARE(gridNumbers(), QStringList{"1002"});
         QCOMPARE(vt::columnTexts(grid(), 6), QStringList{"教授"});
         QCOMPARE(gridGroup()->title(), QStringLiteral("计算机学院 >> 网络教研室"));
+    }
+
+    // --- a grid of more rows than one page ---
+
+    void pagesShowTheFilteredRowsInOrder_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("path");  // empty: every record
+        QTest::addColumn<int>("parity");        // the units shown: 0 even, 1 odd, -1 both
+        QTest::newRow("student, all") << "student" << QStringList{} << -1;
+        QTest::newRow("student, college") << "student" << QStringList{"理学院"} << -1;
+        QTest::newRow("student, speciality") << "student" << QStringList{"理学院", "物理"} << 1;
+        QTest::newRow("student, class") << "student" << QStringList{"理学院", "数学", "1"} << 0;
+        QTest::newRow("teacher, all") << "teacher" << QStringList{} << -1;
+        QTest::newRow("teacher, office") << "teacher" << QStringList{"理学院", "数学教研室"} << 0;
+    }
+    void pagesShowTheFilteredRowsInOrder()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, path);
+        QFETCH(int, parity);
+        const QStringList numbers = addManyRecords(window, 300);
+        QStringList expected;  // every record: the six of init() too
+        for (int i = 0; i < numbers.size(); ++i)
+            if (parity < 0 || i % 2 == parity)
+                expected << numbers[i];
+        // Read from the top down (each page after the one before), then in a
+        // new window from the bottom up (each page found by its place).
+        for (const bool downwards : {true, false}) {
+            open(window);
+            if (path.isEmpty())
+                expected = storedNumbers();
+            else
+                doubleClickNode(path);
+            QCOMPARE(gridRows(), expected.size());
+            if (downwards) {
+                QCOMPARE(vt::columnTexts(grid(), 0), expected);
+            } else {
+                grid()->scrollToBottom();
+                QStringList upwards;
+                for (int row = gridRows() - 1; row >= 0; --row)
+                    upwards.prepend(grid()->model()->index(row, 0).data().toString());
+                QCOMPARE(upwards, expected);
+            }
+            delete w;
+            w = nullptr;
+        }
+    }
+
+    void clickOnAnyRowLoadsItsRecord_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("place");  // 0 first row, 1 middle, 2 last
+        for (const char *window : {"student", "teacher"})
+            for (int place : {0, 1, 2})
+                QTest::addRow("%s %d", window, place) << QString::fromLatin1(window) << place;
+    }
+    void clickOnAnyRowLoadsItsRecord()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, place);
+        addManyRecords(window, 300);
+        open(window);
+        const QStringList numbers = storedNumbers();
+        const int row = place * (numbers.size() - 1) / 2;
+        vt::clickCell(grid(), row, 1);
+        QCOMPARE(numberField()->text(), numbers[row]);
+        QCOMPARE(nameField()->text(), db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a")
+                                                     .arg(student() ? "Sname" : "Tname", table(), key()),
+                                                 {numbers[row]}));
+    }
+
+    void savedRowChangesInPlaceKeepingScrollAndSelection_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("student") << "student";
+        QTest::newRow("teacher") << "teacher";
+    }
+    void savedRowChangesInPlaceKeepingScrollAndSelection()
+    {
+        QFETCH(QString, window);
+        addManyRecords(window, 300);
+        open(window);
+        const int row = 200;
+        clickRowInTheMiddle(row);
+        const QString number = numberField()->text();
+        const int scrolled = grid()->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        vt::click(modifyButton());
+        typeInto(nameField(), QStringLiteral("张大伟"));
+        vt::click(saveButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认修改？", "修改成功!"}));
+        QCOMPARE(grid()->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(selectedRow(), row);
+        QCOMPARE(grid()->model()->index(row, 0).data().toString(), number);
+        QCOMPARE(grid()->model()->index(row, 1).data().toString(), QStringLiteral("张大伟"));
+        QCOMPARE(gridRows(), rowCount());
+    }
+
+    void addAndDeleteMoveTheRowsAfterThem_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("student") << "student";
+        QTest::newRow("teacher") << "teacher";
+    }
+    void addAndDeleteMoveTheRowsAfterThem()
+    {
+        QFETCH(QString, window);
+        addManyRecords(window, 300);
+        open(window);
+        clickRowInTheMiddle(150);
+        const QString deleted = numberField()->text();
+        const int scrolled = grid()->verticalScrollBar()->value();
+        vt::click(deleteButton());
+        QCOMPARE(gridRows(), rowCount());
+        QCOMPARE(grid()->verticalScrollBar()->value(), scrolled);
+        QVERIFY(!vt::columnTexts(grid(), 0).contains(deleted));
+
+        vt::click(newButton());
+        fillNewRecord(window);
+        vt::click(addButton());
+        QCOMPARE(boxes->texts().last(), student() ? QStringLiteral("添加学生成功!") : QStringLiteral("添加教师成功!"));
+        QCOMPARE(gridRows(), rowCount());
+        QCOMPARE(vt::columnTexts(grid(), 0), storedNumbers());
+    }
+
+    // A change that takes the record out of the filter takes it out of the grid.
+    void recordMovedOutOfTheFilterLeavesTheGrid()
+    {
+        addManyRecords(QStringLiteral("student"), 300);
+        open(QStringLiteral("student"));
+        doubleClickNode({"理学院", "数学"});
+        QCOMPARE(gridRows(), 150);
+        vt::clickCell(grid(), 140, 1);
+        const QString moved = numberField()->text();
+        vt::click(modifyButton());
+        setField(QStringLiteral("ComboBox1"), QStringLiteral("计算机学院"));
+        setField(QStringLiteral("ComboBox2"), QStringLiteral("软件工程"));
+        vt::click(saveButton());
+        QCOMPARE(boxes->texts(), QStringList({"确认修改？", "修改成功!"}));
+        QCOMPARE(gridRows(), 149);
+        QVERIFY(!vt::columnTexts(grid(), 0).contains(moved));
     }
 
     // --- deleting ---

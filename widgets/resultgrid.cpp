@@ -1,5 +1,6 @@
 #include "widgets/resultgrid.h"
 
+#include "data/pagedmodel.h"
 #include "data/resultmodel.h"
 
 #include <QHeaderView>
@@ -7,9 +8,10 @@
 
 namespace varnelo {
 
-ResultModel *resultModel(Query *query, const QList<GridColumn> &columns, QObject *parent, const QString &modelName)
+namespace {
+
+template <class Model> Model *withColumns(Model *model, const QList<GridColumn> &columns, const QString &modelName)
 {
-    auto *model = new ResultModel(query, parent);
     if (!modelName.isEmpty())
         model->setObjectName(modelName);
     QStringList titles;
@@ -22,7 +24,19 @@ ResultModel *resultModel(Query *query, const QList<GridColumn> &columns, QObject
     return model;
 }
 
-QTableView *resultGrid(QWidget *parent, const QString &name, ResultModel *model, const QList<GridColumn> &columns,
+}  // namespace
+
+ResultModel *resultModel(Query *query, const QList<GridColumn> &columns, QObject *parent, const QString &modelName)
+{
+    return withColumns(new ResultModel(query, parent), columns, modelName);
+}
+
+PagedModel *pagedModel(const QList<GridColumn> &columns, QObject *parent, const QString &modelName)
+{
+    return withColumns(new PagedModel(parent), columns, modelName);
+}
+
+QTableView *resultGrid(QWidget *parent, const QString &name, GridModel *model, const QList<GridColumn> &columns,
                        const QRect &geometry, const GridLook &look)
 {
     auto *grid = new QTableView(parent);
