@@ -56,19 +56,10 @@ QString describe(const DatabaseSettings &settings)
     return {};
 }
 
-// The hash cost of a --config file's [security] group, where it names one.
+// The hash cost of a --config file's [security] group (the interactive limits where it names none).
 void applyHashCostFrom(const QString &file)
 {
-    const SettingsFiles settings({file});
-    passwords::Cost cost = passwords::cost();
-    const qulonglong ops = settings.value(QStringLiteral("security/hash_ops")).toULongLong();
-    const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib")).toULongLong();
-    if (ops > 0)
-        cost.opsLimit = ops;
-    if (kib > 0)
-        cost.memLimit = size_t(kib * 1024);
-    if (ops > 0 || kib > 0)
-        passwords::setCost(cost);
+    passwords::setCost(passwords::costFrom(SettingsFiles({file})));
 }
 
 // Opens the database for a command that makes the schema: an SQLite file is
@@ -188,6 +179,8 @@ int upgrade(const DatabaseSettings &settings)
                        .arg(summary.converted[2]);
     if (summary.leftEmpty > 0)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
+    if (summary.addedLoginFailures)
+        line += QStringLiteral(" Added the table VOQ_LoginFailures.");
     printResult(line);
     return 0;
 }
