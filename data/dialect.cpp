@@ -31,6 +31,12 @@ public:
             return {};
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT").arg(table, column);
     }
+    QString epochSeconds() const override
+    {
+        if (m_driver == Driver::Sqlite)
+            return QStringLiteral("CAST(strftime('%s','now') AS INTEGER)");
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) AS BIGINT)");
+    }
 
 private:
     Driver m_driver;
@@ -55,6 +61,10 @@ public:
     QString widenPasswordColumn(const QString &table, const QString &column) const override
     {
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NVARCHAR(255) NOT NULL").arg(table, column);
+    }
+    QString epochSeconds() const override
+    {
+        return QStringLiteral("DATEDIFF_BIG(SECOND, '19700101', SYSUTCDATETIME())");
     }
 };
 

@@ -12,6 +12,8 @@ struct UpgradeSummary {
     std::array<int, 3> converted{};
     // Empty stored values: they log nobody in, and stay so.
     int leftEmpty = 0;
+    // VOQ_LoginFailures was missing and has been made.
+    bool addedLoginFailures = false;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };

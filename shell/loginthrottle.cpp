@@ -1,0 +1,61 @@
+#include "shell/loginthrottle.h"
+
+#include "data/connection.h"
+#include "data/query.h"
+#include "shell/statements.h"
+
+#include <algorithm>
+
+namespace varnelo {
+
+namespace {
+
+// A statement of the account's row, with the server's clock put in.
+void prepare(Query &query, const char *statement, const QString &roleCode, const QString &account)
+{
+    query.setSql(QString::fromUtf8(statement).arg(connection().dialect().epochSeconds()));
+    query.bind(QStringLiteral("role"), roleCode);
+    query.bind(QStringLiteral("account"), account);
+}
+
+}  // namespace
+
+int LoginThrottle::delayAfter(int failures)
+{
+    if (failures < FreeAttempts)
+        return 0;
+    const int doublings = std::min(failures - FreeAttempts, 5);  // 2^5 = 32 is past the cap
+    return std::min(1 << doublings, MaxDelaySeconds);
+}
+
+int LoginThrottle::secondsToWait(const QString &roleCode, const QString &account) const
+{
+    Query standing;
+    prepare(standing, shellsql::kLoginFailures, roleCode, account);
+    standing.open();
+    if (standing.rowCount() == 0)
+        return 0;
+    const int delay = delayAfter(standing.field(QStringLiteral("Lfailures")).toInt());
+    const qint64 since = standing.field(QStringLiteral("seconds_since")).toLongLong();
+    // A server clock set back counts as no time gone by.
+    return int(std::clamp<qint64>(delay - std::max<qint64>(since, 0), 0, delay));
+}
+
+void LoginThrottle::recordFailure(const QString &roleCode, const QString &account) const
+{
+    Query count;
+    prepare(count, shellsql::kCountLoginFailure, roleCode, account);
+    if (count.execute() > 0)
+        return;
+    prepare(count, shellsql::kFirstLoginFailure, roleCode, account);
+    count.execute();
+}
+
+void LoginThrottle::clear(const QString &roleCode, const QString &account) const
+{
+    Query clearing;
+    prepare(clearing, shellsql::kClearLoginFailures, roleCode, account);
+    clearing.execute();
+}
+
+}  // namespace varnelo
