@@ -31,11 +31,11 @@ public:
             return {};
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT").arg(table, column);
     }
-    QString epochSeconds() const override
+    QString epochMilliseconds() const override
     {
         if (m_driver == Driver::Sqlite)
-            return QStringLiteral("CAST(strftime('%s','now') AS INTEGER)");
-        return QStringLiteral("CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) AS BIGINT)");
+            return QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)");
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000 AS BIGINT)");
     }
 
 private:
@@ -62,9 +62,9 @@ public:
     {
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NVARCHAR(255) NOT NULL").arg(table, column);
     }
-    QString epochSeconds() const override
+    QString epochMilliseconds() const override
     {
-        return QStringLiteral("DATEDIFF_BIG(SECOND, '19700101', SYSUTCDATETIME())");
+        return QStringLiteral("DATEDIFF_BIG(MILLISECOND, '19700101', SYSUTCDATETIME())");
     }
 };
 

@@ -23,9 +23,9 @@ public:
     // A statement that lets a password column hold any text; empty where the
     // table must be made again instead (SQLite cannot change a column's type).
     virtual QString widenPasswordColumn(const QString &table, const QString &column) const = 0;
-    // The database server's clock as whole seconds since 1970 (UTC): one
-    // clock for every desk.
-    virtual QString epochSeconds() const = 0;
+    // The database server's clock as whole milliseconds since 1970 (UTC):
+    // one clock for every desk.
+    virtual QString epochMilliseconds() const = 0;
     // The classroom label CLbuild+CLflag+CLnum of the table (or alias) given.
     QString classroomLabel(const QString &table = QStringLiteral("VOQ_Classrooms")) const;
 };

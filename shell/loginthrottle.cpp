@@ -13,7 +13,7 @@ namespace {
 // A statement of the account's row, with the server's clock put in.
 void prepare(Query &query, const char *statement, const QString &roleCode, const QString &account)
 {
-    query.setSql(QString::fromUtf8(statement).arg(connection().dialect().epochSeconds()));
+    query.setSql(QString::fromUtf8(statement).arg(connection().dialect().epochMilliseconds()));
     query.bind(QStringLiteral("role"), roleCode);
     query.bind(QStringLiteral("account"), account);
 }
@@ -35,10 +35,11 @@ int LoginThrottle::secondsToWait(const QString &roleCode, const QString &account
     standing.open();
     if (standing.rowCount() == 0)
         return 0;
-    const int delay = delayAfter(standing.field(QStringLiteral("Lfailures")).toInt());
-    const qint64 since = standing.field(QStringLiteral("seconds_since")).toLongLong();
+    const qint64 delayMs = delayAfter(standing.field(QStringLiteral("Lfailures")).toInt()) * qint64(1000);
     // A server clock set back counts as no time gone by.
-    return int(std::clamp<qint64>(delay - std::max<qint64>(since, 0), 0, delay));
+    const qint64 sinceMs = std::max<qint64>(standing.field(QStringLiteral("ms_since")).toLongLong(), 0);
+    const qint64 leftMs = std::max<qint64>(delayMs - sinceMs, 0);
+    return int((leftMs + 999) / 1000);  // a part of a second counts as one
 }
 
 void LoginThrottle::recordFailure(const QString &roleCode, const QString &account) const

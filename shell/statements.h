@@ -27,9 +27,9 @@ inline constexpr char kManagerPasswordUpgrade[] = R"(
     WHERE Mno = :account AND Mpassword = :stored)";
 
 // Failed logins of a role's account (VOQ_LoginFailures). %1 is the database
-// server's clock in seconds (Dialect::epochSeconds()), never input.
+// server's clock in milliseconds (Dialect::epochMilliseconds()), never input.
 inline constexpr char kLoginFailures[] = R"(
-    SELECT Lfailures, %1 - Llast AS seconds_since
+    SELECT Lfailures, %1 - Llast AS ms_since
     FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)";
 inline constexpr char kCountLoginFailure[] = R"(
     UPDATE VOQ_LoginFailures SET Lfailures = Lfailures + 1, Llast = %1

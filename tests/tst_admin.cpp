@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <sodium.h>
 
 using namespace varnelo;
 
@@ -165,6 +167,19 @@ private slots:
             QVERIFY2(passwords::isHash(s), "a password stored in clear");
     }
 
+    // Every demo student and teacher has a hash of its own (its own salt),
+    // so the table does not show who still holds the demo password; any of
+    // them logs in with it.
+    void demoAccountsHaveHashesOfTheirOwn()
+    {
+        Db db(m_demo);
+        for (const QString &column : {QStringLiteral("Spassword FROM VOQ_Students"), QStringLiteral("Tpassword FROM VOQ_Teachers")}) {
+            const QStringList stored = db.rows(QStringLiteral("SELECT ") + column);
+            QCOMPARE(QSet<QString>(stored.begin(), stored.end()).size(), stored.size());
+            QVERIFY(passwords::verify(QStringLiteral("123456"), stored.last()));
+        }
+    }
+
     void demoPermissionStrings()
     {
         Db db(m_demo);
@@ -196,6 +211,14 @@ private slots:
                                          "WHERE a.Cno=c.Cno AND c.Ctype='体育课' AND a.Clno IS NOT NULL")),
                  0);
         QVERIFY(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='0'")) > 0);
+        // Passwords: the benchmarks' student and teacher only, each its own
+        // hash; every other account none, so no hash is shared.
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Spassword) FROM VOQ_Students WHERE Spassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Tpassword) FROM VOQ_Teachers WHERE Tpassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QVERIFY(passwords::verify(QStringLiteral("123456"),
+                                  db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Spassword <> ''"))));
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Cname FROM VOQ_Courses GROUP BY Cname "
                                          "HAVING COUNT(*) > 1) d")),
                  0);
@@ -254,6 +277,10 @@ private slots:
         const QString stored = db.value(kDemoStudentPassword);
         QVERIFY(passwords::isHash(stored));
         QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"), stored));
+        // The settings ask for 8 KiB and one pass: raised to the interactive limits.
+        QVERIFY2(stored.contains(QStringLiteral("$m=%1,t=%2,").arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)
+                                     .arg(crypto_pwhash_OPSLIMIT_INTERACTIVE)),
+                 qPrintable(stored));
         // --force replaces the whole database.
         QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("--force"), QStringLiteral("demo")}).status, 0);
         QVERIFY(passwords::verify(QStringLiteral("123456"), db.value(kDemoStudentPassword)));
@@ -341,9 +368,10 @@ private slots:
     // A database filled by the original system: clear-text passwords in
     // CHAR(10) (padded with blanks) or VARCHAR(20) columns, too narrow for a
     // hash; on SQLite in tables without STRICT, as such a database declared
-    // them. `upgrade` widens the three columns, replaces every clear value by
-    // its hash (an empty one stays: it logs nobody in), keeps every other
-    // value and row; a second run changes nothing.
+    // them, and without the login's table of failed attempts. `upgrade`
+    // widens the three columns, replaces every clear value by its hash (an
+    // empty one stays: it logs nobody in), adds that table, keeps every
+    // other value and row; a second run changes nothing.
     void upgradeOlderDatabase_data()
     {
         QTest::addColumn<Driver>("driver");
@@ -410,6 +438,8 @@ private slots:
         {
             Db db(older);
             for (QString statement : schemaStatements(driver)) {
+                if (statement.contains(QLatin1String("VOQ_LoginFailures")))
+                    continue;  // newer than such a database
                 statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                                   QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
                 statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));
@@ -446,6 +476,7 @@ private slots:
                                                    "(students 2, teachers 2, administrators 1)."))
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
+        QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures.")), qPrintable(first.out));
         QStringList hashes;
         {
             Db db(older);
@@ -464,6 +495,7 @@ private slots:
             for (const QString &select : everythingButPasswords)
                 after << db.rows(select);
             QCOMPARE(after, before);
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_LoginFailures")), 0);
             if (driver == Driver::Sqlite) {
                 // The tables were made again as the current schema declares them, indexes included.
                 QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
@@ -482,7 +514,8 @@ private slots:
         // Again: nothing to do, nothing changed.
         const Result second = runAdmin(where + QStringList{QStringLiteral("upgrade")});
         QVERIFY2(second.status == 0, qPrintable(second.err));
-        QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords")),
+        QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords"))
+                     && !second.out.contains(QStringLiteral("VOQ_LoginFailures")),
                  qPrintable(second.out));
         {
             Db db(older);
@@ -579,6 +612,14 @@ private:
         const int rows = db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='1'"));
         QVERIFY2(rows > 20 * students && rows < 30 * students, qPrintable(QString::number(rows)));
         QVERIFY(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='0'")) > 0);
+        // Passwords: the benchmarks' student and teacher only, each its own
+        // hash; every other account none, so no hash is shared.
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Spassword) FROM VOQ_Students WHERE Spassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Tpassword) FROM VOQ_Teachers WHERE Tpassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QVERIFY(passwords::verify(QStringLiteral("123456"),
+                                  db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Spassword <> ''"))));
         for (const QString &term : standardTerms()) {
             const Term t = splitTerm(term);
             QVERIFY2(db.count(QStringLiteral("SELECT COUNT(DISTINCT c.Ctype) FROM VOQ_Arrangecourses a, VOQ_Courses c "

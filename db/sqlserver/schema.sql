@@ -93,7 +93,7 @@ CREATE INDEX idx_reports_course ON VOQ_Reports (Cno, Cyear, Csemester)
 CREATE INDEX idx_courses_type ON VOQ_Courses (Ctype)
 ;
 -- Failed logins per role and account, kept across restarts and desks; Llast
--- is the database server's clock in seconds since 1970. A success deletes the row.
+-- is the database server's clock in milliseconds since 1970. A success deletes the row.
 CREATE TABLE VOQ_LoginFailures (
   Lrole NVARCHAR(200) NOT NULL,
   Laccount NVARCHAR(200) NOT NULL,
