@@ -28,18 +28,21 @@ int LoginThrottle::delayAfter(int failures)
     return std::min(1 << doublings, MaxDelaySeconds);
 }
 
-int LoginThrottle::secondsToWait(const QString &roleCode, const QString &account) const
+LoginThrottle::Standing LoginThrottle::standing(const QString &roleCode, const QString &account) const
 {
-    Query standing;
-    prepare(standing, shellsql::kLoginFailures, roleCode, account);
-    standing.open();
-    if (standing.rowCount() == 0)
-        return 0;
-    const qint64 delayMs = delayAfter(standing.field(QStringLiteral("Lfailures")).toInt()) * qint64(1000);
+    Query row;
+    prepare(row, shellsql::kLoginFailures, roleCode, account);
+    row.open();
+    if (row.rowCount() == 0)
+        return {};
+    Standing standing;
+    standing.failures = row.field(QStringLiteral("Lfailures")).toInt();
+    const qint64 delayMs = delayAfter(standing.failures) * qint64(1000);
     // A server clock set back counts as no time gone by.
-    const qint64 sinceMs = std::max<qint64>(standing.field(QStringLiteral("ms_since")).toLongLong(), 0);
+    const qint64 sinceMs = std::max<qint64>(row.field(QStringLiteral("ms_since")).toLongLong(), 0);
     const qint64 leftMs = std::max<qint64>(delayMs - sinceMs, 0);
-    return int((leftMs + 999) / 1000);  // a part of a second counts as one
+    standing.secondsToWait = int((leftMs + 999) / 1000);  // a part of a second counts as one
+    return standing;
 }
 
 void LoginThrottle::recordFailure(const QString &roleCode, const QString &account) const

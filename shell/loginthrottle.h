@@ -17,8 +17,11 @@ public:
     // The wait after that many failures in a row (0 below FreeAttempts).
     static int delayAfter(int failures);
 
-    // Seconds the account must still wait before its next attempt (0: go ahead).
-    int secondsToWait(const QString &roleCode, const QString &account) const;
+    struct Standing {
+        int failures = 0;       // in a row, since the last success
+        int secondsToWait = 0;  // before the next attempt may be checked (0: go ahead)
+    };
+    Standing standing(const QString &roleCode, const QString &account) const;
     void recordFailure(const QString &roleCode, const QString &account) const;
     void clear(const QString &roleCode, const QString &account) const;
 };

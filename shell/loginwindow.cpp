@@ -180,11 +180,14 @@ void LoginWindow::tryLogin()
     m_currentUser.role = role->role;
     m_currentUser.roleName = QString::fromUtf8(role->display);
     // Refused before the password is looked at while the account must wait.
-    if (const int wait = m_throttle.secondsToWait(m_currentUser.roleCode(), m_accountField->text()); wait > 0) {
-        warn(this, QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(wait));
+    const LoginThrottle::Standing standing = m_throttle.standing(m_currentUser.roleCode(), m_accountField->text());
+    if (standing.secondsToWait > 0) {
+        warn(this, QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
         return;
     }
     if (authenticate(*role)) {
+        if (standing.failures > 0)
+            m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
         warn(this, QStringLiteral("登录成功!"));
         m_passwordField->clear();
         hide();
@@ -218,7 +221,6 @@ bool LoginWindow::authenticate(const RoleTable &role)
 {
     if (!findVerifiedAccount(role))
         return false;
-    m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
     renewStoredPassword(role);
     readPermissions();
     shellsql::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shellsql::RoleState::LoggedIn);
