@@ -51,13 +51,6 @@ void setCost(const Cost &cost)
     overrideCost() = cost;
 }
 
-Cost bulkCost()
-{
-    const Cost current = cost();
-    return {std::min<unsigned long long>(current.opsLimit, crypto_pwhash_OPSLIMIT_INTERACTIVE),
-            std::min<size_t>(current.memLimit, crypto_pwhash_MEMLIMIT_INTERACTIVE)};
-}
-
 bool isHash(const QString &stored)
 {
     return stored.startsWith(QLatin1String("$argon2"));

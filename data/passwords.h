@@ -27,10 +27,6 @@ Cost cost();
 void setCost(const Cost &cost);
 // The cost that settings files give, raised as above.
 Cost costFrom(const SettingsFiles &settings);
-// The cost of loading many accounts at once (varnelo-admin demo and
-// generate): the interactive limits, or cost() where that is lower. Each
-// such hash is made again at the cost() of the account's next login.
-Cost bulkCost();
 
 // Any Argon2 string ("$argon2i$", "$argon2id$"): never compared as text.
 bool isHash(const QString &stored);

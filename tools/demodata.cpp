@@ -358,12 +358,13 @@ void DemoBuilder::build()
 
 void DemoBuilder::write()
 {
-    // Every account gets a hash of its own (its own salt), so the table does
-    // not show who still holds the demo password.
+    // Every account gets a hash of its own (its own salt) at the cost of
+    // every other hash, so the table does not show who still holds the demo
+    // password.
     const QVector<QString> studentHashes =
-        passwords::hashEach(QStringList(m_students.size(), QString::fromLatin1(StudentPassword)), passwords::bulkCost());
+        passwords::hashEach(QStringList(m_students.size(), QString::fromLatin1(StudentPassword)), passwords::cost());
     const QVector<QString> teacherHashes =
-        passwords::hashEach(QStringList(m_teachers.size(), QString::fromLatin1(TeacherPassword)), passwords::bulkCost());
+        passwords::hashEach(QStringList(m_teachers.size(), QString::fromLatin1(TeacherPassword)), passwords::cost());
 
     QSqlDatabase db = connection().database();
     Transaction transaction(db);
@@ -391,7 +392,7 @@ void DemoBuilder::write()
             if (a.role == Role::Manager)
                 managers.add({a.account,
                               a.account == QLatin1String("admin") ? utf8("系统管理员") : utf8("教务处管理员"),
-                              passwords::hash(a.password, passwords::bulkCost())});
+                              passwords::hash(a.password)});
         managers.flush();
     }
     {

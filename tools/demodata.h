@@ -6,7 +6,7 @@
 // make-up records) for 2008/2009(1) and 2008/2009(2). Deterministic: every
 // run makes the same rows, apart from the salts of the password hashes.
 // Every account has a hash of its own (its own salt), made on every core at
-// passwords::bulkCost(); the next login renews it at the desk's cost.
+// passwords::cost().
 #include "data/roles.h"
 
 #include <QList>

@@ -319,7 +319,7 @@ CollegeWriter::CollegeWriter(const Plan &plan, quint64 seed, QSqlDatabase db)
     QStringList clear;
     for (const DemoAccount &a : m_benchAccounts)
         clear << a.password;
-    m_benchHashes = passwords::hashEach(clear, passwords::bulkCost());
+    m_benchHashes = passwords::hashEach(clear, passwords::cost());
     m_teacherNames.reserve(plan.teachers());
     for (int t = 0; t < plan.teachers(); ++t) {
         Rng rng(seed, 11, quint64(t));
