@@ -267,7 +267,7 @@ private slots:
         QTemporaryDir dir;
         DatabaseSettings s;
         s.path = dir.filePath(QStringLiteral("p.db"));
-        QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("demo")}).status, 0);
+        QVERIFY(QFile::copy(m_demo.path, s.path));  // a demo database: hashing one takes seconds
         const Result r = runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("passwd"), QStringLiteral("student"),
                                 QStringLiteral("2006010101")},
                                QStringLiteral("n3w-Pass\n"));
@@ -579,7 +579,7 @@ private:
             qFatal("cannot start %s", qPrintable(m_tool));
         p.write(input.toUtf8());
         p.closeWriteChannel();
-        p.waitForFinished(300000);
+        p.waitForFinished(-1);  // hashing a demo's accounts takes long on a busy machine; CTest's time-out bounds it
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
