@@ -175,6 +175,7 @@ private slots:
         Db db(m_demo);
         for (const QString &column : {QStringLiteral("Spassword FROM VOQ_Students"), QStringLiteral("Tpassword FROM VOQ_Teachers")}) {
             const QStringList stored = db.rows(QStringLiteral("SELECT ") + column);
+            QVERIFY(stored.size() >= 30);
             QCOMPARE(QSet<QString>(stored.begin(), stored.end()).size(), stored.size());
             QVERIFY(passwords::verify(QStringLiteral("123456"), stored.last()));
         }
