@@ -212,14 +212,6 @@ private slots:
                                          "WHERE a.Cno=c.Cno AND c.Ctype='体育课' AND a.Clno IS NOT NULL")),
                  0);
         QVERIFY(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='0'")) > 0);
-        // Passwords: the benchmarks' student and teacher only, each its own
-        // hash; every other account none, so no hash is shared.
-        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Spassword) FROM VOQ_Students WHERE Spassword <> ''")),
-                 QStringList{QStringLiteral("1|1")});
-        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Tpassword) FROM VOQ_Teachers WHERE Tpassword <> ''")),
-                 QStringList{QStringLiteral("1|1")});
-        QVERIFY(passwords::verify(QStringLiteral("123456"),
-                                  db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Spassword <> ''"))));
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Cname FROM VOQ_Courses GROUP BY Cname "
                                          "HAVING COUNT(*) > 1) d")),
                  0);
@@ -613,6 +605,14 @@ private:
         const int rows = db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='1'"));
         QVERIFY2(rows > 20 * students && rows < 30 * students, qPrintable(QString::number(rows)));
         QVERIFY(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='0'")) > 0);
+        // Passwords: the benchmarks' student and teacher only, each its own
+        // hash; every other account none, so no hash is shared.
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Spassword) FROM VOQ_Students WHERE Spassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Tpassword) FROM VOQ_Teachers WHERE Tpassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QVERIFY(passwords::verify(QStringLiteral("123456"),
+                                  db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Spassword <> ''"))));
         // Passwords: the benchmarks' student and teacher only, each its own
         // hash; every other account none, so no hash is shared.
         QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Spassword) FROM VOQ_Students WHERE Spassword <> ''")),
