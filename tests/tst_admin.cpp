@@ -613,14 +613,6 @@ private:
                  QStringList{QStringLiteral("1|1")});
         QVERIFY(passwords::verify(QStringLiteral("123456"),
                                   db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Spassword <> ''"))));
-        // Passwords: the benchmarks' student and teacher only, each its own
-        // hash; every other account none, so no hash is shared.
-        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Spassword) FROM VOQ_Students WHERE Spassword <> ''")),
-                 QStringList{QStringLiteral("1|1")});
-        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Tpassword) FROM VOQ_Teachers WHERE Tpassword <> ''")),
-                 QStringList{QStringLiteral("1|1")});
-        QVERIFY(passwords::verify(QStringLiteral("123456"),
-                                  db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Spassword <> ''"))));
         for (const QString &term : standardTerms()) {
             const Term t = splitTerm(term);
             QVERIFY2(db.count(QStringLiteral("SELECT COUNT(DISTINCT c.Ctype) FROM VOQ_Arrangecourses a, VOQ_Courses c "
