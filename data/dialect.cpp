@@ -35,6 +35,12 @@ public:
     {
         return QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(skipped);
     }
+    QString epochMilliseconds() const override
+    {
+        if (m_driver == Driver::Sqlite)
+            return QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)");
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000 AS BIGINT)");
+    }
 
 private:
     Driver m_driver;
@@ -63,6 +69,10 @@ public:
     QString pageClause(int rows, const QString &skipped) const override
     {
         return QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(skipped).arg(rows);
+    }
+    QString epochMilliseconds() const override
+    {
+        return QStringLiteral("DATEDIFF_BIG(MILLISECOND, '19700101', SYSUTCDATETIME())");
     }
 };
 

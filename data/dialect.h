@@ -26,6 +26,9 @@ public:
     // Ends an ordered SELECT: at most that many rows, after skipping as many
     // as the expression given (a number or a placeholder).
     virtual QString pageClause(int rows, const QString &skipped) const = 0;
+    // The database server's clock as whole milliseconds since 1970 (UTC):
+    // one clock for every desk.
+    virtual QString epochMilliseconds() const = 0;
     // The classroom label CLbuild+CLflag+CLnum of the table (or alias) given.
     QString classroomLabel(const QString &table = QStringLiteral("VOQ_Classrooms")) const;
 };

@@ -6,8 +6,14 @@
 #include "data/settings.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <sodium.h>
+#include <thread>
+#include <vector>
 
 namespace varnelo::passwords {
 
@@ -28,18 +34,16 @@ Cost cost()
 {
     if (overrideCost())
         return *overrideCost();
-    static const Cost fromSettings = [] {
-        const SettingsFiles settings = SettingsFiles::client();
-        Cost configured{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
-        const qulonglong ops = settings.value(QStringLiteral("security/hash_ops")).toULongLong();
-        const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib")).toULongLong();
-        if (ops >= crypto_pwhash_OPSLIMIT_MIN)
-            configured.opsLimit = ops;
-        if (kib * 1024 >= crypto_pwhash_MEMLIMIT_MIN)
-            configured.memLimit = size_t(kib * 1024);
-        return configured;
-    }();
+    static const Cost fromSettings = costFrom(SettingsFiles::client());
     return fromSettings;
+}
+
+Cost costFrom(const SettingsFiles &settings)
+{
+    const qulonglong ops = settings.value(QStringLiteral("security/hash_ops")).toULongLong();
+    const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib")).toULongLong();
+    return Cost{std::max<unsigned long long>(ops, crypto_pwhash_OPSLIMIT_INTERACTIVE),
+                std::max<size_t>(size_t(kib) * 1024, crypto_pwhash_MEMLIMIT_INTERACTIVE)};
 }
 
 void setCost(const Cost &cost)
@@ -49,26 +53,63 @@ void setCost(const Cost &cost)
 
 bool isHash(const QString &stored)
 {
-    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+    return stored.startsWith(QLatin1String("$argon2"));
 }
 
-QString hash(const QString &password)
+QString hash(const QString &password, const Cost &limits)
 {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const Cost limits = cost();
     if (crypto_pwhash_str_alg(out, utf8.constData(), utf8.size(), limits.opsLimit, limits.memLimit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw DbError(QStringLiteral("密码散列失败（内存不足）"));
     return QString::fromLatin1(out);
 }
 
+QVector<QString> hashEach(const QStringList &clear, const Cost &limits)
+{
+    ensureSodium();
+    QVector<QString> hashes(clear.size());
+    QString *out = hashes.data();
+    std::atomic<qsizetype> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto work = [&] {
+        for (qsizetype i = next++; i < clear.size(); i = next++) {
+            try {
+                out[i] = hash(clear.at(i), limits);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+                return;
+            }
+        }
+    };
+    const qsizetype cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (qsizetype i = 1; i < std::min(cores, clear.size()); ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return hashes;
+}
+
 static qint64 s_verifyNanoseconds = 0;
+static qint64 s_verifyCount = 0;
 
 qint64 verifyNanoseconds()
 {
     return s_verifyNanoseconds;
+}
+
+qint64 verifyCount()
+{
+    return s_verifyCount;
 }
 
 QString clearValue(const QString &stored)
@@ -92,7 +133,33 @@ bool verify(const QString &typed, const QString &stored)
     timer.start();
     const bool ok = crypto_pwhash_str_verify(str.constData(), utf8.constData(), utf8.size()) == 0;
     s_verifyNanoseconds += timer.nsecsElapsed();
+    ++s_verifyCount;
     return ok;
+}
+
+void verifyAgainstDummy(const QString &typed)
+{
+    // Made once per cost, of random bytes that no typed text matches.
+    static Cost madeWith{0, 0};
+    static QString dummy;
+    const Cost current = cost();
+    if (dummy.isEmpty() || madeWith.opsLimit != current.opsLimit || madeWith.memLimit != current.memLimit) {
+        ensureSodium();
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        dummy = hash(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(secret), sizeof secret).toBase64()),
+                     current);
+        madeWith = current;
+    }
+    verify(typed, dummy);
+}
+
+bool needsRehash(const QString &stored)
+{
+    if (!stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)))
+        return true;
+    const Cost current = cost();
+    return crypto_pwhash_str_needs_rehash(stored.toLatin1().constData(), current.opsLimit, current.memLimit) != 0;
 }
 
 // The declared length of a column: the catalog's maximum length where it

@@ -13,7 +13,8 @@ const QStringList &tableNames()
     static const QStringList names = {
         QStringLiteral("VOQ_Reports"),  QStringLiteral("VOQ_Arrangecourses"), QStringLiteral("VOQ_Classrooms"),
         QStringLiteral("VOQ_Courses"),  QStringLiteral("VOQ_Users"),          QStringLiteral("VOQ_Managers"),
-        QStringLiteral("VOQ_Teachers"), QStringLiteral("VOQ_Students")};
+        QStringLiteral("VOQ_Teachers"), QStringLiteral("VOQ_Students"),
+        QStringLiteral("VOQ_LoginFailures")};
     return names;
 }
 

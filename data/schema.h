@@ -7,8 +7,9 @@
 
 namespace varnelo {
 
-// The eight tables of the schema, children first (the order in which they
-// can be dropped).
+// The tables of the schema, children first (the order in which they can be
+// dropped): the eight of the data, then VOQ_LoginFailures, the login's count
+// of failed attempts.
 const QStringList &tableNames();
 
 // The statements of db/<driver>/schema.sql, in order.

@@ -34,8 +34,6 @@ namespace {
 LoginWindow *s_login = nullptr;
 int s_fadeStepMs = 5;
 
-// A clear password of an older database: its CHAR columns padded the value
-// with blanks, which are not part of the password.
 }  // namespace
 
 CurrentUser &currentUser()
@@ -177,12 +175,26 @@ void LoginWindow::tryLogin()
 {
     if (!checkInput())
         return;
-    if (authenticate()) {
+    const RoleTable *role = roleByItem(m_roleBox->currentText());
+    if (!role)
+        return;
+    m_currentUser.role = role->role;
+    m_currentUser.roleName = QString::fromUtf8(role->display);
+    // Refused before the password is looked at while the account must wait.
+    const LoginThrottle::Standing standing = m_throttle.standing(m_currentUser.roleCode(), m_accountField->text());
+    if (standing.secondsToWait > 0) {
+        warn(this, QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
+        return;
+    }
+    if (authenticate(*role)) {
+        if (standing.failures > 0)
+            m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
         warn(this, QStringLiteral("登录成功!"));
         m_passwordField->clear();
         hide();
         openWindow(WindowKind::MainFrame, false);
     } else {
+        m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
         warn(this, QStringLiteral("账户或密码错误，请检查……!"));
     }
 }
@@ -211,16 +223,11 @@ bool LoginWindow::checkInput()
     return true;
 }
 
-bool LoginWindow::authenticate()
+bool LoginWindow::authenticate(const RoleTable &role)
 {
-    const RoleTable *role = roleByItem(m_roleBox->currentText());
-    if (!role)
+    if (!findVerifiedAccount(role))
         return false;
-    m_currentUser.role = role->role;
-    m_currentUser.roleName = QString::fromUtf8(role->display);
-    if (!findVerifiedAccount(*role))
-        return false;
-    upgradeLegacyPassword(*role);
+    renewStoredPassword(role);
     readPermissions();
     shellsql::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shellsql::RoleState::LoggedIn);
     m_currentUser.fillFrom(*m_accountQuery);
@@ -228,7 +235,10 @@ bool LoginWindow::authenticate()
 }
 
 // Positions the account query on the first row of the typed account whose
-// stored password the typed one verifies against.
+// stored password the typed one verifies against. When no hash was checked
+// (no such account, or only clear values) the typed password is checked
+// against a dummy hash, so an unknown account is refused no sooner than a
+// known one.
 bool LoginWindow::findVerifiedAccount(const RoleTable &role)
 {
     m_accountQuery->setSql(QString::fromUtf8(shellsql::accountStatement(role.role)));
@@ -236,28 +246,30 @@ bool LoginWindow::findVerifiedAccount(const RoleTable &role)
     m_accountQuery->open();
     const QString passwordColumn = QString::fromUtf8(role.password);
     const QString typed = m_passwordField->text();
+    bool hashChecked = false;
     for (m_accountQuery->first(); !m_accountQuery->eof(); m_accountQuery->next()) {
         const QString stored = m_accountQuery->text(passwordColumn);
         if (passwords::verify(typed, stored))
             return true;
+        hashChecked = hashChecked || passwords::isHash(stored);
     }
+    if (!hashChecked)
+        passwords::verifyAgainstDummy(typed);
     return false;
 }
 
-// A legacy clear value is replaced by its hash on this successful login,
-// where the password column can hold a hash; an older database's narrow
-// column keeps the clear value (its tool `varnelo-admin upgrade` widens it).
-void LoginWindow::upgradeLegacyPassword(const RoleTable &role)
+// A legacy clear value, or a hash weaker than the current cost, is replaced
+// by a new hash on this successful login, where the password column can hold
+// a hash; an older database's narrow column keeps the clear value (its tool
+// `varnelo-admin upgrade` widens it).
+void LoginWindow::renewStoredPassword(const RoleTable &role)
 {
     const QString stored = m_accountQuery->text(QString::fromUtf8(role.password));
-    if (passwords::isHash(stored))
-        return;
-    const QString hash = passwords::hash(m_passwordField->text());
-    if (!passwords::columnHoldsHashes(role.role))
+    if (!passwords::needsRehash(stored) || !passwords::columnHoldsHashes(role.role))
         return;
     Query upgrade;
     upgrade.setSql(QString::fromUtf8(shellsql::passwordUpgradeStatement(role.role)));
-    upgrade.bind(QStringLiteral("hash"), hash);
+    upgrade.bind(QStringLiteral("hash"), passwords::hash(m_passwordField->text()));
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
     upgrade.execute();

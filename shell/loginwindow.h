@@ -3,6 +3,7 @@
 // current-user record. It checks role, account number and password, fills the
 // record, marks the role as logged in and opens a main frame.
 #include "shell/currentuser.h"
+#include "shell/loginthrottle.h"
 
 #include <QWidget>
 
@@ -48,9 +49,9 @@ private:
 
     void tryLogin();
     bool checkInput();     // role chosen, account and password not blank
-    bool authenticate();   // throws DbError; fills the record on success
+    bool authenticate(const RoleTable &role);  // throws DbError; fills the record on success
     bool findVerifiedAccount(const RoleTable &role);
-    void upgradeLegacyPassword(const RoleTable &role);
+    void renewStoredPassword(const RoleTable &role);
     void readPermissions();
     void resetInputs();
     void openPartnerSite();
@@ -58,6 +59,7 @@ private:
     void fadeOut();
 
     CurrentUser m_currentUser;
+    LoginThrottle m_throttle;
     QComboBox *m_roleBox = nullptr;
     QLineEdit *m_accountField = nullptr;
     QLineEdit *m_passwordField = nullptr;

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,6 +34,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
+#include <sodium.h>
 
 using namespace varnelo;
 
@@ -284,6 +286,20 @@ private slots:
             QVERIFY2(passwords::isHash(s), "a password stored in clear");
     }
 
+    // Every demo student and teacher has a hash of its own (its own salt),
+    // so the table does not show who still holds the demo password; any of
+    // them logs in with it.
+    void demoAccountsHaveHashesOfTheirOwn()
+    {
+        Db db(m_demo);
+        for (const QString &column : {QStringLiteral("Spassword FROM VOQ_Students"), QStringLiteral("Tpassword FROM VOQ_Teachers")}) {
+            const QStringList stored = db.rows(QStringLiteral("SELECT ") + column);
+            QVERIFY(stored.size() >= 30);
+            QCOMPARE(QSet<QString>(stored.begin(), stored.end()).size(), stored.size());
+            QVERIFY(passwords::verify(QStringLiteral("123456"), stored.last()));
+        }
+    }
+
     void demoPermissionStrings()
     {
         Db db(m_demo);
@@ -375,7 +391,7 @@ private slots:
         QTemporaryDir dir;
         DatabaseSettings s;
         s.path = dir.filePath(QStringLiteral("p.db"));
-        QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("demo")}).status, 0);
+        QVERIFY(QFile::copy(m_demo.path, s.path));  // a demo database: hashing one takes seconds
         const Result r = runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("passwd"), QStringLiteral("student"),
                                 QStringLiteral("2006010101")},
                                QStringLiteral("n3w-Pass\n"));
@@ -385,6 +401,10 @@ private slots:
         const QString stored = db.value(kDemoStudentPassword);
         QVERIFY(passwords::isHash(stored));
         QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"), stored));
+        // The settings ask for 8 KiB and one pass: raised to the interactive limits.
+        QVERIFY2(stored.contains(QStringLiteral("$m=%1,t=%2,").arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)
+                                     .arg(crypto_pwhash_OPSLIMIT_INTERACTIVE)),
+                 qPrintable(stored));
         // --force replaces the whole database.
         QCOMPARE(runAdmin({QStringLiteral("--sqlite"), s.path, QStringLiteral("--force"), QStringLiteral("demo")}).status, 0);
         QVERIFY(passwords::verify(QStringLiteral("123456"), db.value(kDemoStudentPassword)));
@@ -425,9 +445,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");    // in the one line printed; %1: the demo database
         const QString demo = QStringLiteral("[database]\ndriver=sqlite\npath=%1\n");
-        QTest::newRow("user file names the database") << "user" << demo << 0 << "SQLite %1 holds the eight tables.";
+        QTest::newRow("user file names the database") << "user" << demo << 0 << "SQLite %1 holds every table of the schema.";
         QTest::newRow("system-wide file names the database")
-            << "system" << demo << 0 << "SQLite %1 holds the eight tables.";
+            << "system" << demo << 0 << "SQLite %1 holds every table of the schema.";
         QTest::newRow("file that does not parse")
             << "user" << "; a site's settings\n[database\ndriver=sqlite\npath=%1\n" << 1
             << QStringLiteral("第 2 行无法解析：[database");
@@ -472,9 +492,10 @@ private slots:
     // A database filled by the original system: clear-text passwords in
     // CHAR(10) (padded with blanks) or VARCHAR(20) columns, too narrow for a
     // hash; on SQLite in tables without STRICT, as such a database declared
-    // them. `upgrade` widens the three columns, replaces every clear value by
-    // its hash (an empty one stays: it logs nobody in), keeps every other
-    // value and row; a second run changes nothing.
+    // them, and without the login's table of failed attempts. `upgrade`
+    // widens the three columns, replaces every clear value by its hash (an
+    // empty one stays: it logs nobody in), adds that table, keeps every
+    // other value and row; a second run changes nothing.
     void upgradeOlderDatabase_data()
     {
         QTest::addColumn<Driver>("driver");
@@ -569,6 +590,7 @@ private slots:
                                                    "(students 2, teachers 2, administrators 1), added 15 constraints."))
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
+        QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures.")), qPrintable(first.out));
         QStringList hashes;
         {
             Db db(older);
@@ -590,6 +612,7 @@ private slots:
             // The constraints hold from now on.
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=500")));
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Students SET Ssex='X'")));
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_LoginFailures")), 0);
             if (driver == Driver::Sqlite) {
                 // The tables were made again as the current schema declares them, indexes included.
                 QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
@@ -609,7 +632,8 @@ private slots:
         const Result second = runAdmin(where + QStringList{QStringLiteral("upgrade")});
         QVERIFY2(second.status == 0, qPrintable(second.err));
         QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords"))
-                     && second.out.contains(QStringLiteral("added 0 constraints.")),
+                     && second.out.contains(QStringLiteral("added 0 constraints."))
+                     && !second.out.contains(QStringLiteral("VOQ_LoginFailures")),
                  qPrintable(second.out));
         {
             Db db(older);
@@ -997,7 +1021,7 @@ private:
             qFatal("cannot start %s", qPrintable(m_tool));
         p.write(input.toUtf8());
         p.closeWriteChannel();
-        p.waitForFinished(300000);
+        p.waitForFinished(-1);  // hashing a demo's accounts takes long on a busy machine; CTest's time-out bounds it
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
@@ -1064,6 +1088,8 @@ private:
     {
         QStringList statements;
         for (QString statement : schemaStatements(driver)) {
+            if (statement.contains(QLatin1String("VOQ_LoginFailures")))
+                continue;  // newer than such a database
             statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                               QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
             statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));
@@ -1116,6 +1142,14 @@ private:
         const int rows = db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='1'"));
         QVERIFY2(rows > 20 * students && rows < 30 * students, qPrintable(QString::number(rows)));
         QVERIFY(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Spassed='0'")) > 0);
+        // Passwords: the benchmarks' student and teacher only, each its own
+        // hash; every other account none, so no hash is shared.
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Spassword) FROM VOQ_Students WHERE Spassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QCOMPARE(db.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Tpassword) FROM VOQ_Teachers WHERE Tpassword <> ''")),
+                 QStringList{QStringLiteral("1|1")});
+        QVERIFY(passwords::verify(QStringLiteral("123456"),
+                                  db.value(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Spassword <> ''"))));
         for (const QString &term : standardTerms()) {
             const Term t = splitTerm(term);
             QVERIFY2(db.count(QStringLiteral("SELECT COUNT(DISTINCT c.Ctype) FROM VOQ_Arrangecourses a, VOQ_Courses c "

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sodium.h>
 
 using namespace varnelo;
 
@@ -31,6 +32,14 @@ class TestLogin : public QObject {
     {
         return db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {role});
     }
+
+    QString studentPassword() { return db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'")); }
+    int failuresOf(const QString &role, const QString &account)
+    {
+        return db->count(QStringLiteral("SELECT Lfailures FROM VOQ_LoginFailures WHERE Lrole=:a AND Laccount=:b"),
+                         {role, account});
+    }
+    static QString waitMessage(int seconds) { return QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(seconds); }
 
     void fill(const QString &role, const QString &account, const QString &password)
     {
@@ -59,6 +68,7 @@ private slots:
 
     void cleanup()
     {
+        passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
         vt::closeAllWindows();
         login = nullptr;
         boxes.reset();
@@ -205,6 +215,155 @@ private slots:
         fill(QStringLiteral("学生"), QStringLiteral("2009010101"), QStringLiteral("abc12"));
         vt::click(loginButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+    }
+
+    // Every refusal checks exactly one hash: the account's, or a dummy one
+    // when there is no such account or it keeps a clear value, so the time a
+    // refusal takes does not tell which accounts exist.
+    void everyRefusalChecksOneHash_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("known account, wrong password") << "2006010101";
+        QTest::newRow("unknown account") << "2099999999";
+        QTest::newRow("account keeping a clear value") << "2006010102";
+    }
+    void everyRefusalChecksOneHash()
+    {
+        QFETCH(QString, account);
+        db->addStudent(QStringLiteral("2006010102"), QStringLiteral("李明"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"));
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword='plain-1' WHERE Sno='2006010102'"));
+        fill(QStringLiteral("学生"), account, QStringLiteral("wrong-1"));
+        const qint64 before = passwords::verifyCount();
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+        QCOMPARE(passwords::verifyCount() - before, 1);
+    }
+
+    // A stored Argon2i string is a hash like an Argon2id one: typed as the
+    // password it is refused; the password it hashes logs in, and the value
+    // is stored again as Argon2id.
+    void argon2iHashIsVerifiedNotCompared()
+    {
+        char made[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str_alg(made, "i-pass", 6, crypto_pwhash_argon2i_OPSLIMIT_MIN,
+                                       crypto_pwhash_argon2i_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2I13),
+                 0);
+        const QString stored = QString::fromLatin1(made);
+        db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno='2006010101'"), {stored});
+        fill(QStringLiteral("学生"), QStringLiteral("2006010101"), stored);
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+        QCOMPARE(studentPassword(), stored);
+
+        boxes->clear();
+        passwordField()->setText(QStringLiteral("i-pass"));
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        const QString renewed = studentPassword();
+        QVERIFY2(renewed.startsWith(QLatin1String("$argon2id$")), qPrintable(renewed));
+        QVERIFY(passwords::verify(QStringLiteral("i-pass"), renewed));
+    }
+
+    // A hash made at a lower cost than the desk's (the fixture's are the
+    // cheapest) is made again at the next successful login, and only once.
+    void weakHashIsRenewedAtTheNextLogin()
+    {
+        const QString weak = studentPassword();
+        QVERIFY2(weak.contains(QLatin1String("m=8,")), qPrintable(weak));
+        passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, 2 * crypto_pwhash_MEMLIMIT_MIN});
+        fill(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("wrong-1"));
+        vt::click(loginButton());
+        QCOMPARE(studentPassword(), weak);  // a refusal renews nothing
+
+        passwordField()->setText(QStringLiteral("s3cret"));
+        vt::click(loginButton());
+        QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
+        const QString renewed = studentPassword();
+        QVERIFY2(renewed.contains(QLatin1String("m=16,")), qPrintable(renewed));
+        QVERIFY(passwords::verify(QStringLiteral("s3cret"), renewed));
+
+        vt::topLevel<MainFrame>()->close();
+        vt::settle();
+        passwordField()->setText(QStringLiteral("s3cret"));
+        vt::click(loginButton());
+        QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
+        QCOMPARE(studentPassword(), renewed);
+    }
+
+    // Guessing: five wrong passwords in a row are answered as usual; then the
+    // account must wait 1, 2, 4 ... seconds after each failure, and an
+    // attempt meanwhile, the right password too, is refused with the time
+    // left and without a look at the password. The count is the database's:
+    // a new login window (a restart, another desk) sees it. Once the time has
+    // passed the attempt is checked; a success clears the count.
+    void repeatedFailuresMakeTheAccountWait()
+    {
+        fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("guess"));
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            boxes->clear();
+            vt::click(loginButton());
+            QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+        }
+        QCOMPARE(failuresOf(QStringLiteral("Manager"), QStringLiteral("admin")), 5);
+
+        delete login;
+        login = new LoginWindow;
+        login->show();
+        fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"));
+        boxes->clear();
+        const qint64 checks = passwords::verifyCount();
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{waitMessage(1)});
+        QCOMPARE(passwords::verifyCount(), checks);
+        QVERIFY(login->isVisible());
+        QVERIFY(vt::user().id.isEmpty());
+        QCOMPARE(failuresOf(QStringLiteral("Manager"), QStringLiteral("admin")), 5);  // a refused attempt is not counted
+
+        // The same account number of another role is not held up.
+        fill(QStringLiteral("学生"), QStringLiteral("admin"), QStringLiteral("guess"));
+        boxes->clear();
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
+
+        QTest::qWait(1100);
+        fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("guess"));
+        boxes->clear();
+        vt::click(loginButton());
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("账户或密码错误，请检查……!"), waitMessage(2)}));
+        QCOMPARE(failuresOf(QStringLiteral("Manager"), QStringLiteral("admin")), 6);
+
+        QTest::qWait(2100);
+        passwordField()->setText(QStringLiteral("admin123"));
+        boxes->clear();
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_LoginFailures WHERE Lrole='Manager'")), 0);
+    }
+
+    // The wait doubles with every further failure, up to 30 seconds.
+    void waitDoublesUpToThirtySeconds_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("4: none yet") << 4 << 0;
+        QTest::newRow("7") << 7 << 4;
+        QTest::newRow("9") << 9 << 16;
+        QTest::newRow("10: capped") << 10 << 30;
+        QTest::newRow("1000: capped") << 1000 << 30;
+    }
+    void waitDoublesUpToThirtySeconds()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, seconds);
+        fill(QStringLiteral("教师"), QStringLiteral("1001"), QStringLiteral("guess"));
+        vt::click(loginButton());  // the row, with the time of this failure
+        db->exec(QStringLiteral("UPDATE VOQ_LoginFailures SET Lfailures=:a"), {failures});
+        passwordField()->setText(QStringLiteral("123456"));
+        boxes->clear();
+        vt::click(loginButton());
+        QCOMPARE(boxes->texts(), QStringList{seconds > 0 ? waitMessage(seconds) : QStringLiteral("登录成功!")});
     }
 
     void missingRoleRowDisablesEveryCommand()

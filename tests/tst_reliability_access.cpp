@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <sodium.h>
 
 using namespace varnelo;
 using seed::Me;
@@ -151,6 +152,7 @@ private slots:
 
     void cleanup()
     {
+        passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
         vt::closeAllWindows();
         boxes.reset();
         db.reset();
@@ -471,6 +473,65 @@ private slots:
                 texts << rel::shownTexts(w);
         QVERIFY(texts.size() > 50);
         QCOMPARE(rel::leaks(texts, {Me, QStringLiteral("张伟"), QStringLiteral("软件工程")}), QStringList());
+    }
+
+    // --- the login against a guesser ---
+
+    // One attempt at the login window after some wrong passwords for the
+    // same account, with the desk's hash cost above that of the stored
+    // hashes. Probing: an unknown account is refused after one hash check,
+    // as a known one is. Guessing: after five failures even the right
+    // password waits, unchecked. A stored Argon2i hash typed as the password
+    // is verified, not compared. A weak stored hash is renewed at the login.
+    void loginGivesAGuesserNothing_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("typed");  // "<stored>": the value the table holds
+        QTest::addColumn<int>("failuresBefore");
+        QTest::addColumn<bool>("storeArgon2i");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("hashChecks");
+        QTest::addColumn<bool>("storedRenewed");
+        const QString wrong = QStringLiteral("账户或密码错误，请检查……!");
+        QTest::newRow("probing: unknown account") << "2099999999" << "guess" << 0 << false << wrong << 1 << false;
+        QTest::newRow("guessing: right password after five failures")
+            << Me << kStudentPassword << 5 << false << QStringLiteral("密码错误次数过多，请 1 秒后再试。") << 0 << false;
+        QTest::newRow("stored Argon2i hash typed") << Me << "<stored>" << 0 << true << wrong << 1 << false;
+        QTest::newRow("weak stored hash") << Me << kStudentPassword << 0 << false << QStringLiteral("登录成功!") << 1 << true;
+    }
+    void loginGivesAGuesserNothing()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, typed);
+        QFETCH(int, failuresBefore);
+        QFETCH(bool, storeArgon2i);
+        QFETCH(QString, message);
+        QFETCH(int, hashChecks);
+        QFETCH(bool, storedRenewed);
+        const QString passwordOfMe = QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:a");
+        if (storeArgon2i) {
+            char made[crypto_pwhash_STRBYTES];
+            const QByteArray clear = kStudentPassword.toUtf8();
+            QCOMPARE(crypto_pwhash_str_alg(made, clear.constData(), clear.size(), crypto_pwhash_argon2i_OPSLIMIT_MIN,
+                                           crypto_pwhash_argon2i_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2I13),
+                     0);
+            db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {QString::fromLatin1(made), Me});
+        }
+        const QString storedBefore = db->scalar(passwordOfMe, {Me});
+        passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, 2 * crypto_pwhash_MEMLIMIT_MIN});
+        for (int i = 0; i < failuresBefore; ++i)
+            loginAs(QStringLiteral("学生"), account, QStringLiteral("guess-%1").arg(i));
+        boxes->clear();
+        const qint64 checks = passwords::verifyCount();
+        loginAs(QStringLiteral("学生"), account, typed == QLatin1String("<stored>") ? storedBefore : typed);
+        QCOMPARE(boxes->texts(), QStringList{message});
+        QCOMPARE(passwords::verifyCount() - checks, qint64(hashChecks));
+        const QString storedAfter = db->scalar(passwordOfMe, {Me});
+        QCOMPARE(storedAfter != storedBefore, storedRenewed);
+        if (storedRenewed) {
+            QVERIFY2(storedAfter.startsWith(QLatin1String("$argon2id$v=19$m=16,")), qPrintable(storedAfter));
+            QVERIFY(passwords::verify(kStudentPassword, storedAfter));
+        }
     }
 
     // --- secrets on screen ---

@@ -126,7 +126,8 @@ private slots:
 
     void loginFields_data() { addHostileRows({QStringLiteral("logname"), QStringLiteral("logpassword")}); }
 
-    // A hostile account or password logs nobody in and writes nothing.
+    // A hostile account or password logs nobody in and writes nothing but
+    // the count of failed logins of the account as typed.
     void loginFields()
     {
         QFETCH(QString, field);
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(vt::user().id.isEmpty());
         QCOMPARE(name->text(), typedName);
         QCOMPARE(password->text(), typedPassword);
-        expectOnlyRowChanged(QString(), QString());
+        expectOnlyRowChanged(QStringLiteral("VOQ_LoginFailures"), QStringLiteral("Student|") + typedName);
     }
 
     void passwordsAreComparedExactly_data() { addHostileRows({QStringLiteral("logpassword")}); }

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sodium.h>
 
 using namespace varnelo;
 
@@ -302,6 +303,16 @@ private slots:
         QTest::newRow("hash, right") << h << QStringLiteral("秘密pass") << true;
         QTest::newRow("hash, wrong") << h << QStringLiteral("秘密Pass") << false;
         QTest::newRow("hash typed as is") << h << h << false;
+        char argon2i[crypto_pwhash_STRBYTES];
+        QVERIFY(crypto_pwhash_str_alg(argon2i, "i-pass", 6, crypto_pwhash_argon2i_OPSLIMIT_MIN,
+                                      crypto_pwhash_argon2i_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2I13)
+                == 0);
+        const QString i = QString::fromLatin1(argon2i);
+        QTest::newRow("argon2i hash, right") << i << QStringLiteral("i-pass") << true;
+        QTest::newRow("argon2i hash typed as is") << i << i << false;
+        const QString argon2d = QStringLiteral("$argon2d$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2g");
+        QTest::newRow("argon2d string typed as is") << argon2d << argon2d << false;
+        QTest::newRow("damaged hash typed as is") << h.left(30) << h.left(30) << false;
         QTest::newRow("legacy, exact") << QStringLiteral("abc123") << QStringLiteral("abc123") << true;
         QTest::newRow("legacy, case differs") << QStringLiteral("abc123") << QStringLiteral("ABC123") << false;
         QTest::newRow("legacy, trailing blank") << QStringLiteral("abc123") << QStringLiteral("abc123 ") << false;
@@ -327,6 +338,35 @@ private slots:
         QVERIFY(a != b);
         QVERIFY(passwords::isHash(a));
         QVERIFY(!passwords::isHash(QStringLiteral("x")));
+    }
+
+    // The cost of new hashes from a settings file: never below libsodium's
+    // interactive limits, each of the two on its own; higher values kept.
+    void hashCostNeverBelowInteractive_data()
+    {
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<qulonglong>("ops");
+        QTest::addColumn<qulonglong>("kib");
+        const qulonglong ops = crypto_pwhash_OPSLIMIT_INTERACTIVE, kib = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+        QTest::newRow("none") << "" << ops << kib;
+        QTest::newRow("8 KiB, one pass") << "hash_ops=1\nhash_mem_kib=8\n" << ops << kib;
+        QTest::newRow("not numbers") << "hash_ops=x\nhash_mem_kib=-5\n" << ops << kib;
+        QTest::newRow("more passes, little memory") << "hash_ops=6\nhash_mem_kib=1024\n" << 6ull << kib;
+        QTest::newRow("more of both") << "hash_ops=3\nhash_mem_kib=262144\n" << 3ull << 262144ull;
+    }
+    void hashCostNeverBelowInteractive()
+    {
+        QFETCH(QString, security);
+        QFETCH(qulonglong, ops);
+        QFETCH(qulonglong, kib);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("varnelo.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("[security]\n" + security).toUtf8());
+        file.close();
+        const passwords::Cost cost = passwords::costFrom(SettingsFiles({file.fileName()}));
+        QCOMPARE(qulonglong(cost.opsLimit), ops);
+        QCOMPARE(qulonglong(cost.memLimit), kib * 1024);
     }
 
     void errorReportFullStop_data()

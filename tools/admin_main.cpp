@@ -61,19 +61,10 @@ QString describe(const DatabaseSettings &settings)
     return {};
 }
 
-// The hash cost of a --config file's [security] group, where it names one.
+// The hash cost of a --config file's [security] group (the interactive limits where it names none).
 void applyHashCostFrom(const QString &file)
 {
-    const SettingsFiles settings({file});
-    passwords::Cost cost = passwords::cost();
-    const qulonglong ops = settings.value(QStringLiteral("security/hash_ops")).toULongLong();
-    const qulonglong kib = settings.value(QStringLiteral("security/hash_mem_kib")).toULongLong();
-    if (ops > 0)
-        cost.opsLimit = ops;
-    if (kib > 0)
-        cost.memLimit = size_t(kib * 1024);
-    if (ops > 0 || kib > 0)
-        passwords::setCost(cost);
+    passwords::setCost(passwords::costFrom(SettingsFiles({file})));
 }
 
 // --password-stdin: the database password is the first line of standard
@@ -176,7 +167,7 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
     return Done;
 }
 
-// Done when the database holds the eight tables; Failed naming the missing
+// Done when the database holds every table of the schema; Failed naming the missing
 // ones; NoConnection (thrown) when it cannot be reached. With the client's
 // own settings: NothingThereYet when there are none and no database file at
 // the default place yet.
@@ -190,7 +181,7 @@ int checkTables(const DatabaseSettings &settings, bool clientSettings)
     connectTo(settings);
     const QStringList present = existingTables();
     if (present.size() == tableNames().size()) {
-        printResult(QStringLiteral("%1 holds the eight tables.").arg(describe(settings)));
+        printResult(QStringLiteral("%1 holds every table of the schema.").arg(describe(settings)));
         return Done;
     }
     QStringList missing;
@@ -224,6 +215,8 @@ int upgrade(const DatabaseSettings &settings)
                        .arg(summary.addedConstraints);
     if (summary.leftEmpty > 0)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
+    if (summary.addedLoginFailures)
+        line += QStringLiteral(" Added the table VOQ_LoginFailures.");
     printResult(line);
     return Done;
 }

@@ -359,27 +359,31 @@ void DemoBuilder::build()
 
 void DemoBuilder::write()
 {
-    // Hash each distinct demo password once; the accounts that share a
-    // password share its hash string.
-    const QString studentHash = passwords::hash(QString::fromLatin1(StudentPassword));
-    const QString teacherHash = QString::fromLatin1(TeacherPassword) == QString::fromLatin1(StudentPassword)
-                                    ? studentHash
-                                    : passwords::hash(QString::fromLatin1(TeacherPassword));
+    // Every account gets a hash of its own (its own salt) at the cost of
+    // every other hash, so the table does not show who still holds the demo
+    // password.
+    const QVector<QString> studentHashes =
+        passwords::hashEach(QStringList(m_students.size(), QString::fromLatin1(StudentPassword)), passwords::cost());
+    const QVector<QString> teacherHashes =
+        passwords::hashEach(QStringList(m_teachers.size(), QString::fromLatin1(TeacherPassword)), passwords::cost());
 
     QSqlDatabase db = connection().database();
     {
         BulkInsert students(db, tables::Students);
-        for (const Student &s : m_students) {
+        for (qsizetype i = 0; i < m_students.size(); ++i) {
+            const Student &s = m_students.at(i);
             const CollegeDef &c = Colleges[s.speciality / 3];
             students.add({s.sno, s.name, utf8(c.name), utf8(c.specialities[s.speciality % 3].name),
-                          QString::number(s.year), QString::number(s.cls), s.sex, s.age, studentHash});
+                          QString::number(s.year), QString::number(s.cls), s.sex, s.age, studentHashes.at(i)});
         }
         students.flush();
     }
     {
         BulkInsert teachers(db, tables::Teachers);
-        for (const Teacher &t : m_teachers)
-            teachers.add({t.tno, t.name, t.sex, t.age, t.college, t.dept, t.title, t.wages, teacherHash});
+        for (qsizetype i = 0; i < m_teachers.size(); ++i) {
+            const Teacher &t = m_teachers.at(i);
+            teachers.add({t.tno, t.name, t.sex, t.age, t.college, t.dept, t.title, t.wages, teacherHashes.at(i)});
+        }
         teachers.flush();
     }
     {

@@ -5,6 +5,8 @@
 // term lists (2008/2009(1) .. 2010/2011(2)), and graded enrolments (with
 // make-up records) for 2008/2009(1) and 2008/2009(2). Deterministic: every
 // run makes the same rows, apart from the salts of the password hashes.
+// Every account has a hash of its own (its own salt), made on every core at
+// passwords::cost().
 #include "data/roles.h"
 
 #include <QList>

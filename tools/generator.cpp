@@ -295,15 +295,16 @@ public:
     qint64 writeEnrolments();
 
 private:
-    // The benchmark accounts get a hash of their own; every other account
-    // shares one.
+    // The stored password of a student or teacher: a hash of its own for the
+    // accounts the benchmarks log in with, none (empty: logs nobody in) for
+    // every other.
     QString passwordHashOf(const QString &account) const;
 
     const Plan &m_plan;
     quint64 m_seed;
     QSqlDatabase m_db;
     QList<DemoAccount> m_benchAccounts;
-    QString m_sharedHash;
+    QVector<QString> m_benchHashes;  // one per benchmark account
     // Teachers' names are needed again for the copies in the enrolment rows.
     QStringList m_teacherNames;
     QVector<QString> m_specialityNames;
@@ -314,8 +315,11 @@ CollegeWriter::CollegeWriter(const Plan &plan, quint64 seed, QSqlDatabase db)
     , m_seed(seed)
     , m_db(db)
     , m_benchAccounts(benchAccounts(plan.students))
-    , m_sharedHash(passwords::hash(QString::fromLatin1(StudentPassword)))
 {
+    QStringList clear;
+    for (const DemoAccount &a : m_benchAccounts)
+        clear << a.password;
+    m_benchHashes = passwords::hashEach(clear, passwords::cost());
     m_teacherNames.reserve(plan.teachers());
     for (int t = 0; t < plan.teachers(); ++t) {
         Rng rng(seed, 11, quint64(t));
@@ -328,10 +332,10 @@ CollegeWriter::CollegeWriter(const Plan &plan, quint64 seed, QSqlDatabase db)
 
 QString CollegeWriter::passwordHashOf(const QString &account) const
 {
-    for (const DemoAccount &a : m_benchAccounts)
-        if (a.account == account && a.role != Role::Manager)
-            return passwords::hash(a.password);
-    return m_sharedHash;
+    for (qsizetype i = 0; i < m_benchAccounts.size(); ++i)
+        if (m_benchAccounts.at(i).account == account && m_benchAccounts.at(i).role != Role::Manager)
+            return m_benchHashes.at(i);
+    return QStringLiteral("");  // empty, not NULL: the column is NOT NULL
 }
 
 qint64 CollegeWriter::writeStudents()
@@ -373,8 +377,10 @@ qint64 CollegeWriter::writeTeachers()
 void CollegeWriter::writeManagers()
 {
     BulkInsert managers(m_db, tables::Managers);
-    managers.add({QStringLiteral("admin"), utf8("系统管理员"), passwords::hash(QString::fromLatin1(ManagerPassword))});
-    managers.add({QStringLiteral("jwc"), utf8("教务处管理员"), m_sharedHash});
+    for (qsizetype i = 0; i < m_benchAccounts.size(); ++i)
+        if (m_benchAccounts.at(i).role == Role::Manager)
+            managers.add({m_benchAccounts.at(i).account, utf8("系统管理员"), m_benchHashes.at(i)});
+    managers.add({QStringLiteral("jwc"), utf8("教务处管理员"), passwordHashOf(QStringLiteral("jwc"))});
     managers.flush();
 }
 

@@ -7,9 +7,10 @@
 // same rows on every machine.
 //
 // Passwords: the accounts the benchmarks log in with (benchAccounts()) get a
-// hash of their own. Every other generated account stores one shared hash of
-// the same password, computed once: hashing tens of thousands of Argon2id
-// strings would take longer than the whole load.
+// hash of their own. Every other generated account has no password (an empty
+// value logs nobody in; `varnelo-admin passwd` gives one): a hash of its own
+// for each of tens of thousands of accounts would take far longer than the
+// whole load, and one hash shared by all would show who still holds it.
 #include "tools/demodata.h"
 
 #include <QList>

@@ -13,11 +13,6 @@
 #include <QRegularExpression>
 #include <QVector>
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace varnelo::admin {
 
@@ -130,40 +125,6 @@ void widenPasswordColumn(const RoleTable &role, SqliteRebuilds &rebuilds)
     alter.execute();
 }
 
-// The hashes of the texts, computed on every core (each takes tens of
-// milliseconds by design). Throws DbError.
-QVector<QString> hashAll(const QStringList &clear)
-{
-    QVector<QString> hashes(clear.size());
-    QString *out = hashes.data();
-    passwords::cost();  // read the settings once, before the workers start
-    std::atomic<qsizetype> next{0};
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    auto work = [&] {
-        for (qsizetype i = next++; i < clear.size(); i = next++) {
-            try {
-                out[i] = passwords::hash(clear.at(i));
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                if (!failure)
-                    failure = std::current_exception();
-                return;
-            }
-        }
-    };
-    const qsizetype cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    for (qsizetype i = 1; i < std::min(cores, clear.size()); ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return hashes;
-}
-
 struct ClearPassword {
     QString account;
     QString stored;
@@ -192,7 +153,7 @@ int convertPasswords(const RoleTable &role, int &leftEmpty)
         rows.append({read.text(QStringLiteral("account")), stored});
         clear << typed;
     }
-    const QVector<QString> hashes = hashAll(clear);
+    const QVector<QString> hashes = passwords::hashEach(clear, passwords::cost());
     int converted = 0;
     Query replace;
     for (int i = 0; i < rows.size(); ++i) {
@@ -386,6 +347,24 @@ void checkSqliteForeignKeys()
                           .arg(check.text(0)));
 }
 
+// The login's table of failed attempts, as the current schema declares it,
+// where an older database lacks it; true when it was added.
+bool addLoginFailuresTable()
+{
+    const QString table = QStringLiteral("VOQ_LoginFailures");
+    if (existingTables().contains(table))
+        return false;
+    const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+%1\\s*\\(").arg(table), AnyCase);
+    for (const QString &statement : schemaStatements(connection().settings().driver))
+        if (createTable.match(statement).hasMatch()) {
+            Query create;
+            create.setSql(statement);
+            create.execute();
+            return true;
+        }
+    throw DbError(QStringLiteral("the schema has no table %1").arg(table));
+}
+
 }  // namespace
 
 QString ConstraintBreach::describe() const
@@ -434,6 +413,7 @@ UpgradeSummary upgradeDatabase()
     checkSqliteForeignKeys();
     for (const RoleTable &role : kRoleTables)
         summary.converted[static_cast<int>(role.role)] = convertPasswords(role, summary.leftEmpty);
+    summary.addedLoginFailures = addLoginFailuresTable();
     transaction.commit();
     return summary;
 }

@@ -35,6 +35,8 @@ struct UpgradeSummary {
     // When not empty the upgrade changed nothing: every stored value that a
     // missing constraint would refuse.
     QVector<ConstraintBreach> breaches;
+    // VOQ_LoginFailures was missing and has been made.
+    bool addedLoginFailures = false;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };

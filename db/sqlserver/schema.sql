@@ -113,3 +113,13 @@ CREATE INDEX idx_reports_teacher ON VOQ_Reports (Tno, Cyear, Csemester)
 CREATE INDEX idx_reports_course ON VOQ_Reports (Cno, Cyear, Csemester)
 ;
 CREATE INDEX idx_courses_type ON VOQ_Courses (Ctype)
+;
+-- Failed logins per role and account, kept across restarts and desks; Llast
+-- is the database server's clock in milliseconds since 1970. A success deletes the row.
+CREATE TABLE VOQ_LoginFailures (
+  Lrole NVARCHAR(200) NOT NULL,
+  Laccount NVARCHAR(200) NOT NULL,
+  Lfailures INTEGER NOT NULL,
+  Llast BIGINT NOT NULL,
+  PRIMARY KEY (Lrole, Laccount)
+)
