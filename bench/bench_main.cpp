@@ -3,8 +3,11 @@
 // the window ran them, replayed directly on the same connection with no
 // window; and a second floor, the same statements read through (every value
 // read, nothing kept). Reports medians, the ratios, the statements run and
-// the operation's own memory (its peak minus what the process held before).
-// (--help lists the options.)
+// the operation's own memory: the heap it still holds afterwards, and its
+// peak on a first, untimed run (what the process held at most during it,
+// minus what it held before), with the part of that run's growth that is
+// file pages (fonts, libraries, the database's memory map), which the
+// operating system shares and can drop. (--help lists the options.)
 #include "bench/operations.h"
 
 #include "data/connection.h"
@@ -22,6 +25,7 @@
 #include <QSqlRecord>
 #include <QTextStream>
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 
 using namespace varnelo;
@@ -30,11 +34,16 @@ namespace {
 
 const char *const Usage =
     "usage: varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]\n"
+    "                     [--sqlite-cache-kib K] [--sqlite-mmap-bytes B]\n"
     "\n"
     "Times each operation in its window (offscreen) and the same statements replayed\n"
     "without a window, on a database made by varnelo-admin generate --students N.\n"
     "  --runs K      runs per operation (default 7; medians are reported)\n"
-    "  --only TEXT   only the operations whose name contains TEXT\n";
+    "  --only TEXT   only the operations whose name contains TEXT\n"
+    "  --sqlite-cache-kib K, --sqlite-mmap-bytes B\n"
+    "                the SQLite page cache and memory map instead of the client's\n"
+    "                (to compare settings; 0 bytes: no map)\n"
+    "Each operation runs once untimed first; its peak memory is reported from that run.\n";
 
 const QString SelectStudentPassword = QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:student");
 
@@ -43,6 +52,8 @@ struct BenchOptions {
     int students = 60000;
     int runs = 7;
     QString only;  // run only the operations whose name contains this text
+    int sqliteCacheKiB = -1;      // -1: the client's own setting
+    qint64 sqliteMmapBytes = -1;  // -1: the client's own setting
     bool help = false;
 };
 
@@ -68,6 +79,10 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.students = value.toInt();
         } else if (option == QLatin1String("--only")) {
             options.only = value;
+        } else if (option == QLatin1String("--sqlite-cache-kib")) {
+            options.sqliteCacheKiB = value.toInt();
+        } else if (option == QLatin1String("--sqlite-mmap-bytes")) {
+            options.sqliteMmapBytes = value.toLongLong();
         } else if (option == QLatin1String("--runs")) {
             options.runs = qMax(1, value.toInt());
         } else {
@@ -104,6 +119,14 @@ qint64 statusKiB(const QByteArray &name)
     return 0;
 }
 qint64 peakKiB() { return statusKiB("VmHWM"); }
+
+// The heap in use (glibc): what the process holds now, whether or not the
+// pages were in use before.
+qint64 heapKiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+}
 
 // Starts a new peak at the memory the process holds now (Linux: the peak is
 // set back to the resident size); returns that size.
@@ -164,7 +187,9 @@ struct Result {
     QString name;
     double window = 0, floor = 0, readFloor = 0;
     int statements = 0;
-    qint64 ownKiB = 0;  // the largest of the runs
+    qint64 heldKiB = 0;  // the heap held after the operation, the largest of the timed runs
+    qint64 peakKiB = 0;  // the peak over what the process held before, on the first (untimed) run
+    qint64 fileKiB = 0;  // of the first run's growth, the file pages mapped
     QString note;
 };
 
@@ -174,7 +199,9 @@ Result measure(const bench::Operation &op, int runs)
     result.name = op.name;
     QVector<double> windowTimes, floorTimes, readTimes;
     QVector<Recorded> recorded;
-    for (int i = 0; i < runs; ++i) {
+    // Run 0 is untimed: it pays what a process pays once (fonts, the
+    // database's first reads); its peak memory is the one reported.
+    for (int i = 0; i <= runs; ++i) {
         bench::Context ctx;
         if (!op.prepare(ctx)) {
             result.note = ctx.note.isEmpty() ? QStringLiteral("not available") : ctx.note;
@@ -188,19 +215,27 @@ Result measure(const bench::Operation &op, int runs)
             });
         // The password hash's own cost is taken out (reported apart).
         const qint64 hashBefore = passwords::verifyNanoseconds();
-        const qint64 heldBefore = startPeak();
+        const qint64 residentBefore = startPeak();
+        const qint64 fileBefore = statusKiB("RssFile");
+        const qint64 heapBefore = heapKiB();
         QElapsedTimer timer;
         timer.start();
         op.run(ctx);
         QApplication::processEvents();
-        windowTimes << (timer.nsecsElapsed() - (passwords::verifyNanoseconds() - hashBefore)) / 1e6;
-        result.ownKiB = qMax(result.ownKiB, peakKiB() - heldBefore);
+        const double ms = (timer.nsecsElapsed() - (passwords::verifyNanoseconds() - hashBefore)) / 1e6;
         connection().setStatementRecorder({});
+        if (i == 0) {
+            result.peakKiB = peakKiB() - residentBefore;
+            result.fileKiB = statusKiB("RssFile") - fileBefore;
+        } else {
+            windowTimes << ms;
+            result.heldKiB = qMax(result.heldKiB, heapKiB() - heapBefore);
+        }
         bench::finish(ctx);
         result.note = ctx.note;
         // The floor: the same statements again, after the window's own run
         // undid nothing, so reads see the same data.
-        if (op.replayable) {
+        if (op.replayable && i > 0) {
             floorTimes << replay(recorded, Keep::Rows);
             readTimes << replay(recorded, Keep::Nothing);
         }
@@ -230,13 +265,38 @@ double hashMilliseconds(const admin::DemoAccount &student, int runs)
     return median(times);
 }
 
+// The SQLite page cache and memory map the options name, on the open
+// connection (after the client's own settings were applied at its opening).
+void overrideSqliteTuning(const BenchOptions &options)
+{
+    if (options.database.driver != Driver::Sqlite)
+        return;
+    QSqlQuery pragma(connection().database());
+    if (options.sqliteCacheKiB >= 0)
+        pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(options.sqliteCacheKiB));
+    if (options.sqliteMmapBytes >= 0)
+        pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(options.sqliteMmapBytes));
+}
+
 void printHeader(QTextStream &out, const BenchOptions &options)
 {
     out << "database: " << driverName(options.database.driver) << ", " << options.students << " students, "
         << options.runs << " runs per operation (medians, ms)\n";
+    if (options.database.driver == Driver::Sqlite) {
+        QSqlQuery pragma(connection().database());
+        const auto setting = [&pragma](const char *name) {
+            pragma.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+            return pragma.next() ? pragma.value(0).toLongLong() : 0;
+        };
+        const qint64 cache = setting("cache_size");
+        out << "SQLite page cache " << (cache < 0 ? -cache : cache * setting("page_size") / 1024) << " KiB, memory map "
+            << setting("mmap_size") / (1024 * 1024) << " MiB\n";
+    }
     out << "floor: the statements replayed keeping every row; read: replayed reading every value, keeping none;\n"
-           "own MiB: the operation's peak memory minus what the process held before it\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+           "held MiB: the heap the operation still holds after it; peak MiB: on its first (untimed) run, the\n"
+           "process's peak during it minus what it held before; file MiB: of that run's growth, file pages\n"
+           "mapped (fonts, libraries, the database's memory map)\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
                .arg(QStringLiteral("operation"), -34)
                .arg(QStringLiteral("window"), 9)
                .arg(QStringLiteral("floor"), 9)
@@ -245,7 +305,9 @@ void printHeader(QTextStream &out, const BenchOptions &options)
                .arg(QStringLiteral("read"), 9)
                .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("stmts"), 6)
-               .arg(QStringLiteral("own MiB"), 8);
+               .arg(QStringLiteral("held MiB"), 8)
+               .arg(QStringLiteral("peak MiB"), 8)
+               .arg(QStringLiteral("file MiB"), 8);
     out.flush();
 }
 
@@ -253,7 +315,7 @@ void printResult(QTextStream &out, const Result &result)
 {
     const double ratio = result.floor > 0 ? result.window / result.floor : 0;
     const double readRatio = result.readFloor > 0 ? result.window / result.readFloor : 0;
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11  %12\n")
                .arg(result.name, -34)
                .arg(result.window, 9, 'f', 2)
                .arg(result.floor, 9, 'f', 2)
@@ -262,7 +324,9 @@ void printResult(QTextStream &out, const Result &result)
                .arg(result.readFloor, 9, 'f', 2)
                .arg(readRatio, 6, 'f', 2)
                .arg(result.statements, 6)
-               .arg(result.ownKiB / 1024.0, 8, 'f', 1)
+               .arg(result.heldKiB / 1024.0, 8, 'f', 1)
+               .arg(result.peakKiB / 1024.0, 8, 'f', 1)
+               .arg(result.fileKiB / 1024.0, 8, 'f', 1)
                .arg(result.note.trimmed());
     out.flush();
 }
@@ -299,6 +363,7 @@ int main(int argc, char **argv)
     double hashMs = 0;
     try {
         hashMs = hashMilliseconds(accounts.student, options.runs);
+        overrideSqliteTuning(options);
     } catch (const DbError &error) {
         std::fprintf(stderr, "varnelo-bench: %s\n", qPrintable(error.message()));
         return 1;

@@ -300,9 +300,16 @@ QList<Operation> operations(const Accounts &a)
     ops << selectionConfirm(QStringLiteral("public elective: 确定"), a, [] { return new PublicElectiveWindow(); });
     ops << selectionConfirm(QStringLiteral("physical education: 确定"), a, [] { return new PhysicalEducationWindow(); });
 
+    // From another term back to the first, the one the benchmark teacher
+    // teaches in.
     ops << Operation{QStringLiteral("roster: term choice"),
-                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher); },
-                     [](Context &ctx) { choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(2)")); }};
+                     [a](Context &ctx) {
+                         if (!openAs<RosterWindow>(ctx, a.teacher))
+                             return false;
+                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(2)"));
+                         return true;
+                     },
+                     [](Context &ctx) { choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)")); }};
 
     ops << Operation{QStringLiteral("roster: 确定"),
                      [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher); },

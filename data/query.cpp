@@ -15,10 +15,11 @@ Query::Query(QObject *parent, const QString &objectName) : QObject(parent)
 
 void Query::close()
 {
-    const bool wasOpen = m_open || !m_rows.isEmpty();
+    const bool wasOpen = m_open || m_rowCount > 0;
     m_open = false;
-    m_rows.clear();
+    m_cells.clear();
     m_cellEnds.clear();
+    m_rowCount = 0;
     m_columns.clear();
     m_pos = 0;
     if (wasOpen)
@@ -124,8 +125,9 @@ void Query::run(bool returnsRows)
     close();
     m_affected = 0;
     Connection &shared = connection();
-    QVector<QString> rows;
+    QString cells;
     QVector<int> cellEnds;
+    int rowCount = 0;
     QStringList columns;
     QString failure;
     QSqlError error;
@@ -144,15 +146,12 @@ void Query::run(bool returnsRows)
             columns.reserve(columnCount);
             for (int i = 0; i < columnCount; ++i)
                 columns << record.fieldName(i);
-            // One buffer collects a row's cells; the row keeps an exact copy.
-            QString buffer;
             while (statement.next()) {
-                buffer.clear();
                 for (int i = 0; i < columnCount; ++i) {
-                    appendText(buffer, statement.value(i));
-                    cellEnds.append(buffer.size());
+                    appendText(cells, statement.value(i));
+                    cellEnds.append(cells.size());
                 }
-                rows.append(QString(buffer.constData(), buffer.size()));
+                ++rowCount;
             }
             if (statement.lastError().isValid()) {
                 error = statement.lastError();
@@ -165,8 +164,9 @@ void Query::run(bool returnsRows)
     // The statement and the handle are gone before a lost connection is closed.
     if (!failure.isEmpty())
         throw DbError(shared.failureReport(error, failure));
-    m_rows = std::move(rows);
+    m_cells = std::move(cells);
     m_cellEnds = std::move(cellEnds);
+    m_rowCount = rowCount;
     m_columns = std::move(columns);
     m_pos = 0;
     m_open = returnsRows;
@@ -182,16 +182,39 @@ int Query::columnIndex(const QString &name) const
     return -1;
 }
 
+// Appends the decimal digits of a whole number.
+static void appendWholeNumber(QString &buffer, qlonglong number)
+{
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    char16_t *at = end;
+    qulonglong magnitude = number < 0 ? 0 - qulonglong(number) : qulonglong(number);
+    do {
+        *--at = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0)
+        *--at = u'-';
+    buffer.append(reinterpret_cast<const QChar *>(at), end - at);
+}
+
 // Appends the value as toText() gives it, without a text of its own for
-// the common kinds (text, NULL).
+// the common kinds (text, whole numbers, NULL).
 void Query::appendText(QString &buffer, const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return;
-    if (value.typeId() == QMetaType::QString)
+    switch (value.typeId()) {
+    case QMetaType::QString:
         buffer += *static_cast<const QString *>(value.constData());
-    else
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        appendWholeNumber(buffer, value.toLongLong());
+        break;
+    default:
         buffer += toText(value);
+    }
 }
 
 QString Query::toText(const QVariant &value)
@@ -206,11 +229,11 @@ QString Query::toText(const QVariant &value)
 QString Query::textAt(int row, int column) const
 {
     const int n = m_columns.size();
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= n)
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= n)
         return QString();
-    const int base = row * n;
-    const int start = column == 0 ? 0 : m_cellEnds[base + column - 1];
-    return m_rows[row].mid(start, m_cellEnds[base + column] - start);
+    const qsizetype cell = qsizetype(row) * n + column;
+    const qsizetype start = cell == 0 ? 0 : m_cellEnds[cell - 1];
+    return m_cells.mid(start, m_cellEnds[cell] - start);
 }
 
 QString Query::text(const QString &column) const

@@ -43,14 +43,14 @@ public:
 
     // The result.
     bool isOpen() const { return m_open; }
-    int rowCount() const { return m_rows.size(); }
+    int rowCount() const { return m_rowCount; }
     int columnCount() const { return m_columns.size(); }
     const QStringList &columnNames() const { return m_columns; }
     int columnIndex(const QString &name) const;  // ignores letter case; -1 if missing
 
     void first() { m_pos = 0; }
     void next() { ++m_pos; }
-    bool eof() const { return m_pos >= m_rows.size(); }
+    bool eof() const { return m_pos >= m_rowCount; }
     int position() const { return m_pos; }
     void setPosition(int row) { m_pos = row; }
 
@@ -75,11 +75,13 @@ private:
     QStringList m_lines;
     QVector<QPair<QString, QVariant>> m_binds;
     QStringList m_columns;
-    // The result as text, compactly: one string per row holding its cells one
-    // after another, and where each cell ends (row-major). Large results (a
-    // grid of every student) cost one allocation per row, not one per cell.
-    QVector<QString> m_rows;
+    // The result as text, compactly: one string holding every cell one after
+    // another (row-major), and where each cell ends. A large result (a grid
+    // of every student) costs a few growing allocations, not one per row or
+    // per cell.
+    QString m_cells;
     QVector<int> m_cellEnds;
+    int m_rowCount = 0;
     int m_pos = 0;
     int m_affected = 0;
     bool m_open = false;

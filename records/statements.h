@@ -50,7 +50,11 @@ void bindCollege(Query &query, const QString &college);
 
 // --- student records: VOQ_Students ---
 
-inline constexpr char kStudentTreePaths[] = R"sql(SELECT DISTINCT Scollege, Sspeciality, Sclass FROM VOQ_Students)sql";
+// The inner DISTINCT names the columns of the class index in its order, so
+// the server reads the index alone, without a sort over every student; the
+// outer one drops the year.
+inline constexpr char kStudentTreePaths[] = R"sql(SELECT DISTINCT Scollege, Sspeciality, Sclass
+FROM (SELECT DISTINCT Scollege, Sspeciality, Syear, Sclass FROM VOQ_Students) classes)sql";
 
 inline constexpr char kStudentGridColumns[] = R"sql(Sno 学号, Sname 姓名, Ssex 性别, Scollege 学院, Sspeciality 专业,
        Syear 年份, Sclass 班级, Sage 年龄)sql";

@@ -22,6 +22,10 @@ constexpr int FirstYear = 2006;  // years of entry 2006 .. 2009
 constexpr int Years = 4;
 constexpr int Terms = 6;
 constexpr int ClassSize = 40;
+// The staff does not grow with the students: the offerings, and so the
+// teaching, are the same at every size, so a teacher's work (and the
+// benchmark's teacher operations) is the same at N and at N/10.
+constexpr int TeachersPerCollege = 150;
 constexpr int Rooms = 500;  // classrooms A101 .. J510, 50 to a building
 constexpr int CompulsoryPerCollege = 60, LimitedPerCollege = 25, PublicCourses = 200, PeCourses = 100;
 // Per speciality and term: three compulsory courses, each given twice (one
@@ -160,7 +164,7 @@ private:
 
 Plan::Plan(int n) : students(n)
 {
-    teachersPerCollege = qMax(8, (n / 20 + Colleges / 2) / Colleges);
+    teachersPerCollege = TeachersPerCollege;
     offerings.reserve(CollegeOfferings + 2 * (PublicCourses + PeCourses));
     auto room = [&] { return int(offerings.size() * 7 % Rooms); };
     for (int c = 0; c < Colleges; ++c)
