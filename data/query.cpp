@@ -6,6 +6,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <iterator>
+
 namespace varnelo {
 
 Query::Query(QObject *parent, const QString &objectName) : QObject(parent)
@@ -106,6 +109,77 @@ QString errorText(const QSqlError &error)
     return text;
 }
 
+namespace {
+
+// Collects a result's cells, one after another, into one text, and where each
+// cell ends. It writes into the text's own storage, which grows by doubling,
+// so a cell costs a copy of its characters and nothing more.
+class CellWriter {
+public:
+    void add(const QVariant &value)
+    {
+        if (!value.isNull() && value.isValid()) {
+            switch (value.typeId()) {
+            case QMetaType::QString: {
+                const QString &text = *static_cast<const QString *>(value.constData());
+                write(text.constData(), text.size());
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                writeWholeNumber(value.toLongLong());
+                break;
+            default: {
+                const QString text = Query::toText(value);
+                write(text.constData(), text.size());
+            }
+            }
+        }
+        m_cellEnds.append(int(m_used));
+    }
+
+    QString takeText()
+    {
+        m_text.truncate(m_used);
+        m_text.squeeze();
+        return std::move(m_text);
+    }
+    QVector<int> takeCellEnds() { return std::move(m_cellEnds); }
+
+private:
+    void write(const QChar *characters, qsizetype count)
+    {
+        if (m_used + count > m_text.size()) {
+            m_text.resize(qMax(2 * m_text.size(), m_used + count + 4096));  // new characters are left as they are
+            m_storage = m_text.data();
+        }
+        std::copy_n(characters, count, m_storage + m_used);
+        m_used += count;
+    }
+
+    void writeWholeNumber(qlonglong number)
+    {
+        QChar digits[24];
+        QChar *end = digits + std::size(digits);
+        QChar *at = end;
+        qulonglong magnitude = number < 0 ? 0 - qulonglong(number) : qulonglong(number);
+        do {
+            *--at = QChar(char16_t(u'0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude);
+        if (number < 0)
+            *--at = QLatin1Char('-');
+        write(at, end - at);
+    }
+
+    QString m_text;
+    QChar *m_storage = nullptr;
+    qsizetype m_used = 0;
+    QVector<int> m_cellEnds;
+};
+
+}  // namespace
+
 // Prepares and runs the text with its bound values. A statement with
 // nothing to bind runs directly (PostgreSQL cannot prepare every kind of
 // statement).
@@ -125,8 +199,7 @@ void Query::run(bool returnsRows)
     close();
     m_affected = 0;
     Connection &shared = connection();
-    QString cells;
-    QVector<int> cellEnds;
+    CellWriter cells;
     int rowCount = 0;
     QStringList columns;
     QString failure;
@@ -147,10 +220,8 @@ void Query::run(bool returnsRows)
             for (int i = 0; i < columnCount; ++i)
                 columns << record.fieldName(i);
             while (statement.next()) {
-                for (int i = 0; i < columnCount; ++i) {
-                    appendText(cells, statement.value(i));
-                    cellEnds.append(cells.size());
-                }
+                for (int i = 0; i < columnCount; ++i)
+                    cells.add(statement.value(i));
                 ++rowCount;
             }
             if (statement.lastError().isValid()) {
@@ -164,8 +235,8 @@ void Query::run(bool returnsRows)
     // The statement and the handle are gone before a lost connection is closed.
     if (!failure.isEmpty())
         throw DbError(shared.failureReport(error, failure));
-    m_cells = std::move(cells);
-    m_cellEnds = std::move(cellEnds);
+    m_cells = cells.takeText();
+    m_cellEnds = cells.takeCellEnds();
     m_rowCount = rowCount;
     m_columns = std::move(columns);
     m_pos = 0;
@@ -180,41 +251,6 @@ int Query::columnIndex(const QString &name) const
         if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
-}
-
-// Appends the decimal digits of a whole number.
-static void appendWholeNumber(QString &buffer, qlonglong number)
-{
-    char16_t digits[24];
-    char16_t *end = digits + std::size(digits);
-    char16_t *at = end;
-    qulonglong magnitude = number < 0 ? 0 - qulonglong(number) : qulonglong(number);
-    do {
-        *--at = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (number < 0)
-        *--at = u'-';
-    buffer.append(reinterpret_cast<const QChar *>(at), end - at);
-}
-
-// Appends the value as toText() gives it, without a text of its own for
-// the common kinds (text, whole numbers, NULL).
-void Query::appendText(QString &buffer, const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        buffer += *static_cast<const QString *>(value.constData());
-        break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        appendWholeNumber(buffer, value.toLongLong());
-        break;
-    default:
-        buffer += toText(value);
-    }
 }
 
 QString Query::toText(const QVariant &value)

@@ -63,7 +63,6 @@ public:
     QString textAt(int row, int column) const;
 
     static QString toText(const QVariant &value);
-    static void appendText(QString &buffer, const QVariant &value);
 
 signals:
     // The result was closed or replaced: bound grids and fields refresh.
