@@ -151,6 +151,7 @@ void exportGrid(QTableView *grid, ExportFormat format)
         progress->setAutoClose(false);
         progress->setAutoReset(false);
         progress->setValue(0);
+        progress->show();
     }
     const ExportOutcome outcome = exportTable(file, format, columns, *rows, [&progress](int written) {
         if (!progress)
