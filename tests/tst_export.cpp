@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -237,14 +238,17 @@ void compareCsv(const QByteArray &bytes, const QVector<ExportColumn> &columns, c
     }
 }
 
-// Answers the next save dialog with the file (or cancels it when file is "").
+// Answers the next save dialog with the file (or cancels it when file is
+// ""): types the name once the dialog has shown its folder for a moment (its
+// list, read in the background, may still select a name before).
 void answerFileDialog(const QString &file)
 {
     auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, file] {
+    timer->setInterval(100);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, file, ticks] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || ++*ticks < 3)
             return;
         timer->stop();
         timer->deleteLater();
@@ -252,8 +256,10 @@ void answerFileDialog(const QString &file)
             dialog->reject();
             return;
         }
-        dialog->selectFile(file);
-        QMetaObject::invokeMethod(dialog, "accept");
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(file);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     timer->start();
 }
@@ -518,7 +524,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("全部教师.xlsx"));
         answerFileDialog(file);
         chooseFromContextMenu(grid, QStringLiteral("导出到 Excel…"));
-        QTRY_VERIFY(QFile::exists(file));
+        QTRY_VERIFY2(QFile::exists(file), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
         const QJsonArray rows = readWorkbook(file).value(QStringLiteral("rows")).toArray();
         QCOMPARE(rows.size(), 10001);
         QStringList header;
