@@ -21,7 +21,9 @@ constexpr qreal kFooterPoints = 22;  // the room of the page number below the te
 QFont printFont(qreal pointSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+    // WenQuanYi Zen Hei first: Noto CJK draws a radical and its ideograph with
+    // one glyph, and a PDF's text would then read the radical (⽣ for 生).
+    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
                       QStringLiteral("Noto Serif CJK SC")});
     font.setPointSizeF(pointSize);
     return font;
