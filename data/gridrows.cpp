@@ -1,10 +1,10 @@
 #include "data/gridrows.h"
 
 #include "data/connection.h"
+#include "data/dberror.h"
 #include "data/dialect.h"
 #include "data/query.h"
 
-#include <QAbstractItemModel>
 
 namespace varnelo {
 
@@ -24,11 +24,13 @@ ModelRows::ModelRows(const QAbstractItemModel *model, const QVector<int> &column
 
 int ModelRows::expectedRows() const
 {
-    return m_model->rowCount();
+    return m_model ? m_model->rowCount() : 0;
 }
 
 QVector<QStringList> ModelRows::nextRows()
 {
+    if (!m_model)
+        throw DbError(QStringLiteral("表格已关闭"));
     QVector<QStringList> rows;
     const int end = qMin(m_model->rowCount(), m_next + m_batchRows);
     rows.reserve(end - m_next);

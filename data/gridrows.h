@@ -12,10 +12,10 @@
 #include "data/pagedmodel.h"
 #include "data/tableexport.h"
 
+#include <QAbstractItemModel>
+#include <QPointer>
 #include <QVector>
 #include <memory>
-
-class QAbstractItemModel;
 
 namespace varnelo {
 
@@ -23,13 +23,14 @@ class Query;
 
 class ModelRows : public RowSource {
 public:
-    // The model's columns by their position.
+    // The model's columns by their position. A model deleted while its rows
+    // are read (its window closed) fails the export.
     ModelRows(const QAbstractItemModel *model, const QVector<int> &columns, int batchRows = 500);
     int expectedRows() const override;
     QVector<QStringList> nextRows() override;
 
 private:
-    const QAbstractItemModel *m_model;
+    QPointer<const QAbstractItemModel> m_model;
     QVector<int> m_columns;
     int m_batchRows;
     int m_next = 0;

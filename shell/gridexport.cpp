@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTableView>
@@ -131,7 +132,9 @@ QMenu *addExportCommands(QTableView *grid, QMenu *menu)
 
 void exportGrid(QTableView *grid, ExportFormat format)
 {
-    QWidget *window = grid->window();
+    // The window may close while the export runs (the progress dialog lets
+    // the user's other windows work): the export then stops.
+    QPointer<QWidget> window = grid->window();
     QVector<int> logical;
     const QVector<ExportColumn> columns = exportedColumns(grid, &logical);
     if (columns.isEmpty())
@@ -141,10 +144,11 @@ void exportGrid(QTableView *grid, ExportFormat format)
         return;
 
     const std::unique_ptr<RowSource> rows = rowsOf(grid, columns, logical);
-    std::unique_ptr<QProgressDialog> progress;
-    if (rows->expectedRows() > kExportProgressRows) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出 %1 行……").arg(rows->expectedRows()),
-                                                     QStringLiteral("取消"), 0, rows->expectedRows(), window);
+    QPointer<QProgressDialog> progress;
+    const bool showProgress = rows->expectedRows() > kExportProgressRows;
+    if (showProgress) {
+        progress = new QProgressDialog(QStringLiteral("正在导出 %1 行……").arg(rows->expectedRows()),
+                                       QStringLiteral("取消"), 0, rows->expectedRows(), window);
         progress->setWindowTitle(formatText(format).caption);
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
@@ -153,13 +157,17 @@ void exportGrid(QTableView *grid, ExportFormat format)
         progress->setValue(0);
         progress->show();
     }
-    const ExportOutcome outcome = exportTable(file, format, columns, *rows, [&progress](int written) {
+    const ExportOutcome outcome = exportTable(file, format, columns, *rows, [&](int written) {
+        if (!window || (showProgress && !progress))
+            return false;
         if (!progress)
             return true;
         progress->setValue(qMin(written, progress->maximum()));
         return !progress->wasCanceled();
     });
-    progress.reset();
+    delete progress.data();
+    if (!window)
+        return;
     switch (outcome.status) {
     case ExportOutcome::Written:
         inform(window, QStringLiteral("已导出 %1 行到 %2").arg(outcome.rows).arg(QDir::toNativeSeparators(file)),

@@ -3,6 +3,8 @@
 // student, the grade sheet of a demo class, a grade sheet of several pages,
 // and the preview opened from the score query's context menu.
 // VARNELO_DB_SUITE
+#include "grades/rosterwindow.h"
+#include "home/studenthomewindow.h"
 #include "grades/scorequerywindow.h"
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QMap>
 #include <QMenu>
+#include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -61,6 +65,19 @@ QString withoutBlanks(QString text)
 QString shortText(double value)
 {
     return QString::number(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+// Opens the grid's context menu with a right click and clicks the command of that name.
+void chooseFromContextMenu(QTableView *grid, const QString &name)
+{
+    const QPoint at = grid->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    QMenu *menu = vt::topLevel<QMenu>();
+    QVERIFY(menu);
+    QAction *command = menu->findChild<QAction *>(name);
+    QVERIFY2(command, qPrintable(name));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
 }
 
 QString pdfOf(const QTextDocument &document, const QTemporaryDir &dir, const QString &name)
@@ -254,6 +271,59 @@ private slots:
         QVERIFY(t.compact.contains(QStringLiteral("人数：120")));
     }
 
+    // The roster prints the grade sheets of what it lists, once it lists.
+    void rosterPrintsWhatItLists()
+    {
+        vt::MessageScript boxes;
+        vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("教师"));
+        auto *window = new RosterWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QVERIFY(grid);
+        chooseFromContextMenu(grid, QStringLiteral("PrintGradeSheet"));
+        QCOMPARE(boxes.last(), QStringLiteral("请先查询学生名单，再打印成绩单！"));
+        QVERIFY(!vt::topLevel<QPrintPreviewDialog>());
+
+        vt::clickWidget(window->findChild<QLabel *>(QStringLiteral("Label20")));  // 确定
+        QVERIFY(grid->model()->rowCount() > 0);
+        chooseFromContextMenu(grid, QStringLiteral("PrintGradeSheet"));
+        QPrintPreviewDialog *preview = nullptr;
+        QTRY_VERIFY((preview = vt::topLevel<QPrintPreviewDialog>()) != nullptr);
+        auto *pages = preview->findChild<QPrintPreviewWidget *>();
+        QVERIFY(pages);
+        QTRY_VERIFY(pages->pageCount() > 0);
+        preview->close();
+    }
+
+    // The student home's 学生管理 menu prints the transcript while the
+    // permission string allows the score query (its seventh command).
+    void studentHomeMenuFollowsTheScoreQuery_data()
+    {
+        QTest::addColumn<QString>("permissions");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("allowed") << "11111111111111" << true;
+        QTest::newRow("score query disabled") << "11111101111111" << false;
+    }
+    void studentHomeMenuFollowsTheScoreQuery()
+    {
+        QFETCH(QString, permissions);
+        QFETCH(bool, enabled);
+        vt::MessageScript boxes;
+        vt::setUser(QStringLiteral("Student"), kStudent, QStringLiteral("学生"), permissions);
+        auto *window = new StudentHomeWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QAction *print = window->menu(1)->findChild<QAction *>(QStringLiteral("PrintTranscript"));
+        QVERIFY(print);
+        QCOMPARE(print->isEnabled(), enabled);
+        if (!enabled)
+            return;
+        print->trigger();
+        QTRY_VERIFY(vt::topLevel<QPrintPreviewDialog>() != nullptr);
+        vt::topLevel<QPrintPreviewDialog>()->close();
+    }
+
     // The score query's context menu opens the transcript in a print preview.
     void scoreQueryOpensThePreview()
     {
@@ -264,14 +334,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QVERIFY(grid);
-        const QPoint at = grid->viewport()->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(grid->viewport(), &event);
-        QMenu *menu = vt::topLevel<QMenu>();
-        QVERIFY(menu);
-        QAction *print = menu->findChild<QAction *>(QStringLiteral("PrintTranscript"));
-        QVERIFY(print);
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(print).center());
+        chooseFromContextMenu(grid, QStringLiteral("PrintTranscript"));
         QPrintPreviewDialog *preview = nullptr;
         QTRY_VERIFY((preview = vt::topLevel<QPrintPreviewDialog>()) != nullptr);
         QVERIFY(preview->findChild<QAction *>(QStringLiteral("SaveAsPdf")));
