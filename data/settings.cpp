@@ -537,8 +537,11 @@ bool setUserValue(const QString &group, const QString &key, const QString &value
             break;
         }
     }
-    if (groupLine < 0)
-        lines << QByteArray() << header << line;
+    if (groupLine < 0) {
+        if (!lines.isEmpty())
+            lines << QByteArray();
+        lines << header << line;
+    }
     else if (insertAt >= 0)
         lines.insert(insertAt, line);
     QSaveFile out(path);

@@ -4,6 +4,7 @@
 // records window driven through its context menu, the save dialog and the
 // progress dialog.
 // VARNELO_DB_SUITE
+#include "data/settings.h"
 #include "data/tableexport.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QJsonDocument>
@@ -413,6 +415,46 @@ private slots:
         const ExportOutcome failed = exportTable(dir.filePath(QStringLiteral("missing/out")), format, kColumns, again);
         QCOMPARE(failed.status, ExportOutcome::Failed);
         QVERIFY(!failed.error.isEmpty());
+    }
+
+    // The folder of the last export is kept in the user's settings file: that
+    // one line changes, the rest of the file (comments, other groups) stays,
+    // and the value reads back whole.
+    void rememberedFolderKeepsTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("no file") << QByteArray() << "/srv/导出" << QByteArray("[export]\nfolder=\"/srv/导出\"\n");
+        QTest::newRow("other groups and comments")
+            << QByteArray("; site settings\n[database]\ndriver=sqlite\n")
+            << "/a,b"
+            << QByteArray("; site settings\n[database]\ndriver=sqlite\n\n[export]\nfolder=\"/a,b\"\n");
+        QTest::newRow("replaced in place")
+            << QByteArray("[export]\n# last folder\nfolder=\"/old\"\nother=1\n[database]\ndriver=sqlite\n")
+            << "/new \"quoted\" @x"
+            << QByteArray("[export]\n# last folder\nfolder=\"/new \\\"quoted\\\" @x\"\nother=1\n[database]\ndriver=sqlite\n");
+        QTest::newRow("added to its group")
+            << QByteArray("[export]\nother=1\n\n[database]\ndriver=sqlite\n") << "C:\\导出"
+            << QByteArray("[export]\nother=1\nfolder=\"C:\\\\导出\"\n\n[database]\ndriver=sqlite\n");
+    }
+    void rememberedFolderKeepsTheSettingsFile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, after);
+        const QString file = m_config.filePath(QStringLiteral("Varnelo/varnelo.conf"));
+        QFile::remove(file);
+        if (!before.isEmpty()) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        QVERIFY(setUserValue(QStringLiteral("export"), QStringLiteral("folder"), folder));
+        QCOMPARE(QString::fromUtf8(fileBytes(file)), QString::fromUtf8(after));
+        QCOMPARE(userValue(QStringLiteral("export"), QStringLiteral("folder")), folder);
+        QFile::remove(file);
     }
 
     // Whatever a grid shows, no export holds a password, nor a wage for the
