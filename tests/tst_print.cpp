@@ -243,6 +243,25 @@ private slots:
         QVERIFY(t.compact.contains(QStringLiteral("任课教师签名：")));
     }
 
+    // Every course and class of a term: a sheet each, each from a new page.
+    void sheetsOfEveryCourseAndClassStartOnTheirOwnPages()
+    {
+        const int sheets = db->count(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT DISTINCT VOQ_Reports.Cno, Scollege, Sspeciality, Syear, Sclass "
+            "FROM VOQ_Reports, VOQ_Students WHERE VOQ_Reports.Sno = VOQ_Students.Sno AND Tno = '1001' "
+            "AND Cyear = '2008/2009' AND Csemester = 1) sheets"));
+        QVERIFY(sheets > 1);
+        GradeSheetChoice choice{QStringLiteral("1001"), QStringLiteral("教师"),
+                                Term{QStringLiteral("2008/2009"), QStringLiteral("1")}, {}, {}, {}, {}};
+        const PdfText t = pdfText(pdfOf(*gradeSheetDocument(choice), dir, QStringLiteral("all.pdf")));
+        QCOMPARE(t.text.count(QStringLiteral("学生成绩单")), sheets);
+        const QStringList pages = t.text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(pages.size() >= sheets);
+        for (const QString &page : pages)
+            QVERIFY(page.count(QStringLiteral("学生成绩单")) <= 1);
+        QCOMPARE(t.text.count(QStringLiteral("任课教师签名")), sheets);
+    }
+
     // A class of 120 students fills several pages: each page is numbered
     // with the count, and every student is printed once.
     void gradeSheetOfSeveralPages()
