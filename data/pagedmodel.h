@@ -49,6 +49,8 @@ public:
     void refreshRow(const QString &key);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The source shown (an export reads its whole result).
+    const PagedSource &source() const { return m_source; }
     int pageRows() const { return m_pageRows; }
     int pagesKept() const { return m_pages.size(); }
 

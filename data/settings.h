@@ -96,6 +96,14 @@ private:
 };
 
 QString defaultSqlitePath();
+
+// A value the client keeps for the user between runs, in the user's settings
+// file (the first of settingsFileLocations()), such as the folder of the last
+// export. Writing changes that one line (or adds it and its [group]) and
+// leaves the rest of the file as it is, comments included; false when the
+// file cannot be written.
+QString userValue(const QString &group, const QString &key);
+bool setUserValue(const QString &group, const QString &key, const QString &value);
 QString driverName(Driver driver);  // "sqlite", "postgres", "sqlserver"
 
 // The [database] group. Throws DbError when a file cannot be used (see

@@ -4,7 +4,9 @@
 #include "grades/classname.h"
 #include "grades/statements.h"
 #include "grades/wholetextdelegate.h"
+#include "reports/printpreview.h"
 #include "shell/currentuser.h"
+#include "shell/gridexport.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "widgets/formcontrols.h"
@@ -20,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -173,6 +177,10 @@ void RosterWindow::buildRoster()
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
     new grades::WholeTextDelegate(m_rosterGrid);
+    QMenu *menu = addExportCommands(m_rosterGrid);
+    QAction *print = menu->addAction(QStringLiteral("打印成绩单…"));
+    print->setObjectName(QStringLiteral("PrintGradeSheet"));
+    connectGuarded(print, &QAction::triggered, this, &RosterWindow::printGradeSheet);
 }
 
 void RosterWindow::buildEditGroup()
@@ -331,6 +339,9 @@ void RosterWindow::listRoster()
         grades::bindClass(*m_rosterQuery, m_class);
     m_rosterQuery->open();
     m_listedTerm = m_term;
+    m_listedChoice = GradeSheetChoice{m_teacher, currentUser().name, m_term, oneCourse ? m_course : QString(),
+                                      oneClass ? m_class.speciality : QString(), oneClass ? m_class.yearOfEntry : QString(),
+                                      oneClass ? m_class.classNumber : QString()};
     showStatistics(oneClass);
     if (m_rosterQuery->rowCount() > 0)
         m_rosterGrid->selectRow(0);
@@ -488,6 +499,16 @@ void RosterWindow::reopenRoster()
     m_rosterQuery->open();
     if (m_rosterQuery->rowCount() > 0)
         m_rosterGrid->selectRow(0);
+}
+
+// The grade sheets of what the roster lists, in a print preview.
+void RosterWindow::printGradeSheet()
+{
+    if (!m_listedChoice) {
+        inform(this, QStringLiteral("请先查询学生名单，再打印成绩单！"));
+        return;
+    }
+    openPrintPreview(this, gradeSheetDocument(*m_listedChoice), QStringLiteral("学生成绩单"));
 }
 
 }  // namespace varnelo

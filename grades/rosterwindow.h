@@ -5,7 +5,10 @@
 // flag of exactly that enrolment row.
 #include "data/term.h"
 #include "grades/classname.h"
+#include "reports/gradesheet.h"
 #include "shell/chrome.h"
+
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
@@ -57,12 +60,14 @@ private:
     bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
     void reopenRoster();
+    void printGradeSheet();
 
     QString m_teacher;  // the logged-in teacher's number
     Term m_term;  // the chosen term
     QString m_course;  // the chosen course, or the all-courses entry
     grades::ClassEntry m_class;  // the chosen class
     Term m_listedTerm;  // the term of the roster on screen
+    std::optional<GradeSheetChoice> m_listedChoice;  // what the roster on screen lists, for its grade sheet
 
     // The enrolment row loaded by the last grid click: what 录入/修改 changes.
     struct Enrolment {

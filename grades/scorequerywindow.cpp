@@ -5,7 +5,10 @@
 #include "grades/classname.h"
 #include "grades/statements.h"
 #include "grades/stripedgrid.h"
+#include "reports/printpreview.h"
+#include "reports/transcript.h"
 #include "shell/currentuser.h"
+#include "shell/gridexport.h"
 #include "shell/guard.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
@@ -15,6 +18,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -180,6 +185,10 @@ void ScoreQueryWindow::buildGradeColumn()
     m_gradesGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_gradesGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
     new grades::StripedCellDelegate(m_gradesGrid);
+    QMenu *menu = addExportCommands(m_gradesGrid);
+    QAction *print = menu->addAction(QStringLiteral("打印成绩单…"));
+    print->setObjectName(QStringLiteral("PrintTranscript"));
+    connectGuarded(print, &QAction::triggered, this, &ScoreQueryWindow::printTranscript);
 }
 
 void ScoreQueryWindow::connectHandlers()
@@ -326,6 +335,11 @@ void ScoreQueryWindow::narrowMenuForRole()
                     Command::TeacherAccount, Command::TeacherInformation, Command::Roster};
     for (Command c : commands)
         command(c)->setEnabled(false);
+}
+
+void ScoreQueryWindow::printTranscript()
+{
+    openPrintPreview(this, transcriptDocument(m_student.number), QStringLiteral("成绩单 ") + m_student.number);
 }
 
 }  // namespace varnelo

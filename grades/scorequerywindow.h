@@ -45,6 +45,7 @@ private:
     void openGrades(const QString &course, const QString &recordKind);
     void bindChosenPeriod(Query &query) const;
     void narrowMenuForRole();
+    void printTranscript();
 
     Student m_student;  // copied from the current-user record at creation
 

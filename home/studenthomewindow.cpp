@@ -1,6 +1,14 @@
 #include "home/studenthomewindow.h"
 
 #include "home/statements.h"
+#include "reports/printpreview.h"
+#include "reports/transcript.h"
+#include "shell/currentuser.h"
+#include "shell/guard.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextDocument>
 
 namespace varnelo {
 
@@ -30,6 +38,19 @@ static HomeLayout studentHome()
     return l;
 }
 
-StudentHomeWindow::StudentHomeWindow(QWidget *parent) : HomeWindow(studentHome(), parent) {}
+StudentHomeWindow::StudentHomeWindow(QWidget *parent) : HomeWindow(studentHome(), parent)
+{
+    QMenu *students = menu(1);
+    students->addSeparator();
+    QAction *print = students->addAction(QStringLiteral("打印成绩单…"));
+    print->setObjectName(QStringLiteral("PrintTranscript"));
+    print->setEnabled(command(Command::ScoreQuery)->isEnabled());
+    connectGuarded(print, &QAction::triggered, this, &StudentHomeWindow::printTranscript);
+}
+
+void StudentHomeWindow::printTranscript()
+{
+    openPrintPreview(this, transcriptDocument(currentUser().id), QStringLiteral("成绩单 ") + currentUser().id);
+}
 
 }  // namespace varnelo

@@ -1,7 +1,8 @@
 #pragma once
 // Student home: the student's own record, read-only, the change-password entry
 // and the feedback form; the function panel leads on to course selection and
-// the score query.
+// the score query. 学生管理 > 打印成绩单… (allowed with 查询系统) shows the
+// student's transcript in a print preview.
 #include "home/homewindow.h"
 
 namespace varnelo {
@@ -10,6 +11,9 @@ class StudentHomeWindow : public HomeWindow {
     Q_OBJECT
 public:
     explicit StudentHomeWindow(QWidget *parent = nullptr);
+
+private:
+    void printTranscript();
 };
 
 }  // namespace varnelo

@@ -7,6 +7,7 @@
 #include "records/modalboxes.h"
 #include "records/passwordrules.h"
 #include "shell/currentuser.h"
+#include "shell/gridexport.h"
 #include "shell/guard.h"
 #include "widgets/textcheck.h"
 #include "widgets/updown.h"
@@ -178,6 +179,7 @@ void RecordsWindow::buildBrowser()
     m_modifyAction->setObjectName(QStringLiteral("N14"));
     m_deleteAction = m_recordMenu->addAction(QStringLiteral("删除"));
     m_deleteAction->setObjectName(QStringLiteral("N21"));
+    addExportCommands(m_grid, m_recordMenu);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_recordMenu->popup(m_grid->viewport()->mapToGlobal(pos)); });

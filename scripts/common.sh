@@ -12,13 +12,15 @@ as_root() {
 }
 
 # The Debian packages the client needs to build and run.
-CLIENT_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libsodium-dev cmake g++ pkg-config
+CLIENT_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6printsupport6 libsodium-dev
+                 libxlsxwriter-dev cmake g++ pkg-config
                  fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc qt6-translations-l10n)
 # And a PostgreSQL 15 server for the tests and benchmarks.
 SERVER_PACKAGES=(postgresql postgresql-client-15)
 # The validators that the tests run on the desktop entry and the AppStream
-# file, and what CPack needs for the package test (as for ./package).
-TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
+# file, what CPack needs for the package test (as for ./package), and the
+# readers the export and print tests read their files back with.
+TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file python3-openpyxl poppler-utils)
 # What ./package needs beside the build: dpkg-shlibdeps and file(1) for CPack.
 PACKAGE_PACKAGES=(dpkg-dev file)
 

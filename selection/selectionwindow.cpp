@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "selection/statements.h"
 #include "shell/currentuser.h"
+#include "shell/gridexport.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "widgets/fonts.h"
@@ -220,6 +221,7 @@ void SelectionWindow::addPopup(QTableView *grid, const QString &menuName, const 
     });
     QAction *cancel = menu->addAction(QStringLiteral("取消"));
     cancel->setObjectName(cancelName);  // no action
+    addExportCommands(grid, menu);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });

@@ -55,9 +55,13 @@ for f in "${expected[@]}"; do
     grep -q " \./$f\$" <<<"$contents" || fail "the package lacks /$f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6sql6 libsodium23 libqt6sql6-sqlite libqt6sql6-psql fonts-noto-cjk; do
+for d in libqt6widgets6 libqt6sql6 libqt6printsupport6 libxlsxwriter4 libsodium23 libqt6sql6-sqlite libqt6sql6-psql \
+         fonts-noto-cjk; do
     grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "section"
-dpkg-deb -f "$deb" Description | grep -q "varnelo-admin" || fail "the long description"
+# Read whole first: grep -q leaving a pipe early would end dpkg-deb with
+# SIGPIPE, which pipefail reports as a failure.
+description=$(dpkg-deb -f "$deb" Description)
+grep -q "varnelo-admin" <<<"$description" || fail "the long description"
 echo "packaging checks passed"

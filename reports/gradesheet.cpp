@@ -1,0 +1,132 @@
+#include "reports/gradesheet.h"
+
+#include "reports/htmltext.h"
+#include "reports/statements.h"
+#include "widgets/printdocument.h"
+
+#include <QHash>
+#include <QTextDocument>
+
+namespace varnelo {
+
+using reports::esc;
+using reports::shortNumber;
+using reports::tableRow;
+
+namespace {
+
+// The columns that tell one sheet from another.
+const QStringList kSheetKey = {QStringLiteral("Cno"), QStringLiteral("Scollege"), QStringLiteral("Sspeciality"),
+                               QStringLiteral("Syear"), QStringLiteral("Sclass")};
+
+QString sheetKey(const Query &query)
+{
+    QStringList parts;
+    for (const QString &column : kSheetKey)
+        parts << query.text(column);
+    return parts.join(QChar(0x1f));
+}
+
+// The statement of the choice with its conditions, bound.
+void prepare(Query &query, const QString &base, const QString &ending, const GradeSheetChoice &choice)
+{
+    query.setSql(base + (choice.course.isEmpty() ? QString() : reports::kSheetOfCourse)
+                 + (choice.speciality.isEmpty() ? QString() : reports::kSheetOfClass) + ending);
+    query.bind(QStringLiteral("teacher"), choice.teacher);
+    query.bind(QStringLiteral("year"), choice.term.year);
+    query.bindInt(QStringLiteral("semester"), choice.term.semester);
+    if (!choice.course.isEmpty())
+        query.bind(QStringLiteral("course"), choice.course);
+    if (!choice.speciality.isEmpty()) {
+        query.bind(QStringLiteral("speciality"), choice.speciality);
+        query.bind(QStringLiteral("entryYear"), choice.yearOfEntry);
+        query.bind(QStringLiteral("classNumber"), choice.classNumber);
+    }
+}
+
+QString figuresText(const Query &figures)
+{
+    const int graded = toInt(figures.field(QStringLiteral("graded")));
+    const QString none = QStringLiteral("—");
+    const auto score = [&](const char *column) {
+        return graded > 0 ? shortNumber(figures.field(QLatin1String(column))) : none;
+    };
+    const QString passRate =
+        graded > 0 ? QString::number(100.0 * toInt(figures.field(QStringLiteral("passed"))) / graded, 'f', 1)
+                         + QLatin1Char('%')
+                   : none;
+    return QStringLiteral("人数：%1　　平均分：%2　　最高分：%3　　最低分：%4　　及格率：%5")
+        .arg(figures.field(QStringLiteral("students")), score("average"), score("highest"), score("lowest"), passRate);
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice)
+{
+    Query figures;
+    prepare(figures, reports::kGradeSheetFigures, reports::kGradeSheetGroups, choice);
+    reports::bindNormalFlag(figures);
+    figures.open();
+    QHash<QString, int> figuresRow;
+    for (figures.first(); !figures.eof(); figures.next())
+        figuresRow.insert(sheetKey(figures), figures.position());
+
+    Query rows;
+    prepare(rows, reports::kGradeSheetRows, reports::kGradeSheetOrder, choice);
+    rows.open();
+
+    const QString termText = QStringLiteral("%1 学年第 %2 学期").arg(choice.term.year, choice.term.semester);
+    QString html = QStringLiteral("<html><body>");
+    QString currentSheet;
+    const auto closeSheet = [&] {
+        if (currentSheet.isEmpty())
+            return;
+        html += QStringLiteral("</table>");
+        if (figuresRow.contains(currentSheet)) {
+            figures.setPosition(figuresRow.value(currentSheet));
+            html += QStringLiteral("<p>") + esc(figuresText(figures)) + QStringLiteral("</p>");
+        }
+        html += QStringLiteral("<p style=\"font-size:9pt\">统计不含补考记录；及格为 60 分及以上。</p>"
+                               "<p><br/>任课教师签名：________________　　　　日期：______年____月____日</p>");
+    };
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const QString key = sheetKey(rows);
+        if (key != currentSheet) {
+            closeSheet();
+            const bool first = currentSheet.isEmpty();
+            currentSheet = key;
+            const QString className = QStringLiteral("%1 %2 级 %3 班")
+                                          .arg(rows.field(QStringLiteral("Sspeciality")), rows.field(QStringLiteral("Syear")),
+                                               rows.field(QStringLiteral("Sclass")));
+            html += QStringLiteral("<h2 align=\"center\"%1>学生成绩单</h2>")
+                        .arg(first ? QString() : QStringLiteral(" style=\"page-break-before:always\""));
+            html += QStringLiteral("<table width=\"100%\" cellpadding=\"2\">")
+                    + tableRow({QStringLiteral("学院：") + rows.field(QStringLiteral("Scollege")),
+                                QStringLiteral("课程：") + rows.field(QStringLiteral("Cname"))})
+                    + tableRow({QStringLiteral("班级：") + className, QStringLiteral("学期：") + termText})
+                    + tableRow({QStringLiteral("任课教师：") + choice.teacherName, QString()}) + QStringLiteral("</table><br/>");
+            html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                                   "style=\"border-collapse:collapse\"><thead>")
+                    + tableRow({QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("成绩"),
+                                QStringLiteral("备注")},
+                               true)
+                    + QStringLiteral("</thead>");
+        }
+        const bool makeUp = rows.field(QStringLiteral("Spassed")) == reports::kMakeUpRecord;
+        html += tableRow({rows.field(QStringLiteral("Sno")), rows.field(QStringLiteral("Sname")),
+                          rows.field(QStringLiteral("Ssex")), shortNumber(rows.field(QStringLiteral("Sscore"))),
+                          makeUp ? QStringLiteral("补考") : QString()});
+    }
+    closeSheet();
+    if (currentSheet.isEmpty())
+        html += QStringLiteral("<p>%1 没有学生选课记录。</p>").arg(esc(termText));
+    html += QStringLiteral("</body></html>");
+
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(printFont());
+    document->setDocumentMargin(0);
+    document->setHtml(html);
+    return document;
+}
+
+}  // namespace varnelo

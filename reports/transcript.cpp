@@ -1,0 +1,128 @@
+#include "reports/transcript.h"
+
+#include "reports/htmltext.h"
+#include "reports/statements.h"
+#include "widgets/printdocument.h"
+
+#include <QHash>
+#include <QTextDocument>
+
+namespace varnelo {
+
+using reports::esc;
+using reports::shortNumber;
+using reports::tableRow;
+
+namespace {
+
+QString termKey(const Query &query)
+{
+    return query.field(QStringLiteral("Cyear")) + QLatin1Char('(') + query.field(QStringLiteral("Csemester"))
+           + QLatin1Char(')');
+}
+
+QString totalsText(const Query &totals, const QString &scope)
+{
+    const QString average = totals.field(QStringLiteral("weighted"));
+    return QStringLiteral("%1获得学分：%2　　学分加权平均分：%3")
+        .arg(scope, shortNumber(totals.field(QStringLiteral("earned"))),
+             average.isEmpty() ? QStringLiteral("—") : QString::number(average.toDouble(), 'f', 2));
+}
+
+// The make-up column: the make-up score, 未录入 while it has none, empty
+// without a make-up record.
+QString makeUpText(const Query &courses)
+{
+    if (courses.field(QStringLiteral("hasMakeUp")) != QStringLiteral("1"))
+        return {};
+    const QString score = courses.field(QStringLiteral("makeUpScore"));
+    return score.isEmpty() ? QStringLiteral("未录入") : shortNumber(score);
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
+{
+    Query student;
+    student.setSql(reports::kTranscriptStudent);
+    reports::bindStudent(student, studentNumber);
+    student.open();
+
+    Query courses;
+    courses.setSql(reports::kTranscriptCourses);
+    reports::bindNormalFlag(courses);
+    reports::bindMakeUpFlag(courses);
+    reports::bindStudent(courses, studentNumber);
+    courses.open();
+
+    Query totals;
+    totals.setSql(reports::kTranscriptTotals);
+    reports::bindNormalFlag(totals);
+    reports::bindMakeUpFlag(totals);
+    reports::bindStudent(totals, studentNumber);
+    totals.open();
+    QHash<QString, int> termTotals;
+    int overall = -1;
+    for (totals.first(); !totals.eof(); totals.next()) {
+        if (totals.field(QStringLiteral("Cyear")).isEmpty())
+            overall = totals.position();
+        else
+            termTotals.insert(termKey(totals), totals.position());
+    }
+
+    QString html = QStringLiteral("<html><body><h2 align=\"center\">学生成绩单</h2>");
+    html += QStringLiteral("<table width=\"100%\" cellpadding=\"2\">")
+            + tableRow({QStringLiteral("学号：") + student.field(QStringLiteral("Sno")),
+                        QStringLiteral("姓名：") + student.field(QStringLiteral("Sname"))})
+            + tableRow({QStringLiteral("学院：") + student.field(QStringLiteral("Scollege")),
+                        QStringLiteral("专业：") + student.field(QStringLiteral("Sspeciality"))})
+            + tableRow({QStringLiteral("入学年份：") + student.field(QStringLiteral("Syear")),
+                        QStringLiteral("班级：") + student.field(QStringLiteral("Sclass"))})
+            + QStringLiteral("</table>");
+
+    QString currentTerm;
+    const auto closeTerm = [&] {
+        if (currentTerm.isEmpty())
+            return;
+        html += QStringLiteral("</table>");
+        if (termTotals.contains(currentTerm)) {
+            totals.setPosition(termTotals.value(currentTerm));
+            html += QStringLiteral("<p>") + esc(totalsText(totals, QStringLiteral("本学期"))) + QStringLiteral("</p>");
+        }
+    };
+    for (courses.first(); !courses.eof(); courses.next()) {
+        const QString term = termKey(courses);
+        if (term != currentTerm) {
+            closeTerm();
+            currentTerm = term;
+            html += QStringLiteral("<h3>%1 学年第 %2 学期</h3>")
+                        .arg(esc(courses.field(QStringLiteral("Cyear"))), esc(courses.field(QStringLiteral("Csemester"))));
+            html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                                   "style=\"border-collapse:collapse\"><thead>")
+                    + tableRow({QStringLiteral("课程名称"), QStringLiteral("课程性质"), QStringLiteral("学分"),
+                                QStringLiteral("成绩"), QStringLiteral("补考成绩")},
+                               true)
+                    + QStringLiteral("</thead>");
+        }
+        html += tableRow({courses.field(QStringLiteral("Cname")), courses.field(QStringLiteral("Ctype")),
+                          shortNumber(courses.field(QStringLiteral("Ccredit"))),
+                          shortNumber(courses.field(QStringLiteral("score"))), makeUpText(courses)});
+    }
+    closeTerm();
+    if (currentTerm.isEmpty())
+        html += QStringLiteral("<p>没有成绩记录。</p>");
+    else if (overall >= 0) {
+        totals.setPosition(overall);
+        html += QStringLiteral("<h3>") + esc(totalsText(totals, QStringLiteral("总计："))) + QStringLiteral("</h3>");
+    }
+    html += QStringLiteral("<p style=\"font-size:9pt\">获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；"
+                           "学分加权平均分按最终成绩计。</p></body></html>");
+
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(printFont());
+    document->setDocumentMargin(0);
+    document->setHtml(html);
+    return document;
+}
+
+}  // namespace varnelo

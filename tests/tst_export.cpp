@@ -1,0 +1,585 @@
+// The export of the grids: the files written (read back by readers of their
+// own: openpyxl for the workbooks, a strict RFC 4180 parser for CSV, cell by
+// cell), a cancelled or failed export leaving no file, and the commands of a
+// records window driven through its context menu, the save dialog and the
+// progress dialog.
+// VARNELO_DB_SUITE
+#include "data/settings.h"
+#include "data/tableexport.h"
+#include "records/studentrecordswindow.h"
+#include "records/teacherrecordswindow.h"
+#include "shell/gridexport.h"
+#include "support/fixture.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace varnelo;
+
+namespace {
+
+using Rows = QVector<QStringList>;
+
+// Gives fixed rows in batches of 700.
+class FixedRows : public RowSource {
+public:
+    explicit FixedRows(const Rows &rows) : m_rows(rows) {}
+    int expectedRows() const override { return m_rows.size(); }
+    QVector<QStringList> nextRows() override
+    {
+        const Rows batch = m_rows.mid(m_next, 700);
+        m_next += batch.size();
+        return batch;
+    }
+
+private:
+    Rows m_rows;
+    int m_next = 0;
+};
+
+// A strict RFC 4180 reader: records end with CRLF (a bare CR or LF outside
+// quotes fails), a quoted field doubles its quotes and is followed by a comma
+// or the record's end. The UTF-8 byte-order mark must lead.
+bool parseCsv(const QByteArray &bytes, Rows *rows, QString *error)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        *error = QStringLiteral("no byte-order mark");
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    QStringList record;
+    QString field;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        if (text[i] == QLatin1Char('"')) {
+            ++i;
+            for (;;) {
+                if (i >= n) {
+                    *error = QStringLiteral("unterminated quote");
+                    return false;
+                }
+                if (text[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i++];
+            }
+        } else {
+            while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) {
+                if (text[i] == QLatin1Char('"')) {
+                    *error = QStringLiteral("quote inside an unquoted field at %1").arg(i);
+                    return false;
+                }
+                field += text[i++];
+            }
+        }
+        record << field;
+        field.clear();
+        if (i < n && text[i] == QLatin1Char(',')) {
+            ++i;
+            if (i == n) {
+                *error = QStringLiteral("comma at the end");
+                return false;
+            }
+            continue;
+        }
+        if (i + 1 < n + 1 && text.mid(i, 2) == QLatin1String("\r\n")) {
+            i += 2;
+            *rows << record;
+            record.clear();
+            continue;
+        }
+        *error = QStringLiteral("a record not ended by CRLF at %1").arg(i);
+        return false;
+    }
+    if (!record.isEmpty()) {
+        *error = QStringLiteral("last record without CRLF");
+        return false;
+    }
+    return true;
+}
+
+// The Python with openpyxl: Debian's (python3-openpyxl), or the first python3
+// on the path that has it.
+QString pythonWithOpenpyxl()
+{
+    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess p;
+        p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return candidate;
+    }
+    return {};
+}
+
+// The workbook as openpyxl reads it: {"rows": [[{"t": "s"|"n"|null, "v": ...}]],
+// "bold": [header cells bold], "freeze": "A2", "widths": [...]}.
+const char *const kReadWorkbook = R"py(
+import json, re, sys, openpyxl
+# A workbook holds a control character as _xHHHH_ (XML cannot hold a CR as it
+# is); spreadsheets decode it, openpyxl 3.0 leaves it as written.
+def text(value):
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), value) if isinstance(value, str) else value
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book.worksheets[0]
+rows = []
+for row in sheet.iter_rows():
+    rows.append([{"t": (None if c.value is None else ("n" if isinstance(c.value, (int, float)) else "s")),
+                  "v": text(c.value)} for c in row])
+letters = [openpyxl.utils.get_column_letter(i + 1) for i in range(sheet.max_column)]
+print(json.dumps({"rows": rows, "bold": [bool(c.font.b) for c in sheet[1]], "freeze": sheet.freeze_panes,
+                  "widths": [sheet.column_dimensions[l].width for l in letters]}))
+)py";
+
+QJsonObject readWorkbook(const QString &path)
+{
+    static const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        return {};
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(kReadWorkbook), path});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList titlesOf(const QVector<ExportColumn> &columns)
+{
+    QStringList titles;
+    for (const ExportColumn &c : columns)
+        titles << c.title;
+    return titles;
+}
+
+// What a CSV field reads back as: a text a spreadsheet would run gets its
+// apostrophe, a number of a numeric column stays as it is.
+QString csvExpected(const QString &text, bool numeric)
+{
+    double number = 0;
+    if (looksLikeFormula(text) && !(numeric && exportNumber(text, &number)))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
+// Compares the workbook with the rows, cell by cell: the header, then each
+// cell a number where the column is numeric and the text one, else a text.
+void compareWorkbook(const QJsonObject &book, const QVector<ExportColumn> &columns, const Rows &rows)
+{
+    QVERIFY2(!book.isEmpty(), "openpyxl could not read the workbook");
+    const QJsonArray read = book.value(QStringLiteral("rows")).toArray();
+    QCOMPARE(read.size(), rows.size() + 1);
+    for (int c = 0; c < columns.size(); ++c) {
+        QCOMPARE(read[0].toArray()[c].toObject().value(QStringLiteral("v")).toString(), columns[c].title);
+        QVERIFY(book.value(QStringLiteral("bold")).toArray()[c].toBool());
+    }
+    QCOMPARE(book.value(QStringLiteral("freeze")).toString(), QStringLiteral("A2"));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QJsonArray cells = read[r + 1].toArray();
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString text = rows[r].value(c);
+            const QJsonObject cell = cells.at(c).toObject();
+            const QString where = QStringLiteral("row %1 column %2 (%3)").arg(r).arg(c).arg(text);
+            double number = 0;
+            if (text.isEmpty()) {
+                QVERIFY2(cell.value(QStringLiteral("v")).isNull(), qPrintable(where));
+            } else if (columns[c].numeric && exportNumber(text, &number)) {
+                QVERIFY2(cell.value(QStringLiteral("t")).toString() == QLatin1String("n"), qPrintable(where));
+                QCOMPARE(cell.value(QStringLiteral("v")).toDouble(), number);
+            } else {
+                QVERIFY2(cell.value(QStringLiteral("t")).toString() == QLatin1String("s"), qPrintable(where));
+                QCOMPARE(cell.value(QStringLiteral("v")).toString(), text);
+            }
+        }
+    }
+}
+
+void compareCsv(const QByteArray &bytes, const QVector<ExportColumn> &columns, const Rows &rows)
+{
+    Rows read;
+    QString error;
+    QVERIFY2(parseCsv(bytes, &read, &error), qPrintable(error));
+    QCOMPARE(read.size(), rows.size() + 1);
+    QCOMPARE(read[0], titlesOf(columns));
+    for (int r = 0; r < rows.size(); ++r) {
+        QCOMPARE(read[r + 1].size(), columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(read[r + 1][c], csvExpected(rows[r].value(c), columns[c].numeric));
+    }
+}
+
+// Answers the next save dialog with the file (or cancels it when file is
+// ""): types the name once the dialog has shown its folder for a moment (its
+// list, read in the background, may still select a name before).
+void answerFileDialog(const QString &file)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(100);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, file, ticks] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || ++*ticks < 3)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (file.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(file);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer->start();
+}
+
+// Clicks 取消 of the export's progress dialog as soon as it shows.
+void cancelProgressDialog(bool *seen)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (!progress || !progress->isVisible())
+                continue;
+            for (QPushButton *b : progress->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("取消")) {
+                    *seen = true;
+                    timer->stop();
+                    timer->deleteLater();
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+        }
+    });
+    timer->start();
+}
+
+// Opens the grid's context menu with a right click and clicks the command.
+void chooseFromContextMenu(QTableView *grid, const QString &command)
+{
+    const QPoint at = grid->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    QMenu *menu = vt::topLevel<QMenu>();
+    QVERIFY2(menu, "no context menu");
+    QAction *chosen = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == command)
+            chosen = a;
+    QVERIFY2(chosen, qPrintable(command));
+    QVERIFY(chosen->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+}
+
+const QVector<ExportColumn> kColumns = {{QStringLiteral("学号")}, {QStringLiteral("姓名")},
+                                        {QStringLiteral("成绩"), true}, {QStringLiteral("备注")}};
+
+}  // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_config;  // the user's settings folder of this run
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        vt::initTestProcess();
+        if (pythonWithOpenpyxl().isEmpty())
+            QFAIL("python3 with openpyxl (Debian python3-openpyxl) is needed to read the workbooks back");
+    }
+    void cleanup() { vt::closeAllWindows(); }
+
+    void filesReadBackCellByCell_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::newRow("plain rows") << Rows{{"2006010101", "张三", "85", ""}, {"2006010102", "李四", "92.5", "补考"}};
+        Rows many;
+        for (int i = 0; i < 10000; ++i)
+            many << QStringList{QStringLiteral("2006%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("学生%1").arg(i),
+                                QString::number(i % 101), i % 7 == 0 ? QStringLiteral("补考") : QString()};
+        QTest::newRow("10,000 rows") << many;
+        QTest::newRow("commas, quotes, newlines")
+            << Rows{{"1", "王,五", "60", "他说\"好\""}, {"2", "两\n行", "", "回车\r\n换行"}, {"3", "\"", "0", ",\"\n"}};
+        QTest::newRow("formula-like texts")
+            << Rows{{"=1+1", "+86 10", "-3", "@SUM(A1)"}, {"-1", "\tTab", "+5", "\rCR"}, {"=HYPERLINK(\"x\")", "a=b", "100", "-"}};
+        QTest::newRow("leading zeros stay") << Rows{{"0012345678", "007", "05", "000"}};
+        // (A workbook has no trace of an empty row at its end: one in the middle.)
+        QTest::newRow("empty scores") << Rows{{"2006010101", "张三", "", ""}, {"", "", "", ""}, {"1", "", "", ""}};
+        QTest::newRow("a score that is no number") << Rows{{"1", "x", "缺考", "1e400"}};
+    }
+    void filesReadBackCellByCell()
+    {
+        QFETCH(Rows, rows);
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath(QStringLiteral("成绩.xlsx"));
+        const QString csv = dir.filePath(QStringLiteral("成绩.csv"));
+        FixedRows forExcel(rows), forCsv(rows);
+        ExportOutcome outcome = exportTable(xlsx, ExportFormat::Excel, kColumns, forExcel);
+        QCOMPARE(outcome.status, ExportOutcome::Written);
+        QCOMPARE(outcome.rows, rows.size());
+        outcome = exportTable(csv, ExportFormat::Csv, kColumns, forCsv);
+        QCOMPARE(outcome.status, ExportOutcome::Written);
+        compareWorkbook(readWorkbook(xlsx), kColumns, rows);
+        compareCsv(fileBytes(csv), kColumns, rows);
+        // Nothing else is left in the folder (no temporary file).
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    void workbookColumnsFitTheirTexts()
+    {
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath(QStringLiteral("w.xlsx"));
+        FixedRows rows(Rows{{"1", "计算机科学与技术学院软件工程专业", "1", ""}});
+        QCOMPARE(exportTable(xlsx, ExportFormat::Excel, kColumns, rows).status, ExportOutcome::Written);
+        const QJsonArray widths = readWorkbook(xlsx).value(QStringLiteral("widths")).toArray();
+        QCOMPARE(widths.size(), kColumns.size());
+        QVERIFY(widths[1].toDouble() > 30);                  // sixteen wide characters
+        QVERIFY(widths[2].toDouble() < widths[1].toDouble());  // a short number
+    }
+
+    // A cancel or a failure leaves the folder as it was: no new file, no
+    // temporary one, and a file of the same name untouched.
+    void cancelledOrFailedExportLeavesNoFile_data()
+    {
+        QTest::addColumn<ExportFormat>("format");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("excel") << ExportFormat::Excel << false;
+        QTest::newRow("csv") << ExportFormat::Csv << false;
+        QTest::newRow("excel over a file") << ExportFormat::Excel << true;
+        QTest::newRow("csv over a file") << ExportFormat::Csv << true;
+    }
+    void cancelledOrFailedExportLeavesNoFile()
+    {
+        QFETCH(ExportFormat, format);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("out"));
+        if (existing) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        Rows many(5000, QStringList{"1", "2", "3", "4"});
+        FixedRows rows(many);
+        int calls = 0;
+        const ExportOutcome outcome = exportTable(target, format, kColumns, rows, [&](int written) {
+            ++calls;
+            return written < 1400;  // cancelled at the second batch
+        });
+        QCOMPARE(outcome.status, ExportOutcome::Cancelled);
+        QCOMPARE(calls, 2);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, existing ? QStringList{QStringLiteral("out")} : QStringList());
+        if (existing)
+            QCOMPARE(fileBytes(target), QByteArray("old"));
+
+        // A folder that does not exist: a failure, told in words.
+        FixedRows again(many);
+        const ExportOutcome failed = exportTable(dir.filePath(QStringLiteral("missing/out")), format, kColumns, again);
+        QCOMPARE(failed.status, ExportOutcome::Failed);
+        QVERIFY(!failed.error.isEmpty());
+    }
+
+    // The folder of the last export is kept in the user's settings file: that
+    // one line changes, the rest of the file (comments, other groups) stays,
+    // and the value reads back whole.
+    void rememberedFolderKeepsTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("no file") << QByteArray() << "/srv/导出" << QByteArray("[export]\nfolder=\"/srv/导出\"\n");
+        QTest::newRow("other groups and comments")
+            << QByteArray("; site settings\n[database]\ndriver=sqlite\n")
+            << "/a,b"
+            << QByteArray("; site settings\n[database]\ndriver=sqlite\n\n[export]\nfolder=\"/a,b\"\n");
+        QTest::newRow("replaced in place")
+            << QByteArray("[export]\n# last folder\nfolder=\"/old\"\nother=1\n[database]\ndriver=sqlite\n")
+            << "/new \"quoted\" @x"
+            << QByteArray("[export]\n# last folder\nfolder=\"/new \\\"quoted\\\" @x\"\nother=1\n[database]\ndriver=sqlite\n");
+        QTest::newRow("added to its group")
+            << QByteArray("[export]\nother=1\n\n[database]\ndriver=sqlite\n") << "C:\\导出"
+            << QByteArray("[export]\nother=1\nfolder=\"C:\\\\导出\"\n\n[database]\ndriver=sqlite\n");
+    }
+    void rememberedFolderKeepsTheSettingsFile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, after);
+        const QString file = m_config.filePath(QStringLiteral("Varnelo/varnelo.conf"));
+        QFile::remove(file);
+        if (!before.isEmpty()) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        QVERIFY(setUserValue(QStringLiteral("export"), QStringLiteral("folder"), folder));
+        QCOMPARE(QString::fromUtf8(fileBytes(file)), QString::fromUtf8(after));
+        QCOMPARE(userValue(QStringLiteral("export"), QStringLiteral("folder")), folder);
+        QFile::remove(file);
+    }
+
+    // Whatever a grid shows, no export holds a password, nor a wage for the
+    // users who see the records read-only.
+    void passwordsAndWagesAreWithheld_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("exported");
+        QTest::newRow("manager") << "Manager" << QStringList{"工号", "工资"};
+        QTest::newRow("teacher") << "Teacher" << QStringList{"工号"};
+        QTest::newRow("student") << "Student" << QStringList{"工号"};
+    }
+    void passwordsAndWagesAreWithheld()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, exported);
+        vt::setUser(role, QStringLiteral("1"), QStringLiteral("某人"));
+        QStandardItemModel model(1, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("工号"), QStringLiteral("密码"), QStringLiteral("工资")});
+        QTableView grid;
+        grid.setModel(&model);
+        QStringList titles;
+        for (const ExportColumn &c : exportedColumns(&grid))
+            titles << c.title;
+        QCOMPARE(titles, exported);
+    }
+
+    // The student records grid reads its rows a page at a time; the export
+    // writes every student under the chosen node, in the grid's order, with
+    // leading zeros kept.
+    void recordsGridExportsItsWholeResultThroughTheContextMenu()
+    {
+        vt::DbFixture db;
+        db.addUsers();
+        vt::MessageScript boxes;
+        // 1,000 students of one class, one with leading zeros, and one of another college.
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                               "INSERT INTO VOQ_Students SELECT CAST(2006000000 + i AS VARCHAR(20)), 'S' || CAST(i AS VARCHAR(20)), "
+                               "'计算机学院', '软件工程', '2006', '1', '男', 20, 'x' FROM n"));
+        db.addStudent(QStringLiteral("0012345678"), QStringLiteral("零号"), QStringLiteral("计算机学院"),
+                      QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"));
+        db.addStudent(QStringLiteral("2007000001"), QStringLiteral("别院"), QStringLiteral("外语学院"),
+                      QStringLiteral("英语"), QStringLiteral("2007"), QStringLiteral("1"));
+        vt::setUser(QStringLiteral("Manager"), QStringLiteral("1"), QStringLiteral("管理员"));
+        auto *window = new StudentRecordsWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QVERIFY(grid);
+        // The college's node filters the grid.
+        auto *tree = window->findChild<QTreeWidget *>();
+        QVERIFY(tree);
+        QTreeWidgetItem *college = tree->findItems(QStringLiteral("计算机学院"), Qt::MatchExactly).value(0);
+        QVERIFY(college);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(college).center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(college).center());
+        QCOMPARE(grid->model()->rowCount(), 1001);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("学生.csv"));
+        answerFileDialog(file);
+        chooseFromContextMenu(grid, QStringLiteral("导出为 CSV…"));
+        QTRY_VERIFY(QFile::exists(file));
+        QVERIFY2(boxes.last().contains(QStringLiteral("1001")), qPrintable(boxes.last()));
+
+        Rows read;
+        QString error;
+        QVERIFY2(parseCsv(fileBytes(file), &read, &error), qPrintable(error));
+        QCOMPARE(read.value(0), vt::headerTexts(grid));
+        const QStringList stored = db.rows(QStringLiteral(
+            "SELECT Sno, Sname, Ssex, Scollege, Sspeciality, Syear, Sclass, Sage FROM VOQ_Students "
+            "WHERE Scollege = '计算机学院' ORDER BY Sno"));
+        QCOMPARE(read.size(), stored.size() + 1);
+        for (int r = 0; r < stored.size(); ++r)
+            QCOMPARE(read[r + 1].join(QLatin1Char('|')), stored[r]);
+        QCOMPARE(read[1].value(0), QStringLiteral("0012345678"));
+        // The folder is remembered in the user's settings file.
+        const QByteArray settings = fileBytes(m_config.filePath(QStringLiteral("Varnelo/varnelo.conf")));
+        QVERIFY2(settings.contains("[export]") && settings.contains(dir.path().toUtf8()), settings.constData());
+    }
+
+    // A read-only user exports what the grid shows but the wage; more than a
+    // few thousand rows show a progress dialog whose 取消 leaves no file.
+    void readOnlyExportWithoutWageAndCancelledFromItsProgress()
+    {
+        vt::DbFixture db;
+        db.addUsers();
+        vt::MessageScript boxes;
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                               "INSERT INTO VOQ_Teachers SELECT CAST(100000 + i AS VARCHAR(20)), 'T' || CAST(i AS VARCHAR(20)), "
+                               "'男', 40, '计算机学院', '软件教研室', '讲师', 5000 + i, 'x' FROM n"));
+        vt::setUser(QStringLiteral("Student"), QStringLiteral("2006010101"), QStringLiteral("张三"));
+        auto *window = new TeacherRecordsWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QVERIFY(grid);
+        QVERIFY(!vt::headerTexts(grid).contains(QStringLiteral("工资")));
+
+        QTemporaryDir dir;
+        const QString cancelled = dir.filePath(QStringLiteral("教师.xlsx"));
+        bool progressSeen = false;
+        answerFileDialog(cancelled);
+        cancelProgressDialog(&progressSeen);
+        chooseFromContextMenu(grid, QStringLiteral("导出到 Excel…"));
+        QVERIFY2(progressSeen, qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        const QString file = dir.filePath(QStringLiteral("全部教师.xlsx"));
+        answerFileDialog(file);
+        chooseFromContextMenu(grid, QStringLiteral("导出到 Excel…"));
+        QTRY_VERIFY2(QFile::exists(file), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+        const QJsonArray rows = readWorkbook(file).value(QStringLiteral("rows")).toArray();
+        QCOMPARE(rows.size(), 10001);
+        QStringList header;
+        for (const QJsonValue &cell : rows[0].toArray())
+            header << cell.toObject().value(QStringLiteral("v")).toString();
+        QCOMPARE(header, QStringList({"工号", "姓名", "性别", "年龄", "学院", "办公室", "称谓"}));
+        const QJsonArray last = rows[10000].toArray();
+        QCOMPARE(last[0].toObject().value(QStringLiteral("v")).toString(), QStringLiteral("110000"));
+        QCOMPARE(last[3].toObject().value(QStringLiteral("t")).toString(), QStringLiteral("n"));  // the age, a number
+        for (const QJsonValue &cell : last)
+            QVERIFY(cell.toObject().value(QStringLiteral("v")).toVariant().toString() != QLatin1String("15000"));
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
