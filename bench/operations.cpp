@@ -208,13 +208,15 @@ QList<Operation> operations(const Accounts &a)
                      [a](Context &ctx) {
                          openAs<StudentRecordsWindow>(ctx, a.manager);
                          auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
+                         if (tree && tree->topLevelItemCount() > 0)
+                             tree->topLevelItem(0)->setExpanded(true);  // reads the college's branch
                          if (!tree || tree->topLevelItemCount() == 0 || tree->topLevelItem(0)->childCount() == 0) {
                              ctx.note = QStringLiteral("no tree");
                              return false;
                          }
                          QTreeWidgetItem *speciality = tree->topLevelItem(0)->child(0);
+                         speciality->setExpanded(true);
                          QTreeWidgetItem *klass = speciality->childCount() ? speciality->child(0) : speciality;
-                         tree->expandAll();
                          tree->setCurrentItem(klass);
                          return true;
                      },

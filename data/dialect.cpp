@@ -85,6 +85,16 @@ std::unique_ptr<Dialect> Dialect::create(Driver driver)
     return std::make_unique<PipeConcatDialect>(driver);
 }
 
+QString Dialect::distinctLeadingValues(const QString &column, const QString &table) const
+{
+    if (driver() == Driver::Postgres)
+        return QStringLiteral("WITH RECURSIVE walk(v) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+                              "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > walk.v) FROM walk WHERE walk.v IS NOT NULL) "
+                              "SELECT v AS %1 FROM walk WHERE v IS NOT NULL")
+            .arg(column, table);
+    return QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table);
+}
+
 QString Dialect::classroomLabel(const QString &table) const
 {
     return concat({table + QStringLiteral(".CLbuild"), table + QStringLiteral(".CLflag"),

@@ -29,6 +29,11 @@ public:
     // The database server's clock as whole milliseconds since 1970 (UTC):
     // one clock for every desk.
     virtual QString epochMilliseconds() const = 0;
+    // The distinct values of a column that leads an index of the table. On
+    // PostgreSQL a walk from each value to the next through the index (a few
+    // index reads per value, not one per row); SQLite's DISTINCT already skips
+    // along the index that way, SQL Server reads them plainly.
+    virtual QString distinctLeadingValues(const QString &column, const QString &table) const;
     // The classroom label CLbuild+CLflag+CLnum of the table (or alias) given.
     QString classroomLabel(const QString &table = QStringLiteral("VOQ_Classrooms")) const;
 };

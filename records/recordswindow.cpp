@@ -1,6 +1,8 @@
 #include "records/recordswindow.h"
 
+#include "data/connection.h"
 #include "data/dberror.h"
+#include "data/dialect.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/pagedmodel.h"
@@ -295,6 +297,7 @@ void RecordsWindow::buildButtons()
 
 void RecordsWindow::connectHandlers()
 {
+    connectGuarded(m_tree, &QTreeWidget::itemExpanded, this, &RecordsWindow::loadCollegeBranch);
     connectGuarded(m_newButton, &QPushButton::clicked, this, &RecordsWindow::startNewRecord);
     connectGuarded(m_addButton, &QPushButton::clicked, this, &RecordsWindow::addRecord);
     connectGuarded(m_modifyButton, &QPushButton::clicked, this, &RecordsWindow::startEditing);
@@ -413,11 +416,36 @@ void RecordsWindow::finishCreation()
     applyMenuSteps();
 }
 
-// The tree and the college list from one statement: the distinct paths of
-// the table (college, then the levels below it), in natural order.
+// The tree's colleges and the college list, in natural order. What stands
+// under a college is read when the college is first expanded
+// (loadCollegeBranch): opening the window reads a few index entries per
+// college, not one per record, however large the college.
 void RecordsWindow::loadTree()
 {
-    m_recordsQuery->setSql(QString::fromUtf8(m_layout.statements.treePaths));
+    const records::RecordsStatements &statements = m_layout.statements;
+    m_recordsQuery->setSql(connection().dialect().distinctLeadingValues(QString::fromUtf8(statements.collegeColumn),
+                                                                        QString::fromUtf8(statements.table)));
+    m_recordsQuery->open();
+    QVector<QStringList> colleges;
+    for (m_recordsQuery->first(); !m_recordsQuery->eof(); m_recordsQuery->next())
+        colleges << QStringList{m_recordsQuery->field(0)};
+    addTreePaths(nullptr, colleges);
+    QStringList names;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        m_tree->topLevelItem(i)->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        names << m_tree->topLevelItem(i)->text(0);
+    }
+    appendItems(m_collegeBox, names);
+}
+
+// Reads the levels under a college the first time it is expanded (by the
+// mouse, the keyboard or a double-click); later expansions show what was read.
+void RecordsWindow::loadCollegeBranch(QTreeWidgetItem *college)
+{
+    if (college->parent() || college->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+        return;
+    m_recordsQuery->setSql(QString::fromUtf8(m_layout.statements.pathsUnderCollege));
+    records::bindCollege(*m_recordsQuery, college->text(0));
     m_recordsQuery->open();
     QVector<QStringList> paths;
     paths.reserve(m_recordsQuery->rowCount());
@@ -427,11 +455,18 @@ void RecordsWindow::loadTree()
             path << m_recordsQuery->field(level);
         paths << path;
     }
-    std::sort(paths.begin(), paths.end(), pathLess);
+    college->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    addTreePaths(college, paths);
+}
 
+// Adds the paths under the node (the top level for none), in natural order,
+// each level's equal texts as one node.
+void RecordsWindow::addTreePaths(QTreeWidgetItem *under, QVector<QStringList> paths)
+{
+    std::sort(paths.begin(), paths.end(), pathLess);
     const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);  // one picture for every level
     for (const QStringList &path : paths) {
-        QTreeWidgetItem *parent = nullptr;
+        QTreeWidgetItem *parent = under;
         for (const QString &text : path) {
             QTreeWidgetItem *node = lastChild(m_tree, parent);
             if (!node || node->text(0) != text) {
@@ -441,10 +476,6 @@ void RecordsWindow::loadTree()
             parent = node;
         }
     }
-    QStringList colleges;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        colleges << m_tree->topLevelItem(i)->text(0);
-    appendItems(m_collegeBox, colleges);
 }
 
 void RecordsWindow::showAllRecords()

@@ -55,6 +55,7 @@ class QLineEdit;
 class QMenu;
 class QModelIndex;
 class QPushButton;
+class QTreeWidgetItem;
 class QTableView;
 class QTreeWidget;
 
@@ -208,6 +209,8 @@ private:
     void setRecordButtonsEnabled(bool enabled);  // 修改 and 删除
 
     void loadTree();
+    void loadCollegeBranch(QTreeWidgetItem *college);
+    void addTreePaths(QTreeWidgetItem *under, QVector<QStringList> paths);
     void showAllRecords();
     void onTreeItemChosen();
     void loadRecord(const QModelIndex &index);

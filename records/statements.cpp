@@ -29,7 +29,8 @@ void bindCollege(Query &query, const QString &college)
 const RecordsStatements &studentStatements()
 {
     static const RecordsStatements statements{
-        kStudentTreePaths,
+        "Scollege",
+        kStudentPathsUnderCollege,
         kStudentGridColumns,
         "VOQ_Students",
         "Sno",
@@ -59,7 +60,8 @@ void bindStudentRecord(Query &query, const StudentRecord &record)
 const RecordsStatements &teacherStatements()
 {
     static const RecordsStatements statements{
-        kTeacherTreePaths,
+        "Tcollege",
+        kTeacherPathsUnderCollege,
         kTeacherGridColumns,
         "VOQ_Teachers",
         "Tno",

@@ -23,7 +23,11 @@ namespace records {
 
 // What the shared part of a records window runs on the window's table.
 struct RecordsStatements {
-    const char *treePaths;    // every distinct path of the tree, college first
+    // The tree: the colleges (the column that leads the table's class or
+    // office index), and under a college (:college) the distinct paths of
+    // the levels below it, read when the college is first expanded.
+    const char *collegeColumn;
+    const char *pathsUnderCollege;
     // The grid: its columns with the grid's titles (the number first), its
     // table, and its order, the number. Read a page at a time.
     const char *gridColumns;
@@ -51,10 +55,10 @@ void bindCollege(Query &query, const QString &college);
 // --- student records: VOQ_Students ---
 
 // The inner DISTINCT names the columns of the class index in its order, so
-// the server reads the index alone, without a sort over every student; the
-// outer one drops the year.
-inline constexpr char kStudentTreePaths[] = R"sql(SELECT DISTINCT Scollege, Sspeciality, Sclass
-FROM (SELECT DISTINCT Scollege, Sspeciality, Syear, Sclass FROM VOQ_Students) classes)sql";
+// the server reads the college's part of the index alone, without a sort;
+// the outer one drops the year.
+inline constexpr char kStudentPathsUnderCollege[] = R"sql(SELECT DISTINCT Sspeciality, Sclass
+FROM (SELECT DISTINCT Sspeciality, Syear, Sclass FROM VOQ_Students WHERE Scollege = :college) classes)sql";
 
 inline constexpr char kStudentGridColumns[] = R"sql(Sno 学号, Sname 姓名, Ssex 性别, Scollege 学院, Sspeciality 专业,
        Syear 年份, Sclass 班级, Sage 年龄)sql";
@@ -119,7 +123,8 @@ void bindStudentRecord(Query &query, const StudentRecord &record);
 
 // --- teacher records: VOQ_Teachers ---
 
-inline constexpr char kTeacherTreePaths[] = R"sql(SELECT DISTINCT Tcollege, Tdept FROM VOQ_Teachers)sql";
+inline constexpr char kTeacherPathsUnderCollege[] = R"sql(SELECT DISTINCT Tdept FROM VOQ_Teachers
+WHERE Tcollege = :college)sql";
 
 inline constexpr char kTeacherGridColumns[] = R"sql(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
        Tdept 办公室, Ttitle 称谓, Twages 工资)sql";

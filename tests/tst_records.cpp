@@ -206,9 +206,11 @@ class TestRecords : public QObject {
     int rowCount() { return db->count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table())); }
     qint64 statements() const { return Connection::instance().statementCount(); }
 
-    // The tree as text: "node[child,child],node".
+    // The tree as text: "node[child,child],node", every branch opened as a
+    // user opens it (a college's branch is read when first expanded).
     static QString treeText(QTreeWidgetItem *item)
     {
+        item->setExpanded(true);
         QString s = item->text(0);
         if (item->childCount()) {
             QStringList children;
@@ -238,6 +240,7 @@ class TestRecords : public QObject {
             }
             if (!next)
                 return nullptr;
+            next->setExpanded(true);
             found = next;
         }
         return found;
@@ -378,7 +381,7 @@ private slots:
 
     // --- opening ---
 
-    void treeIsBuiltFromOneStatementInNaturalOrder_data()
+    void treeIsBuiltInNaturalOrder_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("tree");
@@ -389,18 +392,38 @@ private slots:
                                  << QStringLiteral("计算机学院[软件教研室,网络教研室],软件学院[软件教研室],"
                                                    "外国语学院[英语教研室]");
     }
-    void treeIsBuiltFromOneStatementInNaturalOrder()
+    void treeIsBuiltInNaturalOrder()
     {
         QFETCH(QString, window);
         QFETCH(QString, tree);
         const qint64 before = statements();
         open(window);
-        QCOMPARE(treeText(), tree);
-        // One statement for the tree, two for the grid (its count and its
+        // One statement for the colleges, two for the grid (its count and its
         // first page), whatever the data size.
         QCOMPARE(statements() - before, 3);
+        QCOMPARE(treeText(), tree);
         QCOMPARE(items(collegeBox()), QStringList({"计算机学院", "软件学院", "外国语学院"}));
         QVERIFY(collegeBox()->currentText().isEmpty());
+    }
+
+    // Opening the window reads the colleges only; a college's branch is read
+    // once, when it is first expanded (here by the keyboard).
+    void treeBranchIsReadWhenFirstExpanded()
+    {
+        open(QStringLiteral("student"));
+        QTreeWidgetItem *college = tree()->topLevelItem(0);
+        QCOMPARE(college->childCount(), 0);
+        QCOMPARE(college->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        tree()->setCurrentItem(college);
+        tree()->setFocus();
+        const qint64 before = statements();
+        QTest::keyClick(tree(), Qt::Key_Right);
+        QCOMPARE(statements() - before, qint64(1));
+        QCOMPARE(treeText(college), QStringLiteral("计算机学院[软件工程[1,2,10],网络工程[1]]"));
+        QTest::keyClick(tree(), Qt::Key_Left);
+        QTest::keyClick(tree(), Qt::Key_Right);
+        QVERIFY(college->isExpanded());
+        QCOMPARE(statements() - before, qint64(1));
     }
 
     void treeHoldsAnyNumberOfColleges()
