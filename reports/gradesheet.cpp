@@ -122,11 +122,7 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
         html += QStringLiteral("<p>%1 没有学生选课记录。</p>").arg(esc(termText));
     html += QStringLiteral("</body></html>");
 
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(printFont());
-    document->setDocumentMargin(0);
-    document->setHtml(html);
-    return document;
+    return printableDocument(html);
 }
 
 }  // namespace varnelo

@@ -118,11 +118,7 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
     html += QStringLiteral("<p style=\"font-size:9pt\">获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；"
                            "学分加权平均分按最终成绩计。</p></body></html>");
 
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(printFont());
-    document->setDocumentMargin(0);
-    document->setHtml(html);
-    return document;
+    return printableDocument(html);
 }
 
 }  // namespace varnelo

@@ -18,6 +18,15 @@ constexpr qreal kFooterPoints = 22;  // the room of the page number below the te
 
 }  // namespace
 
+std::unique_ptr<QTextDocument> printableDocument(const QString &html)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(printFont());
+    document->setDocumentMargin(0);
+    document->setHtml(html);
+    return document;
+}
+
 QFont printFont(qreal pointSize)
 {
     QFont font;

@@ -6,6 +6,7 @@
 // does not fit to the next page, and a table's header rows are repeated there.
 #include <QFont>
 #include <QString>
+#include <memory>
 
 class QPrinter;
 class QTextDocument;
@@ -15,6 +16,10 @@ namespace varnelo {
 // The font of printed documents: a Chinese font installed with the program
 // (Noto CJK, WenQuanYi Zen Hei).
 QFont printFont(qreal pointSize = 10.5);
+
+// A document of the given HTML in the print font, without a margin of its
+// own (the page's margins are the printer's).
+std::unique_ptr<QTextDocument> printableDocument(const QString &html);
 
 // Sets the printer up for the documents: A4, portrait, margins of 15 mm.
 void setUpPrinter(QPrinter &printer);
