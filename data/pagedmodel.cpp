@@ -97,6 +97,19 @@ int PagedModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_count;
 }
 
+QString PagedModel::text(int row, const QString &column) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].compare(column, Qt::CaseInsensitive) == 0)
+            return cellText(row, c);
+    return QString();
+}
+
+void PagedModel::setReaderName(const QString &name)
+{
+    m_reader->setObjectName(name);
+}
+
 QString PagedModel::cellText(int row, int resultColumn) const
 {
     const QStringList *cells = rowAt(row);

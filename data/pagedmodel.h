@@ -49,6 +49,12 @@ public:
     void refreshRow(const QString &key);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // A cell of the result by its column's name (any letter case), whether
+    // or not the grid shows that column; "" past the rows or for no column.
+    QString text(int row, const QString &column) const;
+    // Names the statement runner the model reads with (a window's documented
+    // query name, by which tools and tests find it).
+    void setReaderName(const QString &name);
     // The source shown (an export reads its whole result).
     const PagedSource &source() const { return m_source; }
     int pageRows() const { return m_pageRows; }

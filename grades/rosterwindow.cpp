@@ -1,5 +1,8 @@
 #include "grades/rosterwindow.h"
 
+#include "data/connection.h"
+#include "data/dialect.h"
+#include "data/pagedmodel.h"
 #include "data/query.h"
 #include "grades/classname.h"
 #include "grades/statements.h"
@@ -94,7 +97,6 @@ RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, p
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     setClientSize(729, 517);
     setCentralWidget(new QWidget(this));
-    m_rosterQuery = new Query(this, QStringLiteral("ADOQuery1"));
     m_listsQuery = new Query(this, QStringLiteral("ADOQuery2"));
     m_gradeUpdate = new Query(this);
     m_recordCheck = new Query(this);
@@ -162,17 +164,15 @@ void RosterWindow::buildRoster()
     // 成绩 and 备注 (补考 on a make-up or retake record) stay in view with or
     // without a scroll bar: the course names take the width the other columns
     // leave, and a text cut short shows whole in its tooltip.
-    m_rosterGrid = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), m_rosterQuery, QStringLiteral("DataSource1"),
-                              {{QStringLiteral("课程名称"), 90},
-                               {QStringLiteral("姓名"), 50},
-                               {QStringLiteral("学号"), 84, true},
-                               {QStringLiteral("学院"), 56},
-                               {QStringLiteral("专业"), 64},
-                               {QStringLiteral("年级"), 40, true},
-                               {QStringLiteral("班级"), 32, true},
-                               {QStringLiteral("成绩"), 38, true},
-                               {QStringLiteral("备注"), 36, true}},
-                              QRect(196, 8, 529, 300));
+    const QList<GridColumn> columns{{QStringLiteral("课程名称"), 90}, {QStringLiteral("姓名"), 50},
+                                    {QStringLiteral("学号"), 84, true},   {QStringLiteral("学院"), 56},
+                                    {QStringLiteral("专业"), 64},         {QStringLiteral("年级"), 40, true},
+                                    {QStringLiteral("班级"), 32, true},   {QStringLiteral("成绩"), 38, true},
+                                    {QStringLiteral("备注"), 36, true}};
+    m_rosterModel = pagedModel(columns, this, QStringLiteral("DataSource1"));
+    m_rosterModel->setReaderName(QStringLiteral("ADOQuery1"));
+    connect(m_rosterModel, &PagedModel::readFailed, this, [this](const QString &text) { showErrorReport(this, text); });
+    m_rosterGrid = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), m_rosterModel, columns, QRect(196, 8, 529, 300));
     m_rosterGrid->setFont(pixelFont(QStringLiteral("宋体"), 14));
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
@@ -328,22 +328,28 @@ void RosterWindow::listRoster()
     }
     const bool oneCourse = m_courseBox->currentText() != kAllCourses;
     const bool oneClass = m_classBox->currentText() != kAllClasses;
-    m_rosterQuery->setSql(grades::kRosterOfTerm + (oneCourse ? grades::kOfCourse : QString())
-                          + (oneClass ? grades::kOfClass : QString()));
-    grades::bindRecordKindMark(*m_rosterQuery);
-    grades::bindTeacher(*m_rosterQuery, m_teacher);
-    grades::bindTerm(*m_rosterQuery, m_term);
+    PagedSource source;
+    source.key = connection().dialect().concat(grades::kRosterKeyParts);
+    source.columns = grades::kRosterColumns.arg(source.key);
+    source.from = grades::kRosterTables;
+    source.condition = grades::kRosterCondition + (oneCourse ? grades::kOfCourse : QString())
+                       + (oneClass ? grades::kOfClass : QString());
+    source.binds = {{QStringLiteral("teacher"), m_teacher},
+                    {QStringLiteral("year"), m_term.year},
+                    {QStringLiteral("semester"), QString::number(toInt(m_term.semester))}};
     if (oneCourse)
-        grades::bindCourse(*m_rosterQuery, m_course);
+        source.binds.append({QStringLiteral("course"), m_course});
     if (oneClass)
-        grades::bindClass(*m_rosterQuery, m_class);
-    m_rosterQuery->open();
+        source.binds += {{QStringLiteral("speciality"), m_class.speciality},
+                         {QStringLiteral("entryYear"), m_class.yearOfEntry},
+                         {QStringLiteral("classNumber"), m_class.classNumber}};
+    m_rosterModel->setSource(source);
     m_listedTerm = m_term;
     m_listedChoice = GradeSheetChoice{m_teacher, currentUser().name, m_term, oneCourse ? m_course : QString(),
                                       oneClass ? m_class.speciality : QString(), oneClass ? m_class.yearOfEntry : QString(),
                                       oneClass ? m_class.classNumber : QString()};
     showStatistics(oneClass);
-    if (m_rosterQuery->rowCount() > 0)
+    if (m_rosterModel->rowCount() > 0)
         m_rosterGrid->selectRow(0);
     m_enterButton->setEnabled(false);
 }
@@ -351,7 +357,7 @@ void RosterWindow::listRoster()
 void RosterWindow::showStatistics(bool oneClass)
 {
     showFitted(m_listedClassLabel, oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
-    m_countLabel->setText(QString::number(m_rosterQuery->rowCount()) + QStringLiteral("人"));
+    m_countLabel->setText(QString::number(m_rosterModel->rowCount()) + QStringLiteral("人"));
     m_classesList->clear();
     for (int i = 1; i < m_classBox->count(); ++i)
         m_classesList->addItem(m_classBox->itemText(i));
@@ -361,22 +367,25 @@ void RosterWindow::showStatistics(bool oneClass)
 
 void RosterWindow::loadStudent(const QModelIndex &index)
 {
-    if (!index.isValid() || index.row() >= m_rosterQuery->rowCount())
+    if (!index.isValid() || index.row() >= m_rosterModel->rowCount())
         return;  // no student row under the click: nothing to load
-    m_rosterQuery->setPosition(index.row());
-    const QString passed = m_rosterQuery->field(QStringLiteral("Spassed"));
+    const int row = index.row();
+    const auto field = [this, row](const char *column) {
+        return m_rosterModel->text(row, QString::fromUtf8(column)).trimmed();
+    };
+    const QString passed = field("Spassed");
     const int flag = toInt(passed);
-    m_loaded = Enrolment{m_rosterQuery->field(QStringLiteral("学号")), m_rosterQuery->field(QStringLiteral("Cno")),
-                         passed, m_listedTerm};
+    m_loaded = Enrolment{field("学号"), field("Cno"), passed, m_listedTerm,
+                         m_rosterModel->text(row, QStringLiteral("rosterKey"))};
 
     m_numberField->setText(m_loaded.student);
-    m_nameField->setText(m_rosterQuery->field(QStringLiteral("姓名")));
-    m_sexGroup->setItemIndex(m_rosterQuery->field(QStringLiteral("Ssex")) == QStringLiteral("男") ? 0 : 1);
+    m_nameField->setText(field("姓名"));
+    m_sexGroup->setItemIndex(field("Ssex") == QStringLiteral("男") ? 0 : 1);
     m_makeUpGroup->setItemIndex(flag);
-    m_courseField->setText(m_rosterQuery->field(QStringLiteral("课程名称")));
+    m_courseField->setText(field("课程名称"));
     m_courseField->setCursorPosition(0);
     m_courseField->setToolTip(plainToolTip(m_courseField->text()));
-    const QString score = m_rosterQuery->field(QStringLiteral("成绩"));  // "" while not graded
+    const QString score = field("成绩");  // "" while not graded
     m_scoreField->setText(score);
     m_enterButton->setText(score.isEmpty() ? QStringLiteral("录入") : QStringLiteral("修改"));
     m_scoreField->setEnabled(true);
@@ -469,14 +478,16 @@ void RosterWindow::enterGrade()
     grades::bindTerm(*m_gradeUpdate, m_loaded.term);
     m_gradeUpdate->bind(QStringLiteral("listedPassed"), m_loaded.passed);
     grades::bindTeacher(*m_gradeUpdate, m_teacher);
+    const QString listedKey = m_loaded.rowKey;
     if (m_gradeUpdate->execute() > 0) {
         m_loaded.passed = flag;  // the row now carries the flag just written
+        m_loaded.rowKey = m_loaded.courseNumber + QLatin1Char('|') + m_loaded.student + QLatin1Char('|') + flag;
         inform(this, QStringLiteral("学生成绩录入成功！"));
     } else {
         // Changed or removed since it was listed: nothing was written.
         warn(this, QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！"));
     }
-    reopenRoster();
+    refreshLoadedRow(listedKey);
 }
 
 // Whether the loaded student has another record of the loaded course in its
@@ -492,12 +503,17 @@ bool RosterWindow::otherRecordHolds(const QString &flag)
     return m_recordCheck->rowCount() > 0;
 }
 
-// Runs the roster's statement again with the same parameters.
-void RosterWindow::reopenRoster()
+// Reads the graded row again (its key as listed), not the whole roster: a
+// row whose make-up flag changed moves to its new place, and another desk's
+// changes meanwhile have the rows on screen read again. As after the
+// roster's reopening, the cursor goes back to the first row.
+void RosterWindow::refreshLoadedRow(const QString &listedKey)
 {
-    m_rosterQuery->close();
-    m_rosterQuery->open();
-    if (m_rosterQuery->rowCount() > 0)
+    m_rosterModel->refreshRow(listedKey);
+    if (m_loaded.rowKey != listedKey)
+        m_rosterModel->refreshRow(m_loaded.rowKey);
+    m_countLabel->setText(QString::number(m_rosterModel->rowCount()) + QStringLiteral("人"));
+    if (m_rosterModel->rowCount() > 0)
         m_rosterGrid->selectRow(0);
 }
 

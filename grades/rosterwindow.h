@@ -21,6 +21,7 @@ class QTableView;
 
 namespace varnelo {
 
+class PagedModel;
 class Query;
 class ImageButton;
 class RadioGroup;
@@ -59,7 +60,7 @@ private:
     bool scoreAccepted(const QString &typed);
     bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
-    void reopenRoster();
+    void refreshLoadedRow(const QString &listedKey);
     void printGradeSheet();
 
     QString m_teacher;  // the logged-in teacher's number
@@ -73,6 +74,7 @@ private:
     struct Enrolment {
         QString student, courseNumber, passed;
         Term term;
+        QString rowKey;  // the grid's key of its row
     } m_loaded;
 
     QLabel *m_teacherLabel = nullptr;
@@ -92,7 +94,7 @@ private:
     RadioGroup *m_makeUpGroup = nullptr;  // 是 (0) / 否 (1)
     QLineEdit *m_scoreField = nullptr;
     QPushButton *m_enterButton = nullptr;  // 录入 or 修改
-    Query *m_rosterQuery = nullptr;  // what the grid shows
+    PagedModel *m_rosterModel = nullptr;  // what the grid shows, read a page at a time
     Query *m_listsQuery = nullptr;   // the course and class lists
     Query *m_gradeUpdate = nullptr;
     Query *m_recordCheck = nullptr;  // another record with the flag about to be written

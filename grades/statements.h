@@ -47,14 +47,20 @@ FROM VOQ_Reports, VOQ_Students, VOQ_Courses
 WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
   AND VOQ_Reports.Sno = VOQ_Students.Sno AND VOQ_Reports.Cno = VOQ_Courses.Cno)");
 
-// The roster grid: the students enrolled with the teacher in a term, with what
-// loading a student needs (sex, make-up flag, course number).
-inline const QString kRosterOfTerm = QStringLiteral(R"(SELECT Cname 课程名称, Sname 姓名, VOQ_Reports.Sno 学号,
-       Scollege 学院, Sspeciality 专业, Syear 年级, Sclass 班级, Sscore 成绩, )") + kRecordKindMark
-                                   + QStringLiteral(R"(, Ssex, Spassed, VOQ_Reports.Cno
-FROM VOQ_Reports, VOQ_Students, VOQ_Courses
-WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
+// The roster grid read a page at a time (data/pagedmodel): its select list
+// (%1: the row's key, rosterKey() below, first; then the grid's columns and
+// what loading a student needs), its tables and its condition, which
+// kOfCourse and kOfClass narrow. The key orders the rows by course, student
+// and make-up flag, which is one row of the teacher's term.
+inline const QString kRosterColumns = QStringLiteral(R"(%1 rosterKey, Cname 课程名称, Sname 姓名, VOQ_Reports.Sno 学号,
+       Scollege 学院, Sspeciality 专业, Syear 年级, Sclass 班级, Sscore 成绩,
+       CASE WHEN Spassed = '0' THEN '补考' ELSE '' END 备注, Ssex, Spassed, VOQ_Reports.Cno)");
+inline const QString kRosterTables = QStringLiteral("VOQ_Reports, VOQ_Students, VOQ_Courses");
+inline const QString kRosterCondition = QStringLiteral(R"(Tno = :teacher AND Cyear = :year AND Csemester = :semester
   AND VOQ_Reports.Cno = VOQ_Courses.Cno AND VOQ_Reports.Sno = VOQ_Students.Sno)");
+inline const QStringList kRosterKeyParts{QStringLiteral("VOQ_Reports.Cno"), QStringLiteral("'|'"),
+                                         QStringLiteral("VOQ_Reports.Sno"), QStringLiteral("'|'"),
+                                         QStringLiteral("Spassed")};
 
 // Grade and make-up flag of exactly one enrolment row: the student's, in the
 // course and term, with the flag as it was listed, of the teacher's own.

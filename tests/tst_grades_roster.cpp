@@ -484,6 +484,35 @@ private slots:
 
     // A normal and a make-up record of one course in the term, and a retake in
     // another year: the grade goes to the clicked row only.
+    // A roster longer than a few pages (read a page at a time): the count
+    // shows every row, the last row loads when clicked, and grading it shows
+    // the new score in place.
+    void longRosterIsReadAPageAtATime()
+    {
+        const QString year = QStringLiteral("2008/2009");
+        for (int i = 0; i < 300; ++i) {
+            const QString sno = QStringLiteral("2009%1").arg(i, 6, 10, QLatin1Char('0'));
+            db->addStudent(sno, QStringLiteral("学生%1").arg(i), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                           QStringLiteral("2009"), QStringLiteral("3"));
+            addReport(sno, QStringLiteral("C03"), QStringLiteral("1001"), year, 2, QVariant(), QStringLiteral("1"));
+        }
+        open();
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(2)"));
+        vt::chooseItem(courseBox(), QStringLiteral("—全部课程—"));
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
+        QCOMPARE(countLabel()->text(), QStringLiteral("301人"));  // and one of the fixture's
+        const QString last = QStringLiteral("2009000299");
+        rosterGrid()->scrollToBottom();
+        clickStudent(last, QStringLiteral("编译原理"));
+        QCOMPARE(numberField()->text(), last);
+        vt::typeText(scoreField(), QStringLiteral("77"));
+        vt::click(enterButton());
+        QCOMPARE(stored(last, QStringLiteral("C03"), year, 2, QStringLiteral("1")), QStringLiteral("77|1"));
+        QVERIFY(rowOf(last, QStringLiteral("编译原理"), QStringLiteral("77")) >= 0);
+        QCOMPARE(countLabel()->text(), QStringLiteral("301人"));
+    }
+
     void gradeGoesToTheClickedRowOnly()
     {
         const QString year = QStringLiteral("2008/2009");
