@@ -2,6 +2,8 @@
 
 #include "data/query.h"
 #include "grades/classname.h"
+#include "grades/gradewriter.h"
+#include "grades/rostercommands.h"
 #include "grades/statements.h"
 #include "grades/wholetextdelegate.h"
 #include "shell/currentuser.h"
@@ -92,11 +94,12 @@ RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, p
     setCentralWidget(new QWidget(this));
     m_rosterQuery = new Query(this, QStringLiteral("ADOQuery1"));
     m_listsQuery = new Query(this, QStringLiteral("ADOQuery2"));
-    m_gradeUpdate = new Query(this);
     m_recordCheck = new Query(this);
     buildChoicePanel();
     buildRoster();
     buildEditGroup();
+    m_commands = new grades::RosterCommands(this, m_rosterGrid, [this] { return listedScope(); },
+                                            [this](int row) { return enrolmentAt(row); });
     connectHandlers();
     finishCreation();
 }
@@ -331,6 +334,8 @@ void RosterWindow::listRoster()
         grades::bindClass(*m_rosterQuery, m_class);
     m_rosterQuery->open();
     m_listedTerm = m_term;
+    m_listedCourse = oneCourse ? m_course : QString();
+    m_listedClass = oneClass ? std::optional<grades::ClassEntry>(m_class) : std::nullopt;
     showStatistics(oneClass);
     if (m_rosterQuery->rowCount() > 0)
         m_rosterGrid->selectRow(0);
@@ -450,15 +455,9 @@ void RosterWindow::enterGrade()
                        : QStringLiteral("该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！"));
         return;
     }
-    m_gradeUpdate->setSql(grades::kGradeUpdate);
-    m_gradeUpdate->bindDouble(QStringLiteral("score"), m_scoreField->text());
-    grades::bindRecordKind(*m_gradeUpdate, flag);
-    grades::bindStudent(*m_gradeUpdate, m_loaded.student);
-    m_gradeUpdate->bind(QStringLiteral("courseNumber"), m_loaded.courseNumber);
-    grades::bindTerm(*m_gradeUpdate, m_loaded.term);
-    m_gradeUpdate->bind(QStringLiteral("listedPassed"), m_loaded.passed);
-    grades::bindTeacher(*m_gradeUpdate, m_teacher);
-    if (m_gradeUpdate->execute() > 0) {
+    const grades::GradeWrite write{m_loaded.student, m_loaded.courseNumber, m_loaded.term, m_loaded.passed,
+                                   m_teacher, flag, m_scoreField->text()};
+    if (grades::writeGrade(write, grades::currentWriter())) {
         m_loaded.passed = flag;  // the row now carries the flag just written
         inform(this, QStringLiteral("学生成绩录入成功！"));
     } else {
@@ -479,6 +478,27 @@ bool RosterWindow::otherRecordHolds(const QString &flag)
     grades::bindRecordKind(*m_recordCheck, flag);
     m_recordCheck->open();
     return m_recordCheck->rowCount() > 0;
+}
+
+// The course, class and term of the roster on screen, of the teacher's own
+// rows; no course when every course is listed.
+grades::StatisticsScope RosterWindow::listedScope() const
+{
+    return grades::StatisticsScope{m_listedCourse, m_listedTerm, m_teacher, m_listedClass};
+}
+
+// The enrolment shown in a row of the roster (none off the rows).
+std::optional<grades::EnrolmentKey> RosterWindow::enrolmentAt(int row) const
+{
+    if (row < 0 || row >= m_rosterQuery->rowCount())
+        return std::nullopt;
+    const int number = m_rosterQuery->columnIndex(QStringLiteral("学号"));
+    const int course = m_rosterQuery->columnIndex(QStringLiteral("Cno"));
+    const int name = m_rosterQuery->columnIndex(QStringLiteral("姓名"));
+    const int courseName = m_rosterQuery->columnIndex(QStringLiteral("课程名称"));
+    return grades::EnrolmentKey{m_rosterQuery->textAt(row, number).trimmed(), m_rosterQuery->textAt(row, course).trimmed(),
+                                m_listedTerm, m_rosterQuery->textAt(row, name).trimmed(),
+                                m_rosterQuery->textAt(row, courseName).trimmed()};
 }
 
 // Runs the roster's statement again with the same parameters.

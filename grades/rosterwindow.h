@@ -5,7 +5,10 @@
 // flag of exactly that enrolment row.
 #include "data/term.h"
 #include "grades/classname.h"
+#include "grades/scorestatistics.h"
 #include "shell/chrome.h"
+
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
@@ -21,6 +24,9 @@ namespace varnelo {
 class Query;
 class ImageButton;
 class RadioGroup;
+namespace grades {
+class RosterCommands;
+}
 
 class RosterWindow : public ChromeWindow {
     Q_OBJECT
@@ -57,12 +63,16 @@ private:
     bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
     void reopenRoster();
+    grades::StatisticsScope listedScope() const;
+    std::optional<grades::EnrolmentKey> enrolmentAt(int row) const;
 
     QString m_teacher;  // the logged-in teacher's number
     Term m_term;  // the chosen term
     QString m_course;  // the chosen course, or the all-courses entry
     grades::ClassEntry m_class;  // the chosen class
     Term m_listedTerm;  // the term of the roster on screen
+    QString m_listedCourse;  // its course, empty for every course
+    std::optional<grades::ClassEntry> m_listedClass;  // its class, none for every class
 
     // The enrolment row loaded by the last grid click: what 录入/修改 changes.
     struct Enrolment {
@@ -89,7 +99,7 @@ private:
     QPushButton *m_enterButton = nullptr;  // 录入 or 修改
     Query *m_rosterQuery = nullptr;  // what the grid shows
     Query *m_listsQuery = nullptr;   // the course and class lists
-    Query *m_gradeUpdate = nullptr;
+    grades::RosterCommands *m_commands = nullptr;  // 成绩统计, 成绩修改记录
     Query *m_recordCheck = nullptr;  // another record with the flag about to be written
 };
 

@@ -590,7 +590,9 @@ private slots:
                                                    "(students 2, teachers 2, administrators 1), added 15 constraints."))
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
-        QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures.")), qPrintable(first.out));
+        QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures."))
+                     && first.out.contains(QStringLiteral("Added the table VOQ_ScoreHistory.")),
+                 qPrintable(first.out));
         QStringList hashes;
         {
             Db db(older);
@@ -613,6 +615,13 @@ private slots:
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=500")));
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Students SET Ssex='X'")));
             QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_LoginFailures")), 0);
+            // The history came with its index and the triggers that keep its rows.
+            db.exec(QStringLiteral("INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, "
+                                   "Hrole, Haccount, Hwhen, Hhost) VALUES ('2006010101','C101','2008/2009',1,'0',"
+                                   "NULL,61,'Teacher','1001',0,'desk')"));
+            QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_ScoreHistory SET Hnew=100")));
+            QVERIFY(!db.tryExec(QStringLiteral("DELETE FROM VOQ_ScoreHistory")));
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_ScoreHistory WHERE Hnew=61")), 1);
             if (driver == Driver::Sqlite) {
                 // The tables were made again as the current schema declares them, indexes included.
                 QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
@@ -633,7 +642,7 @@ private slots:
         QVERIFY2(second.status == 0, qPrintable(second.err));
         QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords"))
                      && second.out.contains(QStringLiteral("added 0 constraints."))
-                     && !second.out.contains(QStringLiteral("VOQ_LoginFailures")),
+                     && !second.out.contains(QStringLiteral("Added the table")),
                  qPrintable(second.out));
         {
             Db db(older);
@@ -1088,7 +1097,8 @@ private:
     {
         QStringList statements;
         for (QString statement : schemaStatements(driver)) {
-            if (statement.contains(QLatin1String("VOQ_LoginFailures")))
+            if (statement.contains(QLatin1String("VOQ_LoginFailures"))
+                || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive))
                 continue;  // newer than such a database
             statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                               QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
