@@ -87,8 +87,9 @@ bool mayOpenWindow(WindowKind kind)
     const CurrentUser &user = currentUser();
     // The course-wide statistics are an administrator's, whatever the string says.
     const bool allowed = kind != WindowKind::CourseStatistics || user.isManager();
-    if (allowed && (commands.isEmpty()
-        || std::any_of(commands.begin(), commands.end(), [&](Command c) { return user.permits(c); })))
+    const bool permitted = commands.isEmpty()
+                           || std::any_of(commands.begin(), commands.end(), [&](Command c) { return user.permits(c); });
+    if (allowed && permitted)
         return true;
     warn(QApplication::activeWindow(), QStringLiteral("对不起，您没有使用该功能的权限！"));
     return false;
