@@ -72,9 +72,12 @@ void ScoreStatisticsWindow::buildWindow(bool withChoice)
     m_figuresTable->setHorizontalHeaderLabels({QStringLiteral("正常考试"), QStringLiteral("补考")});
     m_figuresTable->setVerticalHeaderLabels(kFigureNames);
     m_figuresTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_figuresTable->setSelectionMode(QAbstractItemView::NoSelection);
+    m_figuresTable->setFocusPolicy(Qt::NoFocus);
     m_figuresTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_figuresTable->setFixedHeight(m_figuresTable->horizontalHeader()->sizeHint().height()
-                                   + int(kFigureNames.size()) * m_figuresTable->verticalHeader()->defaultSectionSize() + 4);
+                                   + int(kFigureNames.size()) * m_figuresTable->verticalHeader()->defaultSectionSize()
+                                   + 2 * m_figuresTable->frameWidth());
     layout->addWidget(m_figuresTable);
 
     m_normalBars = new QBarSet(QStringLiteral("正常考试"));
