@@ -309,6 +309,20 @@ private slots:
                               QStringLiteral("Teacher|11100001111111|0")}));
     }
 
+    // The history of the first demo student's failed course: the exam and
+    // the make-up as teacher 1001 entered them, each matching the grade stored.
+    void demoHistoryHoldsTheMakeUp()
+    {
+        Db db(m_demo);
+        QCOMPARE(db.rows(QStringLiteral("SELECT h.Spassed, h.Hold, h.Hnew, h.Hrole, h.Haccount, r.Sscore, c.Cname "
+                                        "FROM VOQ_ScoreHistory h, VOQ_Reports r, VOQ_Courses c "
+                                        "WHERE h.Sno='2006010101' AND r.Sno=h.Sno AND r.Cno=h.Cno AND r.Cyear=h.Cyear "
+                                        "AND r.Csemester=h.Csemester AND r.Spassed=h.Spassed AND c.Cno=h.Cno "
+                                        "ORDER BY h.Hwhen")),
+                 (QStringList{QStringLiteral("1||52|Teacher|1001|52|C语言程序设计"),
+                              QStringLiteral("0||76|Teacher|1001|76|C语言程序设计")}));
+    }
+
     void demoOffersEveryKindInEveryTerm()
     {
         Db db(m_demo);
@@ -1142,6 +1156,7 @@ private:
     static void checkGenerated(const Db &db, int students)
     {
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students")), students);
+        QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_ScoreHistory")), 0);  // made, and empty
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Courses")), 2000);
         // Every enrolment row points at a student, a course and the teacher of an offering.
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports r WHERE NOT EXISTS "
