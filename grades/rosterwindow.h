@@ -2,7 +2,9 @@
 // Teacher roster and grade entry: the students enrolled in the courses the
 // logged-in teacher teaches in one term, by course and class, with counts; a
 // click on a student loads them, and 录入/修改 writes the grade and the make-up
-// flag of exactly that enrolment row.
+// flag of exactly that enrolment row, with its history row (grades/gradewriter).
+// The grid's context menu (grades/rostercommands) opens the statistics of the
+// listed course and class and a row's grade history.
 #include "data/term.h"
 #include "grades/classname.h"
 #include "grades/scorestatistics.h"
