@@ -2,6 +2,7 @@
 
 #include "grades/rosterwindow.h"
 #include "grades/scorequerywindow.h"
+#include "grades/scorestatisticswindow.h"
 #include "home/studenthomewindow.h"
 #include "home/teacherhomewindow.h"
 #include "records/changepassworddialog.h"
@@ -35,6 +36,7 @@ QWidget *createWindow(WindowKind kind)
     case WindowKind::Roster: return new RosterWindow();
     case WindowKind::About: return new AboutBox();
     case WindowKind::ChangePassword: return new ChangePasswordDialog();
+    case WindowKind::CourseStatistics: return new ScoreStatisticsWindow();
     }
     return nullptr;
 }

@@ -9,7 +9,7 @@ namespace varnelo {
 
 // The tables of the schema, children first (the order in which they can be
 // dropped): the eight of the data, then VOQ_LoginFailures, the login's count
-// of failed attempts.
+// of failed attempts, and VOQ_ScoreHistory, every write of a score.
 const QStringList &tableNames();
 
 // The statements of db/<driver>/schema.sql, in order.

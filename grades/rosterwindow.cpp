@@ -5,6 +5,8 @@
 #include "data/pagedmodel.h"
 #include "data/query.h"
 #include "grades/classname.h"
+#include "grades/gradewriter.h"
+#include "grades/rostercommands.h"
 #include "grades/statements.h"
 #include "grades/wholetextdelegate.h"
 #include "reports/printpreview.h"
@@ -98,11 +100,11 @@ RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, p
     setClientSize(729, 517);
     setCentralWidget(new QWidget(this));
     m_listsQuery = new Query(this, QStringLiteral("ADOQuery2"));
-    m_gradeUpdate = new Query(this);
     m_recordCheck = new Query(this);
     buildChoicePanel();
     buildRoster();
     buildEditGroup();
+    addMenuCommands();
     connectHandlers();
     finishCreation();
 }
@@ -177,7 +179,15 @@ void RosterWindow::buildRoster()
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
     new grades::WholeTextDelegate(m_rosterGrid);
-    QMenu *menu = addExportCommands(m_rosterGrid);
+}
+
+// The grid's context menu: 成绩统计 and 成绩修改记录 (grades/rostercommands),
+// then the export commands and 打印成绩单….
+void RosterWindow::addMenuCommands()
+{
+    m_commands = new grades::RosterCommands(this, m_rosterGrid, [this] { return listedScope(); },
+                                            [this](int row) { return enrolmentAt(row); });
+    QMenu *menu = addExportCommands(m_rosterGrid, m_commands->menu());
     QAction *print = menu->addAction(QStringLiteral("打印成绩单…"));
     print->setObjectName(QStringLiteral("PrintGradeSheet"));
     connectGuarded(print, &QAction::triggered, this, &RosterWindow::printGradeSheet);
@@ -348,6 +358,8 @@ void RosterWindow::listRoster()
     m_listedChoice = GradeSheetChoice{m_teacher, currentUser().name, m_term, oneCourse ? m_course : QString(),
                                       oneClass ? m_class.speciality : QString(), oneClass ? m_class.yearOfEntry : QString(),
                                       oneClass ? m_class.classNumber : QString()};
+    m_listedCourse = oneCourse ? m_course : QString();
+    m_listedClass = oneClass ? std::optional<grades::ClassEntry>(m_class) : std::nullopt;
     showStatistics(oneClass);
     if (m_rosterModel->rowCount() > 0)
         m_rosterGrid->selectRow(0);
@@ -470,16 +482,10 @@ void RosterWindow::enterGrade()
                        : QStringLiteral("该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！"));
         return;
     }
-    m_gradeUpdate->setSql(grades::kGradeUpdate);
-    m_gradeUpdate->bindDouble(QStringLiteral("score"), m_scoreField->text());
-    grades::bindRecordKind(*m_gradeUpdate, flag);
-    grades::bindStudent(*m_gradeUpdate, m_loaded.student);
-    m_gradeUpdate->bind(QStringLiteral("courseNumber"), m_loaded.courseNumber);
-    grades::bindTerm(*m_gradeUpdate, m_loaded.term);
-    m_gradeUpdate->bind(QStringLiteral("listedPassed"), m_loaded.passed);
-    grades::bindTeacher(*m_gradeUpdate, m_teacher);
+    const grades::GradeWrite write{m_loaded.student, m_loaded.courseNumber, m_loaded.term, m_loaded.passed,
+                                   m_teacher, flag, m_scoreField->text()};
     const QString listedKey = m_loaded.rowKey;
-    if (m_gradeUpdate->execute() > 0) {
+    if (grades::writeGrade(write, grades::currentWriter())) {
         m_loaded.passed = flag;  // the row now carries the flag just written
         m_loaded.rowKey = m_loaded.courseNumber + QLatin1Char('|') + m_loaded.student + QLatin1Char('|') + flag;
         inform(this, QStringLiteral("学生成绩录入成功！"));
@@ -501,6 +507,24 @@ bool RosterWindow::otherRecordHolds(const QString &flag)
     grades::bindRecordKind(*m_recordCheck, flag);
     m_recordCheck->open();
     return m_recordCheck->rowCount() > 0;
+}
+
+// The course, class and term of the roster on screen, of the teacher's own
+// rows; no course when every course is listed.
+grades::StatisticsScope RosterWindow::listedScope() const
+{
+    return grades::StatisticsScope{m_listedCourse, m_listedTerm, m_teacher, m_listedClass};
+}
+
+// The enrolment shown in a row of the roster (none off the rows).
+std::optional<grades::EnrolmentKey> RosterWindow::enrolmentAt(int row) const
+{
+    if (row < 0 || row >= m_rosterModel->rowCount())
+        return std::nullopt;
+    const auto field = [this, row](const char *column) {
+        return m_rosterModel->text(row, QString::fromUtf8(column)).trimmed();
+    };
+    return grades::EnrolmentKey{field("学号"), field("Cno"), m_listedTerm, field("姓名"), field("课程名称")};
 }
 
 // Reads the graded row again (its key as listed), not the whole roster: a

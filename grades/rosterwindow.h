@@ -2,9 +2,12 @@
 // Teacher roster and grade entry: the students enrolled in the courses the
 // logged-in teacher teaches in one term, by course and class, with counts; a
 // click on a student loads them, and 录入/修改 writes the grade and the make-up
-// flag of exactly that enrolment row.
+// flag of exactly that enrolment row, with its history row (grades/gradewriter).
+// The grid's context menu (grades/rostercommands) opens the statistics of the
+// listed course and class and a row's grade history.
 #include "data/term.h"
 #include "grades/classname.h"
+#include "grades/scorestatistics.h"
 #include "reports/gradesheet.h"
 #include "shell/chrome.h"
 
@@ -25,6 +28,9 @@ class PagedModel;
 class Query;
 class ImageButton;
 class RadioGroup;
+namespace grades {
+class RosterCommands;
+}
 
 class RosterWindow : public ChromeWindow {
     Q_OBJECT
@@ -61,7 +67,10 @@ private:
     bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
     void refreshLoadedRow(const QString &listedKey);
+    void addMenuCommands();
     void printGradeSheet();
+    grades::StatisticsScope listedScope() const;
+    std::optional<grades::EnrolmentKey> enrolmentAt(int row) const;
 
     QString m_teacher;  // the logged-in teacher's number
     Term m_term;  // the chosen term
@@ -69,6 +78,8 @@ private:
     grades::ClassEntry m_class;  // the chosen class
     Term m_listedTerm;  // the term of the roster on screen
     std::optional<GradeSheetChoice> m_listedChoice;  // what the roster on screen lists, for its grade sheet
+    QString m_listedCourse;  // its course, empty for every course
+    std::optional<grades::ClassEntry> m_listedClass;  // its class, none for every class
 
     // The enrolment row loaded by the last grid click: what 录入/修改 changes.
     struct Enrolment {
@@ -96,7 +107,7 @@ private:
     QPushButton *m_enterButton = nullptr;  // 录入 or 修改
     PagedModel *m_rosterModel = nullptr;  // what the grid shows, read a page at a time
     Query *m_listsQuery = nullptr;   // the course and class lists
-    Query *m_gradeUpdate = nullptr;
+    grades::RosterCommands *m_commands = nullptr;  // 成绩统计, 成绩修改记录
     Query *m_recordCheck = nullptr;  // another record with the flag about to be written
 };
 

@@ -74,13 +74,83 @@ inline const QString kRecordOfKind = QStringLiteral(R"(SELECT Spassed
 FROM VOQ_Reports
 WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester AND Spassed = :passed)");
 
+// Writing a grade (one transaction, grades/gradewriter): the row is locked
+// first, then its history row records the score it holds and the one about to
+// be written, then the grade is written. All three name exactly the row that
+// kGradeUpdate names.
+
+// Takes the write lock of the enrolment row (changes nothing), so that the
+// score the history reads is the one the update replaces, whichever desk
+// wrote last.
+inline const QString kLockEnrolment = QStringLiteral(R"(UPDATE VOQ_Reports SET Spassed = Spassed
+WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
+  AND Spassed = :listedPassed AND Tno = :teacher)");
+
+// The history row of a grade about to be written: the row's score now, the
+// new score and flag, who writes (role code and account), from which desk.
+// %1 is the dialect's clock of the database server (epoch milliseconds).
+inline const QString kScoreHistoryEntry = QStringLiteral(R"(INSERT INTO VOQ_ScoreHistory
+       (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost)
+SELECT Sno, Cno, Cyear, Csemester, :passed, Sscore, CAST(:score AS DOUBLE PRECISION), :role, :account, %1, :host
+FROM VOQ_Reports
+WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
+  AND Spassed = :listedPassed AND Tno = :teacher)");
+
+// The history of a student's course in a term (either record), newest first.
+inline const QString kScoreHistoryOfEnrolment = QStringLiteral(R"(SELECT Hwhen, Spassed, Hold, Hnew, Hrole, Haccount, Hhost
+FROM VOQ_ScoreHistory
+WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
+ORDER BY Hwhen DESC, Hno DESC)");
+
+// Grade statistics of a course in a term, for one kind of record (normal or
+// make-up), computed by the database. Both statements are a head, the
+// conditions of the scope (kOfTeacher, kOfClass) and a tail; see
+// scoreFiguresStatement and scoreMedianStatement.
+inline const QString kScopeOfStatistics = QStringLiteral(R"(
+FROM VOQ_Reports, VOQ_Students, VOQ_Courses
+WHERE VOQ_Reports.Sno = VOQ_Students.Sno AND VOQ_Reports.Cno = VOQ_Courses.Cno
+  AND Cname = :course AND Cyear = :year AND Csemester = :semester AND Spassed = :passed)");
+
+// Counts, mean, mean of squares (the variance is AVG(x*x) - AVG(x)^2: SQLite
+// has no STDDEV), extremes, passes and the five bands. Always one row; on no
+// graded row the averages and extremes are NULL.
+inline const QString kScoreFiguresHead = QStringLiteral(R"(SELECT COUNT(*) enrolled, COUNT(Sscore) graded,
+       AVG(Sscore) mean, AVG(Sscore * Sscore) meanSquare, MAX(Sscore) highest, MIN(Sscore) lowest,
+       SUM(CASE WHEN Sscore >= 60 THEN 1 ELSE 0 END) passes,
+       SUM(CASE WHEN Sscore < 60 THEN 1 ELSE 0 END) band0,
+       SUM(CASE WHEN Sscore >= 60 AND Sscore < 70 THEN 1 ELSE 0 END) band1,
+       SUM(CASE WHEN Sscore >= 70 AND Sscore < 80 THEN 1 ELSE 0 END) band2,
+       SUM(CASE WHEN Sscore >= 80 AND Sscore < 90 THEN 1 ELSE 0 END) band3,
+       SUM(CASE WHEN Sscore >= 90 THEN 1 ELSE 0 END) band4)");
+
+// The median: the mean of the middle one or two graded scores, found by
+// their place in score order (no database here has one MEDIAN function).
+inline const QString kScoreMedianHead = QStringLiteral(R"(SELECT AVG(Sscore) median
+FROM (SELECT Sscore, ROW_NUMBER() OVER (ORDER BY Sscore) place, COUNT(*) OVER () graded)");
+inline const QString kScoreMedianTail = QStringLiteral(R"(
+  AND Sscore IS NOT NULL) ranked
+WHERE place IN ((graded + 1) / 2, (graded + 2) / 2))");
+
+// The courses with enrolments in a term, for the statistics of a whole course.
+inline const QString kCoursesOfTerm = QStringLiteral(R"(SELECT DISTINCT Cname
+FROM VOQ_Reports, VOQ_Courses
+WHERE VOQ_Reports.Cno = VOQ_Courses.Cno AND Cyear = :year AND Csemester = :semester
+ORDER BY Cname)");
+
 // Conditions that narrow the statements above.
 inline const QString kInSemester = QStringLiteral("\n  AND Csemester = :semester");
 inline const QString kOfCourse = QStringLiteral("\n  AND Cname = :course");
 inline const QString kOfClass =
     QStringLiteral("\n  AND Sspeciality = :speciality AND Syear = :entryYear AND Sclass = :classNumber");
 inline const QString kOfRecordKind = QStringLiteral("\n  AND Spassed = :passed");
+inline const QString kOfTeacher = QStringLiteral("\n  AND Tno = :teacher");
 inline const QString kBySemester = QStringLiteral("\nORDER BY Csemester");
+
+// A statistics statement for a scope: head, scope, its conditions, tail.
+inline QString statisticsStatement(const QString &head, bool ofTeacher, bool ofClass, const QString &tail = QString())
+{
+    return head + kScopeOfStatistics + (ofTeacher ? kOfTeacher : QString()) + (ofClass ? kOfClass : QString()) + tail;
+}
 
 // Binding. Years and names are text; the semester is a whole number, except
 // where a statement compares it as its digit text.

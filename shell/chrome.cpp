@@ -122,6 +122,13 @@ void ChromeWindow::buildMenuBar()
             m_commands << action;
         }
     }
+    // 公共管理 > 课程成绩统计: an administrator's own command, outside the
+    // permission string; shown only to an administrator (applyMenuSteps).
+    m_courseStatistics = m_menus[3]->addAction(QStringLiteral("课程成绩统计"));
+    m_courseStatistics->setObjectName(QStringLiteral("CourseStatisticsAction"));
+    m_courseStatistics->setVisible(false);
+    connectGuarded(m_courseStatistics, &QAction::triggered, this,
+                   [] { openWindow(WindowKind::CourseStatistics, false); });
 }
 
 void ChromeWindow::buildStatusBar()
@@ -177,6 +184,7 @@ void ChromeWindow::applyMenuSteps()
     m_menus[3]->setTitle(query ? QStringLiteral("公共查询") : QStringLiteral("公共管理"));
     command(Command::AllStudents)->setText(query ? QStringLiteral("全体学生查询") : QStringLiteral("全体学生管理"));
     command(Command::AllTeachers)->setText(query ? QStringLiteral("全体教师查询") : QStringLiteral("全体教师管理"));
+    m_courseStatistics->setVisible(u.isManager());
     if (m_kind != WindowKind::MainFrame) {
         command(Command::Login)->setEnabled(false);
         command(Command::Logout)->setEnabled(false);

@@ -59,6 +59,7 @@ private:
     WindowKind m_kind;
     QVector<QMenu *> m_menus;
     QVector<QAction *> m_commands;  // index 0 = position 1
+    QAction *m_courseStatistics = nullptr;  // 公共管理 > 课程成绩统计, administrators only
     QVector<StatusPanel *> m_panels;
     QTimer *m_clockTimer = nullptr;
 };

@@ -75,7 +75,8 @@ static QList<Command> commandsOpening(WindowKind kind)
     case WindowKind::Roster: return {Command::Roster};
     case WindowKind::About: return {Command::About};
     case WindowKind::MainFrame:
-    case WindowKind::ChangePassword: return {};
+    case WindowKind::ChangePassword:
+    case WindowKind::CourseStatistics: return {};
     }
     return {};
 }
@@ -84,8 +85,11 @@ bool mayOpenWindow(WindowKind kind)
 {
     const QList<Command> commands = commandsOpening(kind);
     const CurrentUser &user = currentUser();
-    if (commands.isEmpty()
-        || std::any_of(commands.begin(), commands.end(), [&](Command c) { return user.permits(c); }))
+    // The course-wide statistics are an administrator's, whatever the string says.
+    const bool allowed = kind != WindowKind::CourseStatistics || user.isManager();
+    const bool permitted = commands.isEmpty()
+                           || std::any_of(commands.begin(), commands.end(), [&](Command c) { return user.permits(c); });
+    if (allowed && permitted)
         return true;
     warn(QApplication::activeWindow(), QStringLiteral("对不起，您没有使用该功能的权限！"));
     return false;

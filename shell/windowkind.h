@@ -19,6 +19,7 @@ enum class WindowKind {
     Roster,
     About,
     ChangePassword,
+    CourseStatistics,  // 公共管理 > 课程成绩统计 (administrators; no menu bar of its own)
 };
 
 }  // namespace varnelo

@@ -309,6 +309,20 @@ private slots:
                               QStringLiteral("Teacher|11100001111111|0")}));
     }
 
+    // The history of the first demo student's failed course: the exam and
+    // the make-up as teacher 1001 entered them, each matching the grade stored.
+    void demoHistoryHoldsTheMakeUp()
+    {
+        Db db(m_demo);
+        QCOMPARE(db.rows(QStringLiteral("SELECT h.Spassed, h.Hold, h.Hnew, h.Hrole, h.Haccount, r.Sscore, c.Cname "
+                                        "FROM VOQ_ScoreHistory h, VOQ_Reports r, VOQ_Courses c "
+                                        "WHERE h.Sno='2006010101' AND r.Sno=h.Sno AND r.Cno=h.Cno AND r.Cyear=h.Cyear "
+                                        "AND r.Csemester=h.Csemester AND r.Spassed=h.Spassed AND c.Cno=h.Cno "
+                                        "ORDER BY h.Hwhen")),
+                 (QStringList{QStringLiteral("1||52|Teacher|1001|52|C语言程序设计"),
+                              QStringLiteral("0||76|Teacher|1001|76|C语言程序设计")}));
+    }
+
     void demoOffersEveryKindInEveryTerm()
     {
         Db db(m_demo);
@@ -590,7 +604,9 @@ private slots:
                                                    "(students 2, teachers 2, administrators 1), added 15 constraints."))
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
-        QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures.")), qPrintable(first.out));
+        QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures."))
+                     && first.out.contains(QStringLiteral("Added the table VOQ_ScoreHistory.")),
+                 qPrintable(first.out));
         QStringList hashes;
         {
             Db db(older);
@@ -613,6 +629,13 @@ private slots:
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=500")));
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Students SET Ssex='X'")));
             QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_LoginFailures")), 0);
+            // The history came with its index and the triggers that keep its rows.
+            db.exec(QStringLiteral("INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, "
+                                   "Hrole, Haccount, Hwhen, Hhost) VALUES ('2006010101','C101','2008/2009',1,'0',"
+                                   "NULL,61,'Teacher','1001',0,'desk')"));
+            QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_ScoreHistory SET Hnew=100")));
+            QVERIFY(!db.tryExec(QStringLiteral("DELETE FROM VOQ_ScoreHistory")));
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_ScoreHistory WHERE Hnew=61")), 1);
             if (driver == Driver::Sqlite) {
                 // The tables were made again as the current schema declares them, indexes included.
                 QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
@@ -633,7 +656,7 @@ private slots:
         QVERIFY2(second.status == 0, qPrintable(second.err));
         QVERIFY2(second.out.contains(QStringLiteral("widened 0 password columns, converted 0 clear-text passwords"))
                      && second.out.contains(QStringLiteral("added 0 constraints."))
-                     && !second.out.contains(QStringLiteral("VOQ_LoginFailures")),
+                     && !second.out.contains(QStringLiteral("Added the table")),
                  qPrintable(second.out));
         {
             Db db(older);
@@ -1088,7 +1111,8 @@ private:
     {
         QStringList statements;
         for (QString statement : schemaStatements(driver)) {
-            if (statement.contains(QLatin1String("VOQ_LoginFailures")))
+            if (statement.contains(QLatin1String("VOQ_LoginFailures"))
+                || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive))
                 continue;  // newer than such a database
             statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                               QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
@@ -1132,6 +1156,7 @@ private:
     static void checkGenerated(const Db &db, int students)
     {
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students")), students);
+        QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_ScoreHistory")), 0);  // made, and empty
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Courses")), 2000);
         // Every enrolment row points at a student, a course and the teacher of an offering.
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports r WHERE NOT EXISTS "

@@ -49,6 +49,7 @@ private slots:
             {WindowKind::StudentRecords, "Manager"},   {WindowKind::TeacherRecords, "Manager"},
             {WindowKind::ScoreQuery, "Student"},       {WindowKind::Roster, "Teacher"},
             {WindowKind::About, "Manager"},            {WindowKind::ChangePassword, "Manager"},
+            {WindowKind::CourseStatistics, "Manager"},
         };
         for (const auto &w : windows) {
             vt::setUser(QLatin1String(w.role), QStringLiteral("1"), QStringLiteral("某人"));

@@ -236,6 +236,7 @@ private slots:
         QStringList expectedFirst;   // boxes of the failed attempt, the report of the lost connection as "!"
         QStringList expectedSecond;  // boxes of the retry
         std::function<bool()> written;
+        QStringList alsoWritten;  // another table's row the write adds: table, part of the row
 
         if (write == QLatin1String("student added") || write == QLatin1String("teacher added")) {
             const bool students = write.startsWith(QLatin1String("student"));
@@ -325,6 +326,9 @@ private slots:
                 return db->scalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Sno=:a AND Cno='C101'"), {Me})
                        == QStringLiteral("88");
             };
+            // The grade's history row, written with it.
+            alsoWritten = {QStringLiteral("VOQ_ScoreHistory"),
+                           QStringLiteral("|%1|C101|2008/2009|1|1||88|Teacher|1001|").arg(Me)};
         } else {
             vt::setUser(QStringLiteral("Student"), Me, QStringLiteral("张伟"));
             auto *dialog = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
@@ -364,7 +368,15 @@ private slots:
         press();
         QCOMPARE(boxes->texts(), expectedSecond);
         QVERIFY(written());
-        QCOMPARE(rel::changesBesides(rel::changes(before, rel::snapshot(*db)), table, key), QStringList());
+        QStringList others = rel::changesBesides(rel::changes(before, rel::snapshot(*db)), table, key);
+        if (!alsoWritten.isEmpty()) {
+            QCOMPARE(others.size(), 1);
+            QVERIFY2(others.first().startsWith(QStringLiteral("+%1: ").arg(alsoWritten.first()))
+                         && others.first().contains(alsoWritten.last()),
+                     qPrintable(others.first()));
+            others.clear();
+        }
+        QCOMPARE(others, QStringList());
     }
 
     // The compulsory window enrols course by course at opening. A session

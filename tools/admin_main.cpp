@@ -215,8 +215,8 @@ int upgrade(const DatabaseSettings &settings)
                        .arg(summary.addedConstraints);
     if (summary.leftEmpty > 0)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
-    if (summary.addedLoginFailures)
-        line += QStringLiteral(" Added the table VOQ_LoginFailures.");
+    for (const QString &table : summary.addedTables)
+        line += QStringLiteral(" Added the table %1.").arg(table);
     printResult(line);
     return Done;
 }

@@ -2,6 +2,7 @@
 // Fast loading of many rows into one table: multi-row INSERT statements of a
 // fixed size, prepared once and run again and again with new values. Used by
 // the demo data and the generator inside one transaction (see Transaction).
+#include "data/transaction.h"
 #include "tools/tables.h"
 
 #include <QSqlDatabase>
@@ -43,19 +44,6 @@ private:
     std::unique_ptr<QSqlQuery> m_batch;  // the full-batch statement, prepared once
     QVector<QVariant> m_pending;
     qint64 m_written = 0;
-};
-
-// One transaction on the shared connection: commits on commit(),
-// rolls back if left unfinished (an exception unwinding).
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase db);
-    ~Transaction();
-    void commit();
-
-private:
-    QSqlDatabase m_db;
-    bool m_open = false;
 };
 
 }  // namespace varnelo::admin

@@ -1,6 +1,6 @@
 #pragma once
 // What varnelo-admin does to a database as a whole: connect to it, find and
-// drop the eight tables (data/schema.h names them), and make a database anew
+// drop the tables (data/schema.h names them), and make a database anew
 // in one transaction. Everything works on the shared connection (Connection).
 #include "data/dberror.h"
 #include "data/settings.h"
@@ -20,7 +20,7 @@ public:
 // Points the shared connection at the database and opens it. Throws CannotConnect.
 void connectTo(const DatabaseSettings &settings);
 
-// Those of the eight tables that exist (names as tableNames() lists them).
+// Those of the tables that exist (names as tableNames() lists them).
 QStringList existingTables();
 // The number of rows the tables hold together.
 qint64 rowsIn(const QStringList &tables);

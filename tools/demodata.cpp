@@ -8,6 +8,7 @@
 #include "tools/names.h"
 #include "tools/tables.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QVector>
 #include <algorithm>
@@ -147,6 +148,7 @@ private:
     QVector<Offering> m_offerings;
     QVector<Student> m_students;
     QVector<QVariantList> m_enrolments;
+    QVector<QVariantList> m_scoreHistory;
     // Offerings per speciality and term: common, college, two of the
     // speciality's own course, the two limited electives.
     int m_common[9][6], m_college[9][6], m_own[9][6][2], m_limited[9][6][2];
@@ -324,6 +326,18 @@ void DemoBuilder::enrol(const Student &s, int offering, int term, Rng &rng, int 
         const double makeUp = forcedScore >= 0 ? 76 : (rng.chance(85) ? rng.between(60, 82) : rng.between(40, 59));
         m_enrolments.append({s.sno, m_courses.at(o.course).cno, t.tno, t.name, clno, clname, year, Terms[term].semester,
                              makeUp, QStringLiteral("0")});
+        if (forcedScore >= 0) {
+            // The teacher's entries of the exam and of the make-up, as the
+            // roster records them.
+            const auto entry = [&](const QString &passed, double score, const char *when) {
+                m_scoreHistory.append({s.sno, m_courses.at(o.course).cno, year, Terms[term].semester, passed, nullReal(),
+                                       score, QStringLiteral("Teacher"), t.tno,
+                                       QDateTime::fromString(QLatin1String(when), Qt::ISODate).toMSecsSinceEpoch(),
+                                       QStringLiteral("jwc-desk-01")});
+            };
+            entry(QStringLiteral("1"), double(value), "2009-01-12T09:30:00Z");
+            entry(QStringLiteral("0"), makeUp, "2009-03-02T10:15:00Z");
+        }
     }
 }
 
@@ -420,6 +434,12 @@ void DemoBuilder::write()
         for (const QVariantList &row : m_enrolments)
             enrolments.add(row);
         enrolments.flush();
+    }
+    {
+        BulkInsert history(db, tables::ScoreHistory);
+        for (const QVariantList &row : m_scoreHistory)
+            history.add(row);
+        history.flush();
     }
     insertUserRows();
 }

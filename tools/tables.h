@@ -52,6 +52,13 @@ inline const TableColumns Enrolments{
      QStringLiteral("Clno"), QStringLiteral("Clname"), QStringLiteral("Cyear"), QStringLiteral("Csemester"),
      QStringLiteral("Sscore"), QStringLiteral("Spassed")}};
 
+// Score history: every write of a score (Hno is the database's own number).
+inline const TableColumns ScoreHistory{
+    QStringLiteral("VOQ_ScoreHistory"),
+    {QStringLiteral("Sno"), QStringLiteral("Cno"), QStringLiteral("Cyear"), QStringLiteral("Csemester"),
+     QStringLiteral("Spassed"), QStringLiteral("Hold"), QStringLiteral("Hnew"), QStringLiteral("Hrole"),
+     QStringLiteral("Haccount"), QStringLiteral("Hwhen"), QStringLiteral("Hhost")}};
+
 }  // namespace tables
 
 }  // namespace varnelo::admin

@@ -347,22 +347,32 @@ void checkSqliteForeignKeys()
                           .arg(check.text(0)));
 }
 
-// The login's table of failed attempts, as the current schema declares it,
-// where an older database lacks it; true when it was added.
-bool addLoginFailuresTable()
+// A table of the current schema that an older database lacks, made as the
+// schema declares it, with every other statement of the schema naming it (its
+// indexes; the triggers that keep VOQ_ScoreHistory's rows, and on PostgreSQL
+// their function, named after the table); true when it was added.
+bool addMissingTable(const QString &table)
 {
-    const QString table = QStringLiteral("VOQ_LoginFailures");
     if (existingTables().contains(table))
         return false;
     const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+%1\\s*\\(").arg(table), AnyCase);
-    for (const QString &statement : schemaStatements(connection().settings().driver))
-        if (createTable.match(statement).hasMatch()) {
-            Query create;
-            create.setSql(statement);
-            create.execute();
-            return true;
-        }
-    throw DbError(QStringLiteral("the schema has no table %1").arg(table));
+    QStringList own;
+    bool declared = false;
+    for (const QString &statement : schemaStatements(connection().settings().driver)) {
+        if (createTable.match(statement).hasMatch())
+            declared = true;
+        else if (!declared || !statement.contains(table, Qt::CaseInsensitive))
+            continue;
+        own << statement;
+    }
+    if (!declared)
+        throw DbError(QStringLiteral("the schema has no table %1").arg(table));
+    Query create;
+    for (const QString &statement : own) {
+        create.setSql(statement);
+        create.execute();
+    }
+    return true;
 }
 
 }  // namespace
@@ -413,7 +423,9 @@ UpgradeSummary upgradeDatabase()
     checkSqliteForeignKeys();
     for (const RoleTable &role : kRoleTables)
         summary.converted[static_cast<int>(role.role)] = convertPasswords(role, summary.leftEmpty);
-    summary.addedLoginFailures = addLoginFailuresTable();
+    for (const QString &table : {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")})
+        if (addMissingTable(table))
+            summary.addedTables << table;
     transaction.commit();
     return summary;
 }

@@ -2,7 +2,8 @@
 // Moving a database made by older tools to the current form: password
 // columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, every
 // password stored in clear is replaced by its hash, and the constraints of the
-// current schema (CHECKs and foreign keys) that the database lacks are added.
+// current schema (CHECKs and foreign keys) that the database lacks are added,
+// and so are its tables that came later (the failed logins, the score history).
 // Nothing else changes.
 #include <QString>
 #include <QStringList>
@@ -35,8 +36,9 @@ struct UpgradeSummary {
     // When not empty the upgrade changed nothing: every stored value that a
     // missing constraint would refuse.
     QVector<ConstraintBreach> breaches;
-    // VOQ_LoginFailures was missing and has been made.
-    bool addedLoginFailures = false;
+    // Tables the database lacked that have been made (VOQ_LoginFailures,
+    // VOQ_ScoreHistory).
+    QStringList addedTables;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };

@@ -121,3 +121,38 @@ CREATE TABLE VOQ_LoginFailures (
   Llast BIGINT NOT NULL,
   PRIMARY KEY (Lrole, Laccount)
 )
+;
+-- Every write of a score, in the transaction of the write: the enrolment
+-- (student, course, term, make-up flag as written), the score before and
+-- after (NULL: none), who wrote it (role code and account), when (the
+-- database server's clock in milliseconds since 1970) and from which desk.
+-- Rows are only ever added: a trigger refuses UPDATE, DELETE and TRUNCATE,
+-- for every role, the table's owner too.
+CREATE TABLE VOQ_ScoreHistory (
+  Hno BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  Sno VARCHAR(200) NOT NULL,
+  Cno VARCHAR(200) NOT NULL,
+  Cyear VARCHAR(200) NOT NULL,
+  Csemester INTEGER NOT NULL,
+  Spassed VARCHAR(200) NOT NULL,
+  Hold DOUBLE PRECISION,
+  Hnew DOUBLE PRECISION,
+  Hrole VARCHAR(200) NOT NULL,
+  Haccount VARCHAR(200) NOT NULL,
+  Hwhen BIGINT NOT NULL,
+  Hhost VARCHAR(200) NOT NULL
+)
+;
+CREATE INDEX idx_scorehistory_enrolment ON VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester)
+;
+CREATE OR REPLACE FUNCTION VOQ_ScoreHistory_refuse() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE EXCEPTION 'VOQ_ScoreHistory rows cannot be changed or removed (%)', TG_OP;
+END
+$$
+;
+CREATE TRIGGER tr_VOQ_ScoreHistory_no_change BEFORE UPDATE OR DELETE ON VOQ_ScoreHistory
+  FOR EACH ROW EXECUTE FUNCTION VOQ_ScoreHistory_refuse()
+;
+CREATE TRIGGER tr_VOQ_ScoreHistory_no_truncate BEFORE TRUNCATE ON VOQ_ScoreHistory
+  FOR EACH STATEMENT EXECUTE FUNCTION VOQ_ScoreHistory_refuse()

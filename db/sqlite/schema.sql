@@ -122,3 +122,35 @@ CREATE TABLE VOQ_LoginFailures (
   Llast INTEGER NOT NULL,
   PRIMARY KEY (Lrole, Laccount)
 ) STRICT
+;
+-- Every write of a score, in the transaction of the write: the enrolment
+-- (student, course, term, make-up flag as written), the score before and
+-- after (NULL: none), who wrote it (role code and account), when (the
+-- database server's clock in milliseconds since 1970) and from which desk.
+-- Rows are only ever added: the triggers below refuse a change or a removal.
+CREATE TABLE VOQ_ScoreHistory (
+  Hno INTEGER PRIMARY KEY,
+  Sno TEXT NOT NULL,
+  Cno TEXT NOT NULL,
+  Cyear TEXT NOT NULL,
+  Csemester INTEGER NOT NULL,
+  Spassed TEXT NOT NULL,
+  Hold REAL,
+  Hnew REAL,
+  Hrole TEXT NOT NULL,
+  Haccount TEXT NOT NULL,
+  Hwhen INTEGER NOT NULL,
+  Hhost TEXT NOT NULL
+) STRICT
+;
+CREATE INDEX idx_scorehistory_enrolment ON VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester)
+;
+CREATE TRIGGER tr_VOQ_ScoreHistory_no_update BEFORE UPDATE ON VOQ_ScoreHistory
+BEGIN
+  SELECT RAISE(ABORT, 'VOQ_ScoreHistory rows cannot be changed');
+END
+;
+CREATE TRIGGER tr_VOQ_ScoreHistory_no_delete BEFORE DELETE ON VOQ_ScoreHistory
+BEGIN
+  SELECT RAISE(ABORT, 'VOQ_ScoreHistory rows cannot be removed');
+END

@@ -123,3 +123,30 @@ CREATE TABLE VOQ_LoginFailures (
   Llast BIGINT NOT NULL,
   PRIMARY KEY (Lrole, Laccount)
 )
+;
+-- Every write of a score, in the transaction of the write: the enrolment
+-- (student, course, term, make-up flag as written), the score before and
+-- after (NULL: none), who wrote it (role code and account), when (the
+-- database server's clock in milliseconds since 1970) and from which desk.
+-- Rows are only ever added: the trigger below refuses a change or a removal.
+CREATE TABLE VOQ_ScoreHistory (
+  Hno BIGINT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+  Sno NVARCHAR(200) NOT NULL,
+  Cno NVARCHAR(200) NOT NULL,
+  Cyear NVARCHAR(200) NOT NULL,
+  Csemester INTEGER NOT NULL,
+  Spassed NVARCHAR(200) NOT NULL,
+  Hold FLOAT,
+  Hnew FLOAT,
+  Hrole NVARCHAR(200) NOT NULL,
+  Haccount NVARCHAR(200) NOT NULL,
+  Hwhen BIGINT NOT NULL,
+  Hhost NVARCHAR(200) NOT NULL
+)
+;
+CREATE INDEX idx_scorehistory_enrolment ON VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester)
+;
+CREATE TRIGGER tr_VOQ_ScoreHistory_no_change ON VOQ_ScoreHistory INSTEAD OF UPDATE, DELETE AS
+BEGIN
+  THROW 50000, N'VOQ_ScoreHistory rows cannot be changed or removed', 1;
+END

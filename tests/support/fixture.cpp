@@ -13,7 +13,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -262,6 +264,30 @@ void clickCell(QTableView *view, int row, int column)
     QVERIFY(index.isValid());
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+}
+
+void chooseContextCommand(QTableView *view, int row, const QString &action)
+{
+    QVERIFY(view);
+    QPoint place(view->viewport()->width() / 2, view->viewport()->height() - 2);  // below the rows
+    if (row >= 0) {
+        const QModelIndex index = view->model()->index(row, 1);
+        QVERIFY(index.isValid());
+        view->scrollTo(index);
+        place = view->visualRect(index).center();
+    }
+    QContextMenuEvent press(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view->viewport(), &press);
+    QMenu *menu = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+            menu = m;
+    QVERIFY2(menu, "no context menu");
+    QAction *chosen = menu->findChild<QAction *>(action);
+    QVERIFY2(chosen, qPrintable(action));
+    QVERIFY2(chosen->isEnabled(), qPrintable(action + QStringLiteral(" is disabled")));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 QStringList columnTexts(QTableView *view, int column)

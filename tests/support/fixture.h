@@ -120,6 +120,10 @@ void chooseItem(QComboBox *combo, const QString &text);  // pick the list item (
 void click(QAbstractButton *button);
 void clickWidget(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);  // press and release in the middle
 void clickCell(QTableView *view, int row, int column = 0);
+// Opens the view's context menu over a row (or below the rows: -1) and
+// clicks the action of that objectName; fails the test when it is missing
+// or disabled.
+void chooseContextCommand(QTableView *view, int row, const QString &action);
 QStringList columnTexts(QTableView *view, int column);
 QStringList headerTexts(QTableView *view);
 
