@@ -33,7 +33,7 @@ struct GeneratorSummary {
 // student's first compulsory course of 2008/2009(1), and an administrator.
 QList<DemoAccount> benchAccounts(int students);
 
-// Makes the eight tables and fills them, on the shared connection, in one
+// Makes every table of the schema and fills them, on the shared connection, in one
 // transaction that first drops the tables named in `replacing` (see
 // makeDatabase). Throws DbError.
 GeneratorSummary generateDatabase(const GeneratorOptions &options, const QStringList &replacing = {});
