@@ -13,6 +13,7 @@
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "data/query.h"
+#include "data/readtuning.h"
 #include "data/resources.h"
 #include "shell/messagebox.h"
 #include "shell/loginwindow.h"
@@ -271,11 +272,9 @@ void overrideSqliteTuning(const BenchOptions &options)
 {
     if (options.database.driver != Driver::Sqlite)
         return;
-    QSqlQuery pragma(connection().database());
-    if (options.sqliteCacheKiB >= 0)
-        pragma.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(options.sqliteCacheKiB));
-    if (options.sqliteMmapBytes >= 0)
-        pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(options.sqliteMmapBytes));
+    setSqliteReadSizes(connection().database(),
+                       options.sqliteCacheKiB >= 0 ? options.sqliteCacheKiB : kSqliteCacheKiB,
+                       options.sqliteMmapBytes >= 0 ? options.sqliteMmapBytes : kSqliteMmapBytes);
 }
 
 void printHeader(QTextStream &out, const BenchOptions &options)

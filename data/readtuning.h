@@ -12,5 +12,8 @@ inline constexpr int kSqliteCacheKiB = 8 * 1024;
 inline constexpr qint64 kSqliteMmapBytes = 256LL * 1024 * 1024;
 
 void tuneSqliteForReading(const QSqlDatabase &db);
+// Sets the page cache (KiB) and the memory map (bytes; 0: none) of the
+// connection; the benchmark compares other sizes with it.
+void setSqliteReadSizes(const QSqlDatabase &db, int cacheKiB, qint64 mmapBytes);
 
 }  // namespace varnelo

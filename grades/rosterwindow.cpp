@@ -369,7 +369,7 @@ void RosterWindow::listRoster()
 void RosterWindow::showStatistics(bool oneClass)
 {
     showFitted(m_listedClassLabel, oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
-    m_countLabel->setText(QString::number(m_rosterModel->rowCount()) + QStringLiteral("人"));
+    showCount();
     m_classesList->clear();
     for (int i = 1; i < m_classBox->count(); ++i)
         m_classesList->addItem(m_classBox->itemText(i));
@@ -377,14 +377,23 @@ void RosterWindow::showStatistics(bool oneClass)
     showFitted(m_listedCourseLabel, course == kAllCourses ? QStringLiteral("全部课程") : course);
 }
 
+// A cell of the roster's row by its result column, trimmed.
+QString RosterWindow::rosterField(int row, const char *column) const
+{
+    return m_rosterModel->text(row, QString::fromUtf8(column)).trimmed();
+}
+
+void RosterWindow::showCount()
+{
+    m_countLabel->setText(QString::number(m_rosterModel->rowCount()) + QStringLiteral("人"));
+}
+
 void RosterWindow::loadStudent(const QModelIndex &index)
 {
     if (!index.isValid() || index.row() >= m_rosterModel->rowCount())
         return;  // no student row under the click: nothing to load
     const int row = index.row();
-    const auto field = [this, row](const char *column) {
-        return m_rosterModel->text(row, QString::fromUtf8(column)).trimmed();
-    };
+    const auto field = [this, row](const char *column) { return rosterField(row, column); };
     const QString passed = field("Spassed");
     const int flag = toInt(passed);
     m_loaded = Enrolment{field("学号"), field("Cno"), passed, m_listedTerm,
@@ -487,7 +496,7 @@ void RosterWindow::enterGrade()
     const QString listedKey = m_loaded.rowKey;
     if (grades::writeGrade(write, grades::currentWriter())) {
         m_loaded.passed = flag;  // the row now carries the flag just written
-        m_loaded.rowKey = m_loaded.courseNumber + QLatin1Char('|') + m_loaded.student + QLatin1Char('|') + flag;
+        m_loaded.rowKey = grades::rosterRowKey(m_loaded.courseNumber, m_loaded.student, flag);
         inform(this, QStringLiteral("学生成绩录入成功！"));
     } else {
         // Changed or removed since it was listed: nothing was written.
@@ -521,22 +530,18 @@ std::optional<grades::EnrolmentKey> RosterWindow::enrolmentAt(int row) const
 {
     if (row < 0 || row >= m_rosterModel->rowCount())
         return std::nullopt;
-    const auto field = [this, row](const char *column) {
-        return m_rosterModel->text(row, QString::fromUtf8(column)).trimmed();
-    };
-    return grades::EnrolmentKey{field("学号"), field("Cno"), m_listedTerm, field("姓名"), field("课程名称")};
+    return grades::EnrolmentKey{rosterField(row, "学号"), rosterField(row, "Cno"), m_listedTerm,
+                                rosterField(row, "姓名"), rosterField(row, "课程名称")};
 }
 
-// Reads the graded row again (its key as listed), not the whole roster: a
-// row whose make-up flag changed moves to its new place, and another desk's
-// changes meanwhile have the rows on screen read again. As after the
+// Reads the graded row again (its key as listed), not the whole roster; a
+// row whose make-up flag changed (its key with it), or another desk's
+// changes meanwhile, have the rows on screen read again. As after the
 // roster's reopening, the cursor goes back to the first row.
 void RosterWindow::refreshLoadedRow(const QString &listedKey)
 {
     m_rosterModel->refreshRow(listedKey);
-    if (m_loaded.rowKey != listedKey)
-        m_rosterModel->refreshRow(m_loaded.rowKey);
-    m_countLabel->setText(QString::number(m_rosterModel->rowCount()) + QStringLiteral("人"));
+    showCount();
     if (m_rosterModel->rowCount() > 0)
         m_rosterGrid->selectRow(0);
 }

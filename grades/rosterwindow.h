@@ -66,6 +66,8 @@ private:
     bool scoreAccepted(const QString &typed);
     bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
+    void showCount();  // 选课人数: the rows listed
+    QString rosterField(int row, const char *column) const;
     void refreshLoadedRow(const QString &listedKey);
     void addMenuCommands();
     void printGradeSheet();

@@ -61,6 +61,11 @@ inline const QString kRosterCondition = QStringLiteral(R"(Tno = :teacher AND Cye
 inline const QStringList kRosterKeyParts{QStringLiteral("VOQ_Reports.Cno"), QStringLiteral("'|'"),
                                          QStringLiteral("VOQ_Reports.Sno"), QStringLiteral("'|'"),
                                          QStringLiteral("Spassed")};
+// The key kRosterKeyParts gives the row of that course, student and flag.
+inline QString rosterRowKey(const QString &courseNumber, const QString &student, const QString &passed)
+{
+    return courseNumber + QLatin1Char('|') + student + QLatin1Char('|') + passed;
+}
 
 // Grade and make-up flag of exactly one enrolment row: the student's, in the
 // course and term, with the flag as it was listed, of the teacher's own.
