@@ -243,7 +243,7 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-// ---- PostgreSQL: libpq's result of a QSqlQuery ------------------------------
+// ---- Through QSqlQuery; PostgreSQL's cells from libpq's rows ----------------
 
 // Type numbers of PostgreSQL's built-in types (pg_type.oid).
 enum PostgresType : Oid {
@@ -291,65 +291,67 @@ CellKind postgresCellKind(Oid type)
     }
 }
 
-void readPostgresResult(QSqlQuery &statement, const PGresult *pg, TextResult &result)
+// libpq's result that holds the query's current row, and that row's number
+// in it: one row per result when the driver fetches row by row, the whole
+// result otherwise. Null for other drivers.
+const PGresult *postgresRow(const QSqlQuery &statement, int &row)
 {
-    const int columnCount = PQnfields(pg);
-    const int rowCount = PQntuples(pg);
-    QVector<CellKind> kinds(columnCount);
-    for (int i = 0; i < columnCount; ++i) {
-        result.columns << QString::fromUtf8(PQfname(pg, i));
-        kinds[i] = postgresCellKind(PQftype(pg, i));
-    }
-    CellWriter cells;
-    for (int row = 0; row < rowCount; ++row) {
-        for (int column = 0; column < columnCount; ++column) {
-            if (!PQgetisnull(pg, row, column)) {
-                const char *value = PQgetvalue(pg, row, column);
-                const int length = PQgetlength(pg, row, column);
-                switch (kinds[column]) {
-                case CellKind::Text:
-                    cells.addUtf8(value, length);
-                    break;
-                case CellKind::Number:
-                    cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
-                    break;
-                case CellKind::Boolean:
-                    cells.addCharacters(value[0] == 't' ? u"true" : u"false");
-                    break;
-                case CellKind::ThroughQt:
-                    statement.seek(row);
-                    cells.add(statement.value(column));
-                    break;
-                }
-            }
-            cells.endCell();
-        }
-    }
-    result.rowCount = rowCount;
-    cells.finish(result);
-}
-
-const PGresult *postgresResult(const QSqlQuery &statement)
-{
-    const QVariant handle = statement.result() ? statement.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGresult*") != 0)
+    // The driver names the type by libpq's structure (pg_result*).
+    const QVariant handle = statement.result()->handle();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_result*") != 0 && qstrcmp(handle.typeName(), "PGresult*") != 0))
         return nullptr;
     const PGresult *pg = *static_cast<PGresult *const *>(handle.constData());
-    return pg && PQresultStatus(pg) == PGRES_TUPLES_OK ? pg : nullptr;
+    if (!pg)
+        return nullptr;
+    row = PQntuples(pg) == 1 ? 0 : statement.at();
+    return row < PQntuples(pg) ? pg : nullptr;
 }
 
-// ---- Other drivers, value by value -------------------------------------------
+void addPostgresCell(CellWriter &cells, const QSqlQuery &statement, const PGresult *pg, int row, int column,
+                     CellKind kind)
+{
+    if (PQgetisnull(pg, row, column))
+        return;
+    const char *value = PQgetvalue(pg, row, column);
+    const int length = PQgetlength(pg, row, column);
+    switch (kind) {
+    case CellKind::Text:
+        cells.addUtf8(value, length);
+        break;
+    case CellKind::Number:
+        cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
+        break;
+    case CellKind::Boolean:
+        cells.addCharacters(value[0] == 't' ? u"true" : u"false");
+        break;
+    case CellKind::ThroughQt:
+        cells.add(statement.value(column));
+        break;
+    }
+}
 
-void readValues(QSqlQuery &statement, TextResult &result)
+// Reads every row of the query: PostgreSQL's cells from libpq's row, other
+// drivers' value by value.
+void readRows(QSqlQuery &statement, TextResult &result)
 {
     const QSqlRecord record = statement.record();
     const int columnCount = record.count();
     for (int i = 0; i < columnCount; ++i)
         result.columns << record.fieldName(i);
     CellWriter cells;
+    QVector<CellKind> kinds;
     while (statement.next()) {
+        int row = 0;
+        const PGresult *pg = postgresRow(statement, row);
+        if (pg && kinds.isEmpty())
+            for (int i = 0; i < columnCount; ++i)
+                kinds << postgresCellKind(PQftype(pg, i));
         for (int i = 0; i < columnCount; ++i) {
-            cells.add(statement.value(i));
+            if (pg)
+                addPostgresCell(cells, statement, pg, row, i, kinds[i]);
+            else
+                cells.add(statement.value(i));
             cells.endCell();
         }
         ++result.rowCount;
@@ -375,18 +377,14 @@ QSqlError runThroughQt(const QSqlDatabase &db, const QString &sql, const Binding
                        TextResult &result)
 {
     QSqlQuery statement(db);
-    // A whole result at once: libpq's result is then read in place.
-    statement.setForwardOnly(db.driverName() != QLatin1String("QPSQL"));
+    statement.setForwardOnly(true);
     if (!execute(statement, sql, binds))
         return statement.lastError();
     if (!returnsRows) {
         result.affected = statement.numRowsAffected();
         return QSqlError();
     }
-    if (const PGresult *pg = postgresResult(statement))
-        readPostgresResult(statement, pg, result);
-    else
-        readValues(statement, result);
+    readRows(statement, result);
     return statement.lastError();
 }
 
