@@ -18,11 +18,11 @@ const QStringList &tableNames()
     return names;
 }
 
-QStringList schemaStatements(Driver driver)
+QStringList statementsOf(const QString &resource)
 {
-    QFile file(QStringLiteral(":/db/%1/schema.sql").arg(driverName(driver)));
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("schema for %1 missing").arg(driverName(driver)));
+        throw DbError(QStringLiteral("%1 missing").arg(resource));
     const QString text = QString::fromUtf8(file.readAll());
     QStringList statements;
     for (const QString &chunk : text.split(QRegularExpression(QStringLiteral("\\n;\\s*(\\n|$)")))) {
@@ -35,6 +35,11 @@ QStringList schemaStatements(Driver driver)
             statements << statement;
     }
     return statements;
+}
+
+QStringList schemaStatements(Driver driver)
+{
+    return statementsOf(QStringLiteral(":/db/%1/schema.sql").arg(driverName(driver)));
 }
 
 static bool isIndex(const QString &statement)

@@ -12,7 +12,11 @@ namespace varnelo {
 // of failed attempts, and VOQ_ScoreHistory, every write of a score.
 const QStringList &tableNames();
 
-// The statements of db/<driver>/schema.sql, in order.
+// The statements of an SQL file among the resources (":/db/..."), in order:
+// each ends with a line holding only ";", and lines starting with "--" are
+// comments. Throws DbError when the file is missing.
+QStringList statementsOf(const QString &resource);
+// Those of db/<driver>/schema.sql.
 QStringList schemaStatements(Driver driver);
 // Runs them on the shared connection: all of them, or only the tables or only
 // the indexes (a bulk load fills the tables before their indexes are built).

@@ -122,7 +122,7 @@ start_postgres() {
     psql_admin() { pg "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGROOT" -p "$PORT" -U postgres -d postgres "$@"; }
     # The password goes to psql on standard input, never on a command line.
     psql_admin >/dev/null <<SQL
-CREATE ROLE varnelo LOGIN CREATEDB PASSWORD '$PASSWORD';
+CREATE ROLE varnelo LOGIN CREATEDB CREATEROLE PASSWORD '$PASSWORD';
 CREATE DATABASE varnelo_test OWNER varnelo ENCODING 'UTF8' TEMPLATE template0;
 SQL
     say "PostgreSQL listening on 127.0.0.1:$PORT (database varnelo_test, role varnelo)"

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -1031,6 +1032,130 @@ private slots:
         dropPostgresDatabase(own);
     }
 
+    // Personal accounts: after `demo` and `accounts`, each person logs in to
+    // the server as themselves with the README's demo password, and the
+    // server itself allows and refuses. A case is allowed when the statement
+    // runs and returns or changes at least one row (row-level security
+    // hides rows rather than failing); each runs in a transaction rolled back.
+    void personalAccountsAreEnforcedByTheServer()
+    {
+        if (!testServer())
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        const DatabaseSettings own = newPostgresDatabase(QStringLiteral("access"));
+        const QStringList where{QStringLiteral("--postgres"), conninfoOf(own)};
+        const Result demo = runAdmin(where + QStringList{QStringLiteral("demo")});
+        QVERIFY2(demo.status == 0, qPrintable(demo.err));
+        const Result accounts = runAdmin(where + QStringList{QStringLiteral("accounts")});
+        QVERIFY2(accounts.status == 0, qPrintable(accounts.err));
+        QVERIFY2(accounts.err.isEmpty(), qPrintable(accounts.err));  // one line of output, no notices
+        QVERIFY2(accounts.out.startsWith(QLatin1String("Personal accounts in ")), qPrintable(accounts.out));
+        QVERIFY(!accounts.out.contains(QLatin1String("Initial passwords")));  // the demo passwords, no file
+
+        struct Case {
+            const char *who, *password, *what, *sql;
+            bool allowed;
+        };
+        const QString student = QStringLiteral("2006010101");
+        const Case cases[] = {
+            {"s2006010101", "123456", "own grades", "SELECT * FROM VOQ_Reports WHERE Sno = '2006010101'", true},
+            {"s2006010101", "123456", "another student's grades", "SELECT * FROM VOQ_Reports WHERE Sno <> '2006010101'", false},
+            {"s2006010101", "123456", "own score", "UPDATE VOQ_Reports SET Sscore = 100 WHERE Sno = '2006010101'", false},
+            {"s2006010101", "123456", "own record", "SELECT Sname, Sclass FROM VOQ_Students", true},
+            {"s2006010101", "123456", "another student's record", "SELECT Sname FROM VOQ_Students WHERE Sno <> '2006010101'", false},
+            {"s2006010101", "123456", "own password column", "SELECT Spassword FROM VOQ_Students", false},
+            {"s2006010101", "123456", "teachers' names and titles", "SELECT Tname, Ttitle FROM VOQ_Teachers", true},
+            {"s2006010101", "123456", "teachers' wages", "SELECT Twages FROM VOQ_Teachers", false},
+            {"s2006010101", "123456", "choose a course",
+             "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
+             "SELECT '2006010101', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses", true},
+            {"s2006010101", "123456", "enrol another student",
+             "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
+             "SELECT '2006010102', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses", false},
+            {"s2006010101", "123456", "enrol with a score",
+             "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed, Sscore) "
+             "SELECT '2006010101', MIN(Cno), '2010/2011', 2, '1', 100 FROM VOQ_Courses", false},
+            {"s2006010101", "123456", "drop a graded course",
+             "DELETE FROM VOQ_Reports WHERE Sno = '2006010101' AND Sscore IS NOT NULL", false},
+            {"s2006010101", "123456", "log out", "UPDATE VOQ_Users SET Userstate = '0' WHERE Usertype = 'Student'", true},
+            {"s2006010101", "123456", "permission strings", "UPDATE VOQ_Users SET Userpower = '11111111111111'", false},
+            {"s2006010101", "123456", "score history", "SELECT * FROM VOQ_ScoreHistory", false},
+            {"t1001", "123456", "own roster", "SELECT * FROM VOQ_Reports WHERE Tno = '1001'", true},
+            {"t1001", "123456", "another teacher's rows", "SELECT * FROM VOQ_Reports WHERE Tno <> '1001'", false},
+            {"t1001", "123456", "grade own row",
+             "UPDATE VOQ_Reports SET Sscore = 90 WHERE Tno = '1001' AND Spassed = '1' "
+             "AND Sno = (SELECT MIN(Sno) FROM VOQ_Reports WHERE Tno = '1001')", true},
+            {"t1001", "123456", "grade another teacher's row", "UPDATE VOQ_Reports SET Sscore = 90 WHERE Tno <> '1001'", false},
+            {"t1001", "123456", "take over rows", "UPDATE VOQ_Reports SET Tno = '1001'", false},
+            {"t1001", "123456", "students' public columns", "SELECT Sno, Sname, Sclass FROM VOQ_Students", true},
+            {"t1001", "123456", "students' passwords", "SELECT Spassword FROM VOQ_Students", false},
+            {"t1001", "123456", "own record", "SELECT Tname, Twages FROM VOQ_Teachers WHERE Tno = '1001'", true},
+            {"t1001", "123456", "another teacher's record", "SELECT Tname FROM VOQ_Teachers WHERE Tno <> '1001'", false},
+            {"t1001", "123456", "permission strings", "UPDATE VOQ_Users SET Userpower = '11111111111111'", false},
+            {"t1001", "123456", "remove a student", "DELETE FROM VOQ_Students", false},
+            {"t1001", "123456", "rewrite history", "DELETE FROM VOQ_ScoreHistory", false},
+            {"m_admin", "admin123", "every student", "SELECT Sno, Sname FROM VOQ_Students", true},
+            {"m_admin", "admin123", "every grade", "SELECT * FROM VOQ_Reports", true},
+            {"m_admin", "admin123", "change a student's record",
+             "UPDATE VOQ_Students SET Sage = Sage WHERE Sno = '2006010101'", true},
+            {"m_admin", "admin123", "change a teacher's record", "UPDATE VOQ_Teachers SET Tage = Tage WHERE Tno = '1001'", true},
+            {"m_admin", "admin123", "change a score", "UPDATE VOQ_Reports SET Sscore = 1", false},
+            {"m_admin", "admin123", "administrators' passwords", "SELECT Mpassword FROM VOQ_Managers", false},
+            {"m_admin", "admin123", "teachers' passwords", "SELECT Tpassword FROM VOQ_Teachers", false},
+        };
+        QStringList wrong;
+        for (const Case &c : cases) {
+            const int effect = effectAs(own, QLatin1String(c.who), QLatin1String(c.password), QLatin1String(c.sql));
+            if ((effect > 0) != c.allowed)
+                wrong << QStringLiteral("%1, %2: %3 (%4)")
+                             .arg(QLatin1String(c.who), QLatin1String(c.what),
+                                  c.allowed ? QStringLiteral("refused") : QStringLiteral("allowed"))
+                             .arg(effect);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QVERIFY(!canLogIn(own, QStringLiteral("s") + student, QStringLiteral("wrong")));
+        dropPostgresDatabase(own);
+    }
+
+    // Running `accounts` again gives a new person a role with a random
+    // initial password in a file only its owner reads, and drops the role of
+    // a person removed; with nothing changed, it changes nothing.
+    void accountsFollowThePeople()
+    {
+        if (!testServer())
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        const DatabaseSettings own = newPostgresDatabase(QStringLiteral("people"));
+        const QStringList where{QStringLiteral("--postgres"), conninfoOf(own)};
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("demo")}).status, 0);
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("accounts")}).status, 0);
+        const Result again = runAdmin(where + QStringList{QStringLiteral("accounts")});
+        QVERIFY2(again.out.contains(QLatin1String("created 0, changed 0, removed 0 roles.")), qPrintable(again.out));
+
+        execOn(own, QStringLiteral("INSERT INTO VOQ_Students VALUES ('2099000001', 'O''Brien, \"新\"', '计算机学院', "
+                                   "'软件工程', '2099', '1', '男', 20, '')"));
+        const QString file = m_home.filePath(QStringLiteral("initial.csv"));
+        const Result added = runAdmin(where + QStringList{QStringLiteral("accounts"), QStringLiteral("--passwords-file"), file});
+        QVERIFY2(added.status == 0, qPrintable(added.err));
+        QVERIFY2(added.out.contains(QLatin1String("created 1, changed 0, removed 0 roles.")), qPrintable(added.out));
+        QCOMPARE(QFile::permissions(file) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).remove(QChar(0xfeff)).split(QStringLiteral("\r\n"),
+                                                                                                 Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral("role,account,name,initial password"));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("student,2099000001,\"O'Brien, \"\"新\"\"\",")), qPrintable(lines.at(1)));
+        const QString initial = lines.at(1).section(QLatin1Char(','), -1);
+        QCOMPARE(initial.size(), 12);
+        QVERIFY(canLogIn(own, QStringLiteral("s2099000001"), initial));
+
+        execOn(own, QStringLiteral("DELETE FROM VOQ_Students WHERE Sno = '2099000001'"));
+        const Result removed = runAdmin(where + QStringList{QStringLiteral("accounts")});
+        QVERIFY2(removed.out.contains(QLatin1String("created 0, changed 0, removed 1 roles.")), qPrintable(removed.out));
+        QVERIFY(!canLogIn(own, QStringLiteral("s2099000001"), initial));
+        dropPostgresDatabase(own);
+    }
+
 private:
     // Runs varnelo-admin with the test's own settings folder (or the
     // environment given); the input goes to its standard input.
@@ -1146,6 +1271,42 @@ private:
         QTest::newRow("postgres") << Driver::Postgres;
     }
     static bool skipWithoutServer(Driver driver) { return driver == Driver::Postgres && !testServer(); }
+
+    // What a statement does when a person runs it on a connection of their
+    // own: the rows it returned or changed, or -1 when the server refused it
+    // (or the log in failed). Rolled back.
+    static int effectAs(const DatabaseSettings &database, const QString &role, const QString &password, const QString &sql)
+    {
+        const QString name = QStringLiteral("person");
+        int effect = -1;
+        {
+            QSqlDatabase person = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            person.setHostName(database.host);
+            person.setPort(database.port);
+            person.setDatabaseName(database.name);
+            person.setUserName(role);
+            person.setPassword(password);
+            if (person.open() && person.transaction()) {
+                QSqlQuery q(person);
+                if (q.exec(sql)) {
+                    if (q.isSelect()) {
+                        effect = 0;
+                        while (q.next())
+                            ++effect;
+                    } else {
+                        effect = q.numRowsAffected();
+                    }
+                }
+                person.rollback();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return effect;
+    }
+    static bool canLogIn(const DatabaseSettings &database, const QString &role, const QString &password)
+    {
+        return effectAs(database, role, password, QStringLiteral("SELECT 1")) == 1;
+    }
 
     static void execOn(const DatabaseSettings &s, const QString &sql)
     {

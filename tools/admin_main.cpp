@@ -7,6 +7,7 @@
 #include "data/query.h"
 #include "data/roles.h"
 #include "data/schema.h"
+#include "tools/accounts.h"
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "tools/generator.h"
@@ -221,6 +222,27 @@ int upgrade(const DatabaseSettings &settings)
     return Done;
 }
 
+int makeAccounts(const DatabaseSettings &settings, const Options &options)
+{
+    if (settings.driver != Driver::Postgres)
+        throw UsageError(QStringLiteral("accounts: personal accounts need a PostgreSQL database"));
+    connectTo(settings);
+    const AccountsSummary summary = makePersonalAccounts(options.passwordsFile);
+    for (const QString &line : summary.skipped)
+        printError(line);
+    QString line = QStringLiteral("Personal accounts in %1: created %2, changed %3, removed %4 roles.")
+                       .arg(describe(settings))
+                       .arg(summary.created)
+                       .arg(summary.changed)
+                       .arg(summary.removed);
+    if (summary.handedOut > 0)
+        line += QStringLiteral(" Initial passwords of %1 new roles are in %2 (readable by you only): hand them out, then delete it.")
+                    .arg(summary.handedOut)
+                    .arg(options.passwordsFile);
+    printResult(line);
+    return Done;
+}
+
 int run(const Options &options)
 {
     DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings();
@@ -236,6 +258,8 @@ int run(const Options &options)
         return setPassword(settings, options.arguments);
     if (command == QLatin1String("check"))
         return checkTables(settings, !options.database);
+    if (command == QLatin1String("accounts"))
+        return makeAccounts(settings, options);
     return upgrade(settings);  // parseOptions knows no other command
 }
 

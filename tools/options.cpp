@@ -45,7 +45,8 @@ static int argumentsOf(const QString &command)
 {
     static const QMap<QString, int> commands = {
         {QStringLiteral("create"), 0}, {QStringLiteral("demo"), 0},  {QStringLiteral("generate"), 0},
-        {QStringLiteral("passwd"), 2}, {QStringLiteral("check"), 0}, {QStringLiteral("upgrade"), 0}};
+        {QStringLiteral("passwd"), 2}, {QStringLiteral("check"), 0}, {QStringLiteral("upgrade"), 0},
+        {QStringLiteral("accounts"), 0}};
     const auto known = commands.constFind(command);
     if (known == commands.constEnd())
         throw UsageError(QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
@@ -55,7 +56,7 @@ static int argumentsOf(const QString &command)
 static void checkCommand(const Options &options)
 {
     if (options.command.isEmpty())
-        throw UsageError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade; see --help)"));
+        throw UsageError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade, accounts; see --help)"));
     const int wanted = argumentsOf(options.command);
     if (options.command == QLatin1String("passwd") && options.arguments.size() != wanted)
         throw UsageError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
@@ -88,6 +89,8 @@ Options parseOptions(const QStringList &args)
             ++databaseOptions;
         } else if (option == QLatin1String("--password-stdin")) {
             options.passwordFromStdin = true;
+        } else if (option == QLatin1String("--passwords-file")) {
+            options.passwordsFile = value();
         } else if (option == QLatin1String("--force")) {
             options.force = true;
         } else if (option == QLatin1String("--students")) {
@@ -137,6 +140,17 @@ QString usage()
         "                            constraints of the current schema. When stored values break a\n"
         "                            constraint it lists them and changes nothing. Running it again\n"
         "                            changes nothing.\n"
+        "  accounts [--passwords-file FILE]\n"
+        "                            PostgreSQL: create or refresh the personal database accounts,\n"
+        "                            one login role per student (s<Sno>), teacher (t<Tno>) and\n"
+        "                            administrator (m_<Mno>) in the groups varnelo_students,\n"
+        "                            varnelo_teachers and varnelo_managers, whose privileges and\n"
+        "                            row-level policies the server enforces; drops the roles of\n"
+        "                            people no longer in the tables. A new role gets the demo\n"
+        "                            password on the demo data, otherwise a random one, listed\n"
+        "                            in FILE (default varnelo-initial-passwords.csv, readable by\n"
+        "                            its owner only). The database role used must own the tables\n"
+        "                            and hold CREATEROLE. Running it again changes nothing.\n"
         "\n"
         "Database (default: the client's own settings, $XDG_CONFIG_HOME/Varnelo/varnelo.conf,\n"
         "usually ~/.config/Varnelo/varnelo.conf, then /etc/xdg/Varnelo/varnelo.conf):\n"

@@ -24,6 +24,8 @@ struct Options {
     QStringList arguments;  // the command's own arguments
     int students = 60000;
     quint64 seed = 1;
+    // accounts: where the initial passwords of new roles are listed.
+    QString passwordsFile = QStringLiteral("varnelo-initial-passwords.csv");
     bool help = false;
 };
 

@@ -66,4 +66,31 @@ inline const QString AddConstraint = QStringLiteral("ALTER TABLE %1 ADD %2");
 // SQLite: rows that break a foreign key (none after a sound upgrade).
 inline const QString SqliteForeignKeyCheck = QStringLiteral("PRAGMA foreign_key_check");
 
+// --- Personal database accounts (PostgreSQL) ---
+// The people of a role: %1 its table, %2 its account column, %3 its name
+// column, %4 its password column.
+inline const QString PeopleOfRole = QStringLiteral("SELECT %2 AS account, %3 AS name, %4 AS stored FROM %1");
+// The stored password (hash) of an account: %1 the password column, %2 the
+// table, %3 the account column.
+inline const QString StoredPasswordOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :account");
+// The administrators' permission string.
+inline const QString ManagerPermissions = QStringLiteral("SELECT Userpower FROM VOQ_Users WHERE Usertype = 'Manager'");
+// Every role of the server, and the Varnelo group it belongs to (NULL: none).
+inline const QString ServerRoles = QStringLiteral(R"(
+SELECT r.rolname AS name,
+       (SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+        WHERE m.member = r.oid AND g.rolname IN ('varnelo_students', 'varnelo_teachers', 'varnelo_managers')
+        ORDER BY g.rolname LIMIT 1) AS grp
+FROM pg_roles r)");
+// Role statements: %1 the role, %2 the group (both quoted identifiers), %3
+// the password verifier as a literal (%2 in AlterPersonPassword).
+inline const QString CreatePersonRole = QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %3 IN ROLE %2");
+inline const QString AlterPersonPassword = QStringLiteral("ALTER ROLE %1 PASSWORD %2");
+inline const QString GrantGroup = QStringLiteral("GRANT %2 TO %1");
+inline const QString RevokeGroup = QStringLiteral("REVOKE %2 FROM %1");
+inline const QString DropPersonRole = QStringLiteral("DROP ROLE %1");
+// The administrators' writes that their permission string allows (%1: the
+// records table).
+inline const QString GrantRecordWrites = QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO varnelo_managers");
+
 }  // namespace varnelo::admin::statements

@@ -1,0 +1,278 @@
+#include "tools/accounts.h"
+
+#include "data/connection.h"
+#include "data/dberror.h"
+#include "data/passwords.h"
+#include "data/query.h"
+#include "data/schema.h"
+#include "data/tableexport.h"
+#include "data/transaction.h"
+#include "shell/command.h"
+#include "tools/demodata.h"
+#include "tools/statements.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QRegularExpression>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+#include <sodium.h>
+
+#include <optional>
+#include <utility>
+
+namespace varnelo::admin {
+
+namespace {
+
+struct Group {
+    Role role;
+    const char *prefix;  // of the person's role name
+    const char *name;    // the group role
+    const char *nameColumn;
+};
+
+constexpr Group kGroups[] = {
+    {Role::Student, "s", "varnelo_students", "Sname"},
+    {Role::Teacher, "t", "varnelo_teachers", "Tname"},
+    {Role::Manager, "m_", "varnelo_managers", "Mname"},
+};
+
+const Group &groupOf(Role role)
+{
+    for (const Group &g : kGroups)
+        if (g.role == role)
+            return g;
+    return kGroups[0];
+}
+
+// PostgreSQL's longest name, in bytes.
+constexpr int kLongestRoleName = 63;
+
+QString quotedIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+PGconn *serverConnection()
+{
+    const QVariant handle = connection().database().driver()->handle();
+    if (handle.isValid()
+        && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
+        if (PGconn *conn = *static_cast<PGconn *const *>(handle.constData()))
+            return conn;
+    throw DbError(QStringLiteral("personal accounts need a PostgreSQL database"));
+}
+
+// The SCRAM verifier of a password as an SQL literal: computed here, so the
+// server (and its log) never sees the password itself.
+QString verifierLiteral(const QString &roleName, const QString &password)
+{
+    const QByteArray user = roleName.toUtf8();
+    const QByteArray secret = password.toUtf8();
+    char *verifier = PQencryptPasswordConn(serverConnection(), secret.constData(), user.constData(), "scram-sha-256");
+    if (!verifier)
+        throw DbError(QStringLiteral("cannot compute a password verifier: %1")
+                          .arg(QString::fromUtf8(PQerrorMessage(serverConnection())).trimmed()));
+    const QString text = QString::fromLatin1(verifier);
+    PQfreemem(verifier);
+    // Only the verifier's own characters go into the statement.
+    static const QRegularExpression shape(QStringLiteral("^SCRAM-SHA-256\\$[0-9]+:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$"));
+    if (!shape.match(text).hasMatch())
+        throw DbError(QStringLiteral("unexpected password verifier from libpq"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString randomPassword()
+{
+    static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString password;
+    for (int i = 0; i < 12; ++i)
+        password += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
+    return password;
+}
+
+void run(const QString &sql)
+{
+    Query statement;
+    statement.setSql(sql);
+    statement.execute();
+}
+
+// The demo passwords by role and account, when the database holds the demo
+// data (every listed demo account still has its demo password); empty
+// otherwise. Demo students and teachers not listed share the password of
+// the one listed.
+struct DemoPasswords {
+    QHash<QString, QString> byAccount[3];
+    QString shared[3];
+    // The person's demo password, if their stored hash is still of it (a
+    // person added since, or whose password was changed, gets none).
+    QString of(Role role, const QString &account, const QString &stored) const
+    {
+        const int r = static_cast<int>(role);
+        const QString demo = byAccount[r].value(account, role == Role::Manager ? QString() : shared[r]);
+        return !demo.isEmpty() && passwords::verify(demo, stored) ? demo : QString();
+    }
+};
+
+std::optional<DemoPasswords> demoPasswords()
+{
+    DemoPasswords demo;
+    for (const DemoAccount &a : demoAccounts()) {
+        const RoleTable &table = roleTable(a.role);
+        Query stored;
+        stored.setSql(statements::StoredPasswordOf.arg(QLatin1String(table.password), QLatin1String(table.table), QLatin1String(table.number)));
+        stored.bind(QStringLiteral("account"), a.account);
+        stored.open();
+        if (stored.rowCount() != 1 || !passwords::verify(a.password, stored.text(0)))
+            return std::nullopt;
+        const int r = static_cast<int>(a.role);
+        demo.byAccount[r].insert(a.account, a.password);
+        if (demo.shared[r].isEmpty())
+            demo.shared[r] = a.password;
+    }
+    return demo;
+}
+
+// The administrators' writes on the records their permission string opens
+// (全体学生管理, 全体教师管理).
+void grantManagerWrites()
+{
+    Query permissions;
+    permissions.setSql(statements::ManagerPermissions);
+    permissions.open();
+    const QString power = permissions.field(0);
+    auto allows = [&](Command command) {
+        const int p = position(command);
+        return p <= power.size() && power.at(p - 1) != QLatin1Char('0');
+    };
+    if (allows(Command::AllStudents))
+        run(statements::GrantRecordWrites.arg(QStringLiteral("VOQ_Students")));
+    if (allows(Command::AllTeachers))
+        run(statements::GrantRecordWrites.arg(QStringLiteral("VOQ_Teachers")));
+}
+
+class Rows : public RowSource {
+public:
+    explicit Rows(QVector<QStringList> rows) : m_rows(std::move(rows)) {}
+    int expectedRows() const override { return m_rows.size(); }
+    QVector<QStringList> nextRows() override { return std::exchange(m_rows, {}); }
+
+private:
+    QVector<QStringList> m_rows;
+};
+
+void writePasswordsFile(const QString &path, QVector<QStringList> rows)
+{
+    const QVector<ExportColumn> columns{{QStringLiteral("role")}, {QStringLiteral("account")},
+                                        {QStringLiteral("name")}, {QStringLiteral("initial password")}};
+    Rows source(std::move(rows));
+    const ExportOutcome outcome = exportTable(path, ExportFormat::Csv, columns, source);
+    if (outcome.status != ExportOutcome::Written)
+        throw DbError(QStringLiteral("cannot write %1: %2; nothing changed").arg(path, outcome.error));
+}
+
+}  // namespace
+
+QString personRoleName(Role role, const QString &account)
+{
+    return QString::fromLatin1(groupOf(role).prefix) + account;
+}
+
+AccountsSummary makePersonalAccounts(const QString &passwordsFile)
+{
+    if (connection().settings().driver != Driver::Postgres)
+        throw DbError(QStringLiteral("personal accounts need a PostgreSQL database"));
+    AccountsSummary summary;
+    Transaction transaction(connection().database());
+    run(QStringLiteral("SET LOCAL client_min_messages = warning"));  // no notice of a policy not there yet
+    for (const QString &statement : statementsOf(QStringLiteral(":/db/postgres/access.sql")))
+        run(statement);
+    grantManagerWrites();
+
+    // The roles there are, and the group of each.
+    QHash<QString, QString> groupOfRole;
+    Query roles;
+    roles.setSql(statements::ServerRoles);
+    roles.open();
+    for (roles.first(); !roles.eof(); roles.next())
+        groupOfRole.insert(roles.text(0), roles.text(1));
+
+    const std::optional<DemoPasswords> demo = demoPasswords();
+    QSet<QString> wanted;
+    QVector<QStringList> handedOut;
+    for (const Group &group : kGroups) {
+        const RoleTable &table = roleTable(group.role);
+        const QString groupName = QString::fromLatin1(group.name);
+        const QString roleWord = QString::fromLatin1(table.code).toLower();  // student, teacher, manager
+        Query people;
+        people.setSql(statements::PeopleOfRole.arg(QLatin1String(table.table), QLatin1String(table.number),
+                                                   QLatin1String(group.nameColumn), QLatin1String(table.password)));
+        people.open();
+        for (people.first(); !people.eof(); people.next()) {
+            const QString account = people.text(0);
+            const QString roleName = personRoleName(group.role, account);
+            if (roleName.toUtf8().size() > kLongestRoleName) {
+                summary.skipped << QStringLiteral("%1 %2: the account is too long for a role name")
+                                       .arg(roleWord, account);
+                continue;
+            }
+            wanted.insert(roleName);
+            const auto existing = groupOfRole.constFind(roleName);
+            if (existing == groupOfRole.constEnd()) {
+                const QString password = demo ? demo->of(group.role, account, people.text(2)) : QString();
+                const QString initial = password.isEmpty() ? randomPassword() : password;
+                run(statements::CreatePersonRole.arg(quotedIdentifier(roleName), groupName,
+                                                     verifierLiteral(roleName, initial)));
+                if (password.isEmpty())
+                    handedOut << QStringList{roleWord, account, people.text(1), initial};
+                ++summary.created;
+            } else if (existing->isEmpty()) {
+                summary.skipped << QStringLiteral("%1 %2: a role %3 exists that is not a Varnelo account; left alone")
+                                       .arg(roleWord, account, roleName);
+                wanted.remove(roleName);
+            } else if (*existing != groupName) {
+                run(statements::RevokeGroup.arg(quotedIdentifier(roleName), *existing));
+                run(statements::GrantGroup.arg(quotedIdentifier(roleName), groupName));
+                ++summary.changed;
+            }
+        }
+    }
+    // Roles of people no longer in the tables.
+    for (auto role = groupOfRole.constBegin(); role != groupOfRole.constEnd(); ++role) {
+        if (role->isEmpty() || wanted.contains(role.key()))
+            continue;
+        run(statements::DropPersonRole.arg(quotedIdentifier(role.key())));
+        ++summary.removed;
+    }
+    if (!handedOut.isEmpty())
+        writePasswordsFile(passwordsFile, handedOut);
+    summary.handedOut = handedOut.size();
+    try {
+        transaction.commit();
+    } catch (const DbError &) {
+        if (!handedOut.isEmpty())
+            QFile::remove(passwordsFile);
+        throw;
+    }
+    return summary;
+}
+
+void setPersonPassword(Role role, const QString &account, const QString &password)
+{
+    const QString roleName = personRoleName(role, account);
+    Query member;
+    member.setSql(statements::ServerRoles + QStringLiteral(" WHERE r.rolname = :role"));
+    member.bind(QStringLiteral("role"), roleName);
+    member.open();
+    if (member.rowCount() != 1 || member.text(1) != QLatin1String(groupOf(role).name))
+        throw DbError(QStringLiteral("no personal account %1 (run varnelo-admin accounts first); nothing changed").arg(roleName));
+    run(statements::AlterPersonPassword.arg(quotedIdentifier(roleName), verifierLiteral(roleName, password)));
+}
+
+}  // namespace varnelo::admin

@@ -1,0 +1,39 @@
+#pragma once
+// Personal database accounts on PostgreSQL: every student, teacher and
+// administrator logs in to the server as a role of their own (s<Sno>,
+// t<Tno>, m_<Mno>), a member of varnelo_students, varnelo_teachers or
+// varnelo_managers, and the server enforces what each group may read and
+// change (db/postgres/access.sql).
+#include "data/roles.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace varnelo::admin {
+
+// The server role of a person.
+QString personRoleName(Role role, const QString &account);
+
+struct AccountsSummary {
+    int created = 0;
+    int changed = 0;  // an existing role moved into its group
+    int removed = 0;  // a role whose person is no longer in the tables
+    int handedOut = 0;  // initial passwords written to the file
+    QStringList skipped;  // why a person got no role (one line each)
+};
+
+// Creates or refreshes the groups, their privileges and policies, and one
+// login role per person, in one transaction on the shared connection (whose
+// role must own the tables and may create roles). A new role gets an initial
+// password: on the demo data the documented demo passwords, otherwise a
+// random one, written with the role, account and name to `passwordsFile`
+// (CSV, readable by its owner only; not written when no role is new).
+// Running it again changes nothing. Throws DbError.
+AccountsSummary makePersonalAccounts(const QString &passwordsFile);
+
+// Sets the database password of a person's role (the verifier is computed
+// here, so the password never reaches the server in the clear). Throws
+// DbError when the person has no role.
+void setPersonPassword(Role role, const QString &account, const QString &password);
+
+}  // namespace varnelo::admin
