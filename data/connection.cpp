@@ -4,6 +4,8 @@
 #include "data/resources.h"
 
 #include <QFileInfo>
+#include <libpq-fe.h>
+#include <vector>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,6 +34,8 @@ static void forgetSecret(QString &secret)
 void Connection::useClientSettings()
 {
     close();
+    m_personRole.clear();
+    m_personPassword.clear();
     const SettingsFiles files = SettingsFiles::client();
     m_settingsProblem.clear();
     try {
@@ -48,6 +52,8 @@ void Connection::useClientSettings()
 void Connection::configure(const DatabaseSettings &settings)
 {
     close();
+    m_personRole.clear();
+    m_personPassword.clear();
     m_settings = settings;
     m_passwordFiles.clear();
     m_settingsProblem.clear();
@@ -56,6 +62,8 @@ void Connection::configure(const DatabaseSettings &settings)
 
 QString Connection::passwordForOpening() const
 {
+    if (m_settings.personalAccounts)
+        return m_personPassword;
     if (m_passwordFiles.isEmpty())
         return m_settings.password;
     return readDatabaseSettings(SettingsFiles(m_passwordFiles)).password;
@@ -175,7 +183,11 @@ void Connection::open()
     if (driver == Driver::Sqlite && !QFileInfo::exists(m_settings.path))
         throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(m_settings.path));
 
+    if (m_settings.personalAccounts && m_personRole.isEmpty())
+        throw DbError(QStringLiteral("请先登录：每人以自己的账号连接数据库"));
     DatabaseSettings settings = m_settings;
+    if (m_settings.personalAccounts)
+        settings.user = m_personRole;
     settings.password = passwordForOpening();
     QString failure;
     {
@@ -202,6 +214,98 @@ void Connection::open()
     }
     if (driver == Driver::Sqlite)
         tuneSqliteForReading(QSqlDatabase::database(QLatin1String(ConnectionName), false));
+}
+
+// libpq's connection keywords of the settings, for a role and password of
+// its own (none: a ping, which does not log in).
+class ServerAddress {
+public:
+    ServerAddress(const DatabaseSettings &settings, const QString &role = {}, const QString &password = {})
+    {
+        add("host", settings.host);
+        add("port", QString::number(settings.port > 0 ? settings.port : 5432));
+        add("dbname", settings.name);
+        add("connect_timeout", QString::number(qMax(1, settings.connectTimeoutSeconds)));
+        add("sslmode", settings.sslMode);
+        if (!settings.sslRootCert.isEmpty())
+            add("sslrootcert", settings.sslRootCert);
+        if (!role.isEmpty()) {
+            add("user", role);
+            add("password", password);
+            m_hasPassword = true;
+        }
+    }
+    ~ServerAddress()
+    {
+        if (m_hasPassword)
+            m_values.last().fill('\0');  // the password's bytes do not outlive the check
+    }
+
+    // Whether the server answers at all.
+    bool answers() const { return PQpingParams(keys().data(), values().data(), 0) == PQPING_OK; }
+    // Whether the server lets the role in with the password.
+    bool letsIn() const
+    {
+        PGconn *conn = PQconnectdbParams(keys().data(), values().data(), 0);
+        const bool in = PQstatus(conn) == CONNECTION_OK;
+        PQfinish(conn);
+        return in;
+    }
+
+private:
+    void add(const char *key, const QString &value)
+    {
+        m_keys << key;
+        m_values << value.toUtf8();
+    }
+    std::vector<const char *> keys() const
+    {
+        std::vector<const char *> keys(m_keys.begin(), m_keys.end());
+        keys.push_back(nullptr);
+        return keys;
+    }
+    std::vector<const char *> values() const
+    {
+        std::vector<const char *> values;
+        for (const QByteArray &v : m_values)
+            values.push_back(v.constData());
+        values.push_back(nullptr);
+        return values;
+    }
+
+    QList<const char *> m_keys;
+    QList<QByteArray> m_values;
+    bool m_hasPassword = false;
+};
+
+bool Connection::logInAs(const QString &role, const QString &password)
+{
+    close();
+    m_personRole = role;
+    m_personPassword = password;
+    try {
+        open();
+        return true;
+    } catch (const DbError &) {
+        logOutPerson();
+        if (ServerAddress(m_settings).answers())
+            return false;
+        throw;
+    }
+}
+
+bool Connection::acceptsLogin(const QString &role, const QString &password) const
+{
+    return ServerAddress(m_settings, role, password).letsIn();
+}
+
+void Connection::logOutPerson()
+{
+    if (!m_settings.personalAccounts)
+        return;
+    close();
+    m_personRole.clear();
+    m_personPassword.clear();
 }
 
 QSqlDatabase Connection::database()

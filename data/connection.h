@@ -79,6 +79,20 @@ public:
     // Closes the connection (the next statement opens it again).
     void close();
 
+    // Personal accounts (PostgreSQL, accounts=personal): each person connects
+    // as their own database role. logInAs() opens the connection as the role
+    // with the password typed at the login: false when the server refuses
+    // them; throws DbError when the server cannot be reached. Role and
+    // password are kept while the person works (a lost connection opens again
+    // with them) and forgotten by logOutPerson(), which closes the connection.
+    // Until a person logs in, every statement fails.
+    bool personalAccounts() const { return m_settings.personalAccounts; }
+    bool logInAs(const QString &role, const QString &password);
+    void logOutPerson();
+    // Whether the server lets the role in with the password (a connection of
+    // its own, closed at once): the check of an old password.
+    bool acceptsLogin(const QString &role, const QString &password) const;
+
     // Number of statements run since start (for benchmarks).
     qint64 statementCount() const { return m_statementCount; }
     // Benchmarks record each statement (text and bound values) to replay it
@@ -103,6 +117,8 @@ private:
     // The files the client's settings came from; empty when configure() gave them.
     QStringList m_passwordFiles;
     QString m_settingsProblem;
+    QString m_personRole;
+    QString m_personPassword;  // never logged or shown
     std::unique_ptr<Dialect> m_dialect;
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;

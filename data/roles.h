@@ -44,6 +44,14 @@ inline const RoleTable *roleByItem(const QString &item)
     return nullptr;
 }
 
+// With personal database accounts (PostgreSQL), the login role of a person:
+// s<Sno>, t<Tno>, m_<Mno>.
+inline QString personRoleName(Role role, const QString &account)
+{
+    static const char *const prefixes[] = {"s", "t", "m_"};
+    return QLatin1String(prefixes[static_cast<int>(role)]) + account;
+}
+
 inline std::optional<Role> roleFromCode(const QString &code)
 {
     for (const RoleTable &r : kRoleTables)

@@ -162,7 +162,7 @@ const QStringList &databaseKeys()
         QStringLiteral("password"),    QStringLiteral("instance"),    QStringLiteral("trusted"),
         QStringLiteral("workstation"), QStringLiteral("packet_size"), QStringLiteral("encrypt"),
         QStringLiteral("auto_translate"), QStringLiteral("connect_timeout"), QStringLiteral("sslmode"),
-        QStringLiteral("sslrootcert")};
+        QStringLiteral("sslrootcert"), QStringLiteral("accounts")};
     return keys;
 }
 
@@ -283,7 +283,21 @@ DatabaseSettings readDatabaseSettings(const SettingsFiles &settings)
     database.encrypt = reader.encryption();
     database.autoTranslate = reader.yesNo("auto_translate", true);
     database.connectTimeoutSeconds = reader.number("connect_timeout", 5);
-    database.sslMode = reader.oneOf("sslmode", postgresSslModes(), QStringLiteral("prefer"));
+    database.personalAccounts =
+        reader.oneOf("accounts", {QStringLiteral("shared"), QStringLiteral("personal")}, QStringLiteral("shared"))
+        == QLatin1String("personal");
+    if (database.personalAccounts) {
+        // Each person logs in to the server as themselves: the desk holds no
+        // database account, and the server's certificate is checked.
+        const QString file = settings.fileOf(QStringLiteral("database/accounts"));
+        if (!postgres)
+            throw DbError(QStringLiteral("设置文件 %1 中 [database] accounts=personal 只用于 PostgreSQL（driver=postgres）").arg(file));
+        if (!database.user.isEmpty() || !database.password.isEmpty())
+            throw DbError(QStringLiteral("设置文件 %1 中 [database] accounts=personal 时不应有 user 和 password：每人以自己的账号登录数据库")
+                              .arg(file));
+    }
+    database.sslMode = reader.oneOf("sslmode", postgresSslModes(),
+                                    database.personalAccounts ? QStringLiteral("verify-full") : QStringLiteral("prefer"));
     database.sslRootCert = reader.text("sslrootcert");
     return database;
 }

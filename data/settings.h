@@ -39,6 +39,11 @@ struct DatabaseSettings {
     // default, ~/.postgresql/root.crt)
     QString sslMode = QStringLiteral("prefer");
     QString sslRootCert;
+    // postgres only: accounts=personal, each person connects as a database
+    // role of their own (login name and password from the login window; no
+    // user or password in the settings); accounts=shared (the default), every
+    // desk connects as the settings' user.
+    bool personalAccounts = false;
     // sqlserver only
     QString instance = QStringLiteral("SQLEXPRESS");
     bool trusted = true;  // integrated (Kerberos) login: no user or password sent

@@ -1,5 +1,9 @@
 #include "records/changepassworddialog.h"
 
+#include "data/connection.h"
+#include "data/personalaccounts.h"
+#include "data/roles.h"
+
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/settings.h"
@@ -217,6 +221,10 @@ void ChangePasswordDialog::changePassword()
     const std::optional<Role> role = currentUser().role;
     if (!role)
         return;
+    if (connection().personalAccounts()) {
+        changeDatabasePassword(personRoleName(*role, account), oldPassword, newPassword);
+        return;
+    }
     const std::optional<QString> verified = verifiedPassword(*role, account, oldPassword);
     if (!verified) {
         tellModally(this, QStringLiteral("对不起，您输入的原密码错误，请重新输入！"), QStringLiteral("提示"),
@@ -236,6 +244,23 @@ void ChangePasswordDialog::changePassword()
         tellModally(this, QStringLiteral("密码修改失败，原密码已被更改！"), QStringLiteral("提示"), QMessageBox::Warning);
         return;
     }
+    tellModally(this, QStringLiteral("密码修改成功！"), QStringLiteral("提示"), QMessageBox::NoIcon);
+}
+
+// Personal database accounts: the password is the one the server checks at
+// the login, so the old one is checked by the server (a connection of its
+// own) and the new one is set on the person's own role.
+void ChangePasswordDialog::changeDatabasePassword(const QString &roleName, const QString &oldPassword,
+                                                  const QString &newPassword)
+{
+    if (!connection().acceptsLogin(roleName, oldPassword)) {
+        tellModally(this, QStringLiteral("对不起，您输入的原密码错误，请重新输入！"), QStringLiteral("提示"),
+                    QMessageBox::Warning);
+        return;
+    }
+    if (!askYesNo(this, QStringLiteral("确认修改密码?")))
+        return;
+    setRolePassword(roleName, newPassword);
     tellModally(this, QStringLiteral("密码修改成功！"), QStringLiteral("提示"), QMessageBox::NoIcon);
 }
 

@@ -39,6 +39,7 @@ private:
 
     void changePassword();
     // The stored value of the account's row that the typed old password matches.
+    void changeDatabasePassword(const QString &roleName, const QString &oldPassword, const QString &newPassword);
     std::optional<QString> verifiedPassword(Role role, const QString &account, const QString &typed);
     int replacePassword(Role role, const QString &account, const QString &passwordHash, const QString &verified);
 

@@ -1,6 +1,11 @@
 #include "records/recordswindow.h"
 
 #include "data/connection.h"
+#include "data/personalaccounts.h"
+#include "data/roles.h"
+#include "data/transaction.h"
+
+#include "data/connection.h"
 #include "data/dberror.h"
 #include "data/dialect.h"
 #include "data/passwords.h"
@@ -40,6 +45,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace varnelo {
 
@@ -514,7 +520,7 @@ void RecordsWindow::loadRecord(const QModelIndex &index)
 
 bool RecordsWindow::fetchRecord(const QString &number)
 {
-    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.recordByNumber));
+    m_recordQuery->setSql(records::recordByNumber(m_layout.statements, m_layout.accounts));
     records::bindNumber(*m_recordQuery, number);
     m_recordQuery->open();
     const bool found = m_recordQuery->rowCount() > 0;
@@ -588,10 +594,23 @@ void RecordsWindow::addRecord()
             tellModally(this, m_layout.duplicateNumber, QStringLiteral("警告"), QMessageBox::Warning);
             return;
         }
-        const QString passwordHash = typedPasswordHash();
-        if (!passwordColumnFits())
+        // With personal database accounts the typed password becomes the
+        // new person's database password, and the column stays empty.
+        const bool personal = connection().personalAccounts();
+        const QString passwordHash = personal ? QStringLiteral("") : typedPasswordHash();
+        if (!personal && !passwordColumnFits())
             return;
-        insertRecord(passwordHash);
+        {
+            std::optional<Transaction> transaction;
+            if (personal)
+                transaction.emplace(connection().database());
+            insertRecord(passwordHash);
+            if (personal) {
+                createPersonRole(personRoleName(m_layout.accounts, m_numberField->text().trimmed()),
+                                 m_passwordField->text());
+                transaction->commit();
+            }
+        }
         fetchRecord(m_numberField->text().trimmed());  // 修改 then 确认 starts from the stored record
         tellModally(this, m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
         refreshGridRow();
@@ -615,15 +634,28 @@ void RecordsWindow::saveChanges()
 {
     if (readOnly() || !inputComplete(m_saveChecks) || !askModally(this, QStringLiteral("确认修改？")))
         return;
-    const QString passwordHash = typedPasswordHash();
+    // With personal database accounts a typed password is the person's
+    // database password, set with the record in one transaction.
+    const bool personal = connection().personalAccounts();
+    const QString passwordHash = personal ? QString() : typedPasswordHash();
     if (!passwordHash.isEmpty() && !passwordColumnFits())
         return;  // nothing written, not even the other fields
     // A form that never loaded this record (修改 after 新建) holds nothing to
     // compare with: it is told as a record changed meanwhile.
     const QString number = m_numberField->text().trimmed();
-    if (number.isEmpty() || number != m_loadedNumber || updateRecord(passwordHash) == 0) {
-        reportRecordChanged(number);
-        return;
+    {
+        std::optional<Transaction> transaction;
+        if (personal)
+            transaction.emplace(connection().database());
+        if (number.isEmpty() || number != m_loadedNumber || updateRecord(passwordHash) == 0) {
+            reportRecordChanged(number);
+            return;
+        }
+        if (personal) {
+            if (!m_passwordField->text().isEmpty())
+                setPersonPassword(personRoleName(m_layout.accounts, number), m_passwordField->text());
+            transaction->commit();
+        }
     }
     fetchRecord(number);  // the next 确认 compares with what this one stored
     tellModally(this, QStringLiteral("修改成功!"), QStringLiteral("提示"), QMessageBox::Information);
@@ -652,14 +684,26 @@ void RecordsWindow::deleteRecord()
         return;
     if (refusedWhileLinked(number) || !askModally(this, m_layout.deleteQuestion))
         return;
-    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.deleteRecord));
-    records::bindNumber(*m_recordQuery, number);
-    if (m_recordQuery->execute() == 0) {
-        // Named by a row written on another desk since the check, or gone.
-        if (!refusedWhileLinked(number))
-            tellModally(this, m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
-        refreshGridRow();
-        return;
+    {
+        // With personal database accounts the person's role goes with the record.
+        const bool personal = connection().personalAccounts();
+        std::optional<Transaction> transaction;
+        if (personal)
+            transaction.emplace(connection().database());
+        m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.deleteRecord));
+        records::bindNumber(*m_recordQuery, number);
+        if (m_recordQuery->execute() == 0) {
+            transaction.reset();
+            // Named by a row written on another desk since the check, or gone.
+            if (!refusedWhileLinked(number))
+                tellModally(this, m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
+            refreshGridRow();
+            return;
+        }
+        if (personal) {
+            dropPersonRole(personRoleName(m_layout.accounts, number));
+            transaction->commit();
+        }
     }
     tellModally(this, m_layout.deleted, QStringLiteral("提示"), QMessageBox::Information);
     refreshGridRow();
@@ -794,7 +838,7 @@ bool RecordsWindow::passwordColumnFits()
 
 bool RecordsWindow::numberTaken(const QString &number)
 {
-    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.recordByNumber));
+    m_recordQuery->setSql(records::recordByNumber(m_layout.statements, m_layout.accounts));
     records::bindNumber(*m_recordQuery, number);
     m_recordQuery->open();
     const bool taken = m_recordQuery->rowCount() > 0;

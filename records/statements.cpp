@@ -1,5 +1,7 @@
 #include "records/statements.h"
 
+#include "data/connection.h"
+
 #include "data/query.h"
 
 namespace varnelo::records {
@@ -24,6 +26,12 @@ void bindNumber(Query &query, const QString &number)
 void bindCollege(Query &query, const QString &college)
 {
     query.bind(QStringLiteral("college"), college);
+}
+
+QString recordByNumber(const RecordsStatements &statements, Role role)
+{
+    return QString::fromUtf8(statements.recordByNumber)
+        .arg(connection().personalAccounts() ? QString() : QStringLiteral(", ") + QLatin1String(roleTable(role).password));
 }
 
 const RecordsStatements &studentStatements()

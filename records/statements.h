@@ -39,7 +39,7 @@ struct RecordsStatements {
     QVector<const char *> nodeConditions;
     QStringList pathPlaceholders;
     const char *unitsOfCollege;  // the second list, under :college
-    const char *recordByNumber;  // one whole record by :number
+    const char *recordByNumber;  // one whole record by :number (recordByNumber() completes it)
     // The rows of other tables that name the person of :number (enrolments,
     // grades, teaching): a record with any is never deleted.
     const char *linkedRows;
@@ -73,7 +73,9 @@ inline constexpr char kStudentsOfClass[] = R"sql(Scollege = :college AND Sspecia
 inline constexpr char kSpecialitiesOfCollege[] = R"sql(SELECT DISTINCT Sspeciality FROM VOQ_Students
 WHERE Scollege = :college)sql";
 
-inline constexpr char kStudentByNumber[] = R"sql(SELECT * FROM VOQ_Students WHERE Sno = :number)sql";
+// %1: ", Spassword" with shared database accounts (recordByNumber()).
+inline constexpr char kStudentByNumber[] = R"sql(SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage%1
+FROM VOQ_Students WHERE Sno = :number)sql";
 
 inline constexpr char kRowsOfStudent[] = R"sql(SELECT COUNT(*) FROM VOQ_Reports WHERE Sno = :number)sql";
 
@@ -106,6 +108,12 @@ WHERE Sno = :number
   AND Syear = :loaded_year AND Sclass = :loaded_class AND Ssex = :loaded_sex
   AND COALESCE(Sage, -1) = :loaded_age AND Spassword = :loaded_password)sql";
 
+// The statement of one whole record of the role's table by :number: its
+// columns, with the password column only where the client keeps passwords
+// (shared database accounts; with personal ones the server does, and an
+// administrator may not read the column).
+QString recordByNumber(const RecordsStatements &statements, Role role);
+
 const RecordsStatements &studentStatements();
 
 // A student's record as the window writes it; the password as its hash, ""
@@ -136,7 +144,9 @@ inline constexpr char kTeachersOfOffice[] = R"sql(Tcollege = :college AND Tdept 
 inline constexpr char kOfficesOfCollege[] = R"sql(SELECT DISTINCT Tdept FROM VOQ_Teachers
 WHERE Tcollege = :college)sql";
 
-inline constexpr char kTeacherByNumber[] = R"sql(SELECT * FROM VOQ_Teachers WHERE Tno = :number)sql";
+// %1: ", Tpassword" with shared database accounts (recordByNumber()).
+inline constexpr char kTeacherByNumber[] = R"sql(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
+FROM VOQ_Teachers WHERE Tno = :number)sql";
 
 inline constexpr char kRowsOfTeacher[] = R"sql(SELECT COUNT(*)
 FROM (SELECT Tno FROM VOQ_Reports UNION ALL SELECT Tno FROM VOQ_Arrangecourses) linked

@@ -181,7 +181,11 @@ void LoginWindow::tryLogin()
     m_currentUser.role = role->role;
     m_currentUser.roleName = QString::fromUtf8(role->display);
     // Refused before the password is looked at while the account must wait.
-    const LoginThrottle::Standing standing = m_throttle.standing(m_currentUser.roleCode(), m_accountField->text());
+    // (With personal database accounts the server checks the password and
+    // nothing can be read before it has.)
+    const bool throttled = !connection().personalAccounts();
+    const LoginThrottle::Standing standing =
+        throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
     if (standing.secondsToWait > 0) {
         warn(this, QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
         return;
@@ -194,7 +198,8 @@ void LoginWindow::tryLogin()
         hide();
         openWindow(WindowKind::MainFrame, false);
     } else {
-        m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
+        if (throttled)
+            m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
         warn(this, QStringLiteral("账户或密码错误，请检查……!"));
     }
 }
@@ -225,13 +230,35 @@ bool LoginWindow::checkInput()
 
 bool LoginWindow::authenticate(const RoleTable &role)
 {
-    if (!findVerifiedAccount(role))
-        return false;
-    renewStoredPassword(role);
+    if (connection().personalAccounts()) {
+        if (!connectAsPerson(role))
+            return false;
+    } else {
+        if (!findVerifiedAccount(role))
+            return false;
+        renewStoredPassword(role);
+    }
     readPermissions();
     shellsql::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shellsql::RoleState::LoggedIn);
     m_currentUser.fillFrom(*m_accountQuery);
     return true;
+}
+
+// Personal database accounts: the server checks the typed password of the
+// person's own role, then the account query reads the person's row on that
+// connection. False (and no connection) when either refuses.
+bool LoginWindow::connectAsPerson(const RoleTable &role)
+{
+    const QString account = m_accountField->text();
+    if (!connection().logInAs(personRoleName(role.role, account), m_passwordField->text()))
+        return false;
+    m_accountQuery->setSql(shellsql::accountStatement(role.role, false));
+    m_accountQuery->bind(QStringLiteral("account"), account);
+    m_accountQuery->open();
+    if (m_accountQuery->rowCount() > 0)
+        return true;
+    connection().logOutPerson();
+    return false;
 }
 
 // Positions the account query on the first row of the typed account whose
@@ -241,7 +268,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
 // known one.
 bool LoginWindow::findVerifiedAccount(const RoleTable &role)
 {
-    m_accountQuery->setSql(QString::fromUtf8(shellsql::accountStatement(role.role)));
+    m_accountQuery->setSql(shellsql::accountStatement(role.role, true));
     m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
     m_accountQuery->open();
     const QString passwordColumn = QString::fromUtf8(role.password);

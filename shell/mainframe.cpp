@@ -1,5 +1,6 @@
 #include "shell/mainframe.h"
 
+#include "data/connection.h"
 #include "data/query.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
@@ -51,6 +52,7 @@ void MainFrame::closeEvent(QCloseEvent *event)
     event->accept();
     endSessionOnThisDesk();
     markRoleLoggedOut();
+    connection().logOutPerson();  // personal database accounts: the person's connection ends with the session
 }
 
 void MainFrame::endSessionOnThisDesk()

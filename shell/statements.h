@@ -7,11 +7,16 @@
 
 namespace varnelo::shellsql {
 
-// The account row of a role, found by account number alone (bound as typed);
-// the client verifies the password against the stored Argon2id string.
-inline constexpr char kStudentAccount[] = R"(SELECT * FROM VOQ_Students WHERE Sno = :account)";
-inline constexpr char kTeacherAccount[] = R"(SELECT * FROM VOQ_Teachers WHERE Tno = :account)";
-inline constexpr char kManagerAccount[] = R"(SELECT * FROM VOQ_Managers WHERE Mno = :account)";
+// The account row of a role, found by account number alone (bound as typed):
+// the columns the session keeps, then (with shared database accounts) the
+// stored Argon2id string the client verifies the password against. With
+// personal accounts the server has checked the password and the person may
+// not read the column.
+inline constexpr char kStudentAccount[] = R"(SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage%1
+FROM VOQ_Students WHERE Sno = :account)";
+inline constexpr char kTeacherAccount[] = R"(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
+FROM VOQ_Teachers WHERE Tno = :account)";
+inline constexpr char kManagerAccount[] = R"(SELECT Mno, Mname%1 FROM VOQ_Managers WHERE Mno = :account)";
 
 // A stored password (a clear value, or a hash weaker than the current cost)
 // replaced by a new hash, as long as the row still holds the value that was
@@ -57,14 +62,11 @@ inline void setRoleState(Query &query, const QString &roleCode, RoleState state)
     query.execute();
 }
 
-constexpr const char *accountStatement(Role role)
+inline QString accountStatement(Role role, bool withPassword)
 {
-    switch (role) {
-    case Role::Student: return kStudentAccount;
-    case Role::Teacher: return kTeacherAccount;
-    case Role::Manager: return kManagerAccount;
-    }
-    return nullptr;
+    const char *text = role == Role::Student ? kStudentAccount : role == Role::Teacher ? kTeacherAccount : kManagerAccount;
+    return QString::fromUtf8(text).arg(withPassword ? QStringLiteral(", ") + QLatin1String(roleTable(role).password)
+                                                    : QString());
 }
 
 constexpr const char *passwordUpgradeStatement(Role role)

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/dberror.h"
 #include "data/passwords.h"
+#include "data/personalaccounts.h"
 #include "data/query.h"
 #include "data/schema.h"
 #include "data/tableexport.h"
@@ -14,10 +15,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QRegularExpression>
-#include <QSqlDriver>
-
-#include <libpq-fe.h>
 #include <sodium.h>
 
 #include <optional>
@@ -29,15 +26,14 @@ namespace {
 
 struct Group {
     Role role;
-    const char *prefix;  // of the person's role name
-    const char *name;    // the group role
+    const char *name;  // the group role
     const char *nameColumn;
 };
 
 constexpr Group kGroups[] = {
-    {Role::Student, "s", "varnelo_students", "Sname"},
-    {Role::Teacher, "t", "varnelo_teachers", "Tname"},
-    {Role::Manager, "m_", "varnelo_managers", "Mname"},
+    {Role::Student, "varnelo_students", "Sname"},
+    {Role::Teacher, "varnelo_teachers", "Tname"},
+    {Role::Manager, "varnelo_managers", "Mname"},
 };
 
 const Group &groupOf(Role role)
@@ -50,42 +46,6 @@ const Group &groupOf(Role role)
 
 // PostgreSQL's longest name, in bytes.
 constexpr int kLongestRoleName = 63;
-
-QString quotedIdentifier(const QString &name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-PGconn *serverConnection()
-{
-    const QVariant handle = connection().database().driver()->handle();
-    if (handle.isValid()
-        && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
-        if (PGconn *conn = *static_cast<PGconn *const *>(handle.constData()))
-            return conn;
-    throw DbError(QStringLiteral("personal accounts need a PostgreSQL database"));
-}
-
-// The SCRAM verifier of a password as an SQL literal: computed here, so the
-// server (and its log) never sees the password itself.
-QString verifierLiteral(const QString &roleName, const QString &password)
-{
-    const QByteArray user = roleName.toUtf8();
-    const QByteArray secret = password.toUtf8();
-    char *verifier = PQencryptPasswordConn(serverConnection(), secret.constData(), user.constData(), "scram-sha-256");
-    if (!verifier)
-        throw DbError(QStringLiteral("cannot compute a password verifier: %1")
-                          .arg(QString::fromUtf8(PQerrorMessage(serverConnection())).trimmed()));
-    const QString text = QString::fromLatin1(verifier);
-    PQfreemem(verifier);
-    // Only the verifier's own characters go into the statement.
-    static const QRegularExpression shape(QStringLiteral("^SCRAM-SHA-256\\$[0-9]+:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$"));
-    if (!shape.match(text).hasMatch())
-        throw DbError(QStringLiteral("unexpected password verifier from libpq"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
 
 QString randomPassword()
 {
@@ -179,11 +139,6 @@ void writePasswordsFile(const QString &path, QVector<QStringList> rows)
 
 }  // namespace
 
-QString personRoleName(Role role, const QString &account)
-{
-    return QString::fromLatin1(groupOf(role).prefix) + account;
-}
-
 AccountsSummary makePersonalAccounts(const QString &passwordsFile)
 {
     if (connection().settings().driver != Driver::Postgres)
@@ -227,8 +182,8 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
             if (existing == groupOfRole.constEnd()) {
                 const QString password = demo ? demo->of(group.role, account, people.text(2)) : QString();
                 const QString initial = password.isEmpty() ? randomPassword() : password;
-                run(statements::CreatePersonRole.arg(quotedIdentifier(roleName), groupName,
-                                                     verifierLiteral(roleName, initial)));
+                run(statements::CreatePersonRole.arg(quotedRoleName(roleName), groupName,
+                                                     passwordVerifierLiteral(roleName, initial)));
                 if (password.isEmpty())
                     handedOut << QStringList{roleWord, account, people.text(1), initial};
                 ++summary.created;
@@ -237,8 +192,8 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
                                        .arg(roleWord, account, roleName);
                 wanted.remove(roleName);
             } else if (*existing != groupName) {
-                run(statements::RevokeGroup.arg(quotedIdentifier(roleName), *existing));
-                run(statements::GrantGroup.arg(quotedIdentifier(roleName), groupName));
+                run(statements::RevokeGroup.arg(quotedRoleName(roleName), *existing));
+                run(statements::GrantGroup.arg(quotedRoleName(roleName), groupName));
                 ++summary.changed;
             }
         }
@@ -247,7 +202,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     for (auto role = groupOfRole.constBegin(); role != groupOfRole.constEnd(); ++role) {
         if (role->isEmpty() || wanted.contains(role.key()))
             continue;
-        run(statements::DropPersonRole.arg(quotedIdentifier(role.key())));
+        run(statements::DropPersonRole.arg(quotedRoleName(role.key())));
         ++summary.removed;
     }
     if (!handedOut.isEmpty())
@@ -263,16 +218,13 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     return summary;
 }
 
-void setPersonPassword(Role role, const QString &account, const QString &password)
+bool hasPersonalRole(Role role, const QString &account)
 {
-    const QString roleName = personRoleName(role, account);
     Query member;
     member.setSql(statements::ServerRoles + QStringLiteral(" WHERE r.rolname = :role"));
-    member.bind(QStringLiteral("role"), roleName);
+    member.bind(QStringLiteral("role"), personRoleName(role, account));
     member.open();
-    if (member.rowCount() != 1 || member.text(1) != QLatin1String(groupOf(role).name))
-        throw DbError(QStringLiteral("no personal account %1 (run varnelo-admin accounts first); nothing changed").arg(roleName));
-    run(statements::AlterPersonPassword.arg(quotedIdentifier(roleName), verifierLiteral(roleName, password)));
+    return member.rowCount() == 1 && member.text(1) == QLatin1String(groupOf(role).name);
 }
 
 }  // namespace varnelo::admin

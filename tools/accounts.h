@@ -1,7 +1,7 @@
 #pragma once
 // Personal database accounts on PostgreSQL: every student, teacher and
 // administrator logs in to the server as a role of their own (s<Sno>,
-// t<Tno>, m_<Mno>), a member of varnelo_students, varnelo_teachers or
+// t<Tno>, m_<Mno>: personRoleName()), a member of varnelo_students, varnelo_teachers or
 // varnelo_managers, and the server enforces what each group may read and
 // change (db/postgres/access.sql).
 #include "data/roles.h"
@@ -10,9 +10,6 @@
 #include <QStringList>
 
 namespace varnelo::admin {
-
-// The server role of a person.
-QString personRoleName(Role role, const QString &account);
 
 struct AccountsSummary {
     int created = 0;
@@ -31,9 +28,7 @@ struct AccountsSummary {
 // Running it again changes nothing. Throws DbError.
 AccountsSummary makePersonalAccounts(const QString &passwordsFile);
 
-// Sets the database password of a person's role (the verifier is computed
-// here, so the password never reaches the server in the clear). Throws
-// DbError when the person has no role.
-void setPersonPassword(Role role, const QString &account, const QString &password);
+// Whether the person has a login role of their own in their group.
+bool hasPersonalRole(Role role, const QString &account);
 
 }  // namespace varnelo::admin

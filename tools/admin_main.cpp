@@ -4,6 +4,8 @@
 // status. Never prints a password or a hash.
 #include "data/connection.h"
 #include "data/passwords.h"
+#include "data/personalaccounts.h"
+#include "data/transaction.h"
 #include "data/query.h"
 #include "data/roles.h"
 #include "data/schema.h"
@@ -162,9 +164,17 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
                                               QLatin1String(role.number)));
     update.bind(QStringLiteral("password"), passwords::hash(password));
     update.bind(QStringLiteral("account"), account);
+    Transaction transaction(connection().database());
     if (update.execute() == 0)
         throw DbError(QStringLiteral("no %1 with account number %2; nothing changed").arg(roleName, account));
-    printResult(QStringLiteral("Password of %1 %2 set.").arg(roleName, account));
+    // With personal database accounts the person logs in with the database password.
+    const bool personal = settings.driver == Driver::Postgres && hasPersonalRole(role.role, account);
+    if (personal)
+        setRolePassword(personRoleName(role.role, account), password);
+    transaction.commit();
+    printResult(personal ? QStringLiteral("Password of %1 %2 set (and of the database role %3).")
+                               .arg(roleName, account, personRoleName(role.role, account))
+                         : QStringLiteral("Password of %1 %2 set.").arg(roleName, account));
     return Done;
 }
 

@@ -83,9 +83,8 @@ SELECT r.rolname AS name,
         ORDER BY g.rolname LIMIT 1) AS grp
 FROM pg_roles r)");
 // Role statements: %1 the role, %2 the group (both quoted identifiers), %3
-// the password verifier as a literal (%2 in AlterPersonPassword).
+// the password verifier as a literal.
 inline const QString CreatePersonRole = QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %3 IN ROLE %2");
-inline const QString AlterPersonPassword = QStringLiteral("ALTER ROLE %1 PASSWORD %2");
 inline const QString GrantGroup = QStringLiteral("GRANT %2 TO %1");
 inline const QString RevokeGroup = QStringLiteral("REVOKE %2 FROM %1");
 inline const QString DropPersonRole = QStringLiteral("DROP ROLE %1");

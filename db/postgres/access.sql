@@ -155,20 +155,113 @@ DROP POLICY IF EXISTS every_enrolment ON VOQ_Reports
 CREATE POLICY every_enrolment ON VOQ_Reports FOR SELECT TO varnelo_managers
   USING (true)
 ;
+-- Whether the session's teacher teaches the enrolment (a function, so that
+-- the policy below does not tie VOQ_ScoreHistory to VOQ_Reports: the tables
+-- can still be dropped one by one).
+CREATE OR REPLACE FUNCTION varnelo_teaches(student TEXT, course TEXT, year TEXT, semester INTEGER) RETURNS BOOLEAN
+  LANGUAGE sql STABLE
+  AS $$ SELECT EXISTS (SELECT 1 FROM VOQ_Reports r
+                       WHERE r.Sno = student AND r.Cno = course AND r.Cyear = year AND r.Csemester = semester
+                         AND r.Tno = varnelo_account('t')) $$
+;
 DROP POLICY IF EXISTS taught_history ON VOQ_ScoreHistory
 ;
 CREATE POLICY taught_history ON VOQ_ScoreHistory TO varnelo_teachers
-  USING (EXISTS (SELECT 1 FROM VOQ_Reports r
-                 WHERE r.Sno = VOQ_ScoreHistory.Sno AND r.Cno = VOQ_ScoreHistory.Cno
-                   AND r.Cyear = VOQ_ScoreHistory.Cyear AND r.Csemester = VOQ_ScoreHistory.Csemester
-                   AND r.Tno = varnelo_account('t')))
-  WITH CHECK (Haccount = varnelo_account('t')
-              AND EXISTS (SELECT 1 FROM VOQ_Reports r
-                          WHERE r.Sno = VOQ_ScoreHistory.Sno AND r.Cno = VOQ_ScoreHistory.Cno
-                            AND r.Cyear = VOQ_ScoreHistory.Cyear AND r.Csemester = VOQ_ScoreHistory.Csemester
-                            AND r.Tno = varnelo_account('t')))
+  USING (varnelo_teaches(Sno, Cno, Cyear, Csemester))
+  WITH CHECK (Haccount = varnelo_account('t') AND varnelo_teaches(Sno, Cno, Cyear, Csemester))
 ;
 DROP POLICY IF EXISTS every_history ON VOQ_ScoreHistory
 ;
 CREATE POLICY every_history ON VOQ_ScoreHistory FOR SELECT TO varnelo_managers
   USING (true)
+;
+-- Administrators create, re-password and drop the roles of the students and
+-- teachers they add, change and delete in the records windows, in the same
+-- transaction as the record, through these functions: they run with the
+-- owner's right to manage roles and check what they are asked (the caller
+-- is an administrator; the role is s<Sno> or t<Tno> of a record, which
+-- exists when the role is made or changed and is gone when it is dropped;
+-- the password comes as a SCRAM verifier, never in the clear).
+CREATE OR REPLACE FUNCTION varnelo_person_group(person TEXT) RETURNS TEXT
+  LANGUAGE sql STABLE SET search_path = pg_catalog, public
+  AS $$ SELECT CASE WHEN left(person, 1) = 's' THEN 'varnelo_students'
+                    WHEN left(person, 1) = 't' THEN 'varnelo_teachers' END $$
+;
+CREATE OR REPLACE FUNCTION varnelo_person_exists(person TEXT) RETURNS BOOLEAN
+  LANGUAGE sql STABLE SET search_path = pg_catalog, public
+  AS $$ SELECT CASE WHEN left(person, 1) = 's' THEN EXISTS (SELECT 1 FROM VOQ_Students WHERE Sno = substr(person, 2))
+                    WHEN left(person, 1) = 't' THEN EXISTS (SELECT 1 FROM VOQ_Teachers WHERE Tno = substr(person, 2))
+                    ELSE false END $$
+;
+CREATE OR REPLACE FUNCTION varnelo_person_role_state(person TEXT) RETURNS TEXT
+  LANGUAGE plpgsql STABLE SET search_path = pg_catalog, public AS $$
+BEGIN
+  IF NOT pg_has_role(session_user, 'varnelo_managers', 'MEMBER') THEN
+    RAISE EXCEPTION 'only administrators manage the accounts of students and teachers';
+  END IF;
+  IF varnelo_person_group(person) IS NULL THEN
+    RAISE EXCEPTION 'not the role of a student or teacher: %', person;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = person) THEN
+    RETURN 'none';
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member JOIN pg_roles g ON g.oid = m.roleid
+             WHERE r.rolname = person AND g.rolname = varnelo_person_group(person)) THEN
+    RETURN 'member';
+  END IF;
+  RAISE EXCEPTION 'the role % exists and is not a Varnelo account', person;
+END
+$$
+;
+CREATE OR REPLACE FUNCTION varnelo_check_verifier(verifier TEXT) RETURNS void
+  LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
+    RAISE EXCEPTION 'not a SCRAM password verifier';
+  END IF;
+END
+$$
+;
+CREATE OR REPLACE FUNCTION varnelo_create_person(person TEXT, verifier TEXT) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+  PERFORM varnelo_check_verifier(verifier);
+  IF NOT varnelo_person_exists(person) THEN
+    RAISE EXCEPTION 'no record for the role %', person;
+  END IF;
+  IF varnelo_person_role_state(person) = 'none' THEN
+    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', person, verifier, varnelo_person_group(person));
+  ELSE
+    EXECUTE format('ALTER ROLE %I PASSWORD %L', person, verifier);
+  END IF;
+END
+$$
+;
+CREATE OR REPLACE FUNCTION varnelo_set_person_password(person TEXT, verifier TEXT) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+  PERFORM varnelo_check_verifier(verifier);
+  IF NOT varnelo_person_exists(person) OR varnelo_person_role_state(person) <> 'member' THEN
+    RAISE EXCEPTION 'no account %', person;
+  END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', person, verifier);
+END
+$$
+;
+CREATE OR REPLACE FUNCTION varnelo_drop_person(person TEXT) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+  IF varnelo_person_exists(person) THEN
+    RAISE EXCEPTION 'the record of % is still there', person;
+  END IF;
+  IF varnelo_person_role_state(person) = 'member' THEN
+    EXECUTE format('DROP ROLE %I', person);
+  END IF;
+END
+$$
+;
+REVOKE ALL ON FUNCTION varnelo_create_person(TEXT, TEXT), varnelo_set_person_password(TEXT, TEXT),
+  varnelo_drop_person(TEXT), varnelo_person_exists(TEXT), varnelo_person_role_state(TEXT) FROM PUBLIC
+;
+GRANT EXECUTE ON FUNCTION varnelo_create_person(TEXT, TEXT), varnelo_set_person_password(TEXT, TEXT),
+  varnelo_drop_person(TEXT) TO varnelo_managers

@@ -1,0 +1,268 @@
+// Personal database accounts (PostgreSQL): the client with accounts=personal in
+// its settings file, where each person logs in to the server as their own
+// role and the server decides what they may read and change. The accounts
+// are made as the README has the office make them (varnelo-admin accounts,
+// then passwd). PostgreSQL only: skipped on SQLite. VARNELO_DB_SUITE
+#include "data/connection.h"
+#include "data/dberror.h"
+#include "shell/loginwindow.h"
+#include "shell/mainframe.h"
+#include "shell/navigation.h"
+#include "support/fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+
+using namespace varnelo;
+
+namespace {
+
+struct Person {
+    const char *item;  // the login list's item
+    const char *role;  // varnelo-admin's word
+    const char *account;
+    const char *password;
+    const char *code;  // VOQ_Users.Usertype
+    const char *name;
+};
+
+const Person kStudent{"学生", "student", "2006010101", "Stud-pw1", "Student", "张伟"};
+const Person kTeacher{"教师", "teacher", "1001", "Teach-pw1", "Teacher", "李娜"};
+const Person kManager{"管理员", "manager", "admin", "Admin-pw1", "Manager", "王强"};
+
+}  // namespace
+
+class TestPersonalAccounts : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vt::DbFixture> db;
+    std::unique_ptr<vt::MessageScript> boxes;
+    QTemporaryDir m_home;
+
+    // --- the office's side: varnelo-admin as the owner of the tables ---
+
+    QString ownerConninfo() const
+    {
+        const DatabaseSettings &s = db->settings();
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user);
+    }
+    void runAdmin(const QStringList &arguments, const QString &input = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), db->settings().password);
+        p.setProcessEnvironment(env);
+        p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
+                QStringList{QStringLiteral("--postgres"), ownerConninfo()} + arguments);
+        QVERIFY(p.waitForStarted());
+        p.write(input.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+    }
+    // What the owner's own connection reads or writes (the shared connection
+    // is the person's).
+    QString ownerScalar(const QString &sql)
+    {
+        QString value;
+        {
+            QSqlDatabase owner = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("owner"));
+            const DatabaseSettings &s = db->settings();
+            owner.setHostName(s.host);
+            owner.setPort(s.port);
+            owner.setDatabaseName(s.name);
+            owner.setUserName(s.user);
+            owner.setPassword(s.password);
+            if (!owner.open())
+                qFatal("owner: %s", qPrintable(owner.lastError().text()));
+            QSqlQuery q(owner);
+            if (!q.exec(sql))
+                qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            if (q.next())
+                value = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("owner"));
+        return value;
+    }
+
+    // --- the desk's side: the settings file at the path the README names ---
+
+    void useDeskSettings(int port)
+    {
+        const DatabaseSettings &s = db->settings();
+        QDir(m_home.path()).mkpath(QStringLiteral("config/Varnelo"));
+        QFile file(m_home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[database]\ndriver=postgres\naccounts=personal\nhost=%1\nport=%2\nname=%3\n"
+                                  "# the test server has no certificate; a college's desks keep verify-full\n"
+                                  "sslmode=disable\n")
+                       .arg(s.host)
+                       .arg(port)
+                       .arg(s.name)
+                       .toUtf8());
+        file.close();
+        connection().useClientSettings();
+        QVERIFY2(connection().settingsProblem().isEmpty(), qPrintable(connection().settingsProblem()));
+        QVERIFY(connection().personalAccounts());
+    }
+
+    LoginWindow *logIn(const Person &p, const QString &password)
+    {
+        auto *login = LoginWindow::instance();
+        if (!login) {
+            login = new LoginWindow;
+            login->show();
+        }
+        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QString::fromUtf8(p.item));
+        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QLatin1String(p.account));
+        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
+        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        return login;
+    }
+    void logOut()
+    {
+        MainFrame *frame = vt::topLevel<MainFrame>();
+        QVERIFY(frame);
+        frame->close();  // the question is answered yes
+    }
+    static bool connectionOpensWithoutLogin()
+    {
+        try {
+            connection().database();
+            return true;
+        } catch (const DbError &) {
+            return false;
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vt::initTestProcess();
+        if (!vt::onPostgres())
+            QSKIP("personal database accounts are PostgreSQL's");
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_home.filePath(QStringLiteral("none")).toUtf8());
+    }
+
+    void init()
+    {
+        db = std::make_unique<vt::DbFixture>();
+        boxes = std::make_unique<vt::MessageScript>();
+        db->addUsers();
+        db->addStudent(QLatin1String(kStudent.account), QString::fromUtf8(kStudent.name), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"));
+        db->addStudent(QStringLiteral("2006010102"), QStringLiteral("王芳"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("女"));
+        db->addTeacher(QLatin1String(kTeacher.account), QString::fromUtf8(kTeacher.name), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件教研室"));
+        db->addTeacher(QStringLiteral("1002"), QStringLiteral("赵磊"), QStringLiteral("计算机学院"),
+                       QStringLiteral("软件教研室"));
+        db->addManager(QLatin1String(kManager.account), QString::fromUtf8(kManager.name));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES ('c1', '数据结构', '必修课', 4), ('c2', '操作系统', '必修课', 3)"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses VALUES ('c1', '1001', NULL, '计算机学院', '软件工程', "
+                                "'2008/2009', 1), ('c2', '1002', NULL, '计算机学院', '软件工程', '2008/2009', 1)"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Sscore, Spassed) VALUES "
+                                "('2006010101', 'c1', '1001', '李娜', '2008/2009', 1, NULL, '1'), "
+                                "('2006010102', 'c1', '1001', '李娜', '2008/2009', 1, 75, '1'), "
+                                "('2006010101', 'c2', '1002', '赵磊', '2008/2009', 1, 81, '1')"));
+        runAdmin({QStringLiteral("accounts"), QStringLiteral("--passwords-file"), m_home.filePath(QStringLiteral("initial.csv"))});
+        for (const Person *p : {&kStudent, &kTeacher, &kManager})
+            runAdmin({QStringLiteral("passwd"), QLatin1String(p->role), QLatin1String(p->account)},
+                     QLatin1String(p->password) + QLatin1Char('\n'));
+        useDeskSettings(db->settings().port);
+    }
+
+    void cleanup()
+    {
+        vt::closeAllWindows();
+        boxes.reset();
+        db.reset();
+    }
+
+    void logInAndOutAsEachPerson_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("student") << 0;
+        QTest::newRow("teacher") << 1;
+        QTest::newRow("administrator") << 2;
+    }
+    void logInAndOutAsEachPerson()
+    {
+        QFETCH(int, which);
+        const Person &p = *std::array{&kStudent, &kTeacher, &kManager}[which];
+        QVERIFY(!connectionOpensWithoutLogin());  // the desk holds no database account
+        LoginWindow *login = logIn(p, QLatin1String(p.password));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(vt::user().name, QString::fromUtf8(p.name));
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype = '%1'").arg(QLatin1String(p.code))),
+                 QStringLiteral("1"));
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = '%1'")
+                                 .arg(personRoleName(*roleFromCode(QLatin1String(p.code)), QLatin1String(p.account)))),
+                 QStringLiteral("1"));
+        logOut();
+        QVERIFY(login->isVisible());
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype = '%1'").arg(QLatin1String(p.code))),
+                 QStringLiteral("0"));
+        QVERIFY(!connectionOpensWithoutLogin());  // the person's connection ended with the session
+    }
+
+    void refusalsAndAnUnreachableServer()
+    {
+        LoginWindow *login = logIn(kStudent, QStringLiteral("wrong"));
+        QCOMPARE(boxes->last(), QStringLiteral("账户或密码错误，请检查……!"));
+        QVERIFY(login->isVisible());
+        // A record added after the accounts were made has no role yet.
+        ownerScalar(QStringLiteral("INSERT INTO VOQ_Students VALUES ('2006010109', '新生', '计算机学院', '软件工程', "
+                                   "'2006', '1', '男', 20, '')"));
+        logIn({"学生", "student", "2006010109", "", "Student", ""}, QStringLiteral("123456"));
+        QCOMPARE(boxes->last(), QStringLiteral("账户或密码错误，请检查……!"));
+        // A server that does not answer is an error, not a refusal.
+        useDeskSettings(1);
+        const int shown = boxes->shown().size();
+        logIn(kStudent, QLatin1String(kStudent.password));
+        QCOMPARE(boxes->shown().size(), shown + 1);
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::Critical);
+        QVERIFY(login->isVisible());
+    }
+
+    void passwordChangedThroughTheDialog()
+    {
+        logIn(kStudent, QLatin1String(kStudent.password));
+        QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
+        auto typeInto = [](QWidget *dialog, const char *field, const QString &text) {
+            vt::typeText(dialog->findChild<QLineEdit *>(QLatin1String(field)), text);
+        };
+        QWidget *dialog = openWindow(WindowKind::ChangePassword, true);
+        QVERIFY(dialog);
+        typeInto(dialog, "edoldpw", QStringLiteral("not-it"));
+        typeInto(dialog, "ednewpw", QStringLiteral("N3w-pass"));
+        typeInto(dialog, "edtestpw", QStringLiteral("N3w-pass"));
+        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        QCOMPARE(boxes->last(), QStringLiteral("对不起，您输入的原密码错误，请重新输入！"));
+        typeInto(dialog, "edoldpw", QLatin1String(kStudent.password));
+        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
+        dialog->close();
+        logOut();
+        logIn(kStudent, QLatin1String(kStudent.password));
+        QCOMPARE(boxes->last(), QStringLiteral("账户或密码错误，请检查……!"));
+        logIn(kStudent, QStringLiteral("N3w-pass"));
+        QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
+    }
+};
+
+QTEST_MAIN(TestPersonalAccounts)
+#include "tst_personal_accounts.moc"
