@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -261,6 +262,81 @@ private slots:
         QCOMPARE(boxes->last(), QStringLiteral("账户或密码错误，请检查……!"));
         logIn(kStudent, QStringLiteral("N3w-pass"));
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
+    }
+
+    // Each person's windows on their own connection: what the server lets
+    // them see and change is what the windows show and write.
+    void windowsWorkForTheirPerson()
+    {
+        // The student's score query lists their own grades only.
+        logIn(kStudent, QLatin1String(kStudent.password));
+        QWidget *query = openWindow(WindowKind::ScoreQuery, false);
+        QVERIFY(query);
+        vt::chooseItem(query->findChild<QComboBox *>(QStringLiteral("ComboBox1")), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(query->findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("全部课程"));
+        vt::clickWidget(query->findChild<QWidget *>(QStringLiteral("Label20")));
+        auto *grades = query->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(grades->model()->rowCount(), 2);
+        query->close();
+        logOut();
+
+        // The teacher lists the students of their own course and grades one.
+        logIn(kTeacher, QLatin1String(kTeacher.password));
+        QWidget *roster = openWindow(WindowKind::Roster, false);
+        QVERIFY(roster);
+        vt::clickWidget(roster->findChild<QWidget *>(QStringLiteral("Label20")));
+        auto *students = roster->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(students->model()->rowCount(), 2);  // c1's two students, not c2's
+        vt::clickCell(students, 0);
+        vt::typeText(roster->findChild<QLineEdit *>(QStringLiteral("Edit4")), QStringLiteral("88"));
+        vt::click(roster->findChild<QPushButton *>(QStringLiteral("Button1")));
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Sno = '2006010101' AND Cno = 'c1'")),
+                 QStringLiteral("88"));
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Haccount FROM VOQ_ScoreHistory WHERE Sno = '2006010101'")),
+                 QStringLiteral("1001"));
+        roster->close();
+        logOut();
+
+        // The administrator adds a student, gives them a new password and
+        // deletes them: the student's database role follows each step.
+        logIn(kManager, QLatin1String(kManager.password));
+        QWidget *records = openWindow(WindowKind::StudentRecords, false);
+        QVERIFY(records);
+        auto field = [records](const char *name) { return records->findChild<QLineEdit *>(QLatin1String(name)); };
+        auto button = [records](const char *name) { return records->findChild<QPushButton *>(QLatin1String(name)); };
+        vt::click(button("Button1"));  // 新建
+        field("Edit1")->setText(QStringLiteral("陈明"));
+        vt::typeText(field("Edit2"), QStringLiteral("2008030101"));
+        for (QRadioButton *sex : records->findChild<QWidget *>(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>())
+            if (sex->text() == QStringLiteral("女"))
+                vt::click(sex);
+        vt::typeText(field("Edit3"), QStringLiteral("19"));
+        vt::typeText(field("Edit4"), QStringLiteral("3"));
+        vt::chooseItem(records->findChild<QComboBox *>(QStringLiteral("ComboBox1")), QStringLiteral("计算机学院"));
+        vt::chooseItem(records->findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("2008"));
+        vt::chooseItem(records->findChild<QComboBox *>(QStringLiteral("ComboBox2")), QStringLiteral("软件工程"));
+        vt::typeText(field("Edit5"), QStringLiteral("First-pw1"));
+        vt::click(button("Button2"));  // 添加
+        QCOMPARE(boxes->last(), QStringLiteral("添加学生成功!"));
+        QVERIFY(connection().acceptsLogin(QStringLiteral("s2008030101"), QStringLiteral("First-pw1")));
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno = '2008030101'")), QString());
+
+        auto *grid = records->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(vt::columnTexts(grid, 0).last(), QStringLiteral("2008030101"));
+        vt::clickCell(grid, grid->model()->rowCount() - 1);
+        vt::click(button("Button3"));  // 修改
+        vt::typeText(field("Edit5"), QStringLiteral("Second-pw2"));
+        vt::click(button("Button5"));  // 确认
+        QCOMPARE(boxes->last(), QStringLiteral("修改成功!"));
+        QVERIFY(connection().acceptsLogin(QStringLiteral("s2008030101"), QStringLiteral("Second-pw2")));
+        QVERIFY(!connection().acceptsLogin(QStringLiteral("s2008030101"), QStringLiteral("First-pw1")));
+
+        vt::clickCell(grid, grid->model()->rowCount() - 1);
+        vt::click(button("Button4"));  // 删除
+        QCOMPARE(boxes->last(), QStringLiteral("删除成功！"));
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = 's2008030101'")), QStringLiteral("0"));
+        // A student with enrolments keeps both record and role.
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = 's2006010101'")), QStringLiteral("1"));
     }
 };
 
