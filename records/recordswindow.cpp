@@ -486,7 +486,7 @@ void RecordsWindow::addTreePaths(QTreeWidgetItem *under, QVector<QStringList> pa
 
 void RecordsWindow::showAllRecords()
 {
-    m_gridModel->setSource(records::gridSource(m_layout.statements, {}));
+    m_gridModel->setSource(records::gridSource(m_layout.statements, {}, readOnly()));
 }
 
 // --- browsing ---
@@ -501,7 +501,7 @@ void RecordsWindow::onTreeItemChosen()
     QStringList path;
     for (QTreeWidgetItem *n = node; n; n = n->parent())
         path.prepend(n->text(0));
-    m_gridModel->setSource(records::gridSource(m_layout.statements, path));
+    m_gridModel->setSource(records::gridSource(m_layout.statements, path, readOnly()));
     m_gridGroup->setTitle(filterCaption(path));
 }
 
@@ -520,7 +520,7 @@ void RecordsWindow::loadRecord(const QModelIndex &index)
 
 bool RecordsWindow::fetchRecord(const QString &number)
 {
-    m_recordQuery->setSql(records::recordByNumber(m_layout.statements, m_layout.accounts));
+    m_recordQuery->setSql(records::recordByNumber(m_layout.statements, m_layout.accounts, readOnly()));
     records::bindNumber(*m_recordQuery, number);
     m_recordQuery->open();
     const bool found = m_recordQuery->rowCount() > 0;
@@ -838,7 +838,7 @@ bool RecordsWindow::passwordColumnFits()
 
 bool RecordsWindow::numberTaken(const QString &number)
 {
-    m_recordQuery->setSql(records::recordByNumber(m_layout.statements, m_layout.accounts));
+    m_recordQuery->setSql(records::recordByNumber(m_layout.statements, m_layout.accounts, readOnly()));
     records::bindNumber(*m_recordQuery, number);
     m_recordQuery->open();
     const bool taken = m_recordQuery->rowCount() > 0;

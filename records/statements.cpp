@@ -1,14 +1,14 @@
 #include "records/statements.h"
 
 #include "data/connection.h"
-
 #include "data/query.h"
 
 namespace varnelo::records {
 
-PagedSource gridSource(const RecordsStatements &statements, const QStringList &path)
+PagedSource gridSource(const RecordsStatements &statements, const QStringList &path, bool viewer)
 {
-    PagedSource source{QString::fromUtf8(statements.gridColumns), QString::fromUtf8(statements.table),
+    PagedSource source{QString::fromUtf8(viewer ? statements.viewerGridColumns : statements.gridColumns),
+                       QString::fromUtf8(statements.table),
                        QString::fromUtf8(statements.number), QString(), {}};
     if (path.isEmpty())
         return source;
@@ -28,10 +28,11 @@ void bindCollege(Query &query, const QString &college)
     query.bind(QStringLiteral("college"), college);
 }
 
-QString recordByNumber(const RecordsStatements &statements, Role role)
+QString recordByNumber(const RecordsStatements &statements, Role role, bool viewer)
 {
-    return QString::fromUtf8(statements.recordByNumber)
-        .arg(connection().personalAccounts() ? QString() : QStringLiteral(", ") + QLatin1String(roleTable(role).password));
+    const bool withPassword = !viewer && !connection().personalAccounts();
+    return QString::fromUtf8(viewer ? statements.viewerRecordByNumber : statements.recordByNumber)
+        .arg(withPassword ? QStringLiteral(", ") + QLatin1String(roleTable(role).password) : QString());
 }
 
 const RecordsStatements &studentStatements()
@@ -45,6 +46,8 @@ const RecordsStatements &studentStatements()
         {kStudentsOfCollege, kStudentsOfSpeciality, kStudentsOfClass},
         {QStringLiteral("college"), QStringLiteral("speciality"), QStringLiteral("class")},
         kSpecialitiesOfCollege,
+        kStudentByNumber,
+        kStudentGridColumns,
         kStudentByNumber,
         kRowsOfStudent,
         kDeleteStudent,
@@ -77,6 +80,8 @@ const RecordsStatements &teacherStatements()
         {QStringLiteral("college"), QStringLiteral("office")},
         kOfficesOfCollege,
         kTeacherByNumber,
+        kTeacherGridColumnsForViewers,
+        kTeacherByNumberForViewers,
         kRowsOfTeacher,
         kDeleteTeacher,
     };

@@ -40,6 +40,11 @@ struct RecordsStatements {
     QStringList pathPlaceholders;
     const char *unitsOfCollege;  // the second list, under :college
     const char *recordByNumber;  // one whole record by :number (recordByNumber() completes it)
+    // The same two for users who only look (students, teachers): without
+    // what the window does not show them (a teacher's wage), which their
+    // own database account may not read.
+    const char *viewerGridColumns;
+    const char *viewerRecordByNumber;
     // The rows of other tables that name the person of :number (enrolments,
     // grades, teaching): a record with any is never deleted.
     const char *linkedRows;
@@ -48,7 +53,7 @@ struct RecordsStatements {
 
 // The grid's rows under the node of that path, every level bound to the
 // placeholder of its level; every record for an empty path.
-PagedSource gridSource(const RecordsStatements &statements, const QStringList &path);
+PagedSource gridSource(const RecordsStatements &statements, const QStringList &path, bool viewer);
 void bindNumber(Query &query, const QString &number);
 void bindCollege(Query &query, const QString &college);
 
@@ -109,10 +114,10 @@ WHERE Sno = :number
   AND COALESCE(Sage, -1) = :loaded_age AND Spassword = :loaded_password)sql";
 
 // The statement of one whole record of the role's table by :number: its
-// columns, with the password column only where the client keeps passwords
-// (shared database accounts; with personal ones the server does, and an
-// administrator may not read the column).
-QString recordByNumber(const RecordsStatements &statements, Role role);
+// columns, with the password column only for an administrator where the
+// client keeps passwords (shared database accounts; with personal ones the
+// server does, and an administrator may not read the column).
+QString recordByNumber(const RecordsStatements &statements, Role role, bool viewer);
 
 const RecordsStatements &studentStatements();
 
@@ -136,6 +141,9 @@ WHERE Tcollege = :college)sql";
 
 inline constexpr char kTeacherGridColumns[] = R"sql(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
        Tdept 办公室, Ttitle 称谓, Twages 工资)sql";
+// For students and teachers: the wage column stays (hidden) and holds nothing.
+inline constexpr char kTeacherGridColumnsForViewers[] = R"sql(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
+       Tdept 办公室, Ttitle 称谓, NULL 工资)sql";
 
 inline constexpr char kTeachersOfCollege[] = R"sql(Tcollege = :college)sql";
 
@@ -146,6 +154,9 @@ WHERE Tcollege = :college)sql";
 
 // %1: ", Tpassword" with shared database accounts (recordByNumber()).
 inline constexpr char kTeacherByNumber[] = R"sql(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
+FROM VOQ_Teachers WHERE Tno = :number)sql";
+// For students and teachers, who see no wages (%1: empty).
+inline constexpr char kTeacherByNumberForViewers[] = R"sql(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle%1
 FROM VOQ_Teachers WHERE Tno = :number)sql";
 
 inline constexpr char kRowsOfTeacher[] = R"sql(SELECT COUNT(*)

@@ -278,6 +278,16 @@ private slots:
         auto *grades = query->findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QCOMPARE(grades->model()->rowCount(), 2);
         query->close();
+        // Every teacher's public record, never a wage.
+        QWidget *teachers = openWindow(WindowKind::TeacherRecords, false);
+        QVERIFY(teachers);
+        auto *teacherGrid = teachers->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(vt::columnTexts(teacherGrid, 0), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+        const int shown = boxes->shown().size();
+        vt::clickCell(teacherGrid, 1);
+        QCOMPARE(boxes->shown().size(), shown);  // no error report
+        QCOMPARE(teachers->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("赵磊"));
+        teachers->close();
         logOut();
 
         // The teacher lists the students of their own course and grades one.

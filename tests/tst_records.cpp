@@ -598,8 +598,9 @@ private slots:
                                             << QStringList{"李丽", "2006010201", "19", "2", "计算机学院", "软件工程", "2006", "女"};
         QTest::newRow("teacher by manager") << "teacher" << "Manager" << "1003"
                                             << QStringList{"吴敏", "1003", "40", "9000.5", "外国语学院", "英语教研室", "教授", "男"};
+        // Students and teachers only look, and the window never reads a wage for them (its field is hidden).
         QTest::newRow("teacher by teacher") << "teacher" << "Teacher" << "1001"
-                                            << QStringList{"李娜", "1001", "45", "8000", "计算机学院", "软件教研室", "副教授", "女"};
+                                            << QStringList{"李娜", "1001", "45", "", "计算机学院", "软件教研室", "副教授", "女"};
     }
     void gridClickLoadsTheRecordButNeverItsPassword()
     {
