@@ -5,11 +5,13 @@
 // then passwd). PostgreSQL only: skipped on SQLite. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "grades/scorehistorywindow.h"
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -172,9 +174,12 @@ private slots:
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("赵磊"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件教研室"));
         db->addManager(QLatin1String(kManager.account), QString::fromUtf8(kManager.name));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES ('c1', '数据结构', '必修课', 4), ('c2', '操作系统', '必修课', 3)"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES ('c1', '数据结构', '必修课', 4), ('c2', '操作系统', '必修课', 3), "
+                                "('c3', '音乐欣赏', '公选课', 1)"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Classrooms VALUES ('R1', '一教', 'A', '101', 120)"));
         db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses VALUES ('c1', '1001', NULL, '计算机学院', '软件工程', "
-                                "'2008/2009', 1), ('c2', '1002', NULL, '计算机学院', '软件工程', '2008/2009', 1)"));
+                                "'2008/2009', 1), ('c2', '1002', NULL, '计算机学院', '软件工程', '2008/2009', 1), "
+                                "('c3', '1002', 'R1', '计算机学院', '软件工程', '2008/2009', 1)"));
         db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Sscore, Spassed) VALUES "
                                 "('2006010101', 'c1', '1001', '李娜', '2008/2009', 1, NULL, '1'), "
                                 "('2006010102', 'c1', '1001', '李娜', '2008/2009', 1, 75, '1'), "
@@ -328,6 +333,21 @@ private slots:
         QCOMPARE(boxes->shown().size(), shown);  // no error report
         QCOMPARE(teachers->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("赵磊"));
         teachers->close();
+        // A public elective chosen and dropped again: the student's own row, without a score.
+        QWidget *electives = openWindow(WindowKind::Public, false);
+        QVERIFY(electives);
+        vt::click(electives->findChild<QPushButton *>(QStringLiteral("Button1")));  // 确定
+        auto *offerings = electives->findChild<QTableView *>(QStringLiteral("DBGrid2"));
+        QCOMPARE(vt::columnTexts(offerings, 0), QStringList{QStringLiteral("音乐欣赏")});
+        vt::clickCell(offerings, 0);
+        electives->findChild<QAction *>(QStringLiteral("N9"))->trigger();  // 选择
+        const QString enrolled = QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno = '2006010101' AND Cno = 'c3'");
+        QCOMPARE(ownerScalar(enrolled), QStringLiteral("1"));
+        auto *chosen = electives->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        vt::clickCell(chosen, vt::columnTexts(chosen, 0).indexOf(QStringLiteral("音乐欣赏")));
+        electives->findChild<QAction *>(QStringLiteral("N7"))->trigger();  // 删除
+        QCOMPARE(ownerScalar(enrolled), QStringLiteral("0"));
+        electives->close();
         logOut();
 
         // The teacher lists the students of their own course and grades one.
@@ -344,6 +364,12 @@ private slots:
                  QStringLiteral("88"));
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Haccount FROM VOQ_ScoreHistory WHERE Sno = '2006010101'")),
                  QStringLiteral("1001"));
+        // The history of the row just graded, read through the teacher's policy.
+        vt::chooseContextCommand(students, 0, QStringLiteral("HistoryAction"));  // 成绩修改记录
+        auto *history = vt::topLevel<ScoreHistoryWindow>();
+        QVERIFY(history);
+        QCOMPARE(history->findChild<QTableView *>()->model()->rowCount(), 1);
+        history->close();
         roster->close();
         logOut();
 
