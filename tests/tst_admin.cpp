@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <tuple>
 #include <vector>
 #include <sodium.h>
 
@@ -1050,6 +1051,15 @@ private slots:
         QVERIFY2(accounts.err.isEmpty(), qPrintable(accounts.err));  // one line of output, no notices
         QVERIFY2(accounts.out.startsWith(QLatin1String("Personal accounts in ")), qPrintable(accounts.out));
         QVERIFY(!accounts.out.contains(QLatin1String("Initial passwords")));  // the demo passwords, no file
+        // The roles are the whole server's: one left by another database keeps
+        // its password, so the office's passwd sets the ones used here.
+        for (const auto &[role, account, password] : {std::tuple{"student", "2006010101", "123456"},
+                                                      std::tuple{"teacher", "1001", "123456"},
+                                                      std::tuple{"manager", "admin", "admin123"}}) {
+            const Result set = runAdmin(where + QStringList{QStringLiteral("passwd"), QLatin1String(role), QLatin1String(account)},
+                                        QLatin1String(password) + QLatin1Char('\n'));
+            QVERIFY2(set.status == 0 && set.out.contains(QLatin1String("database role")), qPrintable(set.out + set.err));
+        }
 
         struct Case {
             const char *who, *password, *what, *sql;
