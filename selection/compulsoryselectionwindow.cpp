@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QTableView>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -17,9 +18,9 @@ SelectionLayout compulsoryLayout()
 {
     return {.kind = WindowKind::Compulsory,
             .objectName = QStringLiteral("Form7"),
-            .caption = QStringLiteral("选课系统>>必修课管理"),
-            .title = QStringLiteral("必修课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择授课教师)："),
+            .caption = QCoreApplication::translate("CompulsorySelectionWindow", "选课系统>>必修课管理"),
+            .title = QCoreApplication::translate("CompulsorySelectionWindow", "必修课管理"),
+            .coursesCaption = QCoreApplication::translate("CompulsorySelectionWindow", "已选课程浏览(选择授课教师)："),
             .clientSize = QSize(666, 511),
             .resizable = false,
             .courses = courseListingColumns(),
@@ -157,7 +158,7 @@ bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName)
 
 void CompulsorySelectionWindow::deleteListedCourse()
 {
-    changeListedCourse(QStringLiteral("确定删除记录，重新选择 ?"), clearOffering);
+    changeListedCourse(tr("确定删除记录，重新选择 ?"), clearOffering);
 }
 
 }  // namespace varnelo

@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "selection/statements.h"
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -13,9 +14,9 @@ SelectionLayout limitedLayout()
 {
     return {.kind = WindowKind::Limited,
             .objectName = QStringLiteral("Form8"),
-            .caption = QStringLiteral("选课系统>>限选课管理"),
-            .title = QStringLiteral("限选课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择限选课程及教师)："),
+            .caption = QCoreApplication::translate("LimitedElectiveWindow", "选课系统>>限选课管理"),
+            .title = QCoreApplication::translate("LimitedElectiveWindow", "限选课管理"),
+            .coursesCaption = QCoreApplication::translate("LimitedElectiveWindow", "已选课程浏览(选择限选课程及教师)："),
             .clientSize = QSize(688, 548),
             .resizable = false,
             .courses = courseListingColumns(),

@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "selection/statements.h"
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -13,9 +14,9 @@ SelectionLayout physicalLayout()
 {
     return {.kind = WindowKind::PhysicalEducation,
             .objectName = QStringLiteral("Form10"),
-            .caption = QStringLiteral("选课系统>>体育课管理"),
-            .title = QStringLiteral("体育课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择一门体育课)："),
+            .caption = QCoreApplication::translate("PhysicalEducationWindow", "选课系统>>体育课管理"),
+            .title = QCoreApplication::translate("PhysicalEducationWindow", "体育课管理"),
+            .coursesCaption = QCoreApplication::translate("PhysicalEducationWindow", "已选课程浏览(选择一门体育课)："),
             .clientSize = QSize(604, 470),
             .resizable = false,
             .courses = {{QStringLiteral("课程名称"), 120},
@@ -69,7 +70,7 @@ bool PhysicalEducationWindow::refuseSecondCourse()
     for (m_enrolmentQuery->first(); !m_enrolmentQuery->eof(); m_enrolmentQuery->next())
         graded = graded || !m_enrolmentQuery->field(QStringLiteral("Sscore")).isEmpty();
     showRefusal(graded ? gradedChangeText()
-                       : QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
+                       : tr("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "selection/statements.h"
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -13,9 +14,9 @@ SelectionLayout publicLayout()
 {
     return {.kind = WindowKind::Public,
             .objectName = QStringLiteral("Form9"),
-            .caption = QStringLiteral("选课系统>>公选课管理"),
-            .title = QStringLiteral("公选课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择公选课程及教师)："),
+            .caption = QCoreApplication::translate("PublicElectiveWindow", "选课系统>>公选课管理"),
+            .title = QCoreApplication::translate("PublicElectiveWindow", "公选课管理"),
+            .coursesCaption = QCoreApplication::translate("PublicElectiveWindow", "已选课程浏览(选择公选课程及教师)："),
             .clientSize = QSize(694, 582),
             .resizable = true,
             .courses = courseListingColumns(),

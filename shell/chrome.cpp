@@ -124,7 +124,7 @@ void ChromeWindow::buildMenuBar()
     }
     // 公共管理 > 课程成绩统计: an administrator's own command, outside the
     // permission string; shown only to an administrator (applyMenuSteps).
-    m_courseStatistics = m_menus[3]->addAction(QStringLiteral("课程成绩统计"));
+    m_courseStatistics = m_menus[3]->addAction(tr("课程成绩统计"));
     m_courseStatistics->setObjectName(QStringLiteral("CourseStatisticsAction"));
     m_courseStatistics->setVisible(false);
     connectGuarded(m_courseStatistics, &QAction::triggered, this,
@@ -161,13 +161,13 @@ StatusPanel *ChromeWindow::statusPanel(int index) const
 void ChromeWindow::fillStatusBar()
 {
     const CurrentUser &u = currentUser();
-    const QString contact = QStringLiteral("联系方式： ") + displaySettings().contactEmail;
+    const QString contact = tr("联系方式： ") + displaySettings().contactEmail;
     if (m_panels.size() < 4)
         return;
-    m_panels[0]->setPanelText(QStringLiteral("用户：%1(%2)").arg(u.id, u.name));
-    m_panels[1]->setPanelText(QStringLiteral("权限：") + u.roleName);
+    m_panels[0]->setPanelText(tr("用户：%1(%2)").arg(u.id, u.name));
+    m_panels[1]->setPanelText(tr("权限：") + u.roleName);
     if (m_kind == WindowKind::MainFrame) {
-        m_panels[3]->setPanelText(QStringLiteral("版本号：1.0.0.0 "));
+        m_panels[3]->setPanelText(tr("版本号：1.0.0.0 "));
         m_panels[4]->setPanelText(contact);
     } else {
         m_panels[3]->setPanelText(contact);
@@ -181,9 +181,9 @@ void ChromeWindow::applyMenuSteps()
     for (int p = 1; p <= kCommandCount; ++p)
         m_commands[p - 1]->setEnabled(u.permits(commandAt(p)));
     const bool query = u.isStudent() || u.isTeacher();
-    m_menus[3]->setTitle(query ? QStringLiteral("公共查询") : QStringLiteral("公共管理"));
-    command(Command::AllStudents)->setText(query ? QStringLiteral("全体学生查询") : QStringLiteral("全体学生管理"));
-    command(Command::AllTeachers)->setText(query ? QStringLiteral("全体教师查询") : QStringLiteral("全体教师管理"));
+    m_menus[3]->setTitle(query ? tr("公共查询") : tr("公共管理"));
+    command(Command::AllStudents)->setText(query ? tr("全体学生查询") : tr("全体学生管理"));
+    command(Command::AllTeachers)->setText(query ? tr("全体教师查询") : tr("全体教师管理"));
     m_courseStatistics->setVisible(u.isManager());
     if (m_kind != WindowKind::MainFrame) {
         command(Command::Login)->setEnabled(false);
@@ -215,7 +215,7 @@ void ChromeWindow::commandTriggered(Command command)
     case Command::Logout:
         return;  // child windows: always disabled; the main frame overrides
     case Command::Exit:
-        if (askYesNo(this, QStringLiteral("确定退出？"), QStringLiteral("提示"), QMessageBox::Information))
+        if (askYesNo(this, tr("确定退出？"), tr("提示"), QMessageBox::Information))
             exitProgram();
         return;
     case Command::StudentAccount: openWindow(WindowKind::StudentHome, true, 0); return;
