@@ -174,11 +174,11 @@ void RosterWindow::buildRoster()
     // 成绩 and 备注 (补考 on a make-up or retake record) stay in view with or
     // without a scroll bar: the course names take the width the other columns
     // leave, and a text cut short shows whole in its tooltip.
-    const QList<GridColumn> columns{{QStringLiteral("课程名称"), 90}, {QStringLiteral("姓名"), 50},
-                                    {QStringLiteral("学号"), 84, true},   {QStringLiteral("学院"), 56},
-                                    {QStringLiteral("专业"), 64},         {QStringLiteral("年级"), 40, true},
-                                    {QStringLiteral("班级"), 32, true},   {QStringLiteral("成绩"), 38, true},
-                                    {QStringLiteral("备注"), 36, true}};
+    const QList<GridColumn> columns{{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 90}, {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 50},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "学号"), 84, true},   {QT_TRANSLATE_NOOP("GridColumn", "学院"), 56},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "专业"), 64},         {QT_TRANSLATE_NOOP("GridColumn", "年级"), 40, true},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "班级"), 32, true},   {QT_TRANSLATE_NOOP("GridColumn", "成绩"), 38, true},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "备注"), 36, true}};
     m_rosterModel = pagedModel(columns, this, QStringLiteral("DataSource1"));
     m_rosterModel->setReaderName(QStringLiteral("ADOQuery1"));
     connect(m_rosterModel, &PagedModel::readFailed, this, [this](const QString &text) { showErrorReport(this, text); });

@@ -35,7 +35,7 @@ QString scoreText(const QString &stored)
 QString writerText(const QString &roleCode, const QString &account)
 {
     const std::optional<Role> role = roleFromCode(roleCode);
-    return (role ? QString::fromUtf8(roleTable(*role).display) : roleCode) + QLatin1Char(' ') + account;
+    return (role ? roleText(roleTable(*role).display) : roleCode) + QLatin1Char(' ') + account;
 }
 
 }  // namespace

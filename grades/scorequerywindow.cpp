@@ -178,14 +178,14 @@ void ScoreQueryWindow::buildGradeColumn()
     // 备注 marks a make-up or retake record; the course names take the width
     // the other columns leave, with or without a scroll bar.
     m_gradesGrid = resultGrid(column, QStringLiteral("DBGrid1"), m_gradesQuery, QStringLiteral("DataSource1"),
-                              {{QStringLiteral("实际学年"), 70, true},
-                               {QStringLiteral("学期"), 35, true},
-                               {QStringLiteral("课程名称"), 125},
-                               {QStringLiteral("课程性质"), 52},
-                               {QStringLiteral("学时"), 40, true},
-                               {QStringLiteral("学分"), 36, true},
-                               {QStringLiteral("成绩"), 44, true},
-                               {QStringLiteral("备注"), 36, true}},
+                              {{QT_TRANSLATE_NOOP("GridColumn", "实际学年"), 70, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "学期"), 35, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 125},
+                               {QT_TRANSLATE_NOOP("GridColumn", "课程性质"), 52},
+                               {QT_TRANSLATE_NOOP("GridColumn", "学时"), 40, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "学分"), 36, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "成绩"), 44, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "备注"), 36, true}},
                               QRect(4, 40, 490, 406));
     m_gradesGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_gradesGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);

@@ -203,11 +203,11 @@ void ChangePasswordDialog::changePassword()
         return;
     }
     if (holdsControlCharacter(newPassword) || holdsControlCharacter(account)) {
-        tellModally(this, QString::fromUtf8(kControlCharacterRefused), tr("警告"), QMessageBox::Warning);
+        tellModally(this, controlCharacterRefusedText(), tr("警告"), QMessageBox::Warning);
         return;
     }
     if (records::holdsBlank(newPassword)) {
-        tellModally(this, QString::fromUtf8(records::kBlankInPassword), tr("警告"), QMessageBox::Warning);
+        tellModally(this, records::blankInPasswordText(), tr("警告"), QMessageBox::Warning);
         return;
     }
     if (newPassword != repetition) {
@@ -225,7 +225,7 @@ void ChangePasswordDialog::changePassword()
     }
     const QString newHash = passwords::hash(newPassword);
     if (!passwords::columnHoldsHashes(*role)) {
-        tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), tr("警告"),
+        tellModally(this, records::passwordColumnTooShortText(), tr("警告"),
                     QMessageBox::Warning);
         return;
     }

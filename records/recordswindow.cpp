@@ -715,7 +715,7 @@ bool RecordsWindow::textsValid()
     QWidget *field = firstFieldWithControlCharacter(QList<QWidget *>(m_fields.begin(), m_fields.end()));
     if (!field)
         return true;
-    tellModally(this, QString::fromUtf8(kControlCharacterRefused), tr("提醒"), QMessageBox::Warning);
+    tellModally(this, controlCharacterRefusedText(), tr("提醒"), QMessageBox::Warning);
     field->setFocus();
     return false;
 }
@@ -773,7 +773,7 @@ bool RecordsWindow::typedPasswordValid()
 {
     if (!m_passwordField->isEnabled() || !records::holdsBlank(m_passwordField->text()))
         return true;
-    refuse(m_passwordField, {QString::fromUtf8(records::kBlankInPassword), tr("提醒")});
+    refuse(m_passwordField, {records::blankInPasswordText(), tr("提醒")});
     return false;
 }
 
@@ -787,7 +787,7 @@ bool RecordsWindow::passwordColumnFits()
 {
     if (passwords::columnHoldsHashes(m_layout.accounts))
         return true;
-    tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), tr("警告"),
+    tellModally(this, records::passwordColumnTooShortText(), tr("警告"),
                 QMessageBox::Warning);
     return false;
 }

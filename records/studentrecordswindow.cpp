@@ -26,10 +26,10 @@ static RecordsLayout studentLayout()
     l.editCaption = QCoreApplication::translate("StudentRecordsWindow", " 学生基本信息");
     l.description = QCoreApplication::translate("StudentRecordsWindow", "    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^");
     l.statements = records::studentStatements();
-    l.gridColumns = {{QStringLiteral("学号"), 100}, {QStringLiteral("姓名"), 57},
-                     {QStringLiteral("性别"), 40},  {QStringLiteral("学院"), 85},
-                     {QStringLiteral("专业"), 85},  {QStringLiteral("年份"), 50, true},
-                     {QStringLiteral("班级"), 30, true}, {QStringLiteral("年龄"), 43, true}};
+    l.gridColumns = {{QT_TRANSLATE_NOOP("GridColumn", "学号"), 100}, {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 57},
+                     {QT_TRANSLATE_NOOP("GridColumn", "性别"), 40},  {QT_TRANSLATE_NOOP("GridColumn", "学院"), 85},
+                     {QT_TRANSLATE_NOOP("GridColumn", "专业"), 85},  {QT_TRANSLATE_NOOP("GridColumn", "年份"), 50, true},
+                     {QT_TRANSLATE_NOOP("GridColumn", "班级"), 30, true}, {QT_TRANSLATE_NOOP("GridColumn", "年龄"), 43, true}};
     l.stretchedColumns = {QStringLiteral("学院"), QStringLiteral("专业")};
     l.modifyButtonName = QStringLiteral("Button3");
     l.deleteButtonName = QStringLiteral("Button4");

@@ -28,10 +28,10 @@ static RecordsLayout teacherLayout()
     l.description = QCoreApplication::translate("TeacherRecordsWindow", "    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^");
     l.statements = records::teacherStatements();
     // Four-digit numbers leave room for four-character names.
-    l.gridColumns = {{QStringLiteral("工号"), 70},       {QStringLiteral("姓名"), 60},
-                     {QStringLiteral("性别"), 35},       {QStringLiteral("年龄"), 35, true},
-                     {QStringLiteral("学院"), 75},       {QStringLiteral("办公室"), 125},
-                     {QStringLiteral("称谓"), 65},       {QStringLiteral("工资"), 60, true}};
+    l.gridColumns = {{QT_TRANSLATE_NOOP("GridColumn", "工号"), 70},       {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 60},
+                     {QT_TRANSLATE_NOOP("GridColumn", "性别"), 35},       {QT_TRANSLATE_NOOP("GridColumn", "年龄"), 35, true},
+                     {QT_TRANSLATE_NOOP("GridColumn", "学院"), 75},       {QT_TRANSLATE_NOOP("GridColumn", "办公室"), 125},
+                     {QT_TRANSLATE_NOOP("GridColumn", "称谓"), 65},       {QT_TRANSLATE_NOOP("GridColumn", "工资"), 60, true}};
     l.stretchedColumns = {QStringLiteral("学院"), QStringLiteral("办公室")};
     l.modifyButtonName = QStringLiteral("Button4");
     l.deleteButtonName = QStringLiteral("Button3");

@@ -24,11 +24,11 @@ SelectionLayout compulsoryLayout()
             .clientSize = QSize(666, 511),
             .resizable = false,
             .courses = courseListingColumns(),
-            .offerings = {{QStringLiteral("课程名称"), 120},
-                          {QStringLiteral("授课教师"), 80},
-                          {QStringLiteral("职称"), 60},
-                          {QStringLiteral("教室"), 100},
-                          {QStringLiteral("容纳人数"), 70, true}},
+            .offerings = {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120},
+                          {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
+                          {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
+                          {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},
+                          {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}},
             .courseType = QStringLiteral("必修课"),
             .listingSql = courseListing};
 }

@@ -28,15 +28,15 @@ namespace varnelo {
 
 QList<GridColumn> courseListingColumns()
 {
-    return {{QStringLiteral("课程名称"), 120}, {QStringLiteral("课程类型"), 70}, {QStringLiteral("学时"), 50, true},
-            {QStringLiteral("学分"), 50, true},     {QStringLiteral("授课教师"), 80}, {QStringLiteral("教室"), 100}};
+    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70}, {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},
+            {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},     {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80}, {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100}};
 }
 
 QList<GridColumn> electiveOfferingColumns()
 {
-    return {{QStringLiteral("课程名称"), 120}, {QStringLiteral("课程类型"), 70},     {QStringLiteral("授课教师"), 80},
-            {QStringLiteral("职称"), 60},      {QStringLiteral("学时"), 50, true},   {QStringLiteral("学分"), 50, true},
-            {QStringLiteral("教室"), 100},     {QStringLiteral("容纳人数"), 70, true}};
+    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},     {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
+            {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},      {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},   {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},     {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}};
 }
 
 namespace {

@@ -123,8 +123,9 @@ void LoginWindow::buildInputs(QWidget *group)
     };
     m_roleBox = new QComboBox;
     m_roleBox->setObjectName(QStringLiteral("logtype"));
-    m_roleBox->addItems({tr("――用户类型――"), tr("学生"), tr("教师"),
-                         tr("管理员")});
+    m_roleBox->addItem(tr("――用户类型――"));
+    for (const RoleTable &r : kRoleTables)
+        m_roleBox->addItem(roleText(r.item));
     m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     m_accountField = new QLineEdit;
     m_accountField->setObjectName(QStringLiteral("logname"));
@@ -179,7 +180,7 @@ void LoginWindow::tryLogin()
     if (!role)
         return;
     m_currentUser.role = role->role;
-    m_currentUser.roleName = QString::fromUtf8(role->display);
+    m_currentUser.roleName = roleText(role->display);
     // Refused before the password is looked at while the account must wait.
     const LoginThrottle::Standing standing = m_throttle.standing(m_currentUser.roleCode(), m_accountField->text());
     if (standing.secondsToWait > 0) {
@@ -211,7 +212,7 @@ bool LoginWindow::checkInput()
         return false;
     }
     if (holdsControlCharacter(m_accountField->text())) {
-        warn(this, QString::fromUtf8(kControlCharacterRefused), tr("提醒"));
+        warn(this, controlCharacterRefusedText(), tr("提醒"));
         m_accountField->setFocus();
         return false;
     }

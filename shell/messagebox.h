@@ -2,6 +2,7 @@
 // Every message box of the system goes through showMessage(). Tests install a
 // script (setMessageHandler) that records each box and answers it, so that no
 // test ever blocks on a dialog.
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -29,10 +30,10 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const MessageRequest &r
 enum class BoxModality { Program, System };
 
 // Shorthands for the kinds of box the windows use.
-void inform(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));        // information icon, OK
-void warn(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));          // exclamation icon, OK
+void inform(QWidget *parent, const QString &text, const QString &title = QCoreApplication::translate("MessageBox", "提示"));        // information icon, OK
+void warn(QWidget *parent, const QString &text, const QString &title = QCoreApplication::translate("MessageBox", "提示"));          // exclamation icon, OK
 void plainMessage(QWidget *parent, const QString &text);                                                   // no icon, OK, program title
-bool askYesNo(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"),
+bool askYesNo(QWidget *parent, const QString &text, const QString &title = QCoreApplication::translate("MessageBox", "提示"),
               QMessageBox::Icon icon = QMessageBox::Question);                                             // Yes/No, No preselected
 // The same with the icon and the modality given.
 void notify(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon,

@@ -174,7 +174,7 @@ void setUser(const QString &roleCode, const QString &id, const QString &name, co
     record.id = id;
     record.name = name;
     record.permissions = permissions;
-    record.roleName = QString::fromUtf8(varnelo::roleTable(*role).display);
+    record.roleName = varnelo::roleText(varnelo::roleTable(*role).display);
 }
 
 MessageScript::MessageScript()
