@@ -162,7 +162,7 @@ void RosterWindow::buildStatistics(QWidget *panel)
     m_listedCourseLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), tr("全部"), QRect(10, 340, 62, 20));
     fixedLabel(panel, QStringLiteral("Label6"), tr("选课人数："), QRect(72, 340, 72, 20));
-    m_countLabel = redLabel(panel, QStringLiteral("Label9"), tr("0人"), QRect(144, 340, 40, 20));
+    m_countLabel = redLabel(panel, QStringLiteral("Label9"), tr("%1人").arg(0), QRect(144, 340, 40, 20));
     fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
     m_classesList = new QListWidget(panel);
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
@@ -376,7 +376,7 @@ void RosterWindow::listRoster()
 
 void RosterWindow::showStatistics(bool oneClass)
 {
-    showFitted(m_listedClassLabel, oneClass ? m_class.classNumber + tr("班") : tr("全部"));
+    showFitted(m_listedClassLabel, oneClass ? tr("%1班").arg(m_class.classNumber) : tr("全部"));
     showCount();
     m_classesList->clear();
     for (int i = 1; i < m_classBox->count(); ++i)
@@ -393,7 +393,7 @@ QString RosterWindow::rosterField(int row, const char *column) const
 
 void RosterWindow::showCount()
 {
-    m_countLabel->setText(QString::number(m_rosterModel->rowCount()) + tr("人"));
+    m_countLabel->setText(tr("%1人").arg(m_rosterModel->rowCount()));
 }
 
 void RosterWindow::loadStudent(const QModelIndex &index)

@@ -103,7 +103,7 @@ QString StudentRecordsWindow::filterCaption(const QStringList &path) const
     switch (path.size()) {
     case 1: return path[0].trimmed();
     case 2: return path[1].trimmed();
-    default: return path[1].trimmed() + QStringLiteral(" >> ") + path[2].trimmed() + tr("班");
+    default: return tr("%1 >> %2班").arg(path[1].trimmed(), path[2].trimmed());
     }
 }
 

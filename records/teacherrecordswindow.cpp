@@ -51,8 +51,9 @@ TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(teac
 {
     m_wageField = addField(QStringLiteral("Edit4"));
     m_titleBox = addListBox(QStringLiteral("ComboBox3"));
-    appendItems(m_titleBox, {tr("助教"), tr("讲师"), tr("副教授"),
-                             tr("教授")});
+    // Titles as stored (Ttitle): data, not interface text.
+    appendItems(m_titleBox, {QStringLiteral("助教"), QStringLiteral("讲师"), QStringLiteral("副教授"),
+                             QStringLiteral("教授")});
     placeFields();
     // The number's messages speak of 学号 in this window too.
     setDigitFilter(m_numberField, tr("学号必须为数字！"));

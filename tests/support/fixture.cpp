@@ -9,6 +9,7 @@
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "app/startup.h"
+#include "app/translations.h"
 #include "app/windowfactory.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,8 @@ void initTestProcess()
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-test"));
     qApp->setQuitOnLastWindowClosed(false);
+    // The language of the settings file, as the program chooses it.
+    varnelo::installTranslations(varnelo::configuredLanguage());
     varnelo::installFontSubstitutions();
     varnelo::registerWindowFactory();
     varnelo::initResources();
