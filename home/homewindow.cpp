@@ -178,7 +178,7 @@ void HomeWindow::buildPasswordTab()
     connectGuarded(button, &QPushButton::clicked, this, &HomeWindow::openPasswordDialog);
 
     // Any mouse button released on the link opens the dialog.
-    auto *link = new LinkLabel(tr("修改密码"), Qt::black, group);
+    auto *link = new LinkLabel(tr("修改密码", "the link under the picture: one short word"), Qt::black, group);
     link->setObjectName(QStringLiteral("lbchangepw"));
     link->setFont(pixelFont(QStringLiteral("宋体"), 17));
     link->setGeometry(36, 98, 80, 22);

@@ -133,10 +133,10 @@ void SelectionHubWindow::buildFunctionPanel(QWidget *client)
         return new ImageButton(panel, QPoint(18, 30 + index * 48), QLatin1String(picture), QLatin1String(caption),
                                text, looks);
     };
-    ImageButton *users = add(0, "Image2", "Label2", tr("用户管理"));
-    ImageButton *browse = add(1, "Image7", "Label20", tr("信息浏览"));
-    add(2, "Image3", "Label3", tr("选课系统"));  // this window: hover effect only
-    ImageButton *scores = add(3, "Image8", "Label4", tr("查询系统"));
+    ImageButton *users = add(0, "Image2", "Label2", tr("用户管理", "picture button"));
+    ImageButton *browse = add(1, "Image7", "Label20", tr("信息浏览", "picture button"));
+    add(2, "Image3", "Label3", tr("选课系统", "picture button"));  // this window: hover effect only
+    ImageButton *scores = add(3, "Image8", "Label4", tr("查询系统", "picture button"));
     connectGuarded(users, &ImageButton::clicked, this, &SelectionHubWindow::openUserManagement);
     connectGuarded(browse, &ImageButton::clicked, this, &SelectionHubWindow::openInformationBrowsing);
     connectGuarded(scores, &ImageButton::clicked, this, &SelectionHubWindow::openScoreQuery);

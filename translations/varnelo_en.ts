@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>备注</source>
-        <translation>Remark</translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>补考</source>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>班级</source>
-        <translation>Class</translation>
+        <translation>Cls</translation>
     </message>
     <message>
         <source>成绩</source>
@@ -255,11 +255,11 @@
     </message>
     <message>
         <source>备注</source>
-        <translation>Remark</translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>实际学年</source>
-        <translation>Academic year</translation>
+        <translation>Year</translation>
     </message>
     <message>
         <source>学期</source>
@@ -275,7 +275,7 @@
     </message>
     <message>
         <source>学分</source>
-        <translation>Credits</translation>
+        <translation>Cr.</translation>
     </message>
     <message>
         <source>性别</source>
@@ -383,7 +383,7 @@
     </message>
     <message>
         <source>已选课程浏览(选择限选课程及教师)：</source>
-        <translation>Selected courses (choose course and teacher):</translation>
+        <translation>Your courses (choose course and teacher):</translation>
     </message>
 </context>
 <context>
@@ -466,7 +466,7 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
     <message>
         <source>已选课程浏览(选择公选课程及教师)：</source>
-        <translation>Selected courses (choose course and teacher):</translation>
+        <translation>Your courses (choose course and teacher):</translation>
     </message>
 </context>
 <context>
@@ -481,7 +481,7 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
     <message>
         <source>管理员</source>
-        <translation>Administrator</translation>
+        <translation>Admin</translation>
     </message>
 </context>
 <context>
@@ -706,7 +706,7 @@ process. It covers:
     </message>
     <message>
         <source>Varnelo 教务组</source>
-        <translation>Varnelo academic affairs team</translation>
+        <translation>Varnelo team</translation>
     </message>
     <message>
         <source>（教学版）</source>
@@ -714,7 +714,7 @@ process. It covers:
     </message>
     <message>
         <source>学院主页</source>
-        <translation>College home page</translation>
+        <translation>Home page</translation>
     </message>
     <message>
         <source>学院教务处 出品</source>
@@ -722,7 +722,7 @@ process. It covers:
     </message>
     <message>
         <source>本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。</source>
-        <translation>Students select courses and view grades, teachers enter grades, administrators keep student and teacher records.</translation>
+        <translation>For course selection, grades and the records of students and teachers.</translation>
     </message>
 </context>
 <context>
@@ -773,7 +773,7 @@ process. It covers:
     </message>
     <message>
         <source>选课系统</source>
-        <translation>Course selection</translation>
+        <translation>Courses</translation>
     </message>
     <message>
         <source>查询系统</source>
@@ -1050,7 +1050,7 @@ process. It covers:
     </message>
     <message>
         <source>如有疑问，请联系：</source>
-        <translation>Questions? Contact:</translation>
+        <translation>Contact:</translation>
     </message>
     <message>
         <source>确定</source>
@@ -1136,7 +1136,7 @@ process. It covers:
     </message>
     <message>
         <source>联系方式： </source>
-        <translation>Contact: </translation>
+        <translation>Mail: </translation>
     </message>
     <message>
         <source>用户：%1(%2)</source>
@@ -1254,6 +1254,11 @@ process. It covers:
     <message>
         <source>抱歉，邮件发送失败！</source>
         <translation>Sorry, the mail could not be sent.</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <comment>the link under the picture: one short word</comment>
+        <translation>Password</translation>
     </message>
 </context>
 <context>
@@ -1424,7 +1429,7 @@ process. It covers:
     </message>
     <message>
         <source>教师：</source>
-        <translation>Teacher:</translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>查询学期：</source>
@@ -1476,7 +1481,7 @@ process. It covers:
     </message>
     <message>
         <source>学号：</source>
-        <translation>Student ID:</translation>
+        <translation>ID:</translation>
     </message>
     <message>
         <source>姓名：</source>
@@ -1488,7 +1493,7 @@ process. It covers:
     </message>
     <message>
         <source>课程：</source>
-        <translation>Course:</translation>
+        <translation>Course</translation>
     </message>
     <message>
         <source>是否是补考</source>
@@ -1610,7 +1615,7 @@ process. It covers:
     </message>
     <message>
         <source>学号：</source>
-        <translation>Student ID:</translation>
+        <translation>ID:</translation>
     </message>
     <message>
         <source>姓名：</source>
@@ -1642,11 +1647,11 @@ process. It covers:
     </message>
     <message>
         <source>普通考试查询</source>
-        <translation>Regular exams</translation>
+        <translation>Regular</translation>
     </message>
     <message>
         <source>补考/重修成绩查询</source>
-        <translation>Make-up / retake</translation>
+        <translation>Make-up</translation>
     </message>
     <message>
         <source>学生成绩一览表</source>
@@ -1731,18 +1736,6 @@ process. It covers:
         <translation>Functions</translation>
     </message>
     <message>
-        <source>用户管理</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>信息浏览</source>
-        <translation>My details</translation>
-    </message>
-    <message>
-        <source>查询系统</source>
-        <translation>Grade query</translation>
-    </message>
-    <message>
         <source>学生管理&gt;&gt;选课系统</source>
         <translation>Students &gt;&gt; Course selection</translation>
     </message>
@@ -1750,12 +1743,32 @@ process. It covers:
         <source>选课系统 &gt;&gt; </source>
         <translation>Course selection &gt;&gt; </translation>
     </message>
+    <message>
+        <source>用户管理</source>
+        <comment>picture button</comment>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>信息浏览</source>
+        <comment>picture button</comment>
+        <translation>My details</translation>
+    </message>
+    <message>
+        <source>选课系统</source>
+        <comment>picture button</comment>
+        <translation>Courses</translation>
+    </message>
+    <message>
+        <source>查询系统</source>
+        <comment>picture button</comment>
+        <translation>Grade query</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::SelectionWindow</name>
     <message>
         <source>学生：</source>
-        <translation>Student:</translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>请选择学期：</source>
@@ -1881,7 +1894,7 @@ process. It covers:
     </message>
     <message>
         <source>学号：</source>
-        <translation>Student ID:</translation>
+        <translation>ID:</translation>
     </message>
     <message>
         <source>性别：</source>
@@ -1984,7 +1997,7 @@ process. It covers:
     </message>
     <message>
         <source>工号：</source>
-        <translation>Teacher ID:</translation>
+        <translation>ID:</translation>
     </message>
     <message>
         <source>性别：</source>
