@@ -401,6 +401,15 @@ private slots:
     void theSettingsFileChoseEnglish()
     {
         QCOMPARE(configuredLanguage(), InterfaceLanguage::English);
+        QVERIFY(installTranslations(InterfaceLanguage::English));  // both files found
+        QCOMPARE(QCoreApplication::translate("ChromeWindow", "文件"), QStringLiteral("File"));
+        // A change of language replaces both translators: Qt's own Chinese
+        // and no English left over, then English again.
+        QVERIFY(installTranslations(InterfaceLanguage::Chinese));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+        QCOMPARE(QCoreApplication::translate("ChromeWindow", "文件"), QStringLiteral("文件"));
+        QVERIFY(installTranslations(InterfaceLanguage::English));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
         QCOMPARE(QCoreApplication::translate("ChromeWindow", "文件"), QStringLiteral("File"));
         QCOMPARE(translationFolders(QStringLiteral("/opt/x/bin")).value(0), QStringLiteral("/opt/x/share/varnelo/translations"));
     }

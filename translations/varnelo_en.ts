@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>%1 %2 级 %3 班</source>
-        <translation>%1, class of %2, class %3</translation>
+        <translation>%1, entry year %2, class %3</translation>
     </message>
     <message>
         <source>&lt;h2 align=&quot;center&quot;%1&gt;学生成绩单&lt;/h2&gt;</source>
@@ -503,7 +503,7 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
     <message>
         <source>记录</source>
-        <translation>Record</translation>
+        <translation>Exam</translation>
     </message>
     <message>
         <source>原成绩</source>
@@ -796,7 +796,7 @@ process. It covers:
     </message>
     <message>
         <source>    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^</source>
-        <translation>    Here student records are kept and changed. Do the work of records here ^=^</translation>
+        <translation>    This section is for keeping and editing the student records. ^=^</translation>
     </message>
     <message>
         <source>学号不允许重复，请检查……</source>
@@ -913,7 +913,7 @@ process. It covers:
     </message>
     <message>
         <source>    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^</source>
-        <translation>    Here teacher records are kept and changed. Do the work of records here ^=^</translation>
+        <translation>    This section is for keeping and editing the teacher records. ^=^</translation>
     </message>
     <message>
         <source>工号不允许重复，请检查……</source>
