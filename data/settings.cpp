@@ -79,22 +79,24 @@ static int firstBadLine(const QByteArray &text, QString &line)
     return 0;
 }
 
-// Why the file cannot be used, or "" when it can.
+// Why the file cannot be used, or "" when it can. The file's own lines are
+// checked each time: QSettings reports a format error only to the first
+// reader of a file in the process (later ones share its parsed copy), and
+// the start-up reads the interface's language before anything else.
 static QString fileProblem(const QString &file, const QSettings &settings)
 {
     QFile raw(file);
     if (settings.status() == QSettings::AccessError || !raw.open(QIODevice::ReadOnly))
         return QCoreApplication::translate("Settings", "设置文件 %1 无法读取").arg(file);
-    if (settings.status() != QSettings::FormatError)
-        return {};
     QByteArray text = raw.readAll();
     if (text.startsWith("\xef\xbb\xbf"))
         text.remove(0, 3);
     QString line;
-    const int bad = firstBadLine(text, line);
-    if (bad > 0)
+    if (const int bad = firstBadLine(text, line); bad > 0)
         return QCoreApplication::translate("Settings", "设置文件 %1 第 %2 行无法解析：%3").arg(file).arg(bad).arg(line);
-    return QCoreApplication::translate("Settings", "设置文件 %1 无法解析").arg(file);
+    if (settings.status() == QSettings::FormatError)
+        return QCoreApplication::translate("Settings", "设置文件 %1 无法解析").arg(file);
+    return {};
 }
 
 SettingsFiles SettingsFiles::client()

@@ -101,11 +101,14 @@ QVector<ExportColumn> exportedColumns(const QTableView *grid, QVector<int> *logi
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical))
             continue;
-        // The aliases decide; the header shown is what the file gets.
-        const QString alias = grid->model()->headerData(logical, Qt::Horizontal, GridModel::AliasRole).toString();
+        // The aliases decide (a model without them: its titles); the title
+        // shown is what the file gets.
+        const QString title = grid->model()->headerData(logical, Qt::Horizontal).toString();
+        const QVariant aliasData = grid->model()->headerData(logical, Qt::Horizontal, GridModel::AliasRole);
+        const QString alias = aliasData.isValid() ? aliasData.toString() : title;
         if (isWithheld(alias))
             continue;
-        columns << ExportColumn{grid->model()->headerData(logical, Qt::Horizontal).toString(), isNumericTitle(alias), alias};
+        columns << ExportColumn{title, isNumericTitle(alias), alias};
         if (logicalColumns)
             *logicalColumns << logical;
     }
