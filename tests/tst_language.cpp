@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -145,6 +146,17 @@ void checkPictureButton(const ImageButton *button, QStringList &overflows)
         overflows << describe(caption, caption->text(), needed, room);
 }
 
+// A list box's items beside its arrow button.
+void checkComboBox(const QComboBox *box, QStringList &overflows)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+        if (const int needed = box->fontMetrics().horizontalAdvance(box->itemText(i)); needed > field.width())
+            overflows << describe(box, box->itemText(i), needed, field.width());
+}
+
 // A status panel shortens a text that does not fit (with "…").
 void checkStatusPanel(const StatusPanel *panel, QStringList &overflows)
 {
@@ -212,7 +224,8 @@ void checkMenuBar(const QMenuBar *bar, QStringList &overflows)
 
 // Every shown control of a window whose text does not fit its rectangle:
 // labels (status panels, picture buttons' captions), buttons, group titles,
-// tabs, line edits' placeholders, the menu bar and the grids' titles.
+// tabs, line edits' placeholders, list boxes' items, the menu bar and the
+// grids' titles.
 QStringList overflowsIn(QWidget *window)
 {
     QStringList overflows;
@@ -241,6 +254,8 @@ QStringList overflowsIn(QWidget *window)
             checkTabBar(bar, overflows);
         else if (auto *edit = qobject_cast<QLineEdit *>(w))
             checkPlaceholder(edit, overflows);
+        else if (auto *box = qobject_cast<QComboBox *>(w))
+            checkComboBox(box, overflows);
         else if (auto *menuBar = qobject_cast<QMenuBar *>(w))
             checkMenuBar(menuBar, overflows);
     }
