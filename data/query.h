@@ -7,7 +7,8 @@
 //   query.bind("student", student.number);      // text unless the rules say otherwise
 //   query.open();                               // or query.execute() for no result
 //
-// open() fetches the whole result into memory (a client cursor), as text:
+// open() fetches the whole result into memory (a client cursor), as text
+// (data/statementresult.h says how each kind of value reads):
 // rowCount() is known at once and the result survives a lost connection. A failure throws
 // DbError with the driver's message.
 #include <QObject>
@@ -61,8 +62,6 @@ public:
     QString field(const QString &column) const { return text(column).trimmed(); }
     QString field(int column) const { return text(column).trimmed(); }
     QString textAt(int row, int column) const;
-
-    static QString toText(const QVariant &value);
 
 signals:
     // The result was closed or replaced: bound grids and fields refresh.

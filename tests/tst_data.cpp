@@ -111,19 +111,21 @@ private slots:
     }
 
     // Every kind of value the servers return, read back as the text the
-    // grids show; the long texts outgrow the result's first storage.
+    // grids show (a decimal with a scale as the number it is); the long texts
+    // outgrow the result's first storage.
     void everyKindOfValueReadsAsItsText()
     {
         const QString longText = QStringLiteral("长文本'\"\n").repeated(1500);
         Query q;
         q.setSql(QStringLiteral("SELECT NULL AS c1, '' AS c2, -42 AS c3, 0 AS c4, 9007199254740993 AS c5, "
-                                "2.5 AS c6, :long AS c7, 'x' AS c8, :long AS c9"));
+                                "2.5 AS c6, :long AS c7, 'x' AS c8, :long AS c9, CAST(88.0 AS DECIMAL(5,1)) AS c10, "
+                                "CAST(0.1 AS DOUBLE PRECISION) AS c11"));
         q.bind(QStringLiteral("long"), longText);
         q.open();
         QCOMPARE(q.rowCount(), 1);
         const QStringList expected{QString(), QString(), QStringLiteral("-42"), QStringLiteral("0"),
                                    QStringLiteral("9007199254740993"), QStringLiteral("2.5"), longText,
-                                   QStringLiteral("x"), longText};
+                                   QStringLiteral("x"), longText, QStringLiteral("88"), QStringLiteral("0.1")};
         for (int column = 0; column < expected.size(); ++column)
             QCOMPARE(q.textAt(0, column), expected.at(column));
         QCOMPARE(q.textAt(1, 0), QString());  // past the last row

@@ -1,0 +1,401 @@
+#include "data/statementresult.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QStringDecoder>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace varnelo {
+
+namespace {
+
+// Collects a result's cells, one after another, into one text, and where each
+// cell ends. It writes into the text's own storage, which grows by doubling,
+// so a cell costs the conversion of its characters and nothing more.
+class CellWriter {
+public:
+    void addCharacters(QStringView text)
+    {
+        char16_t *at = reserve(text.size());
+        std::copy_n(text.utf16(), text.size(), at);
+        m_used += text.size();
+    }
+
+    void addUtf8(const char *bytes, qsizetype count)
+    {
+        // A UTF-8 text never has more UTF-16 units than bytes.
+        QChar *at = reinterpret_cast<QChar *>(reserve(count));
+        QChar *end = m_utf8.appendToBuffer(at, QByteArrayView(bytes, count));
+        m_used += end - at;
+    }
+
+    void addWholeNumber(qlonglong number)
+    {
+        QChar digits[24];
+        QChar *end = digits + std::size(digits);
+        QChar *at = end;
+        qulonglong magnitude = number < 0 ? 0 - qulonglong(number) : qulonglong(number);
+        do {
+            *--at = QChar(char16_t(u'0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude);
+        if (number < 0)
+            *--at = QLatin1Char('-');
+        addCharacters(QStringView(at, end - at));
+    }
+
+    void addDouble(double number)
+    {
+        addCharacters(QString::number(number, 'g', 15));
+    }
+
+    void add(const QVariant &value)
+    {
+        if (value.isNull() || !value.isValid())
+            return;
+        switch (value.typeId()) {
+        case QMetaType::QString: {
+            addCharacters(*static_cast<const QString *>(value.constData()));
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            addWholeNumber(value.toLongLong());
+            break;
+        case QMetaType::Double:
+            addDouble(value.toDouble());
+            break;
+        default:
+            addCharacters(value.toString());
+        }
+    }
+
+    void endCell() { m_cellEnds.append(int(m_used)); }
+
+    void finish(TextResult &result)
+    {
+        m_text.truncate(m_used);
+        m_text.squeeze();
+        result.cells = std::move(m_text);
+        result.cellEnds = std::move(m_cellEnds);
+    }
+
+private:
+    // Room for count more characters; returns where they go.
+    char16_t *reserve(qsizetype count)
+    {
+        if (m_used + count > m_text.size()) {
+            m_text.resize(qMax(2 * m_text.size(), m_used + count + 4096));  // new characters are left as they are
+            m_storage = reinterpret_cast<char16_t *>(m_text.data());
+        }
+        return m_storage + m_used;
+    }
+
+    QString m_text;
+    char16_t *m_storage = nullptr;
+    qsizetype m_used = 0;
+    QVector<int> m_cellEnds;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+};
+
+QString translated(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// ---- SQLite, through its own interface ------------------------------------
+
+QSqlError sqliteError(sqlite3 *handle, const char *what, int code, QSqlError::ErrorType type)
+{
+    return QSqlError(translated("QSQLiteResult", what),
+                     QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle))), type, QString::number(code));
+}
+
+QSqlError parameterMismatch()
+{
+    return QSqlError(translated("QSQLiteResult", "Parameter count mismatch"), QString(), QSqlError::StatementError);
+}
+
+bool isNullValue(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return true;
+    return value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isNull();
+}
+
+int bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (isNullValue(value))
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void addSqliteCell(CellWriter &cells, sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        cells.addWholeNumber(sqlite3_column_int64(statement, column));
+        break;
+    case SQLITE_FLOAT:
+        cells.addDouble(sqlite3_column_double(statement, column));
+        break;
+    case SQLITE_BLOB: {
+        const char *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        cells.addUtf8(bytes, sqlite3_column_bytes(statement, column));
+        break;
+    }
+    default: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        cells.addUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    }
+    cells.endCell();
+}
+
+// A column's name as the application knows it: without quotes and without
+// the table it comes from.
+QString sqliteColumnName(sqlite3_stmt *statement, int column)
+{
+    QString name = QString(reinterpret_cast<const QChar *>(sqlite3_column_name16(statement, column)));
+    name.remove(QLatin1Char('"'));
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+QSqlError runOnSqlite(sqlite3 *handle, const QString &sql, const Bindings &binds, bool returnsRows,
+                      TextResult &result)
+{
+    sqlite3_stmt *prepared = nullptr;
+    const void *tail = nullptr;
+    int code = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &prepared, &tail);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepared, sqlite3_finalize);
+    if (code != SQLITE_OK)
+        return sqliteError(handle, "Unable to execute statement", code, QSqlError::StatementError);
+    const QStringView rest(static_cast<const QChar *>(tail),
+                           sql.constData() + sql.size() - static_cast<const QChar *>(tail));
+    if (!statement || !rest.trimmed().isEmpty())
+        return QSqlError(translated("QSQLiteResult", "Unable to execute multiple statements at a time"), QString(),
+                         QSqlError::StatementError);
+
+    // Every placeholder bound, and only placeholders that are there.
+    QVector<bool> bound(sqlite3_bind_parameter_count(statement.get()) + 1, false);
+    for (const auto &[name, value] : binds) {
+        const int index = sqlite3_bind_parameter_index(statement.get(), (QLatin1Char(':') + name).toUtf8().constData());
+        if (index == 0)
+            return parameterMismatch();
+        code = bindSqliteValue(statement.get(), index, value);
+        if (code != SQLITE_OK)
+            return sqliteError(handle, "Unable to bind parameters", code, QSqlError::StatementError);
+        bound[index] = true;
+    }
+    if (std::count(bound.cbegin() + 1, bound.cend(), false) > 0)
+        return parameterMismatch();
+
+    const int columnCount = sqlite3_column_count(statement.get());
+    if (returnsRows)
+        for (int i = 0; i < columnCount; ++i)
+            result.columns << sqliteColumnName(statement.get(), i);
+    CellWriter cells;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (!returnsRows)
+            continue;
+        for (int i = 0; i < columnCount; ++i)
+            addSqliteCell(cells, statement.get(), i);
+        ++result.rowCount;
+    }
+    if (code != SQLITE_DONE)
+        return sqliteError(handle, "Unable to fetch row", code, QSqlError::ConnectionError);
+    if (returnsRows)
+        cells.finish(result);
+    else
+        result.affected = sqlite3_changes(handle);
+    return QSqlError();
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// ---- Through QSqlQuery; PostgreSQL's cells from libpq's rows ----------------
+
+// Type numbers of PostgreSQL's built-in types (pg_type.oid).
+enum PostgresType : Oid {
+    BoolType = 16,
+    Int8Type = 20,
+    Int2Type = 21,
+    Int4Type = 23,
+    OidType = 26,
+    Float4Type = 700,
+    Float8Type = 701,
+    NumericType = 1700,
+    ByteaType = 17,
+    DateType = 1082,
+    TimeType = 1083,
+    TimestampType = 1114,
+    TimestampZoneType = 1184,
+    TimeZoneType = 1266,
+};
+
+enum class CellKind { Text, Number, Boolean, ThroughQt };
+
+CellKind postgresCellKind(Oid type)
+{
+    switch (type) {
+    case Int2Type:
+    case Int4Type:
+    case Int8Type:
+    case OidType:
+        return CellKind::Text;  // decimal digits as they are
+    case Float4Type:
+    case Float8Type:
+    case NumericType:
+        return CellKind::Number;
+    case BoolType:
+        return CellKind::Boolean;
+    case ByteaType:
+    case DateType:
+    case TimeType:
+    case TimestampType:
+    case TimestampZoneType:
+    case TimeZoneType:
+        return CellKind::ThroughQt;  // Qt's own conversions (none of the program's statements has them)
+    default:
+        return CellKind::Text;
+    }
+}
+
+// libpq's result that holds the query's current row, and that row's number
+// in it: one row per result when the driver fetches row by row, the whole
+// result otherwise. Null for other drivers.
+const PGresult *postgresRow(const QSqlQuery &statement, int &row)
+{
+    // The driver names the type by libpq's structure (pg_result*).
+    const QVariant handle = statement.result()->handle();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_result*") != 0 && qstrcmp(handle.typeName(), "PGresult*") != 0))
+        return nullptr;
+    const PGresult *pg = *static_cast<PGresult *const *>(handle.constData());
+    if (!pg)
+        return nullptr;
+    row = PQntuples(pg) == 1 ? 0 : statement.at();
+    return row < PQntuples(pg) ? pg : nullptr;
+}
+
+void addPostgresCell(CellWriter &cells, const QSqlQuery &statement, const PGresult *pg, int row, int column,
+                     CellKind kind)
+{
+    if (PQgetisnull(pg, row, column))
+        return;
+    const char *value = PQgetvalue(pg, row, column);
+    const int length = PQgetlength(pg, row, column);
+    switch (kind) {
+    case CellKind::Text:
+        cells.addUtf8(value, length);
+        break;
+    case CellKind::Number:
+        cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
+        break;
+    case CellKind::Boolean:
+        cells.addCharacters(value[0] == 't' ? u"true" : u"false");
+        break;
+    case CellKind::ThroughQt:
+        cells.add(statement.value(column));
+        break;
+    }
+}
+
+// Reads every row of the query: PostgreSQL's cells from libpq's row, other
+// drivers' value by value.
+void readRows(QSqlQuery &statement, TextResult &result)
+{
+    const QSqlRecord record = statement.record();
+    const int columnCount = record.count();
+    for (int i = 0; i < columnCount; ++i)
+        result.columns << record.fieldName(i);
+    CellWriter cells;
+    QVector<CellKind> kinds;
+    while (statement.next()) {
+        int row = 0;
+        const PGresult *pg = postgresRow(statement, row);
+        if (pg && kinds.isEmpty())
+            for (int i = 0; i < columnCount; ++i)
+                kinds << postgresCellKind(PQftype(pg, i));
+        for (int i = 0; i < columnCount; ++i) {
+            if (pg)
+                addPostgresCell(cells, statement, pg, row, i, kinds[i]);
+            else
+                cells.add(statement.value(i));
+            cells.endCell();
+        }
+        ++result.rowCount;
+    }
+    cells.finish(result);
+}
+
+// Prepares and runs the text with its bound values. A statement with
+// nothing to bind runs directly (PostgreSQL cannot prepare every kind of
+// statement).
+bool execute(QSqlQuery &statement, const QString &sql, const Bindings &binds)
+{
+    if (binds.isEmpty())
+        return statement.exec(sql);
+    if (!statement.prepare(sql))
+        return false;
+    for (const auto &[name, value] : binds)
+        statement.bindValue(QLatin1Char(':') + name, value);
+    return statement.exec();
+}
+
+QSqlError runThroughQt(const QSqlDatabase &db, const QString &sql, const Bindings &binds, bool returnsRows,
+                       TextResult &result)
+{
+    QSqlQuery statement(db);
+    statement.setForwardOnly(true);
+    if (!execute(statement, sql, binds))
+        return statement.lastError();
+    if (!returnsRows) {
+        result.affected = statement.numRowsAffected();
+        return QSqlError();
+    }
+    readRows(statement, result);
+    return statement.lastError();
+}
+
+}  // namespace
+
+QSqlError runStatement(const QSqlDatabase &db, const QString &sql, const Bindings &binds, bool returnsRows,
+                       TextResult &result)
+{
+    if (sqlite3 *handle = sqliteHandle(db))
+        return runOnSqlite(handle, sql, binds, returnsRows, result);
+    return runThroughQt(db, sql, binds, returnsRows, result);
+}
+
+}  // namespace varnelo
