@@ -8,23 +8,22 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCoreApplication>
 
 namespace varnelo {
 
-static RecordsLayout studentLayout()
+RecordsLayout StudentRecordsWindow::layout()
 {
     RecordsLayout l;
     l.kind = WindowKind::StudentRecords;
     l.accounts = Role::Student;
     l.objectName = QStringLiteral("Form5");
-    l.caption = QCoreApplication::translate("StudentRecordsWindow", "学生管理");
+    l.caption = tr("学生管理");
     l.clientSize = QSize(719, 570);
     l.gridGroup = QRect(184, 0, 533, 341);
     l.editGroup = QRect(6, 350, 708, 194);
-    l.gridCaption = QCoreApplication::translate("StudentRecordsWindow", "学生信息浏览");
-    l.editCaption = QCoreApplication::translate("StudentRecordsWindow", " 学生基本信息");
-    l.description = QCoreApplication::translate("StudentRecordsWindow", "    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^");
+    l.gridCaption = tr("学生信息浏览");
+    l.editCaption = tr(" 学生基本信息");
+    l.description = tr("    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^");
     l.statements = records::studentStatements();
     l.gridColumns = {{QT_TRANSLATE_NOOP("GridColumn", "学号"), 100}, {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 57},
                      {QT_TRANSLATE_NOOP("GridColumn", "性别"), 40},  {QT_TRANSLATE_NOOP("GridColumn", "学院"), 85},
@@ -35,17 +34,17 @@ static RecordsLayout studentLayout()
     l.deleteButtonName = QStringLiteral("Button4");
     l.trimCollegeForList = false;
     l.cellClickEndsEditing = false;
-    l.duplicateNumber = QCoreApplication::translate("StudentRecordsWindow", "学号不允许重复，请检查……");
-    l.added = QCoreApplication::translate("StudentRecordsWindow", "添加学生成功!");
-    l.deleteQuestion = QCoreApplication::translate("StudentRecordsWindow", "确认删除该学生所有信息？");
-    l.deleted = QCoreApplication::translate("StudentRecordsWindow", "删除成功！");
-    l.notUpdated = QCoreApplication::translate("StudentRecordsWindow", "该学生已不存在，未修改任何信息！");
-    l.notDeleted = QCoreApplication::translate("StudentRecordsWindow", "该学生已不存在，未删除任何信息！");
-    l.stillLinked = QCoreApplication::translate("StudentRecordsWindow", "该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！");
+    l.duplicateNumber = tr("学号不允许重复，请检查……");
+    l.added = tr("添加学生成功!");
+    l.deleteQuestion = tr("确认删除该学生所有信息？");
+    l.deleted = tr("删除成功！");
+    l.notUpdated = tr("该学生已不存在，未修改任何信息！");
+    l.notDeleted = tr("该学生已不存在，未删除任何信息！");
+    l.stillLinked = tr("该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！");
     return l;
 }
 
-StudentRecordsWindow::StudentRecordsWindow(QWidget *parent) : RecordsWindow(studentLayout(), parent)
+StudentRecordsWindow::StudentRecordsWindow(QWidget *parent) : RecordsWindow(layout(), parent)
 {
     m_classField = addField(QStringLiteral("Edit4"));
     m_yearBox = addListBox(QStringLiteral("ComboBox3"));

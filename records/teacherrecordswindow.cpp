@@ -9,23 +9,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCoreApplication>
 
 namespace varnelo {
 
-static RecordsLayout teacherLayout()
+RecordsLayout TeacherRecordsWindow::layout()
 {
     RecordsLayout l;
     l.kind = WindowKind::TeacherRecords;
     l.accounts = Role::Teacher;
     l.objectName = QStringLiteral("Form4");
-    l.caption = QCoreApplication::translate("TeacherRecordsWindow", "教师管理");
+    l.caption = tr("教师管理");
     l.clientSize = QSize(751, 574);
     l.gridGroup = QRect(184, 0, 563, 344);
     l.editGroup = QRect(6, 353, 736, 194);
-    l.gridCaption = QCoreApplication::translate("TeacherRecordsWindow", "教师信息浏览");
-    l.editCaption = QCoreApplication::translate("TeacherRecordsWindow", "教师基本信息");
-    l.description = QCoreApplication::translate("TeacherRecordsWindow", "    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^");
+    l.gridCaption = tr("教师信息浏览");
+    l.editCaption = tr("教师基本信息");
+    l.description = tr("    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^");
     l.statements = records::teacherStatements();
     // Four-digit numbers leave room for four-character names.
     l.gridColumns = {{QT_TRANSLATE_NOOP("GridColumn", "工号"), 70},       {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 60},
@@ -37,17 +36,17 @@ static RecordsLayout teacherLayout()
     l.deleteButtonName = QStringLiteral("Button3");
     l.trimCollegeForList = true;
     l.cellClickEndsEditing = true;
-    l.duplicateNumber = QCoreApplication::translate("TeacherRecordsWindow", "工号不允许重复，请检查……");
-    l.added = QCoreApplication::translate("TeacherRecordsWindow", "添加教师成功!");
-    l.deleteQuestion = QCoreApplication::translate("TeacherRecordsWindow", "确认删除该教师所有信息？");
-    l.deleted = QCoreApplication::translate("TeacherRecordsWindow", "删除教师信息成功！");
-    l.notUpdated = QCoreApplication::translate("TeacherRecordsWindow", "该教师已不存在，未修改任何信息！");
-    l.notDeleted = QCoreApplication::translate("TeacherRecordsWindow", "该教师已不存在，未删除任何信息！");
-    l.stillLinked = QCoreApplication::translate("TeacherRecordsWindow", "该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！");
+    l.duplicateNumber = tr("工号不允许重复，请检查……");
+    l.added = tr("添加教师成功!");
+    l.deleteQuestion = tr("确认删除该教师所有信息？");
+    l.deleted = tr("删除教师信息成功！");
+    l.notUpdated = tr("该教师已不存在，未修改任何信息！");
+    l.notDeleted = tr("该教师已不存在，未删除任何信息！");
+    l.stillLinked = tr("该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！");
     return l;
 }
 
-TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(teacherLayout(), parent)
+TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(layout(), parent)
 {
     m_wageField = addField(QStringLiteral("Edit4"));
     m_titleBox = addListBox(QStringLiteral("ComboBox3"));

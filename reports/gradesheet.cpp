@@ -105,11 +105,16 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
             html += QStringLiteral("<table width=\"100%\" cellpadding=\"2\">")
                     + tableRow({QCoreApplication::translate("GradeSheet", "学院：") + rows.field(QStringLiteral("Scollege")),
                                 QCoreApplication::translate("GradeSheet", "课程：") + rows.field(QStringLiteral("Cname"))})
-                    + tableRow({QCoreApplication::translate("GradeSheet", "班级：") + className, QCoreApplication::translate("GradeSheet", "学期：") + termText})
-                    + tableRow({QCoreApplication::translate("GradeSheet", "任课教师：") + choice.teacherName, QString()}) + QStringLiteral("</table><br/>");
+                    + tableRow({QCoreApplication::translate("GradeSheet", "班级：") + className,
+                                QCoreApplication::translate("GradeSheet", "学期：") + termText})
+                    + tableRow({QCoreApplication::translate("GradeSheet", "任课教师：") + choice.teacherName, QString()})
+                    + QStringLiteral("</table><br/>");
             html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                                    "style=\"border-collapse:collapse\"><thead>")
-                    + tableRow({QCoreApplication::translate("GradeSheet", "学号"), QCoreApplication::translate("GradeSheet", "姓名"), QCoreApplication::translate("GradeSheet", "性别"), QCoreApplication::translate("GradeSheet", "成绩"),
+                    + tableRow({QCoreApplication::translate("GradeSheet", "学号"),
+                                QCoreApplication::translate("GradeSheet", "姓名"),
+                                QCoreApplication::translate("GradeSheet", "性别"),
+                                QCoreApplication::translate("GradeSheet", "成绩"),
                                 QCoreApplication::translate("GradeSheet", "备注")},
                                true)
                     + QStringLiteral("</thead>");

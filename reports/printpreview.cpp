@@ -27,7 +27,8 @@ void saveAsPdf(QWidget *parent, const QTextDocument &document, const QString &ti
     QString folder = userValue(kSettingsGroup, kFolderKey);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(parent, QCoreApplication::translate("PrintPreview", "保存为 PDF"), folder, QCoreApplication::translate("PrintPreview", "PDF 文件 (*.pdf)"));
+    const QString caption = QCoreApplication::translate("PrintPreview", "保存为 PDF");
+    QFileDialog dialog(parent, caption, folder, QCoreApplication::translate("PrintPreview", "PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(title + QStringLiteral(".pdf"));
@@ -36,7 +37,8 @@ void saveAsPdf(QWidget *parent, const QTextDocument &document, const QString &ti
     const QString file = dialog.selectedFiles().constFirst();
     setUserValue(kSettingsGroup, kFolderKey, QFileInfo(file).absolutePath());
     if (!writePdf(document, file))
-        warn(parent, QCoreApplication::translate("PrintPreview", "无法写入文件 %1。").arg(QDir::toNativeSeparators(file)), QCoreApplication::translate("PrintPreview", "保存为 PDF"));
+        warn(parent, QCoreApplication::translate("PrintPreview", "无法写入文件 %1。").arg(QDir::toNativeSeparators(file)),
+             caption);
 }
 
 }  // namespace

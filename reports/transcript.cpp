@@ -88,7 +88,8 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
         html += QStringLiteral("</table>");
         if (termTotals.contains(currentTerm)) {
             totals.setPosition(termTotals.value(currentTerm));
-            html += QStringLiteral("<p>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "本学期"))) + QStringLiteral("</p>");
+            html += QStringLiteral("<p>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "本学期")))
+                    + QStringLiteral("</p>");
         }
     };
     for (courses.first(); !courses.eof(); courses.next()) {
@@ -100,8 +101,11 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
                         .arg(esc(courses.field(QStringLiteral("Cyear"))), esc(courses.field(QStringLiteral("Csemester"))));
             html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                                    "style=\"border-collapse:collapse\"><thead>")
-                    + tableRow({QCoreApplication::translate("Transcript", "课程名称"), QCoreApplication::translate("Transcript", "课程性质"), QCoreApplication::translate("Transcript", "学分"),
-                                QCoreApplication::translate("Transcript", "成绩"), QCoreApplication::translate("Transcript", "补考成绩")},
+                    + tableRow({QCoreApplication::translate("Transcript", "课程名称"),
+                                QCoreApplication::translate("Transcript", "课程性质"),
+                                QCoreApplication::translate("Transcript", "学分"),
+                                QCoreApplication::translate("Transcript", "成绩"),
+                                QCoreApplication::translate("Transcript", "补考成绩")},
                                true)
                     + QStringLiteral("</thead>");
         }
@@ -114,7 +118,8 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
         html += QCoreApplication::translate("Transcript", "<p>没有成绩记录。</p>");
     else if (overall >= 0) {
         totals.setPosition(overall);
-        html += QStringLiteral("<h3>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "总计："))) + QStringLiteral("</h3>");
+        html += QStringLiteral("<h3>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "总计：")))
+                + QStringLiteral("</h3>");
     }
     html += QCoreApplication::translate("Transcript",
                                         "<p style=\"font-size:9pt\">获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；"

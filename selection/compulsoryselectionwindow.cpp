@@ -6,21 +6,18 @@
 
 #include <QSet>
 #include <QTableView>
-#include <QCoreApplication>
 
 namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout compulsoryLayout()
+SelectionLayout CompulsorySelectionWindow::layout()
 {
     return {.kind = WindowKind::Compulsory,
             .objectName = QStringLiteral("Form7"),
-            .caption = QCoreApplication::translate("CompulsorySelectionWindow", "选课系统>>必修课管理"),
-            .title = QCoreApplication::translate("CompulsorySelectionWindow", "必修课管理"),
-            .coursesCaption = QCoreApplication::translate("CompulsorySelectionWindow", "已选课程浏览(选择授课教师)："),
+            .caption = tr("选课系统>>必修课管理"),
+            .title = tr("必修课管理"),
+            .coursesCaption = tr("已选课程浏览(选择授课教师)："),
             .clientSize = QSize(666, 511),
             .resizable = false,
             .courses = courseListingColumns(),
@@ -33,9 +30,7 @@ SelectionLayout compulsoryLayout()
             .listingSql = courseListing};
 }
 
-}  // namespace
-
-CompulsorySelectionWindow::CompulsorySelectionWindow(QWidget *parent) : SelectionWindow(compulsoryLayout(), parent)
+CompulsorySelectionWindow::CompulsorySelectionWindow(QWidget *parent) : SelectionWindow(layout(), parent)
 {
     m_enrolledCoursesQuery = new Query(this, QStringLiteral("ADOQuery2"));
     m_offeredCoursesQuery = new Query(this, QStringLiteral("ADOQuery3"));

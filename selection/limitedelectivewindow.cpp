@@ -2,21 +2,18 @@
 
 #include "data/query.h"
 #include "selection/statements.h"
-#include <QCoreApplication>
 
 namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout limitedLayout()
+SelectionLayout LimitedElectiveWindow::layout()
 {
     return {.kind = WindowKind::Limited,
             .objectName = QStringLiteral("Form8"),
-            .caption = QCoreApplication::translate("LimitedElectiveWindow", "选课系统>>限选课管理"),
-            .title = QCoreApplication::translate("LimitedElectiveWindow", "限选课管理"),
-            .coursesCaption = QCoreApplication::translate("LimitedElectiveWindow", "已选课程浏览(选择限选课程及教师)："),
+            .caption = tr("选课系统>>限选课管理"),
+            .title = tr("限选课管理"),
+            .coursesCaption = tr("已选课程浏览(选择限选课程及教师)："),
             .clientSize = QSize(688, 548),
             .resizable = false,
             .courses = courseListingColumns(),
@@ -25,9 +22,7 @@ SelectionLayout limitedLayout()
             .listingSql = courseListing};
 }
 
-}  // namespace
-
-LimitedElectiveWindow::LimitedElectiveWindow(QWidget *parent) : ElectiveWindow(limitedLayout(), parent)
+LimitedElectiveWindow::LimitedElectiveWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
 {
     initialise();
 }

@@ -2,21 +2,18 @@
 
 #include "data/query.h"
 #include "selection/statements.h"
-#include <QCoreApplication>
 
 namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout physicalLayout()
+SelectionLayout PhysicalEducationWindow::layout()
 {
     return {.kind = WindowKind::PhysicalEducation,
             .objectName = QStringLiteral("Form10"),
-            .caption = QCoreApplication::translate("PhysicalEducationWindow", "选课系统>>体育课管理"),
-            .title = QCoreApplication::translate("PhysicalEducationWindow", "体育课管理"),
-            .coursesCaption = QCoreApplication::translate("PhysicalEducationWindow", "已选课程浏览(选择一门体育课)："),
+            .caption = tr("选课系统>>体育课管理"),
+            .title = tr("体育课管理"),
+            .coursesCaption = tr("已选课程浏览(选择一门体育课)："),
             .clientSize = QSize(604, 470),
             .resizable = false,
             .courses = {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120},
@@ -34,9 +31,7 @@ SelectionLayout physicalLayout()
             .listingSql = courseListingWithoutRoom};
 }
 
-}  // namespace
-
-PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(physicalLayout(), parent)
+PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
 {
     initialise();
 }

@@ -2,21 +2,18 @@
 
 #include "data/query.h"
 #include "selection/statements.h"
-#include <QCoreApplication>
 
 namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout publicLayout()
+SelectionLayout PublicElectiveWindow::layout()
 {
     return {.kind = WindowKind::Public,
             .objectName = QStringLiteral("Form9"),
-            .caption = QCoreApplication::translate("PublicElectiveWindow", "选课系统>>公选课管理"),
-            .title = QCoreApplication::translate("PublicElectiveWindow", "公选课管理"),
-            .coursesCaption = QCoreApplication::translate("PublicElectiveWindow", "已选课程浏览(选择公选课程及教师)："),
+            .caption = tr("选课系统>>公选课管理"),
+            .title = tr("公选课管理"),
+            .coursesCaption = tr("已选课程浏览(选择公选课程及教师)："),
             .clientSize = QSize(694, 582),
             .resizable = true,
             .courses = courseListingColumns(),
@@ -25,9 +22,7 @@ SelectionLayout publicLayout()
             .listingSql = courseListing};
 }
 
-}  // namespace
-
-PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(publicLayout(), parent)
+PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
 {
     initialise();
 }

@@ -28,15 +28,17 @@ namespace varnelo {
 
 QList<GridColumn> courseListingColumns()
 {
-    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70}, {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},
-            {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},     {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80}, {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100}};
+    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
+            {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},      {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+            {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},         {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100}};
 }
 
 QList<GridColumn> electiveOfferingColumns()
 {
-    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},     {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
-            {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},      {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},   {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
-            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},     {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}};
+    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
+            {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},         {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
+            {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},      {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}};
 }
 
 namespace {

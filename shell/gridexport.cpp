@@ -51,8 +51,10 @@ struct FormatText {
 FormatText formatText(ExportFormat format)
 {
     if (format == ExportFormat::Excel)
-        return {QCoreApplication::translate("GridExport", "导出到 Excel"), QCoreApplication::translate("GridExport", "Excel 工作簿 (*.xlsx)"), QStringLiteral("xlsx")};
-    return {QCoreApplication::translate("GridExport", "导出为 CSV"), QCoreApplication::translate("GridExport", "CSV 文件 (*.csv)"), QStringLiteral("csv")};
+        return {QCoreApplication::translate("GridExport", "导出到 Excel"),
+                QCoreApplication::translate("GridExport", "Excel 工作簿 (*.xlsx)"), QStringLiteral("xlsx")};
+    return {QCoreApplication::translate("GridExport", "导出为 CSV"),
+            QCoreApplication::translate("GridExport", "CSV 文件 (*.csv)"), QStringLiteral("csv")};
 }
 
 QString startFolder()

@@ -76,21 +76,6 @@
     </message>
 </context>
 <context>
-    <name>CompulsorySelectionWindow</name>
-    <message>
-        <source>选课系统&gt;&gt;必修课管理</source>
-        <translation>Course selection &gt;&gt; Compulsory courses</translation>
-    </message>
-    <message>
-        <source>必修课管理</source>
-        <translation>Compulsory courses</translation>
-    </message>
-    <message>
-        <source>已选课程浏览(选择授课教师)：</source>
-        <translation>Selected courses (choose the teacher):</translation>
-    </message>
-</context>
-<context>
     <name>Database</name>
     <message>
         <source>与数据库的连接已断开，下次操作时将重新连接。</source>
@@ -372,21 +357,6 @@
     </message>
 </context>
 <context>
-    <name>LimitedElectiveWindow</name>
-    <message>
-        <source>选课系统&gt;&gt;限选课管理</source>
-        <translation>Course selection &gt;&gt; Restricted electives</translation>
-    </message>
-    <message>
-        <source>限选课管理</source>
-        <translation>Restricted electives</translation>
-    </message>
-    <message>
-        <source>已选课程浏览(选择限选课程及教师)：</source>
-        <translation>Your courses (choose course and teacher):</translation>
-    </message>
-</context>
-<context>
     <name>MessageBox</name>
     <message>
         <source>提示</source>
@@ -414,21 +384,6 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
 </context>
 <context>
-    <name>PhysicalEducationWindow</name>
-    <message>
-        <source>选课系统&gt;&gt;体育课管理</source>
-        <translation>Course selection &gt;&gt; Physical education</translation>
-    </message>
-    <message>
-        <source>体育课管理</source>
-        <translation>Physical education</translation>
-    </message>
-    <message>
-        <source>已选课程浏览(选择一门体育课)：</source>
-        <translation>Selected courses (choose one PE course):</translation>
-    </message>
-</context>
-<context>
     <name>PrintDocument</name>
     <message>
         <source>第 %1 页 / 共 %2 页</source>
@@ -452,21 +407,6 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     <message>
         <source>保存为 PDF…</source>
         <translation>Save as PDF…</translation>
-    </message>
-</context>
-<context>
-    <name>PublicElectiveWindow</name>
-    <message>
-        <source>选课系统&gt;&gt;公选课管理</source>
-        <translation>Course selection &gt;&gt; Public electives</translation>
-    </message>
-    <message>
-        <source>公选课管理</source>
-        <translation>Public electives</translation>
-    </message>
-    <message>
-        <source>已选课程浏览(选择公选课程及教师)：</source>
-        <translation>Your courses (choose course and teacher):</translation>
     </message>
 </context>
 <context>
@@ -726,108 +666,6 @@ process. It covers:
     </message>
 </context>
 <context>
-    <name>StudentHomeWindow</name>
-    <message>
-        <source>该功能主要是让学生修改自己的密码，以保证密码的安全性。</source>
-        <translation>Here students change their own password to keep their account secure.</translation>
-    </message>
-    <message>
-        <source>学号：</source>
-        <translation>Student ID:</translation>
-    </message>
-    <message>
-        <source>姓名：</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>性别：</source>
-        <translation>Sex:</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>专业：</source>
-        <translation>Major:</translation>
-    </message>
-    <message>
-        <source>入学时间：</source>
-        <translation>Entry year:</translation>
-    </message>
-    <message>
-        <source>班级号：</source>
-        <translation>Class no.:</translation>
-    </message>
-    <message>
-        <source>用户管理</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>信息浏览</source>
-        <translation>My details</translation>
-    </message>
-    <message>
-        <source>问题反馈</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>选课系统</source>
-        <translation>Courses</translation>
-    </message>
-    <message>
-        <source>查询系统</source>
-        <translation>Grade query</translation>
-    </message>
-</context>
-<context>
-    <name>StudentRecordsWindow</name>
-    <message>
-        <source>学生管理</source>
-        <translation>Students</translation>
-    </message>
-    <message>
-        <source>学生信息浏览</source>
-        <translation>Student records</translation>
-    </message>
-    <message>
-        <source> 学生基本信息</source>
-        <translation> Student details</translation>
-    </message>
-    <message>
-        <source>    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^</source>
-        <translation>    This section is for keeping and editing the student records. ^=^</translation>
-    </message>
-    <message>
-        <source>学号不允许重复，请检查……</source>
-        <translation>This student ID is already taken; please check.</translation>
-    </message>
-    <message>
-        <source>添加学生成功!</source>
-        <translation>Student added.</translation>
-    </message>
-    <message>
-        <source>确认删除该学生所有信息？</source>
-        <translation>Delete all records of this student?</translation>
-    </message>
-    <message>
-        <source>删除成功！</source>
-        <translation>Deleted.</translation>
-    </message>
-    <message>
-        <source>该学生已不存在，未修改任何信息！</source>
-        <translation>This student no longer exists; nothing was changed.</translation>
-    </message>
-    <message>
-        <source>该学生已不存在，未删除任何信息！</source>
-        <translation>This student no longer exists; nothing was deleted.</translation>
-    </message>
-    <message>
-        <source>该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！</source>
-        <translation>This student still has %1 enrolment or grade records, which are not deleted with the student; nothing was deleted.</translation>
-    </message>
-</context>
-<context>
     <name>TableExport</name>
     <message>
         <source>无法在文件夹 %1 中写入文件：%2</source>
@@ -840,108 +678,6 @@ process. It covers:
     <message>
         <source>无法创建工作簿</source>
         <translation>Cannot create the workbook</translation>
-    </message>
-</context>
-<context>
-    <name>TeacherHomeWindow</name>
-    <message>
-        <source>该功能主要是让教师修改自己的密码，以保证密码的安全性。</source>
-        <translation>Here teachers change their own password to keep their account secure.</translation>
-    </message>
-    <message>
-        <source>工号：</source>
-        <translation>Teacher ID:</translation>
-    </message>
-    <message>
-        <source>姓名：</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>性别：</source>
-        <translation>Sex:</translation>
-    </message>
-    <message>
-        <source>年龄：</source>
-        <translation>Age:</translation>
-    </message>
-    <message>
-        <source>岁</source>
-        <translation>yrs</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>办公室：</source>
-        <translation>Office:</translation>
-    </message>
-    <message>
-        <source>职称：</source>
-        <translation>Title:</translation>
-    </message>
-    <message>
-        <source>用户管理</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>信息浏览</source>
-        <translation>My details</translation>
-    </message>
-    <message>
-        <source>问题反馈</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
-        <source>学生管理</source>
-        <translation>Students</translation>
-    </message>
-</context>
-<context>
-    <name>TeacherRecordsWindow</name>
-    <message>
-        <source>教师管理</source>
-        <translation>Teachers</translation>
-    </message>
-    <message>
-        <source>教师信息浏览</source>
-        <translation>Teacher records</translation>
-    </message>
-    <message>
-        <source>教师基本信息</source>
-        <translation>Teacher details</translation>
-    </message>
-    <message>
-        <source>    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^</source>
-        <translation>    This section is for keeping and editing the teacher records. ^=^</translation>
-    </message>
-    <message>
-        <source>工号不允许重复，请检查……</source>
-        <translation>This teacher ID is already taken; please check.</translation>
-    </message>
-    <message>
-        <source>添加教师成功!</source>
-        <translation>Teacher added.</translation>
-    </message>
-    <message>
-        <source>确认删除该教师所有信息？</source>
-        <translation>Delete all records of this teacher?</translation>
-    </message>
-    <message>
-        <source>删除教师信息成功！</source>
-        <translation>Teacher deleted.</translation>
-    </message>
-    <message>
-        <source>该教师已不存在，未修改任何信息！</source>
-        <translation>This teacher no longer exists; nothing was changed.</translation>
-    </message>
-    <message>
-        <source>该教师已不存在，未删除任何信息！</source>
-        <translation>This teacher no longer exists; nothing was deleted.</translation>
-    </message>
-    <message>
-        <source>该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！</source>
-        <translation>This teacher still has %1 teaching or enrolment records, which are not deleted with the teacher; nothing was deleted.</translation>
     </message>
 </context>
 <context>
@@ -1189,6 +925,18 @@ process. It covers:
         <source>确定删除记录，重新选择 ?</source>
         <translation>Delete the record and choose again?</translation>
     </message>
+    <message>
+        <source>选课系统&gt;&gt;必修课管理</source>
+        <translation>Course selection &gt;&gt; Compulsory courses</translation>
+    </message>
+    <message>
+        <source>必修课管理</source>
+        <translation>Compulsory courses</translation>
+    </message>
+    <message>
+        <source>已选课程浏览(选择授课教师)：</source>
+        <translation>Selected courses (choose the teacher):</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::ElectiveWindow</name>
@@ -1259,6 +1007,21 @@ process. It covers:
         <source>修改密码</source>
         <comment>the link under the picture: one short word</comment>
         <translation>Password</translation>
+    </message>
+</context>
+<context>
+    <name>varnelo::LimitedElectiveWindow</name>
+    <message>
+        <source>选课系统&gt;&gt;限选课管理</source>
+        <translation>Course selection &gt;&gt; Restricted electives</translation>
+    </message>
+    <message>
+        <source>限选课管理</source>
+        <translation>Restricted electives</translation>
+    </message>
+    <message>
+        <source>已选课程浏览(选择限选课程及教师)：</source>
+        <translation>Your courses (choose course and teacher):</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1127,33 @@ process. It covers:
     <message>
         <source>对不起，您已经选择一门体育课，要重新选择，请删除原体育课！</source>
         <translation>Sorry, you have already chosen a PE course; to choose again, delete that one first.</translation>
+    </message>
+    <message>
+        <source>选课系统&gt;&gt;体育课管理</source>
+        <translation>Course selection &gt;&gt; Physical education</translation>
+    </message>
+    <message>
+        <source>体育课管理</source>
+        <translation>Physical education</translation>
+    </message>
+    <message>
+        <source>已选课程浏览(选择一门体育课)：</source>
+        <translation>Selected courses (choose one PE course):</translation>
+    </message>
+</context>
+<context>
+    <name>varnelo::PublicElectiveWindow</name>
+    <message>
+        <source>选课系统&gt;&gt;公选课管理</source>
+        <translation>Course selection &gt;&gt; Public electives</translation>
+    </message>
+    <message>
+        <source>公选课管理</source>
+        <translation>Public electives</translation>
+    </message>
+    <message>
+        <source>已选课程浏览(选择公选课程及教师)：</source>
+        <translation>Your courses (choose course and teacher):</translation>
     </message>
 </context>
 <context>
@@ -1825,6 +1615,58 @@ process. It covers:
         <source>成绩单 </source>
         <translation>Transcript </translation>
     </message>
+    <message>
+        <source>该功能主要是让学生修改自己的密码，以保证密码的安全性。</source>
+        <translation>Here students change their own password to keep their account secure.</translation>
+    </message>
+    <message>
+        <source>学号：</source>
+        <translation>Student ID:</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>性别：</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>学院：</source>
+        <translation>College:</translation>
+    </message>
+    <message>
+        <source>专业：</source>
+        <translation>Major:</translation>
+    </message>
+    <message>
+        <source>入学时间：</source>
+        <translation>Entry year:</translation>
+    </message>
+    <message>
+        <source>班级号：</source>
+        <translation>Class no.:</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>信息浏览</source>
+        <translation>My details</translation>
+    </message>
+    <message>
+        <source>问题反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>选课系统</source>
+        <translation>Courses</translation>
+    </message>
+    <message>
+        <source>查询系统</source>
+        <translation>Grade query</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::StudentRecordsWindow</name>
@@ -1928,6 +1770,105 @@ process. It covers:
         <source>%1 &gt;&gt; %2班</source>
         <translation>%1 &gt;&gt; Class %2</translation>
     </message>
+    <message>
+        <source>学生管理</source>
+        <translation>Students</translation>
+    </message>
+    <message>
+        <source>学生信息浏览</source>
+        <translation>Student records</translation>
+    </message>
+    <message>
+        <source> 学生基本信息</source>
+        <translation> Student details</translation>
+    </message>
+    <message>
+        <source>    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^</source>
+        <translation>    This section is for keeping and editing the student records. ^=^</translation>
+    </message>
+    <message>
+        <source>学号不允许重复，请检查……</source>
+        <translation>This student ID is already taken; please check.</translation>
+    </message>
+    <message>
+        <source>添加学生成功!</source>
+        <translation>Student added.</translation>
+    </message>
+    <message>
+        <source>确认删除该学生所有信息？</source>
+        <translation>Delete all records of this student?</translation>
+    </message>
+    <message>
+        <source>删除成功！</source>
+        <translation>Deleted.</translation>
+    </message>
+    <message>
+        <source>该学生已不存在，未修改任何信息！</source>
+        <translation>This student no longer exists; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>该学生已不存在，未删除任何信息！</source>
+        <translation>This student no longer exists; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！</source>
+        <translation>This student still has %1 enrolment or grade records, which are not deleted with the student; nothing was deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>varnelo::TeacherHomeWindow</name>
+    <message>
+        <source>该功能主要是让教师修改自己的密码，以保证密码的安全性。</source>
+        <translation>Here teachers change their own password to keep their account secure.</translation>
+    </message>
+    <message>
+        <source>工号：</source>
+        <translation>Teacher ID:</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>性别：</source>
+        <translation>Sex:</translation>
+    </message>
+    <message>
+        <source>年龄：</source>
+        <translation>Age:</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>yrs</translation>
+    </message>
+    <message>
+        <source>学院：</source>
+        <translation>College:</translation>
+    </message>
+    <message>
+        <source>办公室：</source>
+        <translation>Office:</translation>
+    </message>
+    <message>
+        <source>职称：</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>信息浏览</source>
+        <translation>My details</translation>
+    </message>
+    <message>
+        <source>问题反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>学生管理</source>
+        <translation>Students</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::TeacherRecordsWindow</name>
@@ -2026,6 +1967,50 @@ process. It covers:
     <message>
         <source>密码：</source>
         <translation>Password:</translation>
+    </message>
+    <message>
+        <source>教师管理</source>
+        <translation>Teachers</translation>
+    </message>
+    <message>
+        <source>教师信息浏览</source>
+        <translation>Teacher records</translation>
+    </message>
+    <message>
+        <source>教师基本信息</source>
+        <translation>Teacher details</translation>
+    </message>
+    <message>
+        <source>    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^</source>
+        <translation>    This section is for keeping and editing the teacher records. ^=^</translation>
+    </message>
+    <message>
+        <source>工号不允许重复，请检查……</source>
+        <translation>This teacher ID is already taken; please check.</translation>
+    </message>
+    <message>
+        <source>添加教师成功!</source>
+        <translation>Teacher added.</translation>
+    </message>
+    <message>
+        <source>确认删除该教师所有信息？</source>
+        <translation>Delete all records of this teacher?</translation>
+    </message>
+    <message>
+        <source>删除教师信息成功！</source>
+        <translation>Teacher deleted.</translation>
+    </message>
+    <message>
+        <source>该教师已不存在，未修改任何信息！</source>
+        <translation>This teacher no longer exists; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>该教师已不存在，未删除任何信息！</source>
+        <translation>This teacher no longer exists; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！</source>
+        <translation>This teacher still has %1 teaching or enrolment records, which are not deleted with the teacher; nothing was deleted.</translation>
     </message>
 </context>
 <context>
