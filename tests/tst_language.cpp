@@ -347,7 +347,7 @@ const QList<WindowCase> &windowCases()
         {WindowKind::ScoreQuery, "Student", {{"Label4", "ID:"}, {"Label3", "Course"}}},
         {WindowKind::Roster, "Teacher", {{"Label1", "Term:"}, {"Label18", "Make-up?"}}},
         {WindowKind::About, "Manager", {{"ProductName", "Product: Varnelo"}}},
-        {WindowKind::ChangePassword, "Manager", {{"Label3", "Old:"}, {"Label4", "New:"}}},
+        {WindowKind::ChangePassword, "Manager", {{"Label3", "Current:"}, {"Label5", "Confirm:"}}},
         {WindowKind::CourseStatistics, "Manager", {}},
     };
     return cases;

@@ -805,11 +805,11 @@ process. It covers:
     </message>
     <message>
         <source>用户名：</source>
-        <translation>User:</translation>
+        <translation>Account:</translation>
     </message>
     <message>
         <source>原密码：</source>
-        <translation>Old:</translation>
+        <translation>Current:</translation>
     </message>
     <message>
         <source>新密码：</source>
@@ -817,7 +817,7 @@ process. It covers:
     </message>
     <message>
         <source>确认密码：</source>
-        <translation>Repeat:</translation>
+        <translation>Confirm:</translation>
     </message>
     <message>
         <source>确认修改</source>
