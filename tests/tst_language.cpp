@@ -11,7 +11,6 @@
 #include "data/settings.h"
 #include "records/studentrecordswindow.h"
 #include "reports/transcript.h"
-#include "shell/gridexport.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
@@ -32,13 +31,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMainWindow>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
