@@ -23,14 +23,12 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -41,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 using namespace varnelo;
@@ -53,9 +53,11 @@ bool holdsChinese(const QString &text)
     return text.contains(han);
 }
 
-QString withoutMnemonic(QString text)
+// A button's or tab's text as drawn: "&" marks the shortcut, "&&" is one "&".
+QString withoutMnemonic(const QString &text)
 {
-    return text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    static const QRegularExpression marker(QStringLiteral("&(.)"));
+    return QString(text).replace(marker, QStringLiteral("\\1"));
 }
 
 // The widest line of a text in a font.
