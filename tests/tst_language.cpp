@@ -10,6 +10,7 @@
 #include "data/gridmodel.h"
 #include "data/settings.h"
 #include "records/studentrecordswindow.h"
+#include "reports/gradesheet.h"
 #include "reports/transcript.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
@@ -510,10 +511,26 @@ private slots:
         QCOMPARE(lines.value(0), titles.join(QLatin1Char(',')));
         QCOMPARE(lines.value(1), QStringLiteral("2006010101,张伟,男,计算机学院,软件工程,2006,1,20"));
 
+        // The printouts: a make-up record and its remark, the stored course kind as stored.
+        m_db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
+        m_db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES (:a, :b, :c, :d)"),
+                   {QStringLiteral("C01"), QStringLiteral("高等数学"), QStringLiteral("必修课"), 4});
+        m_db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Sscore, Spassed) "
+                                  "VALUES (:a, :b, :c, :d, :e, :f, :g, :h)"),
+                   {QStringLiteral("2006010101"), QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("李娜"),
+                    QStringLiteral("2008/2009"), 1, 75, QStringLiteral("0")});
         const QString transcript = transcriptDocument(QStringLiteral("2006010101"))->toPlainText();
         for (const QString &expected : {QStringLiteral("Transcript"), QStringLiteral("Student ID:2006010101"),
-                                        QStringLiteral("College:计算机学院"), QStringLiteral("No grades recorded.")})
+                                        QStringLiteral("College:计算机学院"), QStringLiteral("Academic year 2008/2009, term 1"),
+                                        QStringLiteral("Make-up score"), QStringLiteral("必修课")})
             QVERIFY2(transcript.contains(expected), qPrintable(transcript));
+        const GradeSheetChoice choice{QStringLiteral("1001"), QStringLiteral("李娜"),
+                                      Term{QStringLiteral("2008/2009"), QStringLiteral("1")}, {}, {}, {}, {}};
+        const QString sheet = gradeSheetDocument(choice)->toPlainText();
+        for (const QString &expected : {QStringLiteral("Grade Sheet"), QStringLiteral("Teacher:李娜"),
+                                        QStringLiteral("Course:高等数学"), QStringLiteral("Make-up exam"),
+                                        QStringLiteral("Teacher's signature")})
+            QVERIFY2(sheet.contains(expected), qPrintable(sheet));
     }
 
     // Every entry of the translation file is finished, none is kept for a
