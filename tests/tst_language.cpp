@@ -502,7 +502,7 @@ private slots:
         answerFileDialog(file);
         chooseFromContextMenu(grid, QStringLiteral("Export as CSV…"));
         QTRY_VERIFY(QFile::exists(file));
-        QCOMPARE(boxes.last(), QStringLiteral("Exported 1 rows to %1").arg(QDir::toNativeSeparators(file)));
+        QCOMPARE(boxes.last(), QStringLiteral("Rows exported to %1: 1").arg(QDir::toNativeSeparators(file)));
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(csv.readAll());

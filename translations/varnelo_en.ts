@@ -347,7 +347,7 @@
     </message>
     <message>
         <source>已导出 %1 行到 %2</source>
-        <translation>Exported %1 rows to %2</translation>
+        <translation>Rows exported to %2: %1</translation>
     </message>
     <message>
         <source>导出失败，未写入文件 %1。
