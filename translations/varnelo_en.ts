@@ -190,7 +190,7 @@
     </message>
     <message>
         <source>&lt;p&gt;%1 没有学生选课记录。&lt;/p&gt;</source>
-        <translation>&lt;p&gt;No students are enrolled in %1.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;%1: no students enrolled.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1449,7 +1449,7 @@ process. It covers:
     </message>
     <message>
         <source>打印成绩单…</source>
-        <translation>Print grade sheet…</translation>
+        <translation>Print transcript…</translation>
     </message>
     <message>
         <source>成绩单 </source>
@@ -1609,7 +1609,7 @@ process. It covers:
     <name>varnelo::StudentHomeWindow</name>
     <message>
         <source>打印成绩单…</source>
-        <translation>Print grade sheet…</translation>
+        <translation>Print transcript…</translation>
     </message>
     <message>
         <source>成绩单 </source>
