@@ -1,13 +1,12 @@
 #include "app/startup.h"
 
+#include "app/translations.h"
 #include "app/windowfactory.h"
 #include "data/resources.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace varnelo {
 
@@ -17,19 +16,6 @@ void installFontSubstitutions()
                                                        QStringLiteral("WenQuanYi Zen Hei")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans"),
                                                          QStringLiteral("WenQuanYi Zen Hei")});
-}
-
-bool installQtTranslations()
-{
-    // Qt's own texts (the message boxes' 是/否/确定, the edit menus) in
-    // Chinese, as every other text of the program; the Debian package
-    // qt6-translations-l10n puts them in Qt's translations folder.
-    auto *translator = new QTranslator(qApp);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;  // the program still works, with Qt's English button texts
-    }
-    return QCoreApplication::installTranslator(translator);
 }
 
 // The application icon at the sizes that window decorations and task bars ask
@@ -53,11 +39,13 @@ void initialiseApplication(QApplication &app)
     // not when the last visible window goes: the login window is hidden
     // while a user works.
     app.setQuitOnLastWindowClosed(false);
+    // First: texts made from here on (the display settings' defaults
+    // among them) are in the interface's language.
+    installTranslations(configuredLanguage());
     initResources();
     QGuiApplication::setWindowIcon(applicationIcon());
     registerWindowFactory();
     installFontSubstitutions();
-    installQtTranslations();
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(12);
     app.setFont(f);

@@ -8,8 +8,5 @@ namespace varnelo {
 void initialiseApplication(QApplication &app);
 // "宋体" and "Tahoma" mapped onto fonts that exist on Debian (CJK serif and sans).
 void installFontSubstitutions();
-// Loads Qt's own Chinese translations (qtbase_zh_CN); false when they are not
-// installed.
-bool installQtTranslations();
 
 }  // namespace varnelo

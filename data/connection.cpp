@@ -8,6 +8,7 @@
 #include <vector>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -69,9 +70,19 @@ QString Connection::passwordForOpening() const
     return readDatabaseSettings(SettingsFiles(m_passwordFiles)).password;
 }
 
+QString connectionLostNotice()
+{
+    return QCoreApplication::translate("Database", "与数据库的连接已断开，下次操作时将重新连接。");
+}
+
+QString databaseBusyNotice()
+{
+    return QCoreApplication::translate("Database", "数据库正忙（另一处正在写入），请稍后再试。");
+}
+
 QString noTablesNotice(const QString &path)
 {
-    return QStringLiteral("数据库文件中没有表：%1（请先用 varnelo-admin 创建数据库）").arg(path);
+    return QCoreApplication::translate("Database", "数据库文件中没有表：%1（请先用 varnelo-admin 创建数据库）").arg(path);
 }
 
 void Connection::close()
@@ -181,10 +192,10 @@ void Connection::open()
         throw DbError(m_settingsProblem);
     const Driver driver = m_settings.driver;
     if (driver == Driver::Sqlite && !QFileInfo::exists(m_settings.path))
-        throw DbError(QStringLiteral("数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(m_settings.path));
+        throw DbError(QCoreApplication::translate("Database", "数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(m_settings.path));
 
     if (m_settings.personalAccounts && m_personRole.isEmpty())
-        throw DbError(QStringLiteral("请先登录：每人以自己的账号连接数据库"));
+        throw DbError(QCoreApplication::translate("Database", "请先登录：每人以自己的账号连接数据库"));
     DatabaseSettings settings = m_settings;
     if (m_settings.personalAccounts)
         settings.user = m_personRole;
@@ -193,7 +204,7 @@ void Connection::open()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(driver), QLatin1String(ConnectionName));
         if (!db.isValid()) {
-            failure = QStringLiteral("数据库驱动不可用：%1").arg(qtDriver(driver));
+            failure = QCoreApplication::translate("Database", "数据库驱动不可用：%1").arg(qtDriver(driver));
         } else {
             configureConnection(db, settings);
             const bool opened = db.open();
@@ -201,7 +212,7 @@ void Connection::open()
             if (!opened) {
                 failure = db.lastError().text().trimmed();
                 if (failure.isEmpty())
-                    failure = QStringLiteral("无法连接数据库");
+                    failure = QCoreApplication::translate("Database", "无法连接数据库");
             } else if (driver == Driver::Sqlite) {
                 setUpSqlite(db);
             }
@@ -350,12 +361,12 @@ QString Connection::failureReport(const QSqlError &error, const QString &text)
         return text;
     if (connectionGone()) {
         close();
-        return ConnectionLostNotice + QLatin1Char('\n') + text;
+        return connectionLostNotice() + QLatin1Char('\n') + text;
     }
     if (m_settings.driver != Driver::Sqlite)
         return text;
     if (isSqliteBusy(error))
-        return DatabaseBusyNotice + QLatin1Char('\n') + text;
+        return databaseBusyNotice() + QLatin1Char('\n') + text;
     if (!sqliteHasTables(QSqlDatabase::database(QLatin1String(ConnectionName), false)))
         return noTablesNotice(m_settings.path) + QLatin1Char('\n') + text;
     return text;

@@ -27,8 +27,8 @@ namespace varnelo {
 // The program's words that lead a failed statement's text (the driver's text
 // follows on the next line): the connection was gone (a server restart, a
 // dropped link), the database was busy, the SQLite file holds no tables.
-inline const QString ConnectionLostNotice = QStringLiteral("与数据库的连接已断开，下次操作时将重新连接。");
-inline const QString DatabaseBusyNotice = QStringLiteral("数据库正忙（另一处正在写入），请稍后再试。");
+QString connectionLostNotice();
+QString databaseBusyNotice();
 QString noTablesNotice(const QString &path);
 
 class Connection : public QObject {

@@ -1,5 +1,7 @@
 #include "data/gridmodel.h"
 
+#include <QCoreApplication>
+
 namespace varnelo {
 
 void GridModel::setColumns(const QStringList &titles)
@@ -54,21 +56,26 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return c < 0 ? QString() : cellText(index.row(), c);
     }
     if (role == Qt::TextAlignmentRole) {
-        const QString title = headerData(index.column(), Qt::Horizontal).toString();
-        return QVariant::fromValue(m_alignment.value(title, Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(m_alignment.value(alias(index.column()), Qt::AlignLeft | Qt::AlignVCenter));
     }
     return QVariant();
 }
 
+QString GridModel::alias(int column) const
+{
+    return m_titles.isEmpty() ? resultColumns().value(column) : m_titles.value(column);
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (role == AliasRole)
+        return alias(section);
     if (role != Qt::DisplayRole)
         return QVariant();
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    if (!m_titles.isEmpty())
-        return m_titles.value(section);
-    return resultColumns().value(section);
+    // The title in the interface's language; the alias stays the key.
+    return QCoreApplication::translate("GridColumn", alias(section).toUtf8().constData());
 }
 
 }  // namespace varnelo

@@ -3,6 +3,12 @@
 // among the result's columns (the Chinese aliases of the statement), their
 // alignment, and the row numbers of the row indicator. A model says where its
 // result's columns and cells come from.
+//
+// The aliases are the columns' keys (alignment, export, a cell's column);
+// the header shows them in the interface's language: each is a text of the
+// translation context "GridColumn" (QT_TRANSLATE_NOOP where the columns are
+// listed), translated when the header is drawn. Header role AliasRole gives
+// the alias itself.
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
@@ -14,6 +20,7 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
+    enum { AliasRole = Qt::UserRole + 1 };
 
     // Optional fixed columns (titles); a title missing from the result shows
     // an empty column. Without them the model shows the result's own columns.
@@ -24,6 +31,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The statement's alias of a shown column.
+    QString alias(int column) const;
 
 protected:
     // The result's column names, and one cell of it as text.

@@ -4,6 +4,7 @@
 #include "data/dberror.h"
 #include "data/dialect.h"
 #include "data/query.h"
+#include <QCoreApplication>
 
 
 namespace varnelo {
@@ -30,7 +31,7 @@ int ModelRows::expectedRows() const
 QVector<QStringList> ModelRows::nextRows()
 {
     if (!m_model)
-        throw DbError(QStringLiteral("表格已关闭"));
+        throw DbError(QCoreApplication::translate("Database", "表格已关闭"));
     QVector<QStringList> rows;
     const int end = qMin(m_model->rowCount(), m_next + m_batchRows);
     rows.reserve(end - m_next);

@@ -14,6 +14,7 @@
 #include <sodium.h>
 #include <thread>
 #include <vector>
+#include <QCoreApplication>
 
 namespace varnelo::passwords {
 
@@ -27,7 +28,7 @@ static void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw DbError(QStringLiteral("libsodium 初始化失败"));
+        throw DbError(QCoreApplication::translate("Database", "libsodium 初始化失败"));
 }
 
 Cost cost()
@@ -63,7 +64,7 @@ QString hash(const QString &password, const Cost &limits)
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, utf8.constData(), utf8.size(), limits.opsLimit, limits.memLimit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw DbError(QStringLiteral("密码散列失败（内存不足）"));
+        throw DbError(QCoreApplication::translate("Database", "密码散列失败（内存不足）"));
     return QString::fromLatin1(out);
 }
 

@@ -4,6 +4,7 @@
 #include "data/statementresult.h"
 
 #include <QSqlError>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -101,7 +102,7 @@ QString errorText(const QSqlError &error)
     lines.removeIf([](const QString &line) { return line.contains(QLatin1String("Failing row contains")); });
     text = lines.join(QLatin1Char('\n')).trimmed();
     if (text.isEmpty())
-        text = QStringLiteral("数据库连接未打开");
+        text = QCoreApplication::translate("Database", "数据库连接未打开");
     return text;
 }
 

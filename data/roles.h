@@ -1,7 +1,10 @@
 #pragma once
 // The three roles and, for each, the login list's item, the table that holds
 // its accounts, the account and password columns, the code stored in
-// VOQ_Users.Usertype and the name shown in captions.
+// VOQ_Users.Usertype and the name shown in captions. The item and the name
+// are interface texts of the context "Role" (shown through roleText()); the
+// code is what the database stores.
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -20,9 +23,12 @@ struct RoleTable {
 };
 
 inline constexpr RoleTable kRoleTables[] = {
-    {Role::Student, "学生", "VOQ_Students", "Sno", "Spassword", "Student", "学生"},
-    {Role::Teacher, "教师", "VOQ_Teachers", "Tno", "Tpassword", "Teacher", "教师"},
-    {Role::Manager, "管理员", "VOQ_Managers", "Mno", "Mpassword", "Manager", "管理员"},
+    {Role::Student, QT_TRANSLATE_NOOP("Role", "学生"), "VOQ_Students", "Sno", "Spassword", "Student",
+     QT_TRANSLATE_NOOP("Role", "学生")},
+    {Role::Teacher, QT_TRANSLATE_NOOP("Role", "教师"), "VOQ_Teachers", "Tno", "Tpassword", "Teacher",
+     QT_TRANSLATE_NOOP("Role", "教师")},
+    {Role::Manager, QT_TRANSLATE_NOOP("Role", "管理员"), "VOQ_Managers", "Mno", "Mpassword", "Manager",
+     QT_TRANSLATE_NOOP("Role", "管理员")},
 };
 
 inline const RoleTable &roleTable(Role role)
@@ -36,10 +42,17 @@ inline QString roleCode(Role role)
     return QLatin1String(roleTable(role).code);
 }
 
+// An item or name of the table in the interface's language.
+inline QString roleText(const char *text)
+{
+    return QCoreApplication::translate("Role", text);
+}
+
+// The role of a login list item as shown.
 inline const RoleTable *roleByItem(const QString &item)
 {
     for (const RoleTable &r : kRoleTables)
-        if (item == QString::fromUtf8(r.item))
+        if (item == roleText(r.item))
             return &r;
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <memory>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -78,22 +79,24 @@ static int firstBadLine(const QByteArray &text, QString &line)
     return 0;
 }
 
-// Why the file cannot be used, or "" when it can.
+// Why the file cannot be used, or "" when it can. The file's own lines are
+// checked each time: QSettings reports a format error only to the first
+// reader of a file in the process (later ones share its parsed copy), and
+// the start-up reads the interface's language before anything else.
 static QString fileProblem(const QString &file, const QSettings &settings)
 {
     QFile raw(file);
     if (settings.status() == QSettings::AccessError || !raw.open(QIODevice::ReadOnly))
-        return QStringLiteral("设置文件 %1 无法读取").arg(file);
-    if (settings.status() != QSettings::FormatError)
-        return {};
+        return QCoreApplication::translate("Settings", "设置文件 %1 无法读取").arg(file);
     QByteArray text = raw.readAll();
     if (text.startsWith("\xef\xbb\xbf"))
         text.remove(0, 3);
     QString line;
-    const int bad = firstBadLine(text, line);
-    if (bad > 0)
-        return QStringLiteral("设置文件 %1 第 %2 行无法解析：%3").arg(file).arg(bad).arg(line);
-    return QStringLiteral("设置文件 %1 无法解析").arg(file);
+    if (const int bad = firstBadLine(text, line); bad > 0)
+        return QCoreApplication::translate("Settings", "设置文件 %1 第 %2 行无法解析：%3").arg(file).arg(bad).arg(line);
+    if (settings.status() == QSettings::FormatError)
+        return QCoreApplication::translate("Settings", "设置文件 %1 无法解析").arg(file);
+    return {};
 }
 
 SettingsFiles SettingsFiles::client()
@@ -179,7 +182,7 @@ public:
             return fallback;
         // An unquoted comma splits a value into a list: the text as written is lost.
         if (value.typeId() == QMetaType::QStringList)
-            throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值含有逗号，请用双引号把整个值括起来")
+            throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中 [database] %2 的值含有逗号，请用双引号把整个值括起来")
                               .arg(m_settings.fileOf(path), QLatin1String(key)));
         return value.toString();
     }
@@ -191,7 +194,7 @@ public:
         bool ok = false;
         const int n = value.toInt(&ok);
         if (!ok || n < 0)
-            throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值“%3”不是整数")
+            throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中 [database] %2 的值“%3”不是整数")
                               .arg(m_settings.fileOf(QStringLiteral("database/") + QLatin1String(key)),
                                    QLatin1String(key), value));
         return n;
@@ -205,7 +208,7 @@ public:
             return true;
         if (value == QLatin1String("false") || value == QLatin1String("0") || value == QLatin1String("no"))
             return false;
-        throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值“%3”应为 true 或 false")
+        throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中 [database] %2 的值“%3”应为 true 或 false")
                           .arg(m_settings.fileOf(QStringLiteral("database/") + QLatin1String(key)),
                                QLatin1String(key), value));
     }
@@ -217,9 +220,9 @@ public:
             return fallback;
         if (values.contains(value))
             return value;
-        throw DbError(QStringLiteral("设置文件 %1 中 [database] %2 的值“%3”未知（可用 %4）")
+        throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中 [database] %2 的值“%3”未知（可用 %4）")
                           .arg(m_settings.fileOf(QStringLiteral("database/") + QLatin1String(key)),
-                               QLatin1String(key), value, values.join(QStringLiteral("、"))));
+                               QLatin1String(key), value, values.join(QCoreApplication::translate("Settings", "、"))));
     }
     SqlServerEncryption encryption() const
     {
@@ -242,14 +245,14 @@ public:
             return Driver::Postgres;
         if (name == QLatin1String("sqlserver") || name == QLatin1String("mssql"))
             return Driver::SqlServer;
-        throw DbError(QStringLiteral("设置文件 %1 中的数据库驱动“%2”未知（可用 sqlite、postgres、sqlserver）")
+        throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中的数据库驱动“%2”未知（可用 sqlite、postgres、sqlserver）")
                           .arg(m_settings.fileOf(QStringLiteral("database/driver")), name));
     }
     void refuseUnknownKeys() const
     {
         for (const QString &key : m_settings.keysOf(QStringLiteral("database")))
             if (!databaseKeys().contains(key))
-                throw DbError(QStringLiteral("设置文件 %1 的 [database] 中没有“%2”这一项（可用：%3）")
+                throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 的 [database] 中没有“%2”这一项（可用：%3）")
                                   .arg(m_settings.fileOf(QStringLiteral("database/") + key), key,
                                        databaseKeys().join(QStringLiteral(", "))));
     }
@@ -291,9 +294,9 @@ DatabaseSettings readDatabaseSettings(const SettingsFiles &settings)
         // database account, and the server's certificate is checked.
         const QString file = settings.fileOf(QStringLiteral("database/accounts"));
         if (!postgres)
-            throw DbError(QStringLiteral("设置文件 %1 中 [database] accounts=personal 只用于 PostgreSQL（driver=postgres）").arg(file));
+            throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中 [database] accounts=personal 只用于 PostgreSQL（driver=postgres）").arg(file));
         if (!database.user.isEmpty() || !database.password.isEmpty())
-            throw DbError(QStringLiteral("设置文件 %1 中 [database] accounts=personal 时不应有 user 和 password：每人以自己的账号登录数据库")
+            throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中 [database] accounts=personal 时不应有 user 和 password：每人以自己的账号登录数据库")
                               .arg(file));
     }
     database.sslMode = reader.oneOf("sslmode", postgresSslModes(),
@@ -319,14 +322,14 @@ DisplaySettings readDisplaySettings(const SettingsFiles &settings)
             return value.toStringList().join(QStringLiteral(", "));
         return value.toString();
     };
-    display.credit = text("credit", QStringLiteral("Varnelo 教务组"));
-    display.versionNotice = text("version_notice", QStringLiteral("（教学版）"));
-    display.partnerName = text("partner_name", QStringLiteral("学院主页"));
+    display.credit = text("credit", QCoreApplication::translate("Settings", "Varnelo 教务组"));
+    display.versionNotice = text("version_notice", QCoreApplication::translate("Settings", "（教学版）"));
+    display.partnerName = text("partner_name", QCoreApplication::translate("Settings", "学院主页"));
     display.partnerUrl = text("partner_url", QStringLiteral("https://www.example.edu.cn/"));
     display.contactEmail = text("contact_email", QStringLiteral("jwc@example.edu.cn"));
     display.webmailUrl = text("webmail_url", QStringLiteral("https://mail.example.edu.cn/"));
-    display.aboutCredit1 = text("about_credit1", QStringLiteral("学院教务处 出品"));
-    display.aboutCredit2 = text("about_credit2", QStringLiteral("本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。"));
+    display.aboutCredit1 = text("about_credit1", QCoreApplication::translate("Settings", "学院教务处 出品"));
+    display.aboutCredit2 = text("about_credit2", QCoreApplication::translate("Settings", "本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。"));
     return display;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <xlsxwriter.h>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -46,7 +47,7 @@ public:
     {
         if (m_file.open())
             return true;
-        *error = QStringLiteral("无法在文件夹 %1 中写入文件：%2")
+        *error = QCoreApplication::translate("TableExport", "无法在文件夹 %1 中写入文件：%2")
                      .arg(QDir::toNativeSeparators(QFileInfo(m_target).absolutePath()), m_file.errorString());
         return false;
     }
@@ -60,7 +61,7 @@ public:
         std::filesystem::rename(QFile::encodeName(path()).toStdString(), QFile::encodeName(m_target).toStdString(),
                                 code);
         if (code) {
-            *error = QStringLiteral("无法写入文件 %1：%2")
+            *error = QCoreApplication::translate("TableExport", "无法写入文件 %1：%2")
                          .arg(QDir::toNativeSeparators(m_target), QString::fromLocal8Bit(code.message()));
             return false;
         }
@@ -128,7 +129,7 @@ public:
         options.use_zip64 = 1;
         m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (!m_book) {
-            error = QStringLiteral("无法创建工作簿");
+            error = QCoreApplication::translate("TableExport", "无法创建工作簿");
             return;
         }
         m_sheet = workbook_add_worksheet(m_book, nullptr);

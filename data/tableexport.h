@@ -27,8 +27,9 @@ namespace varnelo {
 enum class ExportFormat { Excel, Csv };
 
 struct ExportColumn {
-    QString title;
+    QString title;         // the header written (the grid's title as shown)
     bool numeric = false;  // cells that hold numbers are written as numbers
+    QString alias;         // the statement's alias the cells come from
 };
 
 // Where the rows come from, a batch at a time (a source may read them from

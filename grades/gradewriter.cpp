@@ -9,6 +9,7 @@
 #include "shell/currentuser.h"
 
 #include <QSysInfo>
+#include <QCoreApplication>
 
 namespace varnelo::grades {
 
@@ -49,14 +50,14 @@ bool writeGrade(const GradeWrite &write, const Writer &writer)
     statement.bind(QStringLiteral("account"), writer.account);
     statement.bind(QStringLiteral("host"), writer.host);
     if (statement.execute() != 1)
-        throw DbError(QStringLiteral("成绩修改记录未能写入，成绩未修改。"));
+        throw DbError(QCoreApplication::translate("GradeWriter", "成绩修改记录未能写入，成绩未修改。"));
 
     statement.setSql(kGradeUpdate);
     bindListedRow(statement, write);
     bindRecordKind(statement, write.passed);
     statement.bindDouble(QStringLiteral("score"), write.score);
     if (statement.execute() != 1)
-        throw DbError(QStringLiteral("成绩未能写入。"));
+        throw DbError(QCoreApplication::translate("GradeWriter", "成绩未能写入。"));
     transaction.commit();
     return true;
 }

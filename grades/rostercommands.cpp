@@ -19,9 +19,9 @@ RosterCommands::RosterCommands(QWidget *window, QTableView *grid, ListedScope li
     setObjectName(QStringLiteral("RosterCommands"));
     m_menu = new QMenu(window);
     m_menu->setObjectName(QStringLiteral("RosterMenu"));
-    m_statisticsAction = m_menu->addAction(QStringLiteral("成绩统计"));
+    m_statisticsAction = m_menu->addAction(tr("成绩统计"));
     m_statisticsAction->setObjectName(QStringLiteral("StatisticsAction"));
-    m_historyAction = m_menu->addAction(QStringLiteral("成绩修改记录"));
+    m_historyAction = m_menu->addAction(tr("成绩修改记录"));
     m_historyAction->setObjectName(QStringLiteral("HistoryAction"));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &RosterCommands::popUp);
@@ -41,7 +41,7 @@ void RosterCommands::openStatistics()
 {
     const StatisticsScope scope = m_listedScope();
     if (scope.course.isEmpty() || scope.term.semester.isEmpty()) {
-        inform(m_window, QStringLiteral("请先选择一门课程，点击“确定”列出学生后再统计！"));
+        inform(m_window, tr("请先选择一门课程，点击“确定”列出学生后再统计！"));
         return;
     }
     showWindow(new ScoreStatisticsWindow(scope), false);

@@ -35,13 +35,21 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <QCoreApplication>
 
 namespace varnelo {
 
 namespace {
 
-const QString kAllCourses = QStringLiteral("—全部课程—");
-const QString kAllClasses = QStringLiteral("—全部班级—");
+// The first items of the course and class boxes.
+QString allCoursesItem()
+{
+    return QCoreApplication::translate("RosterWindow", "—全部课程—");
+}
+QString allClassesItem()
+{
+    return QCoreApplication::translate("RosterWindow", "—全部班级—");
+}
 const int kCourseColumn = 0;  // 课程名称 in the roster
 
 // A warning the user must answer before going on (no default button).
@@ -95,7 +103,7 @@ QLabel *redLabel(QWidget *parent, const QString &name, const QString &text, cons
 RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, parent)
 {
     setObjectName(QStringLiteral("Form13"));
-    setWindowTitle(QStringLiteral("学生选课查询"));
+    setWindowTitle(tr("学生选课查询"));
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     setClientSize(729, 517);
     setCentralWidget(new QWidget(this));
@@ -116,25 +124,25 @@ void RosterWindow::buildChoicePanel()
     panel->setGeometry(4, 2, 188, 490);
     panel->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
-    fixedLabel(panel, QStringLiteral("Label16"), QStringLiteral("教师："), QRect(10, 14, 44, 20));
+    fixedLabel(panel, QStringLiteral("Label16"), tr("教师："), QRect(10, 14, 44, 20));
     m_teacherLabel = fixedLabel(panel, QStringLiteral("Label19"), QString(), QRect(54, 12, 128, 22));
     m_teacherLabel->setFont(pixelFont(QStringLiteral("宋体"), 13, true));
     m_teacherLabel->setStyleSheet(QStringLiteral("color: maroon;"));
 
     QStringList terms = standardTerms().mid(0, 4);
     terms << QString();  // the fifth, empty entry
-    fixedLabel(panel, QStringLiteral("Label1"), QStringLiteral("查询学期："), QRect(10, 44, 90, 20));
+    fixedLabel(panel, QStringLiteral("Label1"), tr("查询学期："), QRect(10, 44, 90, 20));
     m_termBox = choiceList(panel, QStringLiteral("ComboBox1"), terms, QRect(10, 64, 168, 22));
     m_termBox->setCurrentIndex(0);
-    fixedLabel(panel, QStringLiteral("Label2"), QStringLiteral("查询课程："), QRect(10, 94, 90, 20));
+    fixedLabel(panel, QStringLiteral("Label2"), tr("查询课程："), QRect(10, 94, 90, 20));
     m_courseBox = choiceList(panel, QStringLiteral("ComboBox2"), {}, QRect(10, 114, 168, 22));
-    fixedLabel(panel, QStringLiteral("Label3"), QStringLiteral("查询班级："), QRect(10, 144, 90, 20));
+    fixedLabel(panel, QStringLiteral("Label3"), tr("查询班级："), QRect(10, 144, 90, 20));
     m_classBox = choiceList(panel, QStringLiteral("ComboBox3"), {}, QRect(10, 164, 168, 22));
 
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image4"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
     m_listButton = new ImageButton(panel, QPoint(30, 196), QStringLiteral("Image7"), QStringLiteral("Label20"),
-                                   QStringLiteral("确定"), looks);
+                                   tr("确定"), looks);
     m_listButton->box()->setObjectName(QStringLiteral("groupBoxBtn"));
     buildStatistics(panel);
 }
@@ -143,19 +151,19 @@ void RosterWindow::buildStatistics(QWidget *panel)
 {
     QLabel *bar = fixedLabel(panel, QStringLiteral("Label4"), QString(), QRect(6, 242, 176, 4));
     bar->setStyleSheet(QStringLiteral("background-color: rgb(155, 255, 255);"));
-    QLabel *heading = fixedLabel(panel, QStringLiteral("Label5"), QStringLiteral("选课统计"), QRect(10, 252, 120, 22));
+    QLabel *heading = fixedLabel(panel, QStringLiteral("Label5"), tr("选课统计"), QRect(10, 252, 120, 22));
     heading->setFont(pixelFont(QStringLiteral("宋体"), 15));
     heading->setStyleSheet(QStringLiteral("color: maroon;"));
     // The listed course has two lines of its own under its caption, so that
     // a long course name is read whole.
-    fixedLabel(panel, QStringLiteral("Label7"), QStringLiteral("课程名称："), QRect(10, 278, 78, 20));
-    m_listedCourseLabel = redLabel(panel, QStringLiteral("Label10"), QStringLiteral("全部课程"), QRect(10, 298, 172, 40));
+    fixedLabel(panel, QStringLiteral("Label7"), tr("课程名称："), QRect(10, 278, 78, 20));
+    m_listedCourseLabel = redLabel(panel, QStringLiteral("Label10"), tr("全部课程"), QRect(10, 298, 172, 40));
     m_listedCourseLabel->setWordWrap(true);
     m_listedCourseLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), QStringLiteral("全部"), QRect(10, 340, 62, 20));
-    fixedLabel(panel, QStringLiteral("Label6"), QStringLiteral("选课人数："), QRect(72, 340, 72, 20));
-    m_countLabel = redLabel(panel, QStringLiteral("Label9"), QStringLiteral("0人"), QRect(144, 340, 40, 20));
-    fixedLabel(panel, QStringLiteral("Label8"), QStringLiteral("全部班级统计："), QRect(10, 364, 120, 20));
+    m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), tr("全部"), QRect(10, 340, 62, 20));
+    fixedLabel(panel, QStringLiteral("Label6"), tr("选课人数："), QRect(72, 340, 72, 20));
+    m_countLabel = redLabel(panel, QStringLiteral("Label9"), tr("%1人").arg(0), QRect(144, 340, 40, 20));
+    fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
     m_classesList = new QListWidget(panel);
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
     m_classesList->setGeometry(10, 384, 168, 96);
@@ -166,11 +174,11 @@ void RosterWindow::buildRoster()
     // 成绩 and 备注 (补考 on a make-up or retake record) stay in view with or
     // without a scroll bar: the course names take the width the other columns
     // leave, and a text cut short shows whole in its tooltip.
-    const QList<GridColumn> columns{{QStringLiteral("课程名称"), 90}, {QStringLiteral("姓名"), 50},
-                                    {QStringLiteral("学号"), 84, true},   {QStringLiteral("学院"), 56},
-                                    {QStringLiteral("专业"), 64},         {QStringLiteral("年级"), 40, true},
-                                    {QStringLiteral("班级"), 32, true},   {QStringLiteral("成绩"), 38, true},
-                                    {QStringLiteral("备注"), 36, true}};
+    const QList<GridColumn> columns{{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 90}, {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 50},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "学号"), 84, true},   {QT_TRANSLATE_NOOP("GridColumn", "学院"), 56},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "专业"), 64},         {QT_TRANSLATE_NOOP("GridColumn", "年级"), 40, true},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "班级"), 32, true},   {QT_TRANSLATE_NOOP("GridColumn", "成绩"), 38, true},
+                                    {QT_TRANSLATE_NOOP("GridColumn", "备注"), 36, true}};
     m_rosterModel = pagedModel(columns, this, QStringLiteral("DataSource1"));
     m_rosterModel->setReaderName(QStringLiteral("ADOQuery1"));
     connect(m_rosterModel, &PagedModel::readFailed, this, [this](const QString &text) { showErrorReport(this, text); });
@@ -188,35 +196,35 @@ void RosterWindow::addMenuCommands()
     m_commands = new grades::RosterCommands(this, m_rosterGrid, [this] { return listedScope(); },
                                             [this](int row) { return enrolmentAt(row); });
     QMenu *menu = addExportCommands(m_rosterGrid, m_commands->menu());
-    QAction *print = menu->addAction(QStringLiteral("打印成绩单…"));
+    QAction *print = menu->addAction(tr("打印成绩单…"));
     print->setObjectName(QStringLiteral("PrintGradeSheet"));
     connectGuarded(print, &QAction::triggered, this, &RosterWindow::printGradeSheet);
 }
 
 void RosterWindow::buildEditGroup()
 {
-    auto *group = new QGroupBox(QStringLiteral("信息浏览/成绩录入"), centralWidget());
+    auto *group = new QGroupBox(tr("信息浏览/成绩录入"), centralWidget());
     group->setObjectName(QStringLiteral("GroupBox2"));
     group->setGeometry(196, 314, 529, 178);
     group->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
-    fixedLabel(group, QStringLiteral("Label11"), QStringLiteral("学号："), QRect(14, 28, 44, 20));
+    fixedLabel(group, QStringLiteral("Label11"), tr("学号："), QRect(14, 28, 44, 20));
     m_numberField = disabledField(group, QStringLiteral("Edit1"), QRect(58, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label12"), QStringLiteral("姓名："), QRect(262, 28, 44, 20));
+    fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 44, 20));
     m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(306, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label13"), QStringLiteral("性别："), QRect(14, 64, 44, 20));
+    fixedLabel(group, QStringLiteral("Label13"), tr("性别："), QRect(14, 64, 44, 20));
     m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {QStringLiteral("男"), QStringLiteral("女")}, 2,
                                 QRect(58, 56, 160, 32));
     m_sexGroup->setEnabled(false);
-    fixedLabel(group, QStringLiteral("Label14"), QStringLiteral("课程："), QRect(262, 64, 44, 20));
+    fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 44, 20));
     m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(306, 62, 160, 22));
-    fixedLabel(group, QStringLiteral("Label18"), QStringLiteral("是否是补考"), QRect(14, 106, 80, 20));
-    m_makeUpGroup = new RadioGroup(group, QStringLiteral("RadioGroup2"), {QStringLiteral("是"), QStringLiteral("否")}, 2,
+    fixedLabel(group, QStringLiteral("Label18"), tr("是否是补考"), QRect(14, 106, 80, 20));
+    m_makeUpGroup = new RadioGroup(group, QStringLiteral("RadioGroup2"), {tr("是"), tr("否")}, 2,
                                    QRect(94, 98, 124, 32));
-    fixedLabel(group, QStringLiteral("Label15"), QStringLiteral("成绩："), QRect(262, 106, 44, 20));
+    fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 44, 20));
     m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(306, 104, 160, 22));
     m_scoreField->installEventFilter(this);
-    m_enterButton = new QPushButton(QStringLiteral("录入"), group);
+    m_enterButton = new QPushButton(tr("录入"), group);
     m_enterButton->setObjectName(QStringLiteral("Button1"));
     m_enterButton->setGeometry(214, 140, 90, 30);
     m_enterButton->setFont(pixelFont(QStringLiteral("宋体"), 15));
@@ -262,7 +270,7 @@ void RosterWindow::onTermChosen()
     for (m_listsQuery->first(); !m_listsQuery->eof(); m_listsQuery->next())
         courses << m_listsQuery->field(QStringLiteral("Cname"));
     m_courseBox->clear();
-    m_courseBox->addItem(kAllCourses);
+    m_courseBox->addItem(allCoursesItem());
     m_courseBox->addItems(courses);
     clearChoice(m_courseBox);
 
@@ -278,7 +286,7 @@ void RosterWindow::onTermChosen()
 void RosterWindow::onCourseChosen()
 {
     m_course = m_courseBox->currentText().trimmed();
-    if (m_course != kAllCourses)
+    if (m_course != allCoursesItem())
         openClassesOf(m_course);
     else
         openClassesOfAllCourses();
@@ -289,7 +297,7 @@ void RosterWindow::onCourseChosen()
 
 void RosterWindow::onClassChosen()
 {
-    if (m_classBox->currentText() == kAllClasses)
+    if (m_classBox->currentText() == allClassesItem())
         return;
     // Each entry carries its own class, whichever list it came from.
     const QStringList entry = m_classBox->currentData().toStringList();
@@ -317,7 +325,7 @@ void RosterWindow::openClassesOfAllCourses()
 void RosterWindow::startClassList()
 {
     m_classBox->clear();
-    m_classBox->addItem(kAllClasses);
+    m_classBox->addItem(allClassesItem());
 }
 
 void RosterWindow::appendClassEntries()
@@ -333,11 +341,11 @@ void RosterWindow::appendClassEntries()
 void RosterWindow::listRoster()
 {
     if (m_courseBox->currentText().isEmpty() || m_classBox->currentText().isEmpty()) {
-        inform(this, QStringLiteral("请选择查询条件后继续！"));
+        inform(this, tr("请选择查询条件后继续！"));
         return;
     }
-    const bool oneCourse = m_courseBox->currentText() != kAllCourses;
-    const bool oneClass = m_classBox->currentText() != kAllClasses;
+    const bool oneCourse = m_courseBox->currentText() != allCoursesItem();
+    const bool oneClass = m_classBox->currentText() != allClassesItem();
     PagedSource source;
     source.key = connection().dialect().concat(grades::kRosterKeyParts);
     source.columns = grades::kRosterColumns.arg(source.key);
@@ -368,13 +376,13 @@ void RosterWindow::listRoster()
 
 void RosterWindow::showStatistics(bool oneClass)
 {
-    showFitted(m_listedClassLabel, oneClass ? m_class.classNumber + QStringLiteral("班") : QStringLiteral("全部"));
+    showFitted(m_listedClassLabel, oneClass ? tr("%1班").arg(m_class.classNumber) : tr("全部"));
     showCount();
     m_classesList->clear();
     for (int i = 1; i < m_classBox->count(); ++i)
         m_classesList->addItem(m_classBox->itemText(i));
     const QString course = m_courseBox->currentText();
-    showFitted(m_listedCourseLabel, course == kAllCourses ? QStringLiteral("全部课程") : course);
+    showFitted(m_listedCourseLabel, course == allCoursesItem() ? tr("全部课程") : course);
 }
 
 // A cell of the roster's row by its result column, trimmed.
@@ -385,7 +393,7 @@ QString RosterWindow::rosterField(int row, const char *column) const
 
 void RosterWindow::showCount()
 {
-    m_countLabel->setText(QString::number(m_rosterModel->rowCount()) + QStringLiteral("人"));
+    m_countLabel->setText(tr("%1人").arg(m_rosterModel->rowCount()));
 }
 
 void RosterWindow::loadStudent(const QModelIndex &index)
@@ -408,7 +416,7 @@ void RosterWindow::loadStudent(const QModelIndex &index)
     m_courseField->setToolTip(plainToolTip(m_courseField->text()));
     const QString score = field("成绩");  // "" while not graded
     m_scoreField->setText(score);
-    m_enterButton->setText(score.isEmpty() ? QStringLiteral("录入") : QStringLiteral("修改"));
+    m_enterButton->setText(score.isEmpty() ? tr("录入") : tr("修改"));
     m_scoreField->setEnabled(true);
     m_enterButton->setEnabled(true);
 }
@@ -439,7 +447,7 @@ bool RosterWindow::refuseScoreKey(QKeyEvent *event)
         return false;  // moving about, not typing
     if (isScoreKey(text.at(0)))
         return false;
-    warnSystemModal(this, QStringLiteral("成绩必须为数字！"), QStringLiteral("提醒"));
+    warnSystemModal(this, tr("成绩必须为数字！"), tr("提醒"));
     return true;
 }
 
@@ -457,14 +465,14 @@ bool RosterWindow::scoreAccepted(const QString &typed)
     QString warning;
     const std::optional<double> score = decimalNumber(typed);
     if (!score)
-        warning = QStringLiteral("成绩必须是0到100之间的数字，请核实！");
+        warning = tr("成绩必须是0到100之间的数字，请核实！");
     else if (*score > 100)
-        warning = QStringLiteral("成绩大于100分，请核实！");
+        warning = tr("成绩大于100分，请核实！");
     else if (*score < 0)
-        warning = QStringLiteral("成绩小于0分，请核实！");
+        warning = tr("成绩小于0分，请核实！");
     if (warning.isEmpty())
         return true;
-    warnSystemModal(this, warning, QStringLiteral("提示"));
+    warnSystemModal(this, warning, tr("提示"));
     m_scoreField->setFocus();
     return false;
 }
@@ -477,7 +485,7 @@ void RosterWindow::enterGrade()
     if (!currentUser().isTeacher())
         return;
     if (m_scoreField->text().isEmpty()) {
-        inform(this, QStringLiteral("请输入学生成绩！"));
+        inform(this, tr("请输入学生成绩！"));
         return;
     }
     if (!scoreAccepted(m_scoreField->text()))
@@ -487,8 +495,8 @@ void RosterWindow::enterGrade()
         // The flag is part of the row's key: the course would be there twice
         // with that flag in the term. Nothing is written.
         warn(this, flag == grades::kMakeUpRecord
-                       ? QStringLiteral("该学生本学期的这门课程已有一条补考记录，不能再将这条记录标为补考！")
-                       : QStringLiteral("该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！"));
+                       ? tr("该学生本学期的这门课程已有一条补考记录，不能再将这条记录标为补考！")
+                       : tr("该学生本学期的这门课程已有一条正常考试记录，不能再将这条记录标为非补考！"));
         return;
     }
     const grades::GradeWrite write{m_loaded.student, m_loaded.courseNumber, m_loaded.term, m_loaded.passed,
@@ -497,10 +505,10 @@ void RosterWindow::enterGrade()
     if (grades::writeGrade(write, grades::currentWriter())) {
         m_loaded.passed = flag;  // the row now carries the flag just written
         m_loaded.rowKey = grades::rosterRowKey(m_loaded.courseNumber, m_loaded.student, flag);
-        inform(this, QStringLiteral("学生成绩录入成功！"));
+        inform(this, tr("学生成绩录入成功！"));
     } else {
         // Changed or removed since it was listed: nothing was written.
-        warn(this, QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！"));
+        warn(this, tr("学生成绩录入失败，该记录已被修改，请重新查询！"));
     }
     refreshLoadedRow(listedKey);
 }
@@ -550,10 +558,10 @@ void RosterWindow::refreshLoadedRow(const QString &listedKey)
 void RosterWindow::printGradeSheet()
 {
     if (!m_listedChoice) {
-        inform(this, QStringLiteral("请先查询学生名单，再打印成绩单！"));
+        inform(this, tr("请先查询学生名单，再打印成绩单！"));
         return;
     }
-    openPrintPreview(this, gradeSheetDocument(*m_listedChoice), QStringLiteral("学生成绩单"));
+    openPrintPreview(this, gradeSheetDocument(*m_listedChoice), tr("学生成绩单"));
 }
 
 }  // namespace varnelo

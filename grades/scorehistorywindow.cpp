@@ -10,24 +10,32 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 namespace varnelo {
 
 namespace {
 
-const QStringList kColumns = {QStringLiteral("时间"),   QStringLiteral("记录"),   QStringLiteral("原成绩"),
-                              QStringLiteral("新成绩"), QStringLiteral("修改人"), QStringLiteral("计算机")};
+QStringList columnTitles()
+{
+    return {QCoreApplication::translate("ScoreHistoryWindow", "时间"),
+            QCoreApplication::translate("ScoreHistoryWindow", "记录"),
+            QCoreApplication::translate("ScoreHistoryWindow", "原成绩"),
+            QCoreApplication::translate("ScoreHistoryWindow", "新成绩"),
+            QCoreApplication::translate("ScoreHistoryWindow", "修改人"),
+            QCoreApplication::translate("ScoreHistoryWindow", "计算机")};
+}
 
 // A stored score as the roster shows it; "（无）" for none.
 QString scoreText(const QString &stored)
 {
-    return stored.isEmpty() ? QStringLiteral("（无）") : QString::number(stored.toDouble());
+    return stored.isEmpty() ? QCoreApplication::translate("ScoreHistoryWindow", "（无）") : QString::number(stored.toDouble());
 }
 
 QString writerText(const QString &roleCode, const QString &account)
 {
     const std::optional<Role> role = roleFromCode(roleCode);
-    return (role ? QString::fromUtf8(roleTable(*role).display) : roleCode) + QLatin1Char(' ') + account;
+    return (role ? roleText(roleTable(*role).display) : roleCode) + QLatin1Char(' ') + account;
 }
 
 }  // namespace
@@ -37,7 +45,7 @@ ScoreHistoryWindow::ScoreHistoryWindow(const grades::EnrolmentKey &enrolment, QW
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ScoreHistoryWindow"));
-    setWindowTitle(QStringLiteral("成绩修改记录"));
+    setWindowTitle(tr("成绩修改记录"));
     resize(620, 300);
     auto *layout = new QVBoxLayout(this);
     m_captionLabel = new QLabel(this);
@@ -47,9 +55,9 @@ ScoreHistoryWindow::ScoreHistoryWindow(const grades::EnrolmentKey &enrolment, QW
                                 .arg(enrolment.student, enrolment.studentName, enrolment.courseName,
                                      enrolment.term.year, enrolment.term.semester));
     layout->addWidget(m_captionLabel);
-    m_changesTable = new QTableWidget(0, int(kColumns.size()), this);
+    m_changesTable = new QTableWidget(0, int(columnTitles().size()), this);
     m_changesTable->setObjectName(QStringLiteral("HistoryTable"));
-    m_changesTable->setHorizontalHeaderLabels(kColumns);
+    m_changesTable->setHorizontalHeaderLabels(columnTitles());
     m_changesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_changesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_changesTable->verticalHeader()->hide();
@@ -71,8 +79,8 @@ void ScoreHistoryWindow::listChanges(const grades::EnrolmentKey &enrolment)
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(query.field(QStringLiteral("Hwhen")).toLongLong());
         const QStringList cells = {
             when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            query.field(QStringLiteral("Spassed")) == grades::kMakeUpRecord ? QStringLiteral("补考")
-                                                                            : QStringLiteral("正常考试"),
+            query.field(QStringLiteral("Spassed")) == grades::kMakeUpRecord ? tr("补考")
+                                                                            : tr("正常考试"),
             scoreText(query.field(QStringLiteral("Hold"))),
             scoreText(query.field(QStringLiteral("Hnew"))),
             writerText(query.field(QStringLiteral("Hrole")), query.field(QStringLiteral("Haccount"))),

@@ -22,12 +22,17 @@
 #include <QTextDocument>
 #include <QRadioButton>
 #include <QTableView>
+#include <QCoreApplication>
 
 namespace varnelo {
 
 namespace {
 
-const QString kAllCourses = QStringLiteral("全部课程");
+// The first item of the course box.
+QString allCoursesItem()
+{
+    return QCoreApplication::translate("ScoreQueryWindow", "全部课程");
+}
 const int kCourseColumn = 2;  // 课程名称 in the grades grid
 
 QGroupBox *groupBox(QWidget *parent, const QString &name, const QRect &geometry)
@@ -76,7 +81,7 @@ void fitCaption(QLabel *caption)
 ScoreQueryWindow::ScoreQueryWindow(QWidget *parent) : ChromeWindow(WindowKind::ScoreQuery, parent)
 {
     setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(QStringLiteral("学生管理>>成绩查询系统"));
+    setWindowTitle(tr("学生管理>>成绩查询系统"));
     setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     setClientSize(710, 479);
     setCentralWidget(new QWidget(this));
@@ -95,7 +100,7 @@ void ScoreQueryWindow::buildStudentColumn()
     buildPeriodGroup(column);
     buildCourseGroup(column);
     buildQueryButtons(column);
-    auto *note = fixedLabel(column, QStringLiteral("Label12"), QStringLiteral("注：如有疑问，请至教务处查询"),
+    auto *note = fixedLabel(column, QStringLiteral("Label12"), tr("注：如有疑问，请至教务处查询"),
                             QRect(10, 392, 180, 40));
     note->setFont(pixelFont(QStringLiteral("Tahoma"), 12));
     note->setStyleSheet(QStringLiteral("color: black;"));
@@ -104,12 +109,12 @@ void ScoreQueryWindow::buildStudentColumn()
 
 QWidget *ScoreQueryWindow::buildStudentGroup(QWidget *column)
 {
-    banner(column, QStringLiteral("Image1"), QStringLiteral("Label1"), QStringLiteral("学生基本信息"),
+    banner(column, QStringLiteral("Image1"), QStringLiteral("Label1"), tr("学生基本信息"),
            QRect(4, 10, 192, 24), 13);
     QWidget *g = groupBox(column, QStringLiteral("GroupBox2"), QRect(4, 36, 192, 86));
-    fixedLabel(g, QStringLiteral("Label4"), QStringLiteral("学号："), QRect(8, 10, 44, 20));
-    fixedLabel(g, QStringLiteral("Label5"), QStringLiteral("姓名："), QRect(8, 36, 44, 20));
-    fixedLabel(g, QStringLiteral("Label6"), QStringLiteral("班级："), QRect(8, 62, 44, 20));
+    fixedLabel(g, QStringLiteral("Label4"), tr("学号："), QRect(8, 10, 44, 20));
+    fixedLabel(g, QStringLiteral("Label5"), tr("姓名："), QRect(8, 36, 44, 20));
+    fixedLabel(g, QStringLiteral("Label6"), tr("班级："), QRect(8, 62, 44, 20));
     m_numberLabel = maroonValue(g, QStringLiteral("Label7"), QRect(52, 8, 135, 22));
     m_nameLabel = maroonValue(g, QStringLiteral("Label8"), QRect(52, 34, 135, 22));
     m_classLabel = maroonValue(g, QStringLiteral("Label9"), QRect(52, 60, 135, 22));  // fixed width; the text is fitted to it
@@ -118,15 +123,15 @@ QWidget *ScoreQueryWindow::buildStudentGroup(QWidget *column)
 
 QWidget *ScoreQueryWindow::buildPeriodGroup(QWidget *column)
 {
-    banner(column, QStringLiteral("Image2"), QStringLiteral("Label2"), QStringLiteral("选择学期学年"),
+    banner(column, QStringLiteral("Image2"), QStringLiteral("Label2"), tr("选择学期学年"),
            QRect(4, 128, 192, 24), 13);
     QWidget *g = groupBox(column, QStringLiteral("GroupBox3"), QRect(4, 154, 192, 72));
     const QFont listFont = pixelFont(QStringLiteral("宋体"), 13);
-    m_termRadio = new QRadioButton(QStringLiteral("学期"), g);
+    m_termRadio = new QRadioButton(tr("学期"), g);
     m_termRadio->setObjectName(QStringLiteral("RadioButton1"));
     m_termRadio->setGeometry(8, 10, 56, 22);
     m_termRadio->setChecked(true);
-    m_yearRadio = new QRadioButton(QStringLiteral("学年"), g);
+    m_yearRadio = new QRadioButton(tr("学年"), g);
     m_yearRadio->setObjectName(QStringLiteral("RadioButton2"));
     m_yearRadio->setGeometry(8, 40, 56, 22);
 
@@ -144,10 +149,10 @@ QWidget *ScoreQueryWindow::buildPeriodGroup(QWidget *column)
 
 QWidget *ScoreQueryWindow::buildCourseGroup(QWidget *column)
 {
-    banner(column, QStringLiteral("Image3"), QStringLiteral("Label3"), QStringLiteral("选择课程信息"),
+    banner(column, QStringLiteral("Image3"), QStringLiteral("Label3"), tr("选择课程信息"),
            QRect(4, 232, 192, 24), 13);
     QWidget *g = groupBox(column, QStringLiteral("GroupBox4"), QRect(4, 258, 192, 44));
-    fixedLabel(g, QStringLiteral("Label10"), QStringLiteral("课程："), QRect(8, 12, 44, 20));
+    fixedLabel(g, QStringLiteral("Label10"), tr("课程："), QRect(8, 12, 44, 20));
     m_courseBox = choiceList(g, QStringLiteral("ComboBox3"), {}, QRect(56, 11, 128, 22));
     return g;
 }
@@ -157,10 +162,10 @@ void ScoreQueryWindow::buildQueryButtons(QWidget *column)
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image8"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
     m_normalQueryButton = new ImageButton(column, QPoint(36, 308), QStringLiteral("Image7"), QStringLiteral("Label20"),
-                                          QStringLiteral("普通考试查询"), looks);
+                                          tr("普通考试查询"), looks);
     m_normalQueryButton->box()->setObjectName(QStringLiteral("groupBoxBtn"));
     m_makeUpQueryButton = new ImageButton(column, QPoint(36, 350), QStringLiteral("Image4"), QStringLiteral("Label11"),
-                                          QStringLiteral("补考/重修成绩查询"), looks);
+                                          tr("补考/重修成绩查询"), looks);
     m_makeUpQueryButton->box()->setObjectName(QStringLiteral("GroupBox6"));
     fitCaption(m_makeUpQueryButton->caption());
 }
@@ -168,25 +173,25 @@ void ScoreQueryWindow::buildQueryButtons(QWidget *column)
 void ScoreQueryWindow::buildGradeColumn()
 {
     QWidget *column = groupBox(centralWidget(), QStringLiteral("GroupBox1"), QRect(208, 2, 498, 452));
-    banner(column, QStringLiteral("Image9"), QStringLiteral("Label13"), QStringLiteral("学生成绩一览表"),
+    banner(column, QStringLiteral("Image9"), QStringLiteral("Label13"), tr("学生成绩一览表"),
            QRect(4, 10, 490, 26), 16);
     // 备注 marks a make-up or retake record; the course names take the width
     // the other columns leave, with or without a scroll bar.
     m_gradesGrid = resultGrid(column, QStringLiteral("DBGrid1"), m_gradesQuery, QStringLiteral("DataSource1"),
-                              {{QStringLiteral("实际学年"), 70, true},
-                               {QStringLiteral("学期"), 35, true},
-                               {QStringLiteral("课程名称"), 125},
-                               {QStringLiteral("课程性质"), 52},
-                               {QStringLiteral("学时"), 40, true},
-                               {QStringLiteral("学分"), 36, true},
-                               {QStringLiteral("成绩"), 44, true},
-                               {QStringLiteral("备注"), 36, true}},
+                              {{QT_TRANSLATE_NOOP("GridColumn", "实际学年"), 70, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "学期"), 35, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 125},
+                               {QT_TRANSLATE_NOOP("GridColumn", "课程性质"), 52},
+                               {QT_TRANSLATE_NOOP("GridColumn", "学时"), 40, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "学分"), 36, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "成绩"), 44, true},
+                               {QT_TRANSLATE_NOOP("GridColumn", "备注"), 36, true}},
                               QRect(4, 40, 490, 406));
     m_gradesGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_gradesGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
     new grades::StripedCellDelegate(m_gradesGrid);
     QMenu *menu = addExportCommands(m_gradesGrid);
-    QAction *print = menu->addAction(QStringLiteral("打印成绩单…"));
+    QAction *print = menu->addAction(tr("打印成绩单…"));
     print->setObjectName(QStringLiteral("PrintTranscript"));
     connectGuarded(print, &QAction::triggered, this, &ScoreQueryWindow::printTranscript);
 }
@@ -252,7 +257,7 @@ void ScoreQueryWindow::listCourses()
 {
     m_coursesQuery->open();
     m_courseBox->clear();
-    m_courseBox->addItem(kAllCourses);
+    m_courseBox->addItem(allCoursesItem());
     for (m_coursesQuery->first(); !m_coursesQuery->eof(); m_coursesQuery->next())
         m_courseBox->addItem(m_coursesQuery->field(QStringLiteral("Cname")));
     clearChoice(m_courseBox);
@@ -273,7 +278,7 @@ void ScoreQueryWindow::queryNormalGrades()
 {
     if (!choiceComplete())
         return;
-    const QString course = m_courseBox->currentText() != kAllCourses ? m_courseBox->currentText().trimmed() : QString();
+    const QString course = m_courseBox->currentText() != allCoursesItem() ? m_courseBox->currentText().trimmed() : QString();
     // The year view lists normal records only.
     openGrades(course, termMode() ? QString() : grades::kNormalRecord);
 }
@@ -339,7 +344,7 @@ void ScoreQueryWindow::narrowMenuForRole()
 
 void ScoreQueryWindow::printTranscript()
 {
-    openPrintPreview(this, transcriptDocument(m_student.number), QStringLiteral("成绩单 ") + m_student.number);
+    openPrintPreview(this, transcriptDocument(m_student.number), tr("成绩单 ") + m_student.number);
 }
 
 }  // namespace varnelo

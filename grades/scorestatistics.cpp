@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace varnelo::grades {
 
@@ -31,7 +32,7 @@ double number(const Query &query, const QString &column)
 QString StatisticsScope::caption() const
 {
     return QStringLiteral("%1  %2  %3(%4)")
-        .arg(course, classEntry ? classEntry->name() : QStringLiteral("全部班级"), term.year, term.semester);
+        .arg(course, classEntry ? classEntry->name() : QCoreApplication::translate("ScoreStatistics", "全部班级"), term.year, term.semester);
 }
 
 ScoreFigures readScoreFigures(const StatisticsScope &scope, const QString &recordKind)

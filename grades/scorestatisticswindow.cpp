@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -24,9 +25,18 @@ namespace varnelo {
 
 namespace {
 
-const QStringList kFigureNames = {QStringLiteral("选课人数"), QStringLiteral("已录成绩"), QStringLiteral("平均分"),
-                                  QStringLiteral("中位数"),   QStringLiteral("标准差"),   QStringLiteral("最高分"),
-                                  QStringLiteral("最低分"),   QStringLiteral("及格率")};
+// The figures' row titles, in the order of the table.
+QStringList figureNames()
+{
+    return {QCoreApplication::translate("ScoreStatisticsWindow", "选课人数"),
+            QCoreApplication::translate("ScoreStatisticsWindow", "已录成绩"),
+            QCoreApplication::translate("ScoreStatisticsWindow", "平均分"),
+            QCoreApplication::translate("ScoreStatisticsWindow", "中位数"),
+            QCoreApplication::translate("ScoreStatisticsWindow", "标准差"),
+            QCoreApplication::translate("ScoreStatisticsWindow", "最高分"),
+            QCoreApplication::translate("ScoreStatisticsWindow", "最低分"),
+            QCoreApplication::translate("ScoreStatisticsWindow", "及格率")};
+}
 const int kNormalColumn = 0;
 const int kMakeUpColumn = 1;
 
@@ -54,7 +64,7 @@ void ScoreStatisticsWindow::buildWindow(bool withChoice)
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ScoreStatisticsWindow"));
-    setWindowTitle(QStringLiteral("成绩统计"));
+    setWindowTitle(tr("成绩统计"));
     resize(640, 560);
     auto *layout = new QVBoxLayout(this);
     if (withChoice) {
@@ -67,21 +77,21 @@ void ScoreStatisticsWindow::buildWindow(bool withChoice)
     m_captionLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(m_captionLabel);
 
-    m_figuresTable = new QTableWidget(int(kFigureNames.size()), 2, this);
+    m_figuresTable = new QTableWidget(int(figureNames().size()), 2, this);
     m_figuresTable->setObjectName(QStringLiteral("StatisticsTable"));
-    m_figuresTable->setHorizontalHeaderLabels({QStringLiteral("正常考试"), QStringLiteral("补考")});
-    m_figuresTable->setVerticalHeaderLabels(kFigureNames);
+    m_figuresTable->setHorizontalHeaderLabels({tr("正常考试"), tr("补考")});
+    m_figuresTable->setVerticalHeaderLabels(figureNames());
     m_figuresTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_figuresTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_figuresTable->setFocusPolicy(Qt::NoFocus);
     m_figuresTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_figuresTable->setFixedHeight(m_figuresTable->horizontalHeader()->sizeHint().height()
-                                   + int(kFigureNames.size()) * m_figuresTable->verticalHeader()->defaultSectionSize()
+                                   + int(figureNames().size()) * m_figuresTable->verticalHeader()->defaultSectionSize()
                                    + 2 * m_figuresTable->frameWidth());
     layout->addWidget(m_figuresTable);
 
-    m_normalBars = new QBarSet(QStringLiteral("正常考试"));
-    m_makeUpBars = new QBarSet(QStringLiteral("补考"));
+    m_normalBars = new QBarSet(tr("正常考试"));
+    m_makeUpBars = new QBarSet(tr("补考"));
     for (int band = 0; band < int(grades::kScoreBands.size()); ++band) {
         *m_normalBars << 0;
         *m_makeUpBars << 0;
@@ -90,7 +100,7 @@ void ScoreStatisticsWindow::buildWindow(bool withChoice)
     series->append(m_normalBars);
     series->append(m_makeUpBars);
     auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("成绩分布（人数）"));
+    chart->setTitle(tr("成绩分布（人数）"));
     chart->addSeries(series);
     auto *bands = new QBarCategoryAxis;
     bands->append(grades::kScoreBands);
@@ -108,7 +118,7 @@ void ScoreStatisticsWindow::buildWindow(bool withChoice)
     m_chartView->setMinimumHeight(260);
     layout->addWidget(m_chartView, 1);
 
-    m_saveButton = new QPushButton(QStringLiteral("保存图表"), this);
+    m_saveButton = new QPushButton(tr("保存图表"), this);
     m_saveButton->setObjectName(QStringLiteral("SaveChartButton"));
     layout->addWidget(m_saveButton, 0, Qt::AlignRight);
     connectGuarded(m_saveButton, &QPushButton::clicked, this, &ScoreStatisticsWindow::askWhereToSave);
@@ -118,17 +128,17 @@ void ScoreStatisticsWindow::buildChoiceRow(QWidget *row)
 {
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("学期："), row));
+    layout->addWidget(new QLabel(tr("学期："), row));
     m_termBox = new QComboBox(row);
     m_termBox->setObjectName(QStringLiteral("StatisticsTermBox"));
     m_termBox->addItems(standardTerms());
     layout->addWidget(m_termBox);
-    layout->addWidget(new QLabel(QStringLiteral("课程："), row));
+    layout->addWidget(new QLabel(tr("课程："), row));
     m_courseBox = new QComboBox(row);
     m_courseBox->setObjectName(QStringLiteral("StatisticsCourseBox"));
     m_courseBox->setMinimumWidth(200);
     layout->addWidget(m_courseBox, 1);
-    m_showButton = new QPushButton(QStringLiteral("统计"), row);
+    m_showButton = new QPushButton(tr("统计"), row);
     m_showButton->setObjectName(QStringLiteral("StatisticsButton"));
     layout->addWidget(m_showButton);
     connectGuarded(m_termBox, &QComboBox::activated, this, &ScoreStatisticsWindow::onTermChosen);
@@ -144,7 +154,7 @@ void ScoreStatisticsWindow::onTermChosen()
 void ScoreStatisticsWindow::showChosenCourse()
 {
     if (m_courseBox->currentText().isEmpty()) {
-        inform(this, QStringLiteral("请选择课程！"));
+        inform(this, tr("请选择课程！"));
         return;
     }
     showScope(grades::StatisticsScope{m_courseBox->currentText(), splitTerm(m_termBox->currentText()), std::nullopt,
@@ -176,7 +186,7 @@ void ScoreStatisticsWindow::showScope(const grades::StatisticsScope &scope)
 void ScoreStatisticsWindow::showFigures(int column, const grades::ScoreFigures &f)
 {
     const bool graded = f.graded > 0;
-    const QString none = QStringLiteral("—");
+    const QString none = tr("—");
     const QStringList texts = {
         QString::number(f.enrolled),
         QString::number(f.graded),
@@ -185,7 +195,7 @@ void ScoreStatisticsWindow::showFigures(int column, const grades::ScoreFigures &
         graded ? score(f.deviation) : none,
         graded ? score(f.highest) : none,
         graded ? score(f.lowest) : none,
-        graded ? QStringLiteral("%1%（%2人）").arg(QString::number(f.passRate() * 100, 'f', 1)).arg(f.passes) : none,
+        graded ? tr("%1%（%2人）").arg(QString::number(f.passRate() * 100, 'f', 1)).arg(f.passes) : none,
     };
     for (int row = 0; row < texts.size(); ++row) {
         auto *item = new QTableWidgetItem(texts[row]);
@@ -199,22 +209,22 @@ void ScoreStatisticsWindow::showFigures(int column, const grades::ScoreFigures &
 void ScoreStatisticsWindow::askWhereToSave()
 {
     if (!m_saveDialog) {
-        m_saveDialog = new QFileDialog(this, QStringLiteral("保存图表"));
+        m_saveDialog = new QFileDialog(this, tr("保存图表"));
         m_saveDialog->setObjectName(QStringLiteral("SaveChartDialog"));
         m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
         m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-        m_saveDialog->setNameFilter(QStringLiteral("PNG 图片 (*.png)"));
+        m_saveDialog->setNameFilter(tr("PNG 图片 (*.png)"));
         m_saveDialog->setDefaultSuffix(QStringLiteral("png"));
         connectGuarded(m_saveDialog, &QFileDialog::fileSelected, this, &ScoreStatisticsWindow::saveChart);
     }
-    m_saveDialog->selectFile(QStringLiteral("成绩统计.png"));
+    m_saveDialog->selectFile(tr("成绩统计.png"));
     m_saveDialog->open();
 }
 
 void ScoreStatisticsWindow::saveChart(const QString &file)
 {
     if (!m_chartView->grab().save(file, "PNG"))
-        warn(this, QStringLiteral("图表未能保存到 %1").arg(file));
+        warn(this, tr("图表未能保存到 %1").arg(file));
 }
 
 }  // namespace varnelo

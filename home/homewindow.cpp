@@ -109,7 +109,7 @@ HomeWindow::HomeWindow(const HomeLayout &layout, QWidget *parent) : ChromeWindow
 
 void HomeWindow::buildFunctionPanel(QWidget *client)
 {
-    auto *panel = new QGroupBox(QStringLiteral("功能"), client);
+    auto *panel = new QGroupBox(tr("功能"), client);
     panel->setObjectName(QStringLiteral("GroupBox1"));
     panel->setGeometry(8, 8, 161, 397);
     const ImageButtonLooks looks =
@@ -154,8 +154,8 @@ QWidget *HomeWindow::addTab(const QString &sheetName, const QString &tabCaption,
 
 void HomeWindow::buildPasswordTab()
 {
-    QWidget *page = addTab(QStringLiteral("TabSheet1"), QStringLiteral(" 用户管理  "), QStringLiteral("Image1"),
-                           QStringLiteral("用户管理"), QStringLiteral("Label1"));
+    QWidget *page = addTab(QStringLiteral("TabSheet1"), tr(" 用户管理  "), QStringLiteral("Image1"),
+                           tr("用户管理"), QStringLiteral("Label1"));
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("GroupBox2"));
     group->setGeometry(4, 44, 438, 154);
@@ -173,12 +173,12 @@ void HomeWindow::buildPasswordTab()
     button->setGeometry(32, 24, 75, 65);
     button->setIcon(QIcon(QStringLiteral(":/images/change_password.png")));
     button->setIconSize(QSize(52, 52));
-    button->setToolTip(QStringLiteral("修改密码"));
+    button->setToolTip(tr("修改密码"));
     button->setCursor(Qt::PointingHandCursor);
     connectGuarded(button, &QPushButton::clicked, this, &HomeWindow::openPasswordDialog);
 
     // Any mouse button released on the link opens the dialog.
-    auto *link = new LinkLabel(QStringLiteral("修改密码"), Qt::black, group);
+    auto *link = new LinkLabel(tr("修改密码", "the link under the picture: one short word"), Qt::black, group);
     link->setObjectName(QStringLiteral("lbchangepw"));
     link->setFont(pixelFont(QStringLiteral("宋体"), 17));
     link->setGeometry(36, 98, 80, 22);
@@ -191,8 +191,8 @@ void HomeWindow::buildPasswordTab()
 
 void HomeWindow::buildRecordTab()
 {
-    QWidget *page = addTab(QStringLiteral("TabSheet2"), QStringLiteral(" 信息浏览 "), QStringLiteral("Image2"),
-                           QStringLiteral("信息浏览"), QStringLiteral("Label11"));
+    QWidget *page = addTab(QStringLiteral("TabSheet2"), tr(" 信息浏览 "), QStringLiteral("Image2"),
+                           tr("信息浏览"), QStringLiteral("Label11"));
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("GroupBox3"));
     group->setGeometry(4, 36, m_layout.recordGroupWidth, 319);
@@ -213,24 +213,24 @@ void HomeWindow::buildRecordTab()
 
 void HomeWindow::buildFeedbackTab()
 {
-    QWidget *page = addTab(QStringLiteral("TabSheet3"), QStringLiteral(" 问题反馈 "), QStringLiteral("Image3"),
-                           QStringLiteral("问题反馈"), QStringLiteral("label14"));
+    QWidget *page = addTab(QStringLiteral("TabSheet3"), tr(" 问题反馈 "), QStringLiteral("Image3"),
+                           tr("问题反馈"), QStringLiteral("label14"));
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("GroupBox5"));
     group->setGeometry(2, 36, 443, 318);
 
-    addLabel(group, QStringLiteral("标题："), QRect(6, 14, 60, 27), 19);
+    addLabel(group, tr("标题："), QRect(6, 14, 60, 27), 19);
     m_feedbackTitleField = new QLineEdit(group);
     m_feedbackTitleField->setObjectName(QStringLiteral("Edit7"));
     m_feedbackTitleField->setGeometry(60, 14, 376, 27);
     m_feedbackTitleField->setFont(pixelFont(QStringLiteral("宋体"), 19));
 
-    addLabel(group, QStringLiteral("正文："), QRect(6, 48, 60, 27), 19);
-    auto *reset = new QPushButton(QStringLiteral("重置"), group);
+    addLabel(group, tr("正文："), QRect(6, 48, 60, 27), 19);
+    auto *reset = new QPushButton(tr("重置"), group);
     reset->setObjectName(QStringLiteral("Button2"));
     reset->setGeometry(280, 48, 75, 25);
     connectGuarded(reset, &QPushButton::clicked, this, &HomeWindow::resetFeedback);
-    auto *send = new QPushButton(QStringLiteral("发送"), group);
+    auto *send = new QPushButton(tr("发送"), group);
     send->setObjectName(QStringLiteral("Button1"));
     send->setGeometry(361, 48, 75, 25);
     connectGuarded(send, &QPushButton::clicked, this, &HomeWindow::sendFeedback);
@@ -249,7 +249,7 @@ void HomeWindow::selectTab(int index)
 
 void HomeWindow::showCurrentUser()
 {
-    setWindowTitle(QStringLiteral("欢迎您登录—") + currentUser().name);
+    setWindowTitle(tr("欢迎您登录—") + currentUser().name);
     fillStatusBar();
     runCreationSteps([this] { openOwnRecord(); });
     applyMenuSteps();
@@ -299,7 +299,7 @@ void HomeWindow::openPasswordDialog()
 // The form sends nothing: the user is told so, and what was typed stays.
 void HomeWindow::sendFeedback()
 {
-    inform(this, QStringLiteral("抱歉，邮件发送失败！"));
+    inform(this, tr("抱歉，邮件发送失败！"));
 }
 
 void HomeWindow::resetFeedback()

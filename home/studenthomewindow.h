@@ -13,6 +13,8 @@ public:
     explicit StudentHomeWindow(QWidget *parent = nullptr);
 
 private:
+    // The window's fixed layout and texts.
+    static HomeLayout layout();
     void printTranscript();
 };
 

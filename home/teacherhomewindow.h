@@ -10,6 +10,10 @@ class TeacherHomeWindow : public HomeWindow {
     Q_OBJECT
 public:
     explicit TeacherHomeWindow(QWidget *parent = nullptr);
+
+private:
+    // The window's fixed layout and texts.
+    static HomeLayout layout();
 };
 
 }  // namespace varnelo

@@ -38,7 +38,7 @@ constexpr int kPanelIndent = 3;  // the text's distance from a panel's frame
 ChangePasswordDialog::ChangePasswordDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("修改密码"));
+    setWindowTitle(tr("修改密码"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(kClientWidth, kClientHeight);
@@ -58,7 +58,7 @@ void ChangePasswordDialog::buildFields()
     auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("Label1"));
     title->setTextFormat(Qt::PlainText);
-    title->setText(QStringLiteral("修 改 密 码"));
+    title->setText(tr("修 改 密 码"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
@@ -79,21 +79,21 @@ void ChangePasswordDialog::buildFields()
         field->setGeometry(124, y, 140, 22);
         return field;
     };
-    m_accountField = addRow("Label2", QStringLiteral("用户名："), "edname", 52);
+    m_accountField = addRow("Label2", tr("用户名："), "edname", 52);
     m_accountField->setFocusPolicy(Qt::NoFocus);
-    m_oldPasswordField = addRow("Label3", QStringLiteral("原密码："), "edoldpw", 84);
-    m_newPasswordField = addRow("Label4", QStringLiteral("新密码："), "ednewpw", 116);
-    m_repetitionField = addRow("Label5", QStringLiteral("确认密码："), "edtestpw", 148);
+    m_oldPasswordField = addRow("Label3", tr("原密码："), "edoldpw", 84);
+    m_newPasswordField = addRow("Label4", tr("新密码："), "ednewpw", 116);
+    m_repetitionField = addRow("Label5", tr("确认密码："), "edtestpw", 148);
     for (QLineEdit *field : {m_oldPasswordField, m_newPasswordField, m_repetitionField}) {
         field->setEchoMode(QLineEdit::Password);
         field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
         field->installEventFilter(this);
     }
 
-    m_changeButton = new QPushButton(QStringLiteral("确认修改"), this);
+    m_changeButton = new QPushButton(tr("确认修改"), this);
     m_changeButton->setObjectName(QStringLiteral("Button1"));
     m_changeButton->setGeometry(70, 190, 75, 26);
-    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton = new QPushButton(tr("取消"), this);
     m_cancelButton->setObjectName(QStringLiteral("Button2"));
     m_cancelButton->setGeometry(170, 190, 75, 26);
     for (QPushButton *b : {m_changeButton, m_cancelButton})
@@ -149,7 +149,7 @@ void ChangePasswordDialog::showAccount()
     m_accountField->setText(currentUser().id);
     m_creditPanel->setText(displaySettings().credit);
     m_creditPanel->setToolTip(displaySettings().credit);  // whole, should the panel cut it
-    m_versionPanel->setText(QStringLiteral("版本号：1.0.0.0"));
+    m_versionPanel->setText(tr("版本号：1.0.0.0"));
     m_accountField->setEnabled(false);
     showClock();
 }
@@ -203,19 +203,19 @@ void ChangePasswordDialog::changePassword()
     const QString newPassword = m_newPasswordField->text();
     const QString repetition = m_repetitionField->text();
     if (newPassword.isEmpty()) {
-        tellModally(this, QStringLiteral("新密码不能为空！"), QStringLiteral("警告"), QMessageBox::Warning);
+        tellModally(this, tr("新密码不能为空！"), tr("警告"), QMessageBox::Warning);
         return;
     }
     if (holdsControlCharacter(newPassword) || holdsControlCharacter(account)) {
-        tellModally(this, QString::fromUtf8(kControlCharacterRefused), QStringLiteral("警告"), QMessageBox::Warning);
+        tellModally(this, controlCharacterRefusedText(), tr("警告"), QMessageBox::Warning);
         return;
     }
     if (records::holdsBlank(newPassword)) {
-        tellModally(this, QString::fromUtf8(records::kBlankInPassword), QStringLiteral("警告"), QMessageBox::Warning);
+        tellModally(this, records::blankInPasswordText(), tr("警告"), QMessageBox::Warning);
         return;
     }
     if (newPassword != repetition) {
-        tellModally(this, QStringLiteral("您输入的两次密码不同，请检查！"), QStringLiteral("警告"), QMessageBox::Warning);
+        tellModally(this, tr("您输入的两次密码不同，请检查！"), tr("警告"), QMessageBox::Warning);
         return;
     }
     const std::optional<Role> role = currentUser().role;
@@ -227,24 +227,24 @@ void ChangePasswordDialog::changePassword()
     }
     const std::optional<QString> verified = verifiedPassword(*role, account, oldPassword);
     if (!verified) {
-        tellModally(this, QStringLiteral("对不起，您输入的原密码错误，请重新输入！"), QStringLiteral("提示"),
+        tellModally(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"),
                     QMessageBox::Warning);
         return;
     }
     const QString newHash = passwords::hash(newPassword);
     if (!passwords::columnHoldsHashes(*role)) {
-        tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), QStringLiteral("警告"),
+        tellModally(this, records::passwordColumnTooShortText(), tr("警告"),
                     QMessageBox::Warning);
         return;
     }
-    if (!askYesNo(this, QStringLiteral("确认修改密码?")))
+    if (!askYesNo(this, tr("确认修改密码?")))
         return;
     if (replacePassword(*role, account, newHash, *verified) == 0) {
         // The stored password changed after it was verified: nothing was written.
-        tellModally(this, QStringLiteral("密码修改失败，原密码已被更改！"), QStringLiteral("提示"), QMessageBox::Warning);
+        tellModally(this, tr("密码修改失败，原密码已被更改！"), tr("提示"), QMessageBox::Warning);
         return;
     }
-    tellModally(this, QStringLiteral("密码修改成功！"), QStringLiteral("提示"), QMessageBox::NoIcon);
+    tellModally(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon);
 }
 
 // Personal database accounts: the password is the one the server checks at
@@ -254,14 +254,14 @@ void ChangePasswordDialog::changeDatabasePassword(const QString &roleName, const
                                                   const QString &newPassword)
 {
     if (!connection().acceptsLogin(roleName, oldPassword)) {
-        tellModally(this, QStringLiteral("对不起，您输入的原密码错误，请重新输入！"), QStringLiteral("提示"),
+        tellModally(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"),
                     QMessageBox::Warning);
         return;
     }
-    if (!askYesNo(this, QStringLiteral("确认修改密码?")))
+    if (!askYesNo(this, tr("确认修改密码?")))
         return;
     setRolePassword(roleName, newPassword);
-    tellModally(this, QStringLiteral("密码修改成功！"), QStringLiteral("提示"), QMessageBox::NoIcon);
+    tellModally(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon);
 }
 
 std::optional<QString> ChangePasswordDialog::verifiedPassword(Role role, const QString &account, const QString &typed)

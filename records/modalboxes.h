@@ -13,7 +13,7 @@ inline void tellModally(QWidget *parent, const QString &text, const QString &tit
 
 inline bool askModally(QWidget *parent, const QString &question)
 {
-    return showMessage(parent, {question, QStringLiteral("提示"), QMessageBox::Question,
+    return showMessage(parent, {question, noticeTitle(), QMessageBox::Question,
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No, true})
            == QMessageBox::Yes;
 }

@@ -9,13 +9,21 @@
 //   must be upgraded (varnelo-admin upgrade) before a new password is stored
 //   (passwords::columnHoldsHashes decides). Nothing is ever stored in clear
 //   instead.
+#include <QCoreApplication>
 #include <QString>
 
 namespace varnelo::records {
 
-inline constexpr char kBlankInPassword[] = "密码不能包含空格！";
-inline constexpr char kPasswordColumnTooShort[] =
-    "数据库的密码列太短，放不下加密后的密码，未做任何修改。\n请管理员先用 varnelo-admin upgrade 升级数据库。";
+inline QString blankInPasswordText()
+{
+    return QCoreApplication::translate("PasswordRules", "密码不能包含空格！");
+}
+inline QString passwordColumnTooShortText()
+{
+    return QCoreApplication::translate(
+        "PasswordRules",
+        "数据库的密码列太短，放不下加密后的密码，未做任何修改。\n请管理员先用 varnelo-admin upgrade 升级数据库。");
+}
 
 // Any blank: the space, a tab, a full-width space.
 bool holdsBlank(const QString &password);

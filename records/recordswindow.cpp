@@ -183,9 +183,9 @@ void RecordsWindow::buildBrowser()
 
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_modifyAction = m_recordMenu->addAction(QStringLiteral("修改"));
+    m_modifyAction = m_recordMenu->addAction(tr("修改"));
     m_modifyAction->setObjectName(QStringLiteral("N14"));
-    m_deleteAction = m_recordMenu->addAction(QStringLiteral("删除"));
+    m_deleteAction = m_recordMenu->addAction(tr("删除"));
     m_deleteAction->setObjectName(QStringLiteral("N21"));
     addExportCommands(m_grid, m_recordMenu);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -283,12 +283,12 @@ void RecordsWindow::buildButtons()
         b->setEnabled(false);
         return b;
     };
-    m_newButton = button(QStringLiteral("Button1"), QStringLiteral("新建"));
+    m_newButton = button(QStringLiteral("Button1"), tr("新建"));
     m_newButton->setEnabled(true);
-    m_addButton = button(QStringLiteral("Button2"), QStringLiteral("确定"));
-    m_modifyButton = button(m_layout.modifyButtonName, QStringLiteral("修改"));
-    m_deleteButton = button(m_layout.deleteButtonName, QStringLiteral("删除"));
-    m_saveButton = button(QStringLiteral("Button5"), QStringLiteral("确认"));
+    m_addButton = button(QStringLiteral("Button2"), tr("确定"));
+    m_modifyButton = button(m_layout.modifyButtonName, tr("修改"));
+    m_deleteButton = button(m_layout.deleteButtonName, tr("删除"));
+    m_saveButton = button(QStringLiteral("Button5"), tr("确认"));
 
     // In the order of the work: 新建 确定 修改 删除 确认, centred under the fields.
     const QList<QPushButton *> row{m_newButton, m_addButton, m_modifyButton, m_deleteButton, m_saveButton};
@@ -586,12 +586,12 @@ void RecordsWindow::startNewRecord()
 
 void RecordsWindow::addRecord()
 {
-    if (readOnly() || !inputComplete(m_addChecks) || !askModally(this, QStringLiteral("确认添加？")))
+    if (readOnly() || !inputComplete(m_addChecks) || !askModally(this, tr("确认添加？")))
         return;
     // From the duplicate test to the end, a failure is the window's own report.
     try {
         if (numberTaken(m_numberField->text())) {
-            tellModally(this, m_layout.duplicateNumber, QStringLiteral("警告"), QMessageBox::Warning);
+            tellModally(this, m_layout.duplicateNumber, tr("警告"), QMessageBox::Warning);
             return;
         }
         // With personal database accounts the typed password becomes the
@@ -612,11 +612,11 @@ void RecordsWindow::addRecord()
             }
         }
         fetchRecord(m_numberField->text().trimmed());  // 修改 then 确认 starts from the stored record
-        tellModally(this, m_layout.added, QStringLiteral("提示"), QMessageBox::Information);
+        tellModally(this, m_layout.added, tr("提示"), QMessageBox::Information);
         refreshGridRow();
         m_newButton->setEnabled(true);
     } catch (const DbError &) {
-        plainMessage(this, QStringLiteral("查找过程出错!"));
+        plainMessage(this, tr("查找过程出错!"));
     }
 }
 
@@ -632,7 +632,7 @@ void RecordsWindow::startEditing()
 
 void RecordsWindow::saveChanges()
 {
-    if (readOnly() || !inputComplete(m_saveChecks) || !askModally(this, QStringLiteral("确认修改？")))
+    if (readOnly() || !inputComplete(m_saveChecks) || !askModally(this, tr("确认修改？")))
         return;
     // With personal database accounts a typed password is the person's
     // database password, set with the record in one transaction.
@@ -658,7 +658,7 @@ void RecordsWindow::saveChanges()
         }
     }
     fetchRecord(number);  // the next 确认 compares with what this one stored
-    tellModally(this, QStringLiteral("修改成功!"), QStringLiteral("提示"), QMessageBox::Information);
+    tellModally(this, tr("修改成功!"), tr("提示"), QMessageBox::Information);
     refreshGridRow();
     m_saveButton->setEnabled(false);
 }
@@ -669,9 +669,9 @@ void RecordsWindow::reportRecordChanged(const QString &number)
 {
     if (!number.isEmpty() && fetchRecord(number)) {
         showFetchedRecord();
-        tellModally(this, QStringLiteral("记录已被修改，请重新查询"), QStringLiteral("提示"), QMessageBox::Warning);
+        tellModally(this, tr("记录已被修改，请重新查询"), tr("提示"), QMessageBox::Warning);
     } else {
-        tellModally(this, m_layout.notUpdated, QStringLiteral("提示"), QMessageBox::Warning);
+        tellModally(this, m_layout.notUpdated, tr("提示"), QMessageBox::Warning);
     }
     if (!number.isEmpty())
         m_gridModel->refreshRow(number);
@@ -696,7 +696,7 @@ void RecordsWindow::deleteRecord()
             transaction.reset();
             // Named by a row written on another desk since the check, or gone.
             if (!refusedWhileLinked(number))
-                tellModally(this, m_layout.notDeleted, QStringLiteral("提示"), QMessageBox::Warning);
+                tellModally(this, m_layout.notDeleted, tr("提示"), QMessageBox::Warning);
             refreshGridRow();
             return;
         }
@@ -705,7 +705,7 @@ void RecordsWindow::deleteRecord()
             transaction->commit();
         }
     }
-    tellModally(this, m_layout.deleted, QStringLiteral("提示"), QMessageBox::Information);
+    tellModally(this, m_layout.deleted, tr("提示"), QMessageBox::Information);
     refreshGridRow();
 }
 
@@ -721,7 +721,7 @@ bool RecordsWindow::refusedWhileLinked(const QString &number)
     m_recordQuery->close();
     if (rows == 0)
         return false;
-    tellModally(this, m_layout.stillLinked.arg(rows), QStringLiteral("提示"), QMessageBox::Warning);
+    tellModally(this, m_layout.stillLinked.arg(rows), tr("提示"), QMessageBox::Warning);
     return true;
 }
 
@@ -759,7 +759,7 @@ bool RecordsWindow::textsValid()
     QWidget *field = firstFieldWithControlCharacter(QList<QWidget *>(m_fields.begin(), m_fields.end()));
     if (!field)
         return true;
-    tellModally(this, QString::fromUtf8(kControlCharacterRefused), QStringLiteral("提醒"), QMessageBox::Warning);
+    tellModally(this, controlCharacterRefusedText(), tr("提醒"), QMessageBox::Warning);
     field->setFocus();
     return false;
 }
@@ -791,7 +791,7 @@ std::optional<RecordsWindow::Refusal> RecordsWindow::numberRefusal(QLineEdit *fi
     const auto range = m_ranges.constFind(field);
     const bool fraction = range != m_ranges.constEnd() && range->fractionAllowed;
     if (!(fraction ? decimalNumber : wholeNumber).match(text).hasMatch())
-        return Refusal{m_digitMessages.value(field), QStringLiteral("提醒")};
+        return Refusal{m_digitMessages.value(field), tr("提醒")};
     if (range == m_ranges.constEnd())
         return std::nullopt;
     bool converted = false;
@@ -799,9 +799,9 @@ std::optional<RecordsWindow::Refusal> RecordsWindow::numberRefusal(QLineEdit *fi
     if (!converted)  // digits only: too many of them for any number
         value = std::numeric_limits<double>::infinity();
     if (value > range->maximum)
-        return Refusal{range->above, QStringLiteral("提示")};
+        return Refusal{range->above, tr("提示")};
     if (value < range->minimum)
-        return Refusal{range->below, QStringLiteral("提示")};
+        return Refusal{range->below, tr("提示")};
     return std::nullopt;
 }
 
@@ -817,7 +817,7 @@ bool RecordsWindow::typedPasswordValid()
 {
     if (!m_passwordField->isEnabled() || !records::holdsBlank(m_passwordField->text()))
         return true;
-    refuse(m_passwordField, {QString::fromUtf8(records::kBlankInPassword), QStringLiteral("提醒")});
+    refuse(m_passwordField, {records::blankInPasswordText(), tr("提醒")});
     return false;
 }
 
@@ -831,7 +831,7 @@ bool RecordsWindow::passwordColumnFits()
 {
     if (passwords::columnHoldsHashes(m_layout.accounts))
         return true;
-    tellModally(this, QString::fromUtf8(records::kPasswordColumnTooShort), QStringLiteral("警告"),
+    tellModally(this, records::passwordColumnTooShortText(), tr("警告"),
                 QMessageBox::Warning);
     return false;
 }
@@ -907,7 +907,7 @@ bool RecordsWindow::discardsKey(QObject *watched, QKeyEvent *event)
     if (m_digitMessages.contains(watched)) {
         if (digitFilterPasses(event->text()))
             return false;
-        tellModally(this, m_digitMessages.value(watched), QStringLiteral("提醒"), QMessageBox::Warning);
+        tellModally(this, m_digitMessages.value(watched), tr("提醒"), QMessageBox::Warning);
         return true;
     }
     if (watched == m_passwordField)

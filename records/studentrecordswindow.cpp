@@ -11,74 +11,74 @@
 
 namespace varnelo {
 
-static RecordsLayout studentLayout()
+RecordsLayout StudentRecordsWindow::layout()
 {
     RecordsLayout l;
     l.kind = WindowKind::StudentRecords;
     l.accounts = Role::Student;
     l.objectName = QStringLiteral("Form5");
-    l.caption = QStringLiteral("学生管理");
+    l.caption = tr("学生管理");
     l.clientSize = QSize(719, 570);
     l.gridGroup = QRect(184, 0, 533, 341);
     l.editGroup = QRect(6, 350, 708, 194);
-    l.gridCaption = QStringLiteral("学生信息浏览");
-    l.editCaption = QStringLiteral(" 学生基本信息");
-    l.description = QStringLiteral("    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^");
+    l.gridCaption = tr("学生信息浏览");
+    l.editCaption = tr(" 学生基本信息");
+    l.description = tr("    此版块提供对学生信息的综合维护、修改。用户可在此完成相关操作^=^");
     l.statements = records::studentStatements();
-    l.gridColumns = {{QStringLiteral("学号"), 100}, {QStringLiteral("姓名"), 57},
-                     {QStringLiteral("性别"), 40},  {QStringLiteral("学院"), 85},
-                     {QStringLiteral("专业"), 85},  {QStringLiteral("年份"), 50, true},
-                     {QStringLiteral("班级"), 30, true}, {QStringLiteral("年龄"), 43, true}};
+    l.gridColumns = {{QT_TRANSLATE_NOOP("GridColumn", "学号"), 100}, {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 57},
+                     {QT_TRANSLATE_NOOP("GridColumn", "性别"), 40},  {QT_TRANSLATE_NOOP("GridColumn", "学院"), 85},
+                     {QT_TRANSLATE_NOOP("GridColumn", "专业"), 85},  {QT_TRANSLATE_NOOP("GridColumn", "年份"), 50, true},
+                     {QT_TRANSLATE_NOOP("GridColumn", "班级"), 30, true}, {QT_TRANSLATE_NOOP("GridColumn", "年龄"), 43, true}};
     l.stretchedColumns = {QStringLiteral("学院"), QStringLiteral("专业")};
     l.modifyButtonName = QStringLiteral("Button3");
     l.deleteButtonName = QStringLiteral("Button4");
     l.trimCollegeForList = false;
     l.cellClickEndsEditing = false;
-    l.duplicateNumber = QStringLiteral("学号不允许重复，请检查……");
-    l.added = QStringLiteral("添加学生成功!");
-    l.deleteQuestion = QStringLiteral("确认删除该学生所有信息？");
-    l.deleted = QStringLiteral("删除成功！");
-    l.notUpdated = QStringLiteral("该学生已不存在，未修改任何信息！");
-    l.notDeleted = QStringLiteral("该学生已不存在，未删除任何信息！");
-    l.stillLinked = QStringLiteral("该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！");
+    l.duplicateNumber = tr("学号不允许重复，请检查……");
+    l.added = tr("添加学生成功!");
+    l.deleteQuestion = tr("确认删除该学生所有信息？");
+    l.deleted = tr("删除成功！");
+    l.notUpdated = tr("该学生已不存在，未修改任何信息！");
+    l.notDeleted = tr("该学生已不存在，未删除任何信息！");
+    l.stillLinked = tr("该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！");
     return l;
 }
 
-StudentRecordsWindow::StudentRecordsWindow(QWidget *parent) : RecordsWindow(studentLayout(), parent)
+StudentRecordsWindow::StudentRecordsWindow(QWidget *parent) : RecordsWindow(layout(), parent)
 {
     m_classField = addField(QStringLiteral("Edit4"));
     m_yearBox = addListBox(QStringLiteral("ComboBox3"));
     placeFields();
-    setDigitFilter(m_numberField, QStringLiteral("学号必须为数字！"));
-    setDigitFilter(m_ageField, QStringLiteral("年龄必须为数字！"));
-    setDigitFilter(m_classField, QStringLiteral("班级号必须为数字！"));
-    setRangeCheck(m_ageField, {15, 60, QStringLiteral("年龄大于60岁，请检查！"), QStringLiteral("年龄小于15岁，请检查！")});
-    setRangeCheck(m_classField, {1, 15, QStringLiteral("班级号大于15，请检查！"), QStringLiteral("班级号小于1，请检查！")});
+    setDigitFilter(m_numberField, tr("学号必须为数字！"));
+    setDigitFilter(m_ageField, tr("年龄必须为数字！"));
+    setDigitFilter(m_classField, tr("班级号必须为数字！"));
+    setRangeCheck(m_ageField, {15, 60, tr("年龄大于60岁，请检查！"), tr("年龄小于15岁，请检查！")});
+    setRangeCheck(m_classField, {1, 15, tr("班级号大于15，请检查！"), tr("班级号小于1，请检查！")});
     // Choosing a year reloads the speciality list as choosing a college does.
     connectGuarded(m_yearBox, &QComboBox::activated, this, &StudentRecordsWindow::listUnitsOfCollege);
 
-    m_addChecks = {{m_nameField, QStringLiteral("姓名不能为空！")},   {m_numberField, QStringLiteral("学号不能为空！")},
-                   {m_sexGroup, QStringLiteral("性别不能为空！")},    {m_ageField, QStringLiteral("年龄不能为空！")},
-                   {m_classField, QStringLiteral("班级不能为空！")},  {m_collegeBox, QStringLiteral("学院不能为空！")},
-                   {m_unitBox, QStringLiteral("专业不能为空！")},     {m_passwordField, QStringLiteral("密码不能为空！")}};
+    m_addChecks = {{m_nameField, tr("姓名不能为空！")},   {m_numberField, tr("学号不能为空！")},
+                   {m_sexGroup, tr("性别不能为空！")},    {m_ageField, tr("年龄不能为空！")},
+                   {m_classField, tr("班级不能为空！")},  {m_collegeBox, tr("学院不能为空！")},
+                   {m_unitBox, tr("专业不能为空！")},     {m_passwordField, tr("密码不能为空！")}};
     // On 确认 an empty password keeps the stored one, and the number is the key.
-    m_saveChecks = {{m_nameField, QStringLiteral("姓名不能为空！")},  {m_sexGroup, QStringLiteral("性别不能为空！")},
-                    {m_ageField, QStringLiteral("年龄不能为空！")},   {m_classField, QStringLiteral("班级不能为空！")},
-                    {m_collegeBox, QStringLiteral("学院不能为空！")}, {m_unitBox, QStringLiteral("专业不能为空！")}};
+    m_saveChecks = {{m_nameField, tr("姓名不能为空！")},  {m_sexGroup, tr("性别不能为空！")},
+                    {m_ageField, tr("年龄不能为空！")},   {m_classField, tr("班级不能为空！")},
+                    {m_collegeBox, tr("学院不能为空！")}, {m_unitBox, tr("专业不能为空！")}};
     finishCreation();
 }
 
 void StudentRecordsWindow::placeFields()
 {
-    placeField(m_nameField, QStringLiteral("Label3"), QStringLiteral("姓名："), 0, 0);
-    placeField(m_numberField, QStringLiteral("Label4"), QStringLiteral("学号："), 1, 0);
-    placeField(m_sexGroup, QStringLiteral("Label5"), QStringLiteral("性别："), 2, 0);
-    placeField(m_ageField, QStringLiteral("Label6"), QStringLiteral("年龄："), 0, 1);
-    placeField(m_yearBox, QStringLiteral("Label7"), QStringLiteral("入学时间"), 1, 1);
-    placeField(m_classField, QStringLiteral("Label9"), QStringLiteral("班级号"), 2, 1);
-    placeField(m_collegeBox, QStringLiteral("Label10"), QStringLiteral("学院："), 0, 2);
-    placeField(m_unitBox, QStringLiteral("Label11"), QStringLiteral("专业："), 1, 2);
-    placeField(m_passwordField, QStringLiteral("Label12"), QStringLiteral("密码："), 2, 2);
+    placeField(m_nameField, QStringLiteral("Label3"), tr("姓名："), 0, 0);
+    placeField(m_numberField, QStringLiteral("Label4"), tr("学号："), 1, 0);
+    placeField(m_sexGroup, QStringLiteral("Label5"), tr("性别："), 2, 0);
+    placeField(m_ageField, QStringLiteral("Label6"), tr("年龄："), 0, 1);
+    placeField(m_yearBox, QStringLiteral("Label7"), tr("入学时间"), 1, 1);
+    placeField(m_classField, QStringLiteral("Label9"), tr("班级号"), 2, 1);
+    placeField(m_collegeBox, QStringLiteral("Label10"), tr("学院："), 0, 2);
+    placeField(m_unitBox, QStringLiteral("Label11"), tr("专业："), 1, 2);
+    placeField(m_passwordField, QStringLiteral("Label12"), tr("密码："), 2, 2);
     setTabOrderOfFields({m_nameField, m_numberField, m_ageField, m_classField, m_collegeBox, m_unitBox,
                          m_passwordField, m_ageUpDown, m_modifyButton, m_saveButton, m_sexGroup, m_yearBox,
                          m_newButton, m_addButton, m_deleteButton});
@@ -102,7 +102,7 @@ QString StudentRecordsWindow::filterCaption(const QStringList &path) const
     switch (path.size()) {
     case 1: return path[0].trimmed();
     case 2: return path[1].trimmed();
-    default: return path[1].trimmed() + QStringLiteral(" >> ") + path[2].trimmed() + QStringLiteral("班");
+    default: return tr("%1 >> %2班").arg(path[1].trimmed(), path[2].trimmed());
     }
 }
 

@@ -20,6 +20,8 @@ protected:
     void fillFixedLists() override;
 
 private:
+    // The window's fixed layout and texts.
+    static RecordsLayout layout();
     void placeFields();
     // The record as it is written: the fields' texts, trimmed except the
     // year, and the password's hash as given ("" when none was typed).

@@ -12,79 +12,80 @@
 
 namespace varnelo {
 
-static RecordsLayout teacherLayout()
+RecordsLayout TeacherRecordsWindow::layout()
 {
     RecordsLayout l;
     l.kind = WindowKind::TeacherRecords;
     l.accounts = Role::Teacher;
     l.objectName = QStringLiteral("Form4");
-    l.caption = QStringLiteral("教师管理");
+    l.caption = tr("教师管理");
     l.clientSize = QSize(751, 574);
     l.gridGroup = QRect(184, 0, 563, 344);
     l.editGroup = QRect(6, 353, 736, 194);
-    l.gridCaption = QStringLiteral("教师信息浏览");
-    l.editCaption = QStringLiteral("教师基本信息");
-    l.description = QStringLiteral("    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^");
+    l.gridCaption = tr("教师信息浏览");
+    l.editCaption = tr("教师基本信息");
+    l.description = tr("    此版块提供对教师信息的综合维护、修改。用户可在此完成相关操作^=^");
     l.statements = records::teacherStatements();
     // Four-digit numbers leave room for four-character names.
-    l.gridColumns = {{QStringLiteral("工号"), 70},       {QStringLiteral("姓名"), 60},
-                     {QStringLiteral("性别"), 35},       {QStringLiteral("年龄"), 35, true},
-                     {QStringLiteral("学院"), 75},       {QStringLiteral("办公室"), 125},
-                     {QStringLiteral("称谓"), 65},       {QStringLiteral("工资"), 60, true}};
+    l.gridColumns = {{QT_TRANSLATE_NOOP("GridColumn", "工号"), 70},       {QT_TRANSLATE_NOOP("GridColumn", "姓名"), 60},
+                     {QT_TRANSLATE_NOOP("GridColumn", "性别"), 35},       {QT_TRANSLATE_NOOP("GridColumn", "年龄"), 35, true},
+                     {QT_TRANSLATE_NOOP("GridColumn", "学院"), 75},       {QT_TRANSLATE_NOOP("GridColumn", "办公室"), 125},
+                     {QT_TRANSLATE_NOOP("GridColumn", "称谓"), 65},       {QT_TRANSLATE_NOOP("GridColumn", "工资"), 60, true}};
     l.stretchedColumns = {QStringLiteral("学院"), QStringLiteral("办公室")};
     l.modifyButtonName = QStringLiteral("Button4");
     l.deleteButtonName = QStringLiteral("Button3");
     l.trimCollegeForList = true;
     l.cellClickEndsEditing = true;
-    l.duplicateNumber = QStringLiteral("工号不允许重复，请检查……");
-    l.added = QStringLiteral("添加教师成功!");
-    l.deleteQuestion = QStringLiteral("确认删除该教师所有信息？");
-    l.deleted = QStringLiteral("删除教师信息成功！");
-    l.notUpdated = QStringLiteral("该教师已不存在，未修改任何信息！");
-    l.notDeleted = QStringLiteral("该教师已不存在，未删除任何信息！");
-    l.stillLinked = QStringLiteral("该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！");
+    l.duplicateNumber = tr("工号不允许重复，请检查……");
+    l.added = tr("添加教师成功!");
+    l.deleteQuestion = tr("确认删除该教师所有信息？");
+    l.deleted = tr("删除教师信息成功！");
+    l.notUpdated = tr("该教师已不存在，未修改任何信息！");
+    l.notDeleted = tr("该教师已不存在，未删除任何信息！");
+    l.stillLinked = tr("该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！");
     return l;
 }
 
-TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(teacherLayout(), parent)
+TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(layout(), parent)
 {
     m_wageField = addField(QStringLiteral("Edit4"));
     m_titleBox = addListBox(QStringLiteral("ComboBox3"));
+    // Titles as stored (Ttitle): data, not interface text.
     appendItems(m_titleBox, {QStringLiteral("助教"), QStringLiteral("讲师"), QStringLiteral("副教授"),
                              QStringLiteral("教授")});
     placeFields();
     // The number's messages speak of 学号 in this window too.
-    setDigitFilter(m_numberField, QStringLiteral("学号必须为数字！"));
-    setDigitFilter(m_ageField, QStringLiteral("年龄必须为数字！"));
-    setDigitFilter(m_wageField, QStringLiteral("工资必须为数字！"));
-    setRangeCheck(m_ageField, {24, 80, QStringLiteral("年龄大于80岁，请检查！"), QStringLiteral("年龄小于24岁，请检查！")});
+    setDigitFilter(m_numberField, tr("学号必须为数字！"));
+    setDigitFilter(m_ageField, tr("年龄必须为数字！"));
+    setDigitFilter(m_wageField, tr("工资必须为数字！"));
+    setRangeCheck(m_ageField, {24, 80, tr("年龄大于80岁，请检查！"), tr("年龄小于24岁，请检查！")});
     // The wage is stored as a floating-point number: a fraction passes.
-    setRangeCheck(m_wageField, {2000, 100000, QStringLiteral("工资大于100000，请检查！"),
-                                QStringLiteral("工资小于2000，请检查！"), true});
+    setRangeCheck(m_wageField, {2000, 100000, tr("工资大于100000，请检查！"),
+                                tr("工资小于2000，请检查！"), true});
 
-    m_addChecks = {{m_nameField, QStringLiteral("姓名不能为空！")},    {m_numberField, QStringLiteral("学号不能为空！")},
-                   {m_sexGroup, QStringLiteral("性别不能为空！")},     {m_ageField, QStringLiteral("年龄不能为空！")},
-                   {m_collegeBox, QStringLiteral("学院不能为空！")},   {m_unitBox, QStringLiteral("办公室不能为空！")},
-                   {m_titleBox, QStringLiteral("职称不能为空！")},     {m_passwordField, QStringLiteral("密码不能为空！")}};
+    m_addChecks = {{m_nameField, tr("姓名不能为空！")},    {m_numberField, tr("学号不能为空！")},
+                   {m_sexGroup, tr("性别不能为空！")},     {m_ageField, tr("年龄不能为空！")},
+                   {m_collegeBox, tr("学院不能为空！")},   {m_unitBox, tr("办公室不能为空！")},
+                   {m_titleBox, tr("职称不能为空！")},     {m_passwordField, tr("密码不能为空！")}};
     // On 确认 an empty password keeps the stored one.
-    m_saveChecks = {{m_nameField, QStringLiteral("姓名不能为空！")},   {m_numberField, QStringLiteral("学号不能为空！")},
-                    {m_sexGroup, QStringLiteral("性别不能为空！")},    {m_ageField, QStringLiteral("年龄不能为空！")},
-                    {m_collegeBox, QStringLiteral("学院不能为空！")},  {m_unitBox, QStringLiteral("办公室不能为空！")},
-                    {m_titleBox, QStringLiteral("职称不能为空！")}};
+    m_saveChecks = {{m_nameField, tr("姓名不能为空！")},   {m_numberField, tr("学号不能为空！")},
+                    {m_sexGroup, tr("性别不能为空！")},    {m_ageField, tr("年龄不能为空！")},
+                    {m_collegeBox, tr("学院不能为空！")},  {m_unitBox, tr("办公室不能为空！")},
+                    {m_titleBox, tr("职称不能为空！")}};
     finishCreation();
 }
 
 void TeacherRecordsWindow::placeFields()
 {
-    placeField(m_nameField, QStringLiteral("Label3"), QStringLiteral("姓名："), 0, 0);
-    placeField(m_numberField, QStringLiteral("Label4"), QStringLiteral("工号："), 1, 0);
-    placeField(m_sexGroup, QStringLiteral("Label5"), QStringLiteral("性别："), 2, 0);
-    placeField(m_ageField, QStringLiteral("Label6"), QStringLiteral("年龄："), 0, 1);
-    m_wageLabel = placeField(m_wageField, QStringLiteral("Label7"), QStringLiteral("月工资："), 1, 1);
-    placeField(m_titleBox, QStringLiteral("Label9"), QStringLiteral("职称："), 2, 1);
-    placeField(m_collegeBox, QStringLiteral("Label10"), QStringLiteral("学院："), 0, 2);
-    placeField(m_unitBox, QStringLiteral("Label12"), QStringLiteral("办公室："), 1, 2);
-    m_passwordLabel = placeField(m_passwordField, QStringLiteral("Label11"), QStringLiteral("密码："), 2, 2);
+    placeField(m_nameField, QStringLiteral("Label3"), tr("姓名："), 0, 0);
+    placeField(m_numberField, QStringLiteral("Label4"), tr("工号："), 1, 0);
+    placeField(m_sexGroup, QStringLiteral("Label5"), tr("性别："), 2, 0);
+    placeField(m_ageField, QStringLiteral("Label6"), tr("年龄："), 0, 1);
+    m_wageLabel = placeField(m_wageField, QStringLiteral("Label7"), tr("月工资："), 1, 1);
+    placeField(m_titleBox, QStringLiteral("Label9"), tr("职称："), 2, 1);
+    placeField(m_collegeBox, QStringLiteral("Label10"), tr("学院："), 0, 2);
+    placeField(m_unitBox, QStringLiteral("Label12"), tr("办公室："), 1, 2);
+    m_passwordLabel = placeField(m_passwordField, QStringLiteral("Label11"), tr("密码："), 2, 2);
     setTabOrderOfFields({m_nameField, m_numberField, m_ageField, m_wageField, m_collegeBox, m_unitBox,
                          m_passwordField, m_newButton, m_addButton, m_ageUpDown, m_deleteButton, m_modifyButton,
                          m_saveButton, m_sexGroup, m_titleBox});
@@ -101,7 +102,7 @@ void TeacherRecordsWindow::enterReadOnlyMode()
         w->hide();
     QStringList shown;
     for (int c = 0; c < m_gridModel->columnCount(); ++c)
-        if (const QString title = m_gridModel->headerData(c, Qt::Horizontal).toString(); title != QStringLiteral("工资"))
+        if (const QString title = m_gridModel->alias(c); title != QStringLiteral("工资"))
             shown << title;
     m_gridModel->setColumns(shown);
 }

@@ -19,6 +19,8 @@ protected:
     void enterReadOnlyMode() override;
 
 private:
+    // The window's fixed layout and texts.
+    static RecordsLayout layout();
     void placeFields();
     // The record as it is written: the fields' texts, trimmed except the
     // title, and the password's hash as given ("" when none was typed).

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QTextDocument>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -47,7 +48,7 @@ void prepare(Query &query, const QString &base, const QString &ending, const Gra
 QString figuresText(const Query &figures)
 {
     const int graded = toInt(figures.field(QStringLiteral("graded")));
-    const QString none = QStringLiteral("—");
+    const QString none = QCoreApplication::translate("GradeSheet", "—");
     const auto score = [&](const char *column) {
         return graded > 0 ? shortNumber(figures.field(QLatin1String(column))) : none;
     };
@@ -55,7 +56,7 @@ QString figuresText(const Query &figures)
         graded > 0 ? QString::number(100.0 * toInt(figures.field(QStringLiteral("passed"))) / graded, 'f', 1)
                          + QLatin1Char('%')
                    : none;
-    return QStringLiteral("人数：%1　　平均分：%2　　最高分：%3　　最低分：%4　　及格率：%5")
+    return QCoreApplication::translate("GradeSheet", "人数：%1　　平均分：%2　　最高分：%3　　最低分：%4　　及格率：%5")
         .arg(figures.field(QStringLiteral("students")), score("average"), score("highest"), score("lowest"), passRate);
 }
 
@@ -75,7 +76,7 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
     prepare(rows, reports::kGradeSheetRows, reports::kGradeSheetOrder, choice);
     rows.open();
 
-    const QString termText = QStringLiteral("%1 学年第 %2 学期").arg(choice.term.year, choice.term.semester);
+    const QString termText = QCoreApplication::translate("GradeSheet", "%1 学年第 %2 学期").arg(choice.term.year, choice.term.semester);
     QString html = QStringLiteral("<html><body>");
     QString currentSheet;
     const auto closeSheet = [&] {
@@ -86,8 +87,9 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
             figures.setPosition(figuresRow.value(currentSheet));
             html += QStringLiteral("<p>") + esc(figuresText(figures)) + QStringLiteral("</p>");
         }
-        html += QStringLiteral("<p style=\"font-size:9pt\">统计不含补考记录；及格为 60 分及以上。</p>"
-                               "<p><br/>任课教师签名：________________　　　　日期：______年____月____日</p>");
+        html += QCoreApplication::translate("GradeSheet",
+                                            "<p style=\"font-size:9pt\">统计不含补考记录；及格为 60 分及以上。</p>"
+                                            "<p><br/>任课教师签名：________________　　　　日期：______年____月____日</p>");
     };
     for (rows.first(); !rows.eof(); rows.next()) {
         const QString key = sheetKey(rows);
@@ -95,31 +97,36 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
             closeSheet();
             const bool first = currentSheet.isEmpty();
             currentSheet = key;
-            const QString className = QStringLiteral("%1 %2 级 %3 班")
+            const QString className = QCoreApplication::translate("GradeSheet", "%1 %2 级 %3 班")
                                           .arg(rows.field(QStringLiteral("Sspeciality")), rows.field(QStringLiteral("Syear")),
                                                rows.field(QStringLiteral("Sclass")));
-            html += QStringLiteral("<h2 align=\"center\"%1>学生成绩单</h2>")
+            html += QCoreApplication::translate("GradeSheet", "<h2 align=\"center\"%1>学生成绩单</h2>")
                         .arg(first ? QString() : QStringLiteral(" style=\"page-break-before:always\""));
             html += QStringLiteral("<table width=\"100%\" cellpadding=\"2\">")
-                    + tableRow({QStringLiteral("学院：") + rows.field(QStringLiteral("Scollege")),
-                                QStringLiteral("课程：") + rows.field(QStringLiteral("Cname"))})
-                    + tableRow({QStringLiteral("班级：") + className, QStringLiteral("学期：") + termText})
-                    + tableRow({QStringLiteral("任课教师：") + choice.teacherName, QString()}) + QStringLiteral("</table><br/>");
+                    + tableRow({QCoreApplication::translate("GradeSheet", "学院：") + rows.field(QStringLiteral("Scollege")),
+                                QCoreApplication::translate("GradeSheet", "课程：") + rows.field(QStringLiteral("Cname"))})
+                    + tableRow({QCoreApplication::translate("GradeSheet", "班级：") + className,
+                                QCoreApplication::translate("GradeSheet", "学期：") + termText})
+                    + tableRow({QCoreApplication::translate("GradeSheet", "任课教师：") + choice.teacherName, QString()})
+                    + QStringLiteral("</table><br/>");
             html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                                    "style=\"border-collapse:collapse\"><thead>")
-                    + tableRow({QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("成绩"),
-                                QStringLiteral("备注")},
+                    + tableRow({QCoreApplication::translate("GradeSheet", "学号"),
+                                QCoreApplication::translate("GradeSheet", "姓名"),
+                                QCoreApplication::translate("GradeSheet", "性别"),
+                                QCoreApplication::translate("GradeSheet", "成绩"),
+                                QCoreApplication::translate("GradeSheet", "备注")},
                                true)
                     + QStringLiteral("</thead>");
         }
         const bool makeUp = rows.field(QStringLiteral("Spassed")) == reports::kMakeUpRecord;
         html += tableRow({rows.field(QStringLiteral("Sno")), rows.field(QStringLiteral("Sname")),
                           rows.field(QStringLiteral("Ssex")), shortNumber(rows.field(QStringLiteral("Sscore"))),
-                          makeUp ? QStringLiteral("补考") : QString()});
+                          makeUp ? QCoreApplication::translate("GradeSheet", "补考") : QString()});
     }
     closeSheet();
     if (currentSheet.isEmpty())
-        html += QStringLiteral("<p>%1 没有学生选课记录。</p>").arg(esc(termText));
+        html += QCoreApplication::translate("GradeSheet", "<p>%1 没有学生选课记录。</p>").arg(esc(termText));
     html += QStringLiteral("</body></html>");
 
     return printableDocument(html);

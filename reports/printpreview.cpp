@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -26,7 +27,8 @@ void saveAsPdf(QWidget *parent, const QTextDocument &document, const QString &ti
     QString folder = userValue(kSettingsGroup, kFolderKey);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(parent, QStringLiteral("保存为 PDF"), folder, QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString caption = QCoreApplication::translate("PrintPreview", "保存为 PDF");
+    QFileDialog dialog(parent, caption, folder, QCoreApplication::translate("PrintPreview", "PDF 文件 (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(title + QStringLiteral(".pdf"));
@@ -35,7 +37,8 @@ void saveAsPdf(QWidget *parent, const QTextDocument &document, const QString &ti
     const QString file = dialog.selectedFiles().constFirst();
     setUserValue(kSettingsGroup, kFolderKey, QFileInfo(file).absolutePath());
     if (!writePdf(document, file))
-        warn(parent, QStringLiteral("无法写入文件 %1。").arg(QDir::toNativeSeparators(file)), QStringLiteral("保存为 PDF"));
+        warn(parent, QCoreApplication::translate("PrintPreview", "无法写入文件 %1。").arg(QDir::toNativeSeparators(file)),
+             caption);
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ QPrintPreviewDialog *openPrintPreview(QWidget *parent, std::unique_ptr<QTextDocu
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
                      [doc](QPrinter *target) { renderDocument(*doc, *target); });
     if (QToolBar *bar = preview->findChild<QToolBar *>()) {
-        QAction *pdf = bar->addAction(QStringLiteral("保存为 PDF…"));
+        QAction *pdf = bar->addAction(QCoreApplication::translate("PrintPreview", "保存为 PDF…"));
         pdf->setObjectName(QStringLiteral("SaveAsPdf"));
         QObject::connect(pdf, &QAction::triggered, preview, [preview, doc, title] { saveAsPdf(preview, *doc, title); });
     }

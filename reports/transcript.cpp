@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QTextDocument>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -24,9 +25,9 @@ QString termKey(const Query &query)
 QString totalsText(const Query &totals, const QString &scope)
 {
     const QString average = totals.field(QStringLiteral("weighted"));
-    return QStringLiteral("%1获得学分：%2　　学分加权平均分：%3")
+    return QCoreApplication::translate("Transcript", "%1获得学分：%2　　学分加权平均分：%3")
         .arg(scope, shortNumber(totals.field(QStringLiteral("earned"))),
-             average.isEmpty() ? QStringLiteral("—") : QString::number(average.toDouble(), 'f', 2));
+             average.isEmpty() ? QCoreApplication::translate("Transcript", "—") : QString::number(average.toDouble(), 'f', 2));
 }
 
 // The make-up column: the make-up score, 未录入 while it has none, empty
@@ -36,7 +37,7 @@ QString makeUpText(const Query &courses)
     if (courses.field(QStringLiteral("hasMakeUp")) != QStringLiteral("1"))
         return {};
     const QString score = courses.field(QStringLiteral("makeUpScore"));
-    return score.isEmpty() ? QStringLiteral("未录入") : shortNumber(score);
+    return score.isEmpty() ? QCoreApplication::translate("Transcript", "未录入") : shortNumber(score);
 }
 
 }  // namespace
@@ -70,14 +71,14 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
             termTotals.insert(termKey(totals), totals.position());
     }
 
-    QString html = QStringLiteral("<html><body><h2 align=\"center\">学生成绩单</h2>");
+    QString html = QCoreApplication::translate("Transcript", "<html><body><h2 align=\"center\">学生成绩单</h2>");
     html += QStringLiteral("<table width=\"100%\" cellpadding=\"2\">")
-            + tableRow({QStringLiteral("学号：") + student.field(QStringLiteral("Sno")),
-                        QStringLiteral("姓名：") + student.field(QStringLiteral("Sname"))})
-            + tableRow({QStringLiteral("学院：") + student.field(QStringLiteral("Scollege")),
-                        QStringLiteral("专业：") + student.field(QStringLiteral("Sspeciality"))})
-            + tableRow({QStringLiteral("入学年份：") + student.field(QStringLiteral("Syear")),
-                        QStringLiteral("班级：") + student.field(QStringLiteral("Sclass"))})
+            + tableRow({QCoreApplication::translate("Transcript", "学号：") + student.field(QStringLiteral("Sno")),
+                        QCoreApplication::translate("Transcript", "姓名：") + student.field(QStringLiteral("Sname"))})
+            + tableRow({QCoreApplication::translate("Transcript", "学院：") + student.field(QStringLiteral("Scollege")),
+                        QCoreApplication::translate("Transcript", "专业：") + student.field(QStringLiteral("Sspeciality"))})
+            + tableRow({QCoreApplication::translate("Transcript", "入学年份：") + student.field(QStringLiteral("Syear")),
+                        QCoreApplication::translate("Transcript", "班级：") + student.field(QStringLiteral("Sclass"))})
             + QStringLiteral("</table>");
 
     QString currentTerm;
@@ -87,7 +88,8 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
         html += QStringLiteral("</table>");
         if (termTotals.contains(currentTerm)) {
             totals.setPosition(termTotals.value(currentTerm));
-            html += QStringLiteral("<p>") + esc(totalsText(totals, QStringLiteral("本学期"))) + QStringLiteral("</p>");
+            html += QStringLiteral("<p>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "本学期")))
+                    + QStringLiteral("</p>");
         }
     };
     for (courses.first(); !courses.eof(); courses.next()) {
@@ -95,12 +97,15 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
         if (term != currentTerm) {
             closeTerm();
             currentTerm = term;
-            html += QStringLiteral("<h3>%1 学年第 %2 学期</h3>")
+            html += QCoreApplication::translate("Transcript", "<h3>%1 学年第 %2 学期</h3>")
                         .arg(esc(courses.field(QStringLiteral("Cyear"))), esc(courses.field(QStringLiteral("Csemester"))));
             html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                                    "style=\"border-collapse:collapse\"><thead>")
-                    + tableRow({QStringLiteral("课程名称"), QStringLiteral("课程性质"), QStringLiteral("学分"),
-                                QStringLiteral("成绩"), QStringLiteral("补考成绩")},
+                    + tableRow({QCoreApplication::translate("Transcript", "课程名称"),
+                                QCoreApplication::translate("Transcript", "课程性质"),
+                                QCoreApplication::translate("Transcript", "学分"),
+                                QCoreApplication::translate("Transcript", "成绩"),
+                                QCoreApplication::translate("Transcript", "补考成绩")},
                                true)
                     + QStringLiteral("</thead>");
         }
@@ -110,13 +115,15 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
     }
     closeTerm();
     if (currentTerm.isEmpty())
-        html += QStringLiteral("<p>没有成绩记录。</p>");
+        html += QCoreApplication::translate("Transcript", "<p>没有成绩记录。</p>");
     else if (overall >= 0) {
         totals.setPosition(overall);
-        html += QStringLiteral("<h3>") + esc(totalsText(totals, QStringLiteral("总计："))) + QStringLiteral("</h3>");
+        html += QStringLiteral("<h3>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "总计：")))
+                + QStringLiteral("</h3>");
     }
-    html += QStringLiteral("<p style=\"font-size:9pt\">获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；"
-                           "学分加权平均分按最终成绩计。</p></body></html>");
+    html += QCoreApplication::translate("Transcript",
+                                        "<p style=\"font-size:9pt\">获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；"
+                                        "学分加权平均分按最终成绩计。</p></body></html>");
 
     return printableDocument(html);
 }

@@ -14,7 +14,8 @@ as_root() {
 # The Debian packages the client needs to build and run.
 CLIENT_PACKAGES=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
                  libqt6printsupport6 libsodium-dev libxlsxwriter-dev libsqlite3-dev libpq-dev cmake g++ pkg-config
-                 fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc qt6-translations-l10n)
+                 fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc qt6-translations-l10n
+                 qt6-tools-dev qt6-l10n-tools)
 # And a PostgreSQL 15 server for the tests and benchmarks.
 SERVER_PACKAGES=(postgresql postgresql-client-15)
 # The validators that the tests run on the desktop entry and the AppStream

@@ -11,30 +11,26 @@ namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout compulsoryLayout()
+SelectionLayout CompulsorySelectionWindow::layout()
 {
     return {.kind = WindowKind::Compulsory,
             .objectName = QStringLiteral("Form7"),
-            .caption = QStringLiteral("选课系统>>必修课管理"),
-            .title = QStringLiteral("必修课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择授课教师)："),
+            .caption = tr("选课系统>>必修课管理"),
+            .title = tr("必修课管理"),
+            .coursesCaption = tr("已选课程浏览(选择授课教师)："),
             .clientSize = QSize(666, 511),
             .resizable = false,
             .courses = courseListingColumns(),
-            .offerings = {{QStringLiteral("课程名称"), 120},
-                          {QStringLiteral("授课教师"), 80},
-                          {QStringLiteral("职称"), 60},
-                          {QStringLiteral("教室"), 100},
-                          {QStringLiteral("容纳人数"), 70, true}},
+            .offerings = {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120},
+                          {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
+                          {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
+                          {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},
+                          {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}},
             .courseType = QStringLiteral("必修课"),
             .listingSql = courseListing};
 }
 
-}  // namespace
-
-CompulsorySelectionWindow::CompulsorySelectionWindow(QWidget *parent) : SelectionWindow(compulsoryLayout(), parent)
+CompulsorySelectionWindow::CompulsorySelectionWindow(QWidget *parent) : SelectionWindow(layout(), parent)
 {
     m_enrolledCoursesQuery = new Query(this, QStringLiteral("ADOQuery2"));
     m_offeredCoursesQuery = new Query(this, QStringLiteral("ADOQuery3"));
@@ -157,7 +153,7 @@ bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName)
 
 void CompulsorySelectionWindow::deleteListedCourse()
 {
-    changeListedCourse(QStringLiteral("确定删除记录，重新选择 ?"), clearOffering);
+    changeListedCourse(tr("确定删除记录，重新选择 ?"), clearOffering);
 }
 
 }  // namespace varnelo

@@ -15,6 +15,8 @@ public:
     explicit CompulsorySelectionWindow(QWidget *parent = nullptr);
 
 private:
+    // The window's fixed layout and texts.
+    static SelectionLayout layout();
     void initialise();
     void onTermChosen() override;
     void listCourses() override;

@@ -61,7 +61,7 @@ void ElectiveWindow::chooseOffering()
 // A graded course is not removed (changeListedCourse).
 void ElectiveWindow::deleteListedCourse()
 {
-    changeListedCourse(QStringLiteral("确定删除记录?"), deleteEnrolmentOfCourseNamed);
+    changeListedCourse(tr("确定删除记录?"), deleteEnrolmentOfCourseNamed);
 }
 
 bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)

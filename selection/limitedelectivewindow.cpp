@@ -7,15 +7,13 @@ namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout limitedLayout()
+SelectionLayout LimitedElectiveWindow::layout()
 {
     return {.kind = WindowKind::Limited,
             .objectName = QStringLiteral("Form8"),
-            .caption = QStringLiteral("选课系统>>限选课管理"),
-            .title = QStringLiteral("限选课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择限选课程及教师)："),
+            .caption = tr("选课系统>>限选课管理"),
+            .title = tr("限选课管理"),
+            .coursesCaption = tr("已选课程浏览(选择限选课程及教师)："),
             .clientSize = QSize(688, 548),
             .resizable = false,
             .courses = courseListingColumns(),
@@ -24,9 +22,7 @@ SelectionLayout limitedLayout()
             .listingSql = courseListing};
 }
 
-}  // namespace
-
-LimitedElectiveWindow::LimitedElectiveWindow(QWidget *parent) : ElectiveWindow(limitedLayout(), parent)
+LimitedElectiveWindow::LimitedElectiveWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
 {
     initialise();
 }

@@ -11,6 +11,8 @@ public:
     explicit LimitedElectiveWindow(QWidget *parent = nullptr);
 
 private:
+    // The window's fixed layout and texts.
+    static SelectionLayout layout();
     void listOfferings() override;
     bool offeringsFollowTerm() const override { return true; }
     bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }

@@ -7,35 +7,31 @@ namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout physicalLayout()
+SelectionLayout PhysicalEducationWindow::layout()
 {
     return {.kind = WindowKind::PhysicalEducation,
             .objectName = QStringLiteral("Form10"),
-            .caption = QStringLiteral("选课系统>>体育课管理"),
-            .title = QStringLiteral("体育课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择一门体育课)："),
+            .caption = tr("选课系统>>体育课管理"),
+            .title = tr("体育课管理"),
+            .coursesCaption = tr("已选课程浏览(选择一门体育课)："),
             .clientSize = QSize(604, 470),
             .resizable = false,
-            .courses = {{QStringLiteral("课程名称"), 120},
-                        {QStringLiteral("课程类型"), 70},
-                        {QStringLiteral("学时"), 50, true},
-                        {QStringLiteral("学分"), 50, true},
-                        {QStringLiteral("授课教师"), 80}},
-            .offerings = {{QStringLiteral("课程名称"), 120},
-                          {QStringLiteral("课程类型"), 70},
-                          {QStringLiteral("授课教师"), 80},
-                          {QStringLiteral("职称"), 60, true},
-                          {QStringLiteral("学时"), 50, true},
-                          {QStringLiteral("学分"), 50, true}},
+            .courses = {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120},
+                        {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
+                        {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},
+                        {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+                        {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80}},
+            .offerings = {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120},
+                          {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
+                          {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
+                          {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60, true},
+                          {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},
+                          {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true}},
             .courseType = QStringLiteral("体育课"),
             .listingSql = courseListingWithoutRoom};
 }
 
-}  // namespace
-
-PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(physicalLayout(), parent)
+PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
 {
     initialise();
 }
@@ -69,7 +65,7 @@ bool PhysicalEducationWindow::refuseSecondCourse()
     for (m_enrolmentQuery->first(); !m_enrolmentQuery->eof(); m_enrolmentQuery->next())
         graded = graded || !m_enrolmentQuery->field(QStringLiteral("Sscore")).isEmpty();
     showRefusal(graded ? gradedChangeText()
-                       : QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
+                       : tr("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
     return true;
 }
 

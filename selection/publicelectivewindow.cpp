@@ -7,15 +7,13 @@ namespace varnelo {
 
 using namespace selection;
 
-namespace {
-
-SelectionLayout publicLayout()
+SelectionLayout PublicElectiveWindow::layout()
 {
     return {.kind = WindowKind::Public,
             .objectName = QStringLiteral("Form9"),
-            .caption = QStringLiteral("选课系统>>公选课管理"),
-            .title = QStringLiteral("公选课管理"),
-            .coursesCaption = QStringLiteral("已选课程浏览(选择公选课程及教师)："),
+            .caption = tr("选课系统>>公选课管理"),
+            .title = tr("公选课管理"),
+            .coursesCaption = tr("已选课程浏览(选择公选课程及教师)："),
             .clientSize = QSize(694, 582),
             .resizable = true,
             .courses = courseListingColumns(),
@@ -24,9 +22,7 @@ SelectionLayout publicLayout()
             .listingSql = courseListing};
 }
 
-}  // namespace
-
-PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(publicLayout(), parent)
+PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
 {
     initialise();
 }

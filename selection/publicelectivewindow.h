@@ -13,6 +13,8 @@ public:
     explicit PublicElectiveWindow(QWidget *parent = nullptr);
 
 private:
+    // The window's fixed layout and texts.
+    static SelectionLayout layout();
     void listOfferings() override;
     bool offeringsFollowTerm() const override { return false; }
     bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }

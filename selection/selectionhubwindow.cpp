@@ -7,6 +7,7 @@
 #include "widgets/imagebutton.h"
 #include "widgets/returnlineslabel.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,41 +25,51 @@ namespace {
 struct Kind {
     WindowKind window;
     const char *groupName;
-    const char *groupCaption;
+    const char *groupCaption;  // texts in the context "SelectionHubWindow"
     const char *buttonName;
     const char *hint;  // the button's tooltip; its first character is the picture
     const char *descriptionName;
     QColor colour;
-    QStringList description;  // one item per line
+    const char *description;  // its lines separated by "\n"
 };
 
 const QList<Kind> &kinds()
 {
     static const QList<Kind> list{
-        {WindowKind::Compulsory, "GroupBox7", "必修课选课管理", "BitBtn1", "必修课", "Label6", QColor(40, 90, 170),
-         {QStringLiteral("对于挂牌上课课程，本功能将配合学生普通课程选课进程控制功能"),
-          QStringLiteral("完成普通课选课。它包括："),
-          QStringLiteral("1、选课志愿填写：选择课程和自己喜欢的老师，填写好志愿；"),
-          QStringLiteral("2、选课志愿查询：对选课志愿进行查询，若不满意，可以删除；"),
-          QStringLiteral("3、选课结果查询：以课表形式查询选课处理结果，"), QStringLiteral("   如授课时间，授课地点等")}},
-        {WindowKind::Limited, "GroupBox8", "限选课选课管理", "BitBtn2", "限选课", "Label7", QColor(30, 130, 90),
-         {QStringLiteral("对于专业限选课课程，本功能将配合学生限选课选课进程控制功能"),
-          QStringLiteral("完成全校公选课选课。它包括："),
-          QStringLiteral("1、选课志愿填写：选择自己喜欢的限选课课程，填好志愿；"),
-          QStringLiteral("2、选课志愿查询：对选课志愿进行查询，若不满意，可以删除；"),
-          QStringLiteral("3、选课结果查询：志愿处理后，可查询到自己的选课最后结果；"),
-          QStringLiteral("   如授课时间，授课地点等")}},
-        {WindowKind::Public, "GroupBox9", "公选课选课管理", "BitBtn3", "公选课", "Label8", QColor(170, 100, 30),
-         {QStringLiteral("对于全校公选课课程，本功能将配合公选课进程控制功能"), QStringLiteral("完成普通课选课。它包括："),
-          QStringLiteral("1、选课志愿填写：选择自己喜欢的公选课课程，填好志愿；"),
-          QStringLiteral("2、选课志愿查询：对选课志愿进行查询，若不满意，可以删除；"),
-          QStringLiteral("3、选课结果查询：志愿处理后，可查询到自己的选课最后结果；"),
-          QStringLiteral("   如授课时间，授课地点等")}},
-        {WindowKind::PhysicalEducation, "GroupBox10", "体育课选课管理", "BitBtn4", "体育课", "Label9",
-         QColor(150, 40, 60),
-         {QStringLiteral("对于体育课课程，本功能将配合体育课进程控制功能"), QStringLiteral("完成体育课选课。它包括："),
-          QStringLiteral("1、选课志愿填写：选择自己喜欢的体育课项目和老师，填好志愿；"),
-          QStringLiteral("2、选课结果查询：志愿处理后，可查询到自己的选课最后结果。")}},
+        {WindowKind::Compulsory, "GroupBox7", QT_TRANSLATE_NOOP("SelectionHubWindow", "必修课选课管理"), "BitBtn1",
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "必修课"), "Label6", QColor(40, 90, 170),
+         QT_TRANSLATE_NOOP("SelectionHubWindow",
+                           "对于挂牌上课课程，本功能将配合学生普通课程选课进程控制功能\n"
+                           "完成普通课选课。它包括：\n"
+                           "1、选课志愿填写：选择课程和自己喜欢的老师，填写好志愿；\n"
+                           "2、选课志愿查询：对选课志愿进行查询，若不满意，可以删除；\n"
+                           "3、选课结果查询：以课表形式查询选课处理结果，\n"
+                           "   如授课时间，授课地点等")},
+        {WindowKind::Limited, "GroupBox8", QT_TRANSLATE_NOOP("SelectionHubWindow", "限选课选课管理"), "BitBtn2",
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "限选课"), "Label7", QColor(30, 130, 90),
+         QT_TRANSLATE_NOOP("SelectionHubWindow",
+                           "对于专业限选课课程，本功能将配合学生限选课选课进程控制功能\n"
+                           "完成全校公选课选课。它包括：\n"
+                           "1、选课志愿填写：选择自己喜欢的限选课课程，填好志愿；\n"
+                           "2、选课志愿查询：对选课志愿进行查询，若不满意，可以删除；\n"
+                           "3、选课结果查询：志愿处理后，可查询到自己的选课最后结果；\n"
+                           "   如授课时间，授课地点等")},
+        {WindowKind::Public, "GroupBox9", QT_TRANSLATE_NOOP("SelectionHubWindow", "公选课选课管理"), "BitBtn3",
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "公选课"), "Label8", QColor(170, 100, 30),
+         QT_TRANSLATE_NOOP("SelectionHubWindow",
+                           "对于全校公选课课程，本功能将配合公选课进程控制功能\n"
+                           "完成普通课选课。它包括：\n"
+                           "1、选课志愿填写：选择自己喜欢的公选课课程，填好志愿；\n"
+                           "2、选课志愿查询：对选课志愿进行查询，若不满意，可以删除；\n"
+                           "3、选课结果查询：志愿处理后，可查询到自己的选课最后结果；\n"
+                           "   如授课时间，授课地点等")},
+        {WindowKind::PhysicalEducation, "GroupBox10", QT_TRANSLATE_NOOP("SelectionHubWindow", "体育课选课管理"), "BitBtn4",
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "体育课"), "Label9", QColor(150, 40, 60),
+         QT_TRANSLATE_NOOP("SelectionHubWindow",
+                           "对于体育课课程，本功能将配合体育课进程控制功能\n"
+                           "完成体育课选课。它包括：\n"
+                           "1、选课志愿填写：选择自己喜欢的体育课项目和老师，填好志愿；\n"
+                           "2、选课结果查询：志愿处理后，可查询到自己的选课最后结果。")},
     };
     return list;
 }
@@ -99,7 +110,7 @@ QPointer<QWidget> &selectionReference(WindowKind kind)
 SelectionHubWindow::SelectionHubWindow(QWidget *parent) : ChromeWindow(WindowKind::Hub, parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("选课系统"));
+    setWindowTitle(tr("选课系统"));
     setClientSize(724, 532);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -113,19 +124,19 @@ SelectionHubWindow::SelectionHubWindow(QWidget *parent) : ChromeWindow(WindowKin
 
 void SelectionHubWindow::buildFunctionPanel(QWidget *client)
 {
-    auto *panel = new QGroupBox(QStringLiteral("功能"), client);
+    auto *panel = new QGroupBox(tr("功能"), client);
     panel->setObjectName(QStringLiteral("GroupBox1"));
     panel->setGeometry(8, 6, 165, 496);
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image4"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
-    auto add = [&](int index, const char *picture, const char *caption, const char *text) {
+    auto add = [&](int index, const char *picture, const char *caption, const QString &text) {
         return new ImageButton(panel, QPoint(18, 30 + index * 48), QLatin1String(picture), QLatin1String(caption),
-                               QString::fromUtf8(text), looks);
+                               text, looks);
     };
-    ImageButton *users = add(0, "Image2", "Label2", "用户管理");
-    ImageButton *browse = add(1, "Image7", "Label20", "信息浏览");
-    add(2, "Image3", "Label3", "选课系统");  // this window: hover effect only
-    ImageButton *scores = add(3, "Image8", "Label4", "查询系统");
+    ImageButton *users = add(0, "Image2", "Label2", tr("用户管理", "picture button"));
+    ImageButton *browse = add(1, "Image7", "Label20", tr("信息浏览", "picture button"));
+    add(2, "Image3", "Label3", tr("选课系统", "picture button"));  // this window: hover effect only
+    ImageButton *scores = add(3, "Image8", "Label4", tr("查询系统", "picture button"));
     connectGuarded(users, &ImageButton::clicked, this, &SelectionHubWindow::openUserManagement);
     connectGuarded(browse, &ImageButton::clicked, this, &SelectionHubWindow::openInformationBrowsing);
     connectGuarded(scores, &ImageButton::clicked, this, &SelectionHubWindow::openScoreQuery);
@@ -133,7 +144,7 @@ void SelectionHubWindow::buildFunctionPanel(QWidget *client)
 
 void SelectionHubWindow::buildKinds(QWidget *client)
 {
-    auto *area = new QGroupBox(QStringLiteral("选课系统"), client);
+    auto *area = new QGroupBox(tr("选课系统"), client);
     area->setObjectName(QStringLiteral("GroupBox2"));
     area->setGeometry(180, 6, 536, 496);
 
@@ -145,7 +156,7 @@ void SelectionHubWindow::buildKinds(QWidget *client)
     auto *title = new QLabel(area);
     title->setObjectName(QStringLiteral("Label1"));
     title->setTextFormat(Qt::PlainText);
-    title->setText(QStringLiteral("学生管理>>选课系统"));
+    title->setText(tr("学生管理>>选课系统"));
     title->setFont(pixelFont(QStringLiteral("宋体"), 16, true));
     title->setStyleSheet(QStringLiteral("color: maroon; background: transparent;"));
     title->setGeometry(20, 22, 300, 20);
@@ -153,17 +164,18 @@ void SelectionHubWindow::buildKinds(QWidget *client)
     const QFont textFont = pixelFont(QStringLiteral("宋体"), 12);
     for (int i = 0; i < kinds().size(); ++i) {
         const Kind &k = kinds()[i];
-        auto *group = new QGroupBox(QString::fromUtf8(k.groupCaption), area);
+        auto *group = new QGroupBox(QCoreApplication::translate("SelectionHubWindow", k.groupCaption), area);
         group->setObjectName(QLatin1String(k.groupName));
         group->setGeometry(8, 48 + i * 111, 520, 110);
 
         auto *button = new QPushButton(group);
         button->setObjectName(QLatin1String(k.buttonName));
         button->setGeometry(10, 30, 62, 62);
-        button->setIcon(kindPicture(QString::fromUtf8(k.hint), k.colour));
+        const QString hint = QCoreApplication::translate("SelectionHubWindow", k.hint);
+        button->setIcon(kindPicture(hint, k.colour));
         button->setIconSize(QSize(52, 52));
         button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(QString::fromUtf8(k.hint));
+        button->setToolTip(hint);
         const WindowKind kind = k.window;
         connectGuarded(button, &QPushButton::clicked, this, [this, kind] { openKind(kind); });
 
@@ -182,8 +194,9 @@ void SelectionHubWindow::initialise()
     fillStatusBar();
     runCreationSteps([this] {
         for (int i = 0; i < kinds().size(); ++i)
-            m_descriptions[i]->setText(kinds()[i].description.join(QLatin1Char('\r')));
-        setWindowTitle(QStringLiteral("选课系统 >> ") + currentUser().id);
+            m_descriptions[i]->setText(QCoreApplication::translate("SelectionHubWindow", kinds()[i].description)
+                                           .replace(QLatin1Char('\n'), QLatin1Char('\r')));
+        setWindowTitle(tr("选课系统 >> ") + currentUser().id);
     });
     applyMenuSteps();
 }

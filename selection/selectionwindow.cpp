@@ -28,15 +28,17 @@ namespace varnelo {
 
 QList<GridColumn> courseListingColumns()
 {
-    return {{QStringLiteral("课程名称"), 120}, {QStringLiteral("课程类型"), 70}, {QStringLiteral("学时"), 50, true},
-            {QStringLiteral("学分"), 50, true},     {QStringLiteral("授课教师"), 80}, {QStringLiteral("教室"), 100}};
+    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
+            {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},      {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+            {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},         {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100}};
 }
 
 QList<GridColumn> electiveOfferingColumns()
 {
-    return {{QStringLiteral("课程名称"), 120}, {QStringLiteral("课程类型"), 70},     {QStringLiteral("授课教师"), 80},
-            {QStringLiteral("职称"), 60},      {QStringLiteral("学时"), 50, true},   {QStringLiteral("学分"), 50, true},
-            {QStringLiteral("教室"), 100},     {QStringLiteral("容纳人数"), 70, true}};
+    return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
+            {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},         {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
+            {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},      {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}};
 }
 
 namespace {
@@ -153,7 +155,7 @@ void SelectionWindow::buildHeader(QWidget *client, const SelectionLayout &layout
     title->setStyleSheet(QStringLiteral("color: maroon;"));
     title->setGeometry(20, 10, 240, 22);
 
-    plainLabel(QStringLiteral("学生："), client, "Label1")->setGeometry(16, 50, 40, 18);
+    plainLabel(tr("学生："), client, "Label1")->setGeometry(16, 50, 40, 18);
     m_studentLabel = plainLabel(QString(), client, "Label2");
     m_studentLabel->setGeometry(56, 50, 320, 18);
 }
@@ -168,7 +170,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
 
     const int buttonX = box.width() - 10 - 75;
     const int termBoxX = buttonX - 8 - 120;
-    plainLabel(QStringLiteral("请选择学期："), group, "Label3")->setGeometry(termBoxX - 86, 16, 84, 18);
+    plainLabel(tr("请选择学期："), group, "Label3")->setGeometry(termBoxX - 86, 16, 84, 18);
 
     // A list without an editor: no key, paste, drop or input method puts a
     // text into it, so the term it shows is the one the window uses. Every
@@ -182,7 +184,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     m_termBox->setCurrentIndex(m_termBox->findText(QStringLiteral("2008/2009(1)")));
     connectGuarded(m_termBox, &QComboBox::activated, this, &SelectionWindow::onTermChosen);
 
-    m_listButton = new QPushButton(QStringLiteral("确定"), group);
+    m_listButton = new QPushButton(tr("确定"), group);
     m_listButton->setObjectName(QStringLiteral("Button1"));
     m_listButton->setGeometry(buttonX, 12, 75, 26);
     connectGuarded(m_listButton, &QPushButton::clicked, this, &SelectionWindow::listCourses);
@@ -191,19 +193,19 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
                                QRect(10, 44, box.width() - 20, box.height() - 54), kSelectionGridLook);
     m_coursesGrid->setEnabled(false);
     fitNames(m_coursesGrid);
-    addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), QStringLiteral("删除"),
+    addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), tr("删除"),
              QStringLiteral("N8"), &SelectionWindow::deleteListedCourse);
 }
 
 void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &layout, const QRect &box)
 {
-    auto *group = new QGroupBox(QStringLiteral("可选教师/教室"), client);
+    auto *group = new QGroupBox(tr("可选教师/教室"), client);
     group->setObjectName(QStringLiteral("GroupBox2"));
     group->setGeometry(box);
     m_offeringsGrid = resultGrid(group, QStringLiteral("DBGrid2"), m_offeringsQuery, QString(), layout.offerings,
                                  QRect(10, 22, box.width() - 20, box.height() - 32), kSelectionGridLook);
     fitNames(m_offeringsGrid);
-    addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), QStringLiteral("选择"),
+    addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), tr("选择"),
              QStringLiteral("N10"), &SelectionWindow::chooseOffering);
 }
 
@@ -219,7 +221,7 @@ void SelectionWindow::addPopup(QTableView *grid, const QString &menuName, const 
         if (writerIsStudent())
             (this->*handler)();
     });
-    QAction *cancel = menu->addAction(QStringLiteral("取消"));
+    QAction *cancel = menu->addAction(tr("取消"));
     cancel->setObjectName(cancelName);  // no action
     addExportCommands(grid, menu);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -306,35 +308,35 @@ bool SelectionWindow::writerIsStudent()
 {
     if (currentUser().isStudent())
         return true;
-    showRefusal(QStringLiteral("只有学生用户才能选课，未做任何修改！"));
+    showRefusal(tr("只有学生用户才能选课，未做任何修改！"));
     return false;
 }
 
 void SelectionWindow::showRefusal(const QString &text)
 {
-    showMessage(this, {text, QStringLiteral("提示"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, true});
+    showMessage(this, {text, tr("提示"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, true});
 }
 
 bool SelectionWindow::confirmDeletion(const QString &question)
 {
-    return showMessage(this, {question, QStringLiteral("提示"), QMessageBox::Information,
+    return showMessage(this, {question, tr("提示"), QMessageBox::Information,
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, true})
            == QMessageBox::Yes;
 }
 
 QString SelectionWindow::alreadyChosenText()
 {
-    return QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！");
+    return tr("对不起，您已经选择该课程，要重新选择，请删除原记录！");
 }
 
 QString SelectionWindow::gradedChangeText()
 {
-    return QStringLiteral("该课程已有成绩，不能更改选择!");
+    return tr("该课程已有成绩，不能更改选择!");
 }
 
 QString SelectionWindow::gradedDeletionText()
 {
-    return QStringLiteral("该课程已有成绩，不能退选!");
+    return tr("该课程已有成绩，不能退选!");
 }
 
 SelectionWindow::Enrolment SelectionWindow::readEnrolment()

@@ -12,7 +12,7 @@ namespace varnelo {
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(tr("关于"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
     setFixedSize(326, 213);
@@ -37,18 +37,18 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
         l->setGeometry(geometry);
         return l;
     };
-    label("ProductName", QStringLiteral("产品名称：Varnelo"), QRect(96, 14, 200, 18));
-    label("Version", QStringLiteral("版本号：1.0.0.0"), QRect(96, 38, 200, 18));
+    label("ProductName", tr("产品名称：Varnelo"), QRect(96, 14, 200, 18));
+    label("Version", tr("版本号：1.0.0.0"), QRect(96, 38, 200, 18));
     label("Copyright", d.aboutCredit1, QRect(8, 82, 294, 18));
     QLabel *comments = label("Comments", d.aboutCredit2, QRect(8, 102, 294, 34));
     comments->setWordWrap(true);
-    label("Label1", QStringLiteral("如有疑问，请联系："), QRect(8, 138, 120, 18));
+    label("Label1", tr("如有疑问，请联系："), QRect(8, 138, 120, 18));
     auto *mail = new LinkLabel(d.contactEmail, QColor(0, 0, 128), panel);
     mail->setObjectName(QStringLiteral("Label2"));
     mail->setGeometry(128, 138, 174, 18);
     connect(mail, &LinkLabel::clicked, this, [] { openAddress(displaySettings().webmailUrl); });
 
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    auto *ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setGeometry(125, 178, 75, 26);
     ok->setDefault(true);

@@ -8,6 +8,7 @@
 #include "shell/navigation.h"
 #include "widgets/statuspanel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -25,12 +26,13 @@ struct MenuSpec {
 };
 
 // Menus in order; their commands follow positions 1..14.
+// Captions are texts of the context "ChromeWindow".
 const MenuSpec kMenus[] = {
-    {"N1", "文件", 1, 3},
-    {"N5", "学生管理", 4, 4},
-    {"N10", "教师管理", 8, 3},
-    {"N15", "公共查询", 11, 2},
-    {"N18", "帮助", 13, 2},
+    {"N1", QT_TRANSLATE_NOOP("ChromeWindow", "文件"), 1, 3},
+    {"N5", QT_TRANSLATE_NOOP("ChromeWindow", "学生管理"), 4, 4},
+    {"N10", QT_TRANSLATE_NOOP("ChromeWindow", "教师管理"), 8, 3},
+    {"N15", QT_TRANSLATE_NOOP("ChromeWindow", "公共查询"), 11, 2},
+    {"N18", QT_TRANSLATE_NOOP("ChromeWindow", "帮助"), 13, 2},
 };
 
 struct CommandSpec {
@@ -39,11 +41,20 @@ struct CommandSpec {
 };
 
 const CommandSpec kCommands[kCommandCount] = {
-    {"N2", "用户登录"},     {"N3", "用户注销"},     {"N4", "系统退出"},
-    {"N6", "用户管理"},     {"N7", "信息浏览"},     {"N8", "选课系统"},     {"N9", "查询系统"},
-    {"N11", "用户管理"},    {"N12", "信息浏览"},    {"N13", "学生管理"},
-    {"N16", "全体学生查询"}, {"N17", "全体教师查询"},
-    {"N19", "问题反馈"},    {"N20", "关于"},
+    {"N2", QT_TRANSLATE_NOOP("ChromeWindow", "用户登录")},
+    {"N3", QT_TRANSLATE_NOOP("ChromeWindow", "用户注销")},
+    {"N4", QT_TRANSLATE_NOOP("ChromeWindow", "系统退出")},
+    {"N6", QT_TRANSLATE_NOOP("ChromeWindow", "用户管理")},
+    {"N7", QT_TRANSLATE_NOOP("ChromeWindow", "信息浏览")},
+    {"N8", QT_TRANSLATE_NOOP("ChromeWindow", "选课系统")},
+    {"N9", QT_TRANSLATE_NOOP("ChromeWindow", "查询系统")},
+    {"N11", QT_TRANSLATE_NOOP("ChromeWindow", "用户管理")},
+    {"N12", QT_TRANSLATE_NOOP("ChromeWindow", "信息浏览")},
+    {"N13", QT_TRANSLATE_NOOP("ChromeWindow", "学生管理")},
+    {"N16", QT_TRANSLATE_NOOP("ChromeWindow", "全体学生查询")},
+    {"N17", QT_TRANSLATE_NOOP("ChromeWindow", "全体教师查询")},
+    {"N19", QT_TRANSLATE_NOOP("ChromeWindow", "问题反馈")},
+    {"N20", QT_TRANSLATE_NOOP("ChromeWindow", "关于")},
 };
 
 bool isSelectionWindow(WindowKind k)
@@ -110,12 +121,12 @@ void ChromeWindow::buildMenuBar()
     bar->setObjectName(QStringLiteral("MainMenu1"));
     for (int index = 0; index < 5; ++index) {
         const MenuSpec &spec = kMenus[index];
-        QMenu *menu = bar->addMenu(QString::fromUtf8(spec.caption));
+        QMenu *menu = bar->addMenu(QCoreApplication::translate("ChromeWindow", spec.caption));
         menu->setObjectName(menuName(m_kind, index));
         menu->menuAction()->setObjectName(menu->objectName());
         m_menus << menu;
         for (int p = spec.firstCommand; p < spec.firstCommand + spec.commandCount; ++p) {
-            QAction *action = menu->addAction(QString::fromUtf8(kCommands[p - 1].caption));
+            QAction *action = menu->addAction(QCoreApplication::translate("ChromeWindow", kCommands[p - 1].caption));
             const Command command = commandAt(p);
             action->setObjectName(commandName(m_kind, command));
             connectGuarded(action, &QAction::triggered, this, [this, command] { commandTriggered(command); });
@@ -124,7 +135,7 @@ void ChromeWindow::buildMenuBar()
     }
     // 公共管理 > 课程成绩统计: an administrator's own command, outside the
     // permission string; shown only to an administrator (applyMenuSteps).
-    m_courseStatistics = m_menus[3]->addAction(QStringLiteral("课程成绩统计"));
+    m_courseStatistics = m_menus[3]->addAction(tr("课程成绩统计"));
     m_courseStatistics->setObjectName(QStringLiteral("CourseStatisticsAction"));
     m_courseStatistics->setVisible(false);
     connectGuarded(m_courseStatistics, &QAction::triggered, this,
@@ -161,13 +172,13 @@ StatusPanel *ChromeWindow::statusPanel(int index) const
 void ChromeWindow::fillStatusBar()
 {
     const CurrentUser &u = currentUser();
-    const QString contact = QStringLiteral("联系方式： ") + displaySettings().contactEmail;
+    const QString contact = tr("联系方式： ") + displaySettings().contactEmail;
     if (m_panels.size() < 4)
         return;
-    m_panels[0]->setPanelText(QStringLiteral("用户：%1(%2)").arg(u.id, u.name));
-    m_panels[1]->setPanelText(QStringLiteral("权限：") + u.roleName);
+    m_panels[0]->setPanelText(tr("用户：%1(%2)").arg(u.id, u.name));
+    m_panels[1]->setPanelText(tr("权限：") + u.roleName);
     if (m_kind == WindowKind::MainFrame) {
-        m_panels[3]->setPanelText(QStringLiteral("版本号：1.0.0.0 "));
+        m_panels[3]->setPanelText(tr("版本号：1.0.0.0 "));
         m_panels[4]->setPanelText(contact);
     } else {
         m_panels[3]->setPanelText(contact);
@@ -181,9 +192,9 @@ void ChromeWindow::applyMenuSteps()
     for (int p = 1; p <= kCommandCount; ++p)
         m_commands[p - 1]->setEnabled(u.permits(commandAt(p)));
     const bool query = u.isStudent() || u.isTeacher();
-    m_menus[3]->setTitle(query ? QStringLiteral("公共查询") : QStringLiteral("公共管理"));
-    command(Command::AllStudents)->setText(query ? QStringLiteral("全体学生查询") : QStringLiteral("全体学生管理"));
-    command(Command::AllTeachers)->setText(query ? QStringLiteral("全体教师查询") : QStringLiteral("全体教师管理"));
+    m_menus[3]->setTitle(query ? tr("公共查询") : tr("公共管理"));
+    command(Command::AllStudents)->setText(query ? tr("全体学生查询") : tr("全体学生管理"));
+    command(Command::AllTeachers)->setText(query ? tr("全体教师查询") : tr("全体教师管理"));
     m_courseStatistics->setVisible(u.isManager());
     if (m_kind != WindowKind::MainFrame) {
         command(Command::Login)->setEnabled(false);
@@ -215,7 +226,7 @@ void ChromeWindow::commandTriggered(Command command)
     case Command::Logout:
         return;  // child windows: always disabled; the main frame overrides
     case Command::Exit:
-        if (askYesNo(this, QStringLiteral("确定退出？"), QStringLiteral("提示"), QMessageBox::Information))
+        if (askYesNo(this, tr("确定退出？"), tr("提示"), QMessageBox::Information))
             exitProgram();
         return;
     case Command::StudentAccount: openWindow(WindowKind::StudentHome, true, 0); return;

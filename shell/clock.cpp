@@ -1,4 +1,5 @@
 #include "shell/clock.h"
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -20,7 +21,7 @@ QString longTimeFormat(const QLocale &locale)
 
 QString clockText(const QTime &time, const QLocale &locale)
 {
-    return QStringLiteral("当前时间：") + locale.toString(time, longTimeFormat(locale));
+    return QCoreApplication::translate("Clock", "当前时间：") + locale.toString(time, longTimeFormat(locale));
 }
 
 }  // namespace varnelo

@@ -1,5 +1,6 @@
 #include "shell/gridexport.h"
 
+#include "data/gridmodel.h"
 #include "data/gridrows.h"
 #include "data/pagedmodel.h"
 #include "data/settings.h"
@@ -8,6 +9,7 @@
 #include "shell/messagebox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,8 +51,10 @@ struct FormatText {
 FormatText formatText(ExportFormat format)
 {
     if (format == ExportFormat::Excel)
-        return {QStringLiteral("导出到 Excel"), QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("xlsx")};
-    return {QStringLiteral("导出为 CSV"), QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv")};
+        return {QCoreApplication::translate("GridExport", "导出到 Excel"),
+                QCoreApplication::translate("GridExport", "Excel 工作簿 (*.xlsx)"), QStringLiteral("xlsx")};
+    return {QCoreApplication::translate("GridExport", "导出为 CSV"),
+            QCoreApplication::translate("GridExport", "CSV 文件 (*.csv)"), QStringLiteral("csv")};
 }
 
 QString startFolder()
@@ -83,7 +87,7 @@ std::unique_ptr<RowSource> rowsOf(const QTableView *grid, const QVector<ExportCo
     if (auto *paged = qobject_cast<const PagedModel *>(grid->model())) {
         QStringList titles;
         for (const ExportColumn &c : columns)
-            titles << c.title;
+            titles << c.alias;
         return std::make_unique<PagedSourceRows>(paged->source(), titles, paged->rowCount());
     }
     return std::make_unique<ModelRows>(grid->model(), logical);
@@ -99,10 +103,14 @@ QVector<ExportColumn> exportedColumns(const QTableView *grid, QVector<int> *logi
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical))
             continue;
+        // The aliases decide (a model without them: its titles); the title
+        // shown is what the file gets.
         const QString title = grid->model()->headerData(logical, Qt::Horizontal).toString();
-        if (isWithheld(title))
+        const QVariant aliasData = grid->model()->headerData(logical, Qt::Horizontal, GridModel::AliasRole);
+        const QString alias = aliasData.isValid() ? aliasData.toString() : title;
+        if (isWithheld(alias))
             continue;
-        columns << ExportColumn{title, isNumericTitle(title)};
+        columns << ExportColumn{title, isNumericTitle(alias), alias};
         if (logicalColumns)
             *logicalColumns << logical;
     }
@@ -120,9 +128,9 @@ QMenu *addExportCommands(QTableView *grid, QMenu *menu)
     } else {
         menu->addSeparator();
     }
-    QAction *excel = menu->addAction(QStringLiteral("导出到 Excel…"));
+    QAction *excel = menu->addAction(QCoreApplication::translate("GridExport", "导出到 Excel…"));
     excel->setObjectName(QStringLiteral("ExportExcel"));
-    QAction *csv = menu->addAction(QStringLiteral("导出为 CSV…"));
+    QAction *csv = menu->addAction(QCoreApplication::translate("GridExport", "导出为 CSV…"));
     csv->setObjectName(QStringLiteral("ExportCsv"));
     QWidget *window = grid->window();
     connectGuarded(excel, &QAction::triggered, window, [grid] { exportGrid(grid, ExportFormat::Excel); });
@@ -147,8 +155,8 @@ void exportGrid(QTableView *grid, ExportFormat format)
     QPointer<QProgressDialog> progress;
     const bool showProgress = rows->expectedRows() > kExportProgressRows;
     if (showProgress) {
-        progress = new QProgressDialog(QStringLiteral("正在导出 %1 行……").arg(rows->expectedRows()),
-                                       QStringLiteral("取消"), 0, rows->expectedRows(), window);
+        progress = new QProgressDialog(QCoreApplication::translate("GridExport", "正在导出 %1 行……").arg(rows->expectedRows()),
+                                       QCoreApplication::translate("GridExport", "取消"), 0, rows->expectedRows(), window);
         progress->setWindowTitle(formatText(format).caption);
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
@@ -170,13 +178,13 @@ void exportGrid(QTableView *grid, ExportFormat format)
         return;
     switch (outcome.status) {
     case ExportOutcome::Written:
-        inform(window, QStringLiteral("已导出 %1 行到 %2").arg(outcome.rows).arg(QDir::toNativeSeparators(file)),
+        inform(window, QCoreApplication::translate("GridExport", "已导出 %1 行到 %2").arg(outcome.rows).arg(QDir::toNativeSeparators(file)),
                formatText(format).caption);
         break;
     case ExportOutcome::Cancelled:
         break;
     case ExportOutcome::Failed:
-        warn(window, QStringLiteral("导出失败，未写入文件 %1。\n%2").arg(QDir::toNativeSeparators(file), outcome.error),
+        warn(window, QCoreApplication::translate("GridExport", "导出失败，未写入文件 %1。\n%2").arg(QDir::toNativeSeparators(file), outcome.error),
              formatText(format).caption);
         break;
     }

@@ -56,7 +56,7 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent)
 {
     s_login = this;
     setObjectName(QStringLiteral("login"));
-    setWindowTitle(QStringLiteral("Varnelo—登陆"));
+    setWindowTitle(tr("Varnelo—登陆"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(470, 344);
@@ -73,7 +73,7 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent)
     group->setGeometry(4, 100, 461, 207);
     buildInputs(group);
 
-    auto *linkCaption = new QLabel(QStringLiteral("友情链接："), this);
+    auto *linkCaption = new QLabel(tr("友情链接："), this);
     linkCaption->setObjectName(QStringLiteral("Label1"));
     linkCaption->setGeometry(300, 309, 80, 14);
     m_partnerLink = new LinkLabel(displaySettings().partnerName, QColor(0, 0, 128), this);
@@ -106,7 +106,7 @@ LoginWindow::~LoginWindow()
 // Title, the three captioned inputs and the two buttons.
 void LoginWindow::buildInputs(QWidget *group)
 {
-    auto *title = new QLabel(QStringLiteral("用户登录"), group);
+    auto *title = new QLabel(tr("用户登录"), group);
     title->setObjectName(QStringLiteral("Label2"));
     title->setFont(pixelFont(QStringLiteral("宋体"), 24, true));
     title->setStyleSheet(QStringLiteral("color: maroon;"));
@@ -123,8 +123,9 @@ void LoginWindow::buildInputs(QWidget *group)
     };
     m_roleBox = new QComboBox;
     m_roleBox->setObjectName(QStringLiteral("logtype"));
-    m_roleBox->addItems({QStringLiteral("――用户类型――"), QStringLiteral("学生"), QStringLiteral("教师"),
-                         QStringLiteral("管理员")});
+    m_roleBox->addItem(tr("――用户类型――"));
+    for (const RoleTable &r : kRoleTables)
+        m_roleBox->addItem(roleText(r.item));
     m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     m_accountField = new QLineEdit;
     m_accountField->setObjectName(QStringLiteral("logname"));
@@ -132,15 +133,15 @@ void LoginWindow::buildInputs(QWidget *group)
     m_passwordField->setObjectName(QStringLiteral("logpassword"));
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_passwordField->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
-    addRow("Label4", QStringLiteral("用户类型："), m_roleBox, 56);
-    addRow("Label5", QStringLiteral("用 户 名："), m_accountField, 92);
-    addRow("Label6", QStringLiteral("密  码："), m_passwordField, 128);
+    addRow("Label4", tr("用户类型："), m_roleBox, 56);
+    addRow("Label5", tr("用 户 名："), m_accountField, 92);
+    addRow("Label6", tr("密  码："), m_passwordField, 128);
     m_passwordField->installEventFilter(this);
 
-    m_loginButton = new QPushButton(QStringLiteral("登录"), group);
+    m_loginButton = new QPushButton(tr("登录"), group);
     m_loginButton->setObjectName(QStringLiteral("btnlogin"));
     m_loginButton->setGeometry(150, 166, 75, 28);
-    m_resetButton = new QPushButton(QStringLiteral("重置"), group);
+    m_resetButton = new QPushButton(tr("重置"), group);
     m_resetButton->setObjectName(QStringLiteral("Button5"));
     m_resetButton->setGeometry(250, 166, 75, 28);
     connectGuarded(m_loginButton, &QPushButton::clicked, this, &LoginWindow::tryLogin);
@@ -162,7 +163,7 @@ void LoginWindow::buildStatusBar()
 void LoginWindow::fillStatusPanels()
 {
     m_creditPanel->setPanelText(displaySettings().credit);
-    m_versionPanel->setPanelText(QStringLiteral("版本号：1.0.0") + displaySettings().versionNotice);
+    m_versionPanel->setPanelText(tr("版本号：1.0.0") + displaySettings().versionNotice);
     updateClock();
 }
 
@@ -179,7 +180,7 @@ void LoginWindow::tryLogin()
     if (!role)
         return;
     m_currentUser.role = role->role;
-    m_currentUser.roleName = QString::fromUtf8(role->display);
+    m_currentUser.roleName = roleText(role->display);
     // Refused before the password is looked at while the account must wait.
     // (With personal database accounts the server checks the password and
     // nothing can be read before it has.)
@@ -187,41 +188,41 @@ void LoginWindow::tryLogin()
     const LoginThrottle::Standing standing =
         throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
     if (standing.secondsToWait > 0) {
-        warn(this, QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
+        warn(this, tr("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
         return;
     }
     if (authenticate(*role)) {
         if (standing.failures > 0)
             m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
-        warn(this, QStringLiteral("登录成功!"));
+        warn(this, tr("登录成功!"));
         m_passwordField->clear();
         hide();
         openWindow(WindowKind::MainFrame, false);
     } else {
         if (throttled)
             m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
-        warn(this, QStringLiteral("账户或密码错误，请检查……!"));
+        warn(this, tr("账户或密码错误，请检查……!"));
     }
 }
 
 bool LoginWindow::checkInput()
 {
     if (m_roleBox->currentIndex() == 0) {
-        inform(this, QStringLiteral("请选择登录类型"));
+        inform(this, tr("请选择登录类型"));
         return false;
     }
     if (m_accountField->text().trimmed().isEmpty()) {
-        inform(this, QStringLiteral("请输入账号！"));
+        inform(this, tr("请输入账号！"));
         m_accountField->setFocus();
         return false;
     }
     if (holdsControlCharacter(m_accountField->text())) {
-        warn(this, QString::fromUtf8(kControlCharacterRefused), QStringLiteral("提醒"));
+        warn(this, controlCharacterRefusedText(), tr("提醒"));
         m_accountField->setFocus();
         return false;
     }
     if (m_passwordField->text().trimmed().isEmpty()) {
-        inform(this, QStringLiteral("请输入密码！"));
+        inform(this, tr("请输入密码！"));
         m_passwordField->setFocus();
         return false;
     }
@@ -333,7 +334,7 @@ bool LoginWindow::passwordKeyPressed(QKeyEvent *event)
         return true;
     }
     if (event->text() == QLatin1String(" ")) {
-        warn(this, QStringLiteral("密码不能为空格!"));
+        warn(this, tr("密码不能为空格!"));
         return true;
     }
     return false;
@@ -360,7 +361,7 @@ void LoginWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!askYesNo(this, QStringLiteral("确认要退出本系统吗?"), QStringLiteral("系统提示"))) {
+    if (!askYesNo(this, tr("确认要退出本系统吗?"), tr("系统提示"))) {
         event->ignore();
         return;
     }

@@ -16,7 +16,7 @@ namespace varnelo {
 MainFrame::MainFrame(QWidget *parent) : ChromeWindow(WindowKind::MainFrame, parent)
 {
     setObjectName(QStringLiteral("Form11"));
-    setWindowTitle(QStringLiteral("选课系统"));
+    setWindowTitle(tr("选课系统"));
     setClientSize(784, 542);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
@@ -45,7 +45,7 @@ void MainFrame::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!askYesNo(this, QStringLiteral("将注销登录，确定继续？"), QStringLiteral("提示"), QMessageBox::Information)) {
+    if (!askYesNo(this, tr("将注销登录，确定继续？"), tr("提示"), QMessageBox::Information)) {
         event->ignore();
         return;
     }

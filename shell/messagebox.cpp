@@ -1,6 +1,13 @@
 #include "shell/messagebox.h"
 
+#include <QCoreApplication>
+
 namespace varnelo {
+
+QString noticeTitle()
+{
+    return QCoreApplication::translate("MessageBox", "提示");
+}
 
 static MessageHandler &handler()
 {

@@ -28,11 +28,14 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const MessageRequest &r
 // for that.
 enum class BoxModality { Program, System };
 
+// The usual title of a box: 提示 in the interface's language.
+QString noticeTitle();
+
 // Shorthands for the kinds of box the windows use.
-void inform(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));        // information icon, OK
-void warn(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"));          // exclamation icon, OK
+void inform(QWidget *parent, const QString &text, const QString &title = noticeTitle());  // information icon, OK
+void warn(QWidget *parent, const QString &text, const QString &title = noticeTitle());    // exclamation icon, OK
 void plainMessage(QWidget *parent, const QString &text);                                                   // no icon, OK, program title
-bool askYesNo(QWidget *parent, const QString &text, const QString &title = QStringLiteral("提示"),
+bool askYesNo(QWidget *parent, const QString &text, const QString &title = noticeTitle(),
               QMessageBox::Icon icon = QMessageBox::Question);                                             // Yes/No, No preselected
 // The same with the icon and the modality given.
 void notify(QWidget *parent, const QString &text, const QString &title, QMessageBox::Icon icon,

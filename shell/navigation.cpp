@@ -91,7 +91,7 @@ bool mayOpenWindow(WindowKind kind)
                            || std::any_of(commands.begin(), commands.end(), [&](Command c) { return user.permits(c); });
     if (allowed && permitted)
         return true;
-    warn(QApplication::activeWindow(), QStringLiteral("对不起，您没有使用该功能的权限！"));
+    warn(QApplication::activeWindow(), QCoreApplication::translate("Navigation", "对不起，您没有使用该功能的权限！"));
     return false;
 }
 

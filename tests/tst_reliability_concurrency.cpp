@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(boxes->shown().size(), 2);
         QCOMPARE(boxes->texts().first(), QStringLiteral("确认修改？"));
         QVERIFY(rel::isGeneralErrorReport(boxes->shown().at(1)));
-        QVERIFY2(boxes->last().startsWith(DatabaseBusyNotice), qPrintable(boxes->last()));
+        QVERIFY2(boxes->last().startsWith(databaseBusyNotice()), qPrintable(boxes->last()));
 
         QVERIFY(desk2->exec(QStringLiteral("ROLLBACK")));
         boxes->clear();

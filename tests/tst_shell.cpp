@@ -2,6 +2,7 @@
 // route's shorthands, image buttons, modality through the window system.
 // VARNELO_DB_SUITE
 #include "app/startup.h"
+#include "app/translations.h"
 #include "data/connection.h"
 #include "data/settings.h"
 #include "grades/scorequerywindow.h"
@@ -235,7 +236,7 @@ private slots:
     void initTestCase()
     {
         vt::initTestProcess();
-        QVERIFY(installQtTranslations());  // as the program does at start-up
+        QVERIFY(installTranslations(InterfaceLanguage::Chinese));  // Qt's own, as the program does at start-up
     }
 
     void init()

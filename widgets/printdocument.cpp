@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 #include <memory>
+#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -72,7 +73,7 @@ int renderDocument(const QTextDocument &source, QPrinter &printer)
         painter.restore();
         painter.setFont(QFont(footerFont, &printer));
         painter.drawText(QRectF(0, body.height(), body.width(), footer), Qt::AlignCenter,
-                         QStringLiteral("第 %1 页 / 共 %2 页").arg(page + 1).arg(pages));
+                         QCoreApplication::translate("PrintDocument", "第 %1 页 / 共 %2 页").arg(page + 1).arg(pages));
     }
     return pages;
 }

@@ -30,11 +30,15 @@ expected=(
     usr/share/varnelo/schema/postgres/schema.sql
     usr/share/varnelo/schema/sqlserver/schema.sql
     usr/share/doc/varnelo/copyright
+    usr/share/varnelo/translations/varnelo_en.qm
 )
 for f in "${expected[@]}"; do
     [ -e "$work/$f" ] || fail "not installed: $f"
 done
 [ -x "$work/usr/bin/varnelo" ] || fail "varnelo is not executable"
+# The client looks for its translations at ../share/varnelo/translations from
+# its own folder (tst_language checks that lookup).
+[ -s "$work/usr/bin/../share/varnelo/translations/varnelo_en.qm" ] || fail "no English translation beside the client"
 
 # The desktop entry starts a program that is installed and shows an icon that is.
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$work/usr/share/applications/org.varnelo.Varnelo.desktop")

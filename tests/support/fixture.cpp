@@ -9,6 +9,7 @@
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "app/startup.h"
+#include "app/translations.h"
 #include "app/windowfactory.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,8 @@ void initTestProcess()
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-test"));
     qApp->setQuitOnLastWindowClosed(false);
+    // The language of the settings file, as the program chooses it.
+    varnelo::installTranslations(varnelo::configuredLanguage());
     varnelo::installFontSubstitutions();
     varnelo::registerWindowFactory();
     varnelo::initResources();
@@ -174,7 +177,7 @@ void setUser(const QString &roleCode, const QString &id, const QString &name, co
     record.id = id;
     record.name = name;
     record.permissions = permissions;
-    record.roleName = QString::fromUtf8(varnelo::roleTable(*role).display);
+    record.roleName = varnelo::roleText(varnelo::roleTable(*role).display);
 }
 
 MessageScript::MessageScript()
