@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <libpq-fe.h>
-#include <vector>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QCoreApplication>
@@ -35,8 +34,7 @@ static void forgetSecret(QString &secret)
 void Connection::useClientSettings()
 {
     close();
-    m_personRole.clear();
-    m_personPassword.clear();
+    forgetPerson();
     const SettingsFiles files = SettingsFiles::client();
     m_settingsProblem.clear();
     try {
@@ -53,8 +51,7 @@ void Connection::useClientSettings()
 void Connection::configure(const DatabaseSettings &settings)
 {
     close();
-    m_personRole.clear();
-    m_personPassword.clear();
+    forgetPerson();
     m_settings = settings;
     m_passwordFiles.clear();
     m_settingsProblem.clear();
@@ -227,71 +224,26 @@ void Connection::open()
         tuneSqliteForReading(QSqlDatabase::database(QLatin1String(ConnectionName), false));
 }
 
-// libpq's connection keywords of the settings, for a role and password of
-// its own (none: a ping, which does not log in).
-class ServerAddress {
-public:
-    ServerAddress(const DatabaseSettings &settings, const QString &role = {}, const QString &password = {})
-    {
-        add("host", settings.host);
-        add("port", QString::number(settings.port > 0 ? settings.port : 5432));
-        add("dbname", settings.name);
-        add("connect_timeout", QString::number(qMax(1, settings.connectTimeoutSeconds)));
-        add("sslmode", settings.sslMode);
-        if (!settings.sslRootCert.isEmpty())
-            add("sslrootcert", settings.sslRootCert);
-        if (!role.isEmpty()) {
-            add("user", role);
-            add("password", password);
-            m_hasPassword = true;
-        }
-    }
-    ~ServerAddress()
-    {
-        if (m_hasPassword)
-            m_values.last().fill('\0');  // the password's bytes do not outlive the check
-    }
-
-    // Whether the server answers at all.
-    bool answers() const { return PQpingParams(keys().data(), values().data(), 0) == PQPING_OK; }
-    // Whether the server lets the role in with the password.
-    bool letsIn() const
-    {
-        PGconn *conn = PQconnectdbParams(keys().data(), values().data(), 0);
-        const bool in = PQstatus(conn) == CONNECTION_OK;
-        PQfinish(conn);
-        return in;
-    }
-
-private:
-    void add(const char *key, const QString &value)
-    {
-        m_keys << key;
-        m_values << value.toUtf8();
-    }
-    std::vector<const char *> keys() const
-    {
-        std::vector<const char *> keys(m_keys.begin(), m_keys.end());
-        keys.push_back(nullptr);
-        return keys;
-    }
-    std::vector<const char *> values() const
-    {
-        std::vector<const char *> values;
-        for (const QByteArray &v : m_values)
-            values.push_back(v.constData());
-        values.push_back(nullptr);
-        return values;
-    }
-
-    QList<const char *> m_keys;
-    QList<QByteArray> m_values;
-    bool m_hasPassword = false;
-};
+// The settings as a libpq connection string: the one the driver makes of
+// them (host, port, database, then the options), for a role and password of
+// its own, or for none (a ping, which does not log in).
+static QByteArray postgresConninfo(const DatabaseSettings &settings, const QString &role = {},
+                                   const QString &password = {})
+{
+    QStringList parts;
+    if (!settings.host.isEmpty())
+        parts << QStringLiteral("host=") + conninfoValue(settings.host);
+    if (settings.port > 0)
+        parts << QStringLiteral("port=%1").arg(settings.port);
+    parts << QStringLiteral("dbname=") + conninfoValue(settings.name);
+    if (!role.isEmpty())
+        parts << QStringLiteral("user=") + conninfoValue(role) << QStringLiteral("password=") + conninfoValue(password);
+    parts << postgresOptions(settings, qMax(1, settings.connectTimeoutSeconds)).replace(QLatin1Char(';'), QLatin1Char(' '));
+    return parts.join(QLatin1Char(' ')).toUtf8();
+}
 
 bool Connection::logInAs(const QString &role, const QString &password)
 {
-    close();
     m_personRole = role;
     m_personPassword = password;
     try {
@@ -299,15 +251,20 @@ bool Connection::logInAs(const QString &role, const QString &password)
         return true;
     } catch (const DbError &) {
         logOutPerson();
-        if (ServerAddress(m_settings).answers())
-            return false;
+        if (PQping(postgresConninfo(m_settings).constData()) == PQPING_OK)
+            return false;  // the server answers: it refused the role or the password
         throw;
     }
 }
 
 bool Connection::acceptsLogin(const QString &role, const QString &password) const
 {
-    return ServerAddress(m_settings, role, password).letsIn();
+    QByteArray conninfo = postgresConninfo(m_settings, role, password);
+    PGconn *conn = PQconnectdb(conninfo.constData());
+    conninfo.fill('\0');  // the password's bytes do not outlive the check
+    const bool in = PQstatus(conn) == CONNECTION_OK;
+    PQfinish(conn);
+    return in;
 }
 
 void Connection::logOutPerson()
@@ -315,8 +272,13 @@ void Connection::logOutPerson()
     if (!m_settings.personalAccounts)
         return;
     close();
+    forgetPerson();
+}
+
+void Connection::forgetPerson()
+{
     m_personRole.clear();
-    m_personPassword.clear();
+    forgetSecret(m_personPassword);
 }
 
 QSqlDatabase Connection::database()

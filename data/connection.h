@@ -112,6 +112,7 @@ private:
     void open();
     bool connectionGone();
     QString passwordForOpening() const;
+    void forgetPerson();
 
     DatabaseSettings m_settings;
     // The files the client's settings came from; empty when configure() gave them.

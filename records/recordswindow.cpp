@@ -584,6 +584,15 @@ void RecordsWindow::startNewRecord()
     m_saveButton->setEnabled(false);
 }
 
+// With personal database accounts a record and its person's role change in
+// one transaction; with shared ones the record's statement stands alone.
+static std::optional<Transaction> personRoleTransaction()
+{
+    if (!connection().personalAccounts())
+        return std::nullopt;
+    return std::optional<Transaction>(std::in_place, connection().database());
+}
+
 void RecordsWindow::addRecord()
 {
     if (readOnly() || !inputComplete(m_addChecks) || !askModally(this, tr("确认添加？")))
@@ -601,11 +610,9 @@ void RecordsWindow::addRecord()
         if (!personal && !passwordColumnFits())
             return;
         {
-            std::optional<Transaction> transaction;
-            if (personal)
-                transaction.emplace(connection().database());
+            std::optional<Transaction> transaction = personRoleTransaction();
             insertRecord(passwordHash);
-            if (personal) {
+            if (transaction) {
                 createPersonRole(personRoleName(m_layout.accounts, m_numberField->text().trimmed()),
                                  m_passwordField->text());
                 transaction->commit();
@@ -644,14 +651,13 @@ void RecordsWindow::saveChanges()
     // compare with: it is told as a record changed meanwhile.
     const QString number = m_numberField->text().trimmed();
     {
-        std::optional<Transaction> transaction;
-        if (personal)
-            transaction.emplace(connection().database());
+        std::optional<Transaction> transaction = personRoleTransaction();
         if (number.isEmpty() || number != m_loadedNumber || updateRecord(passwordHash) == 0) {
+            transaction.reset();  // nothing written: no transaction stays open behind the message
             reportRecordChanged(number);
             return;
         }
-        if (personal) {
+        if (transaction) {
             if (!m_passwordField->text().isEmpty())
                 setPersonPassword(personRoleName(m_layout.accounts, number), m_passwordField->text());
             transaction->commit();
@@ -686,10 +692,7 @@ void RecordsWindow::deleteRecord()
         return;
     {
         // With personal database accounts the person's role goes with the record.
-        const bool personal = connection().personalAccounts();
-        std::optional<Transaction> transaction;
-        if (personal)
-            transaction.emplace(connection().database());
+        std::optional<Transaction> transaction = personRoleTransaction();
         m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.deleteRecord));
         records::bindNumber(*m_recordQuery, number);
         if (m_recordQuery->execute() == 0) {
@@ -700,7 +703,7 @@ void RecordsWindow::deleteRecord()
             refreshGridRow();
             return;
         }
-        if (personal) {
+        if (transaction) {
             dropPersonRole(personRoleName(m_layout.accounts, number));
             transaction->commit();
         }

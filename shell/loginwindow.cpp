@@ -245,6 +245,15 @@ bool LoginWindow::authenticate(const RoleTable &role)
     return true;
 }
 
+// The account query on the rows of the typed account number, with the stored
+// password or without.
+void LoginWindow::readAccountRows(Role role, bool withPassword)
+{
+    m_accountQuery->setSql(shellsql::accountStatement(role, withPassword));
+    m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
+    m_accountQuery->open();
+}
+
 // Personal database accounts: the server checks the typed password of the
 // person's own role, then the account query reads the person's row on that
 // connection. False (and no connection) when either refuses.
@@ -253,9 +262,7 @@ bool LoginWindow::connectAsPerson(const RoleTable &role)
     const QString account = m_accountField->text();
     if (!connection().logInAs(personRoleName(role.role, account), m_passwordField->text()))
         return false;
-    m_accountQuery->setSql(shellsql::accountStatement(role.role, false));
-    m_accountQuery->bind(QStringLiteral("account"), account);
-    m_accountQuery->open();
+    readAccountRows(role.role, false);
     if (m_accountQuery->rowCount() > 0)
         return true;
     connection().logOutPerson();
@@ -269,9 +276,7 @@ bool LoginWindow::connectAsPerson(const RoleTable &role)
 // known one.
 bool LoginWindow::findVerifiedAccount(const RoleTable &role)
 {
-    m_accountQuery->setSql(shellsql::accountStatement(role.role, true));
-    m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
-    m_accountQuery->open();
+    readAccountRows(role.role, true);
     const QString passwordColumn = QString::fromUtf8(role.password);
     const QString typed = m_passwordField->text();
     bool hashChecked = false;

@@ -50,6 +50,7 @@ private:
     void tryLogin();
     bool checkInput();     // role chosen, account and password not blank
     bool authenticate(const RoleTable &role);  // throws DbError; fills the record on success
+    void readAccountRows(Role role, bool withPassword);
     bool connectAsPerson(const RoleTable &role);
     bool findVerifiedAccount(const RoleTable &role);
     void renewStoredPassword(const RoleTable &role);

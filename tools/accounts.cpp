@@ -129,8 +129,9 @@ private:
 
 void writePasswordsFile(const QString &path, QVector<QStringList> rows)
 {
-    const QVector<ExportColumn> columns{{QStringLiteral("role")}, {QStringLiteral("account")},
-                                        {QStringLiteral("name")}, {QStringLiteral("initial password")}};
+    QVector<ExportColumn> columns;
+    for (const char *title : {"role", "account", "name", "initial password"})
+        columns.append({QLatin1String(title), false, QString()});
     Rows source(std::move(rows));
     const ExportOutcome outcome = exportTable(path, ExportFormat::Csv, columns, source);
     if (outcome.status != ExportOutcome::Written)
