@@ -9,6 +9,7 @@
 // file pages (fonts, libraries, the database's memory map), which the
 // operating system shares and can drop. (--help lists the options.)
 #include "bench/operations.h"
+#include "bench/summary.h"
 
 #include "data/connection.h"
 #include "data/passwords.h"
@@ -35,7 +36,7 @@ namespace {
 
 const char *const Usage =
     "usage: varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]\n"
-    "                     [--sqlite-cache-kib K] [--sqlite-mmap-bytes B]\n"
+    "                     [--sqlite-cache-kib K] [--sqlite-mmap-bytes B] [--tsv FILE]\n"
     "\n"
     "Times each operation in its window (offscreen) and the same statements replayed\n"
     "without a window, on a database made by varnelo-admin generate --students N.\n"
@@ -44,7 +45,14 @@ const char *const Usage =
     "  --sqlite-cache-kib K, --sqlite-mmap-bytes B\n"
     "                the SQLite page cache and memory map instead of the client's\n"
     "                (to compare settings; 0 bytes: no map)\n"
-    "Each operation runs once untimed first; its peak memory is reported from that run.\n";
+    "  --tsv FILE    also appends each operation's medians to FILE, one line each:\n"
+    "                database, students, operation, window, floor, read (tab-separated)\n"
+    "Each operation runs once untimed first; its peak memory is reported from that run.\n"
+    "\n"
+    "       varnelo-bench --compare FILE\n"
+    "\n"
+    "Prints, from the lines of runs made with --tsv FILE, each operation's medians over\n"
+    "the runs at the largest and the smallest college and their ratio, per database.\n";
 
 const QString SelectStudentPassword = QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno=:student");
 
@@ -53,6 +61,8 @@ struct BenchOptions {
     int students = 60000;
     int runs = 7;
     QString only;  // run only the operations whose name contains this text
+    QString tsvPath;  // "" or the file the medians are appended to
+    QString comparePath;  // "" or the file of earlier runs to compare
     int sqliteCacheKiB = -1;      // -1: the client's own setting
     qint64 sqliteMmapBytes = -1;  // -1: the client's own setting
     bool help = false;
@@ -84,6 +94,10 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.sqliteCacheKiB = value.toInt();
         } else if (option == QLatin1String("--sqlite-mmap-bytes")) {
             options.sqliteMmapBytes = value.toLongLong();
+        } else if (option == QLatin1String("--compare")) {
+            options.comparePath = value;
+        } else if (option == QLatin1String("--tsv")) {
+            options.tsvPath = value;
         } else if (option == QLatin1String("--runs")) {
             options.runs = qMax(1, value.toInt());
         } else {
@@ -178,7 +192,7 @@ double replay(const QVector<Recorded> &statements, Keep keep)
                 row[i] = q.value(i);
             rows.append(std::move(row));
         }
-        static volatile qint64 sink;
+        [[maybe_unused]] static volatile qint64 sink;
         sink = nulls;
     }
     return t.nsecsElapsed() / 1e6;
@@ -315,7 +329,7 @@ void printResult(QTextStream &out, const Result &result)
     const double ratio = result.floor > 0 ? result.window / result.floor : 0;
     const double readRatio = result.readFloor > 0 ? result.window / result.readFloor : 0;
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11  %12\n")
-               .arg(result.name, -34)
+               .arg(bench::padded(result.name, -34))
                .arg(result.window, 9, 'f', 2)
                .arg(result.floor, 9, 'f', 2)
                .arg(ratio, 6, 'f', 2)
@@ -328,6 +342,18 @@ void printResult(QTextStream &out, const Result &result)
                .arg(result.fileKiB / 1024.0, 8, 'f', 1)
                .arg(result.note.trimmed());
     out.flush();
+}
+
+// One line per operation for the comparisons ./benchmark prints (sizes,
+// runs): database, students, operation, window, floor, read.
+void appendTsv(QFile &file, const BenchOptions &options, const Result &result)
+{
+    if (!file.isOpen())
+        return;
+    QTextStream line(&file);
+    line << driverName(options.database.driver) << '\t' << options.students << '\t' << result.name << '\t'
+         << QString::number(result.window, 'f', 3) << '\t' << QString::number(result.floor, 'f', 3) << '\t'
+         << QString::number(result.readFloor, 'f', 3) << '\n';
 }
 
 }  // namespace
@@ -351,6 +377,13 @@ int main(int argc, char **argv)
         std::fprintf(stdout, "%s", Usage);
         return 0;
     }
+    if (!options.comparePath.isEmpty()) {
+        QTextStream out(stdout);
+        if (bench::printSizeComparison(options.comparePath, out))
+            return 0;
+        std::fprintf(stderr, "varnelo-bench: no runs in %s\n", qPrintable(options.comparePath));
+        return 1;
+    }
     connection().configure(options.database);
     // Every message box is answered at once (OK, or Yes to a question).
     setMessageHandler([](const MessageRequest &request) {
@@ -368,6 +401,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    QFile tsv(options.tsvPath);
+    if (!options.tsvPath.isEmpty() && !tsv.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        std::fprintf(stderr, "varnelo-bench: cannot write %s\n", qPrintable(options.tsvPath));
+        return 1;
+    }
     QTextStream out(stdout);
     printHeader(out, options);
     for (const bench::Operation &op : bench::operations(accounts)) {
@@ -377,12 +415,14 @@ int main(int argc, char **argv)
         if (op.name.startsWith(QLatin1String("login")))
             result.note += QStringLiteral(" (without the password hash: next row)");
         printResult(out, result);
+        appendTsv(tsv, options, result);
         if (op.name.startsWith(QLatin1String("login"))) {
             Result hash;
             hash.name = QStringLiteral("password hash (one login)");
             hash.window = hashMs;
             hash.note = QStringLiteral("Argon2id verify, no statement");
             printResult(out, hash);
+            appendTsv(tsv, options, hash);
         }
     }
     out << "peak memory of the whole run: " << QString::number(peakKiB() / 1024.0, 'f', 1) << " MiB\n";

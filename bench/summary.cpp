@@ -1,0 +1,100 @@
+#include "bench/summary.h"
+
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+#include <algorithm>
+
+namespace varnelo::bench {
+
+namespace {
+
+double medianOf(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Figures {
+    QVector<double> window, read;
+};
+
+// One database's operations, in the order first seen, each by college size.
+struct DatabaseRuns {
+    QStringList operations;
+    QMap<QString, QMap<int, Figures>> byOperation;
+};
+
+QString cell(double value) { return value > 0 ? QString::number(value, 'f', 2) : QStringLiteral("-"); }
+
+}  // namespace
+
+QString padded(const QString &text, int width)
+{
+    int columns = 0;
+    for (const QChar c : text)
+        columns += (c.unicode() >= 0x1100 && c.script() == QChar::Script_Han) || c.unicode() >= 0xFF00 ? 2 : 1;
+    const QString fill(qMax(0, qAbs(width) - columns), QLatin1Char(' '));
+    return width < 0 ? text + fill : fill + text;
+}
+
+bool printSizeComparison(const QString &tsvPath, QTextStream &out)
+{
+    QFile file(tsvPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QStringList databases;
+    QMap<QString, DatabaseRuns> runs;
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
+        if (fields.size() < 6)
+            continue;
+        const QString &database = fields.at(0);
+        const QString &operation = fields.at(2);
+        if (!runs.contains(database))
+            databases << database;
+        DatabaseRuns &db = runs[database];
+        if (!db.byOperation.contains(operation))
+            db.operations << operation;
+        Figures &figures = db.byOperation[operation][fields.at(1).toInt()];
+        figures.window << fields.at(3).toDouble();
+        figures.read << fields.at(5).toDouble();
+    }
+    if (databases.isEmpty())
+        return false;
+    for (const QString &database : databases) {
+        const DatabaseRuns &db = runs.value(database);
+        const QMap<int, Figures> &first = db.byOperation.value(db.operations.first());
+        const int large = first.lastKey();
+        const int small = first.firstKey();
+        out << "\n" << database << ": medians over " << first.value(large).window.size()
+            << " runs of the benchmark (ms); growth = window at " << large << " / window at " << small
+            << " students\n";
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg(QStringLiteral("operation"), -42)
+                   .arg(QString::number(large), 9)
+                   .arg(QString::number(small), 9)
+                   .arg(QStringLiteral("growth"), 7)
+                   .arg(QStringLiteral("/read"), 7);
+        for (const QString &operation : db.operations) {
+            const QMap<int, Figures> &sizes = db.byOperation.value(operation);
+            const double atLarge = medianOf(sizes.value(large).window);
+            const double atSmall = medianOf(sizes.value(small).window);
+            const double read = medianOf(sizes.value(large).read);
+            out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                       .arg(padded(operation, -42))
+                       .arg(cell(atLarge), 9)
+                       .arg(cell(atSmall), 9)
+                       .arg(atSmall > 0 ? cell(atLarge / atSmall) : QStringLiteral("-"), 7)
+                       .arg(read > 0 ? cell(atLarge / read) : QStringLiteral("-"), 7);
+        }
+    }
+    out.flush();
+    return true;
+}
+
+}  // namespace varnelo::bench
