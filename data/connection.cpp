@@ -3,11 +3,12 @@
 #include "data/readtuning.h"
 #include "data/resources.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <libpq-fe.h>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QCoreApplication>
+#include <QTimer>
+#include <libpq-fe.h>
 
 namespace varnelo {
 
@@ -84,6 +85,7 @@ QString noTablesNotice(const QString &path)
 
 void Connection::close()
 {
+    m_ahead.drop();
     if (QSqlDatabase::contains(QLatin1String(ConnectionName))) {
         {
             QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
@@ -283,14 +285,36 @@ void Connection::forgetPerson()
 
 QSqlDatabase Connection::database()
 {
+    m_ahead.finish();
+    // The session ended under a statement sent ahead: the statement waiting
+    // for it fails as it would have on that session.
+    if (const std::optional<QString> ended = m_ahead.takeSessionEnd())
+        throw DbError(failureReport(QSqlError(QString(), *ended, QSqlError::ConnectionError), *ended));
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName))
         || !QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen())
         open();
     return QSqlDatabase::database(QLatin1String(ConnectionName), false);
 }
 
+bool Connection::sendAhead(const QString &sql)
+{
+    if (m_settings.driver != Driver::Postgres || !m_ahead.send(database(), sql))
+        return false;
+    statementRun(sql, {}, true);
+    // Not kept past the work that sent it: a later reader could see a count
+    // from before its own changes.
+    QTimer::singleShot(0, this, [this] { m_ahead.drop(); });
+    return true;
+}
+
+std::optional<QString> Connection::takeAhead(const QString &sql)
+{
+    return m_ahead.take(sql);
+}
+
 bool Connection::connectionGone()
 {
+    m_ahead.finish();
     bool gone;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);

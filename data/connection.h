@@ -11,6 +11,7 @@
 #include "data/dberror.h"
 #include "data/dialect.h"
 #include "data/settings.h"
+#include "data/statementahead.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -19,6 +20,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSqlError;
 
@@ -79,6 +81,17 @@ public:
     // Closes the connection (the next statement opens it again).
     void close();
 
+    // A statement without parameters that answers one value, sent ahead so
+    // that the server works on it while the program goes on (PostgreSQL; see
+    // StatementAhead): false when it was not sent. Its answer is kept until
+    // takeAhead() asks for it, at the latest until the event loop runs again,
+    // so it is never older than the work that sent it. Any other statement
+    // first waits for the answer. Throws DbError when the connection cannot
+    // be opened.
+    bool sendAhead(const QString &sql);
+    // The answer of that statement if it was sent ahead and answered.
+    std::optional<QString> takeAhead(const QString &sql);
+
     // Personal accounts (PostgreSQL, accounts=personal): each person connects
     // as their own database role. logInAs() opens the connection as the role
     // with the password typed at the login: false when the server refuses
@@ -123,6 +136,7 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;
+    StatementAhead m_ahead;
 };
 
 // Shorthand used by the windows.

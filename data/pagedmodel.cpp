@@ -118,20 +118,41 @@ QString PagedModel::cellText(int row, int resultColumn) const
 
 // --- statements ---
 
-QString PagedModel::whereClause(const QString &keyCondition) const
+// The WHERE clause of the source's condition and a condition on the key.
+static QString whereClauseOf(const PagedSource &source, const QString &keyCondition)
 {
     QStringList conditions;
-    if (!m_source.condition.isEmpty())
-        conditions << QLatin1Char('(') + m_source.condition + QLatin1Char(')');
+    if (!source.condition.isEmpty())
+        conditions << QLatin1Char('(') + source.condition + QLatin1Char(')');
     if (!keyCondition.isEmpty())
         conditions << keyCondition;
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+QString PagedModel::whereClause(const QString &keyCondition) const
+{
+    return whereClauseOf(m_source, keyCondition);
+}
+
+void PagedModel::countAhead(const PagedSource &source)
+{
+    // Only a statement without placeholders is sent ahead. A connection that
+    // cannot be opened is reported by the window's own first statement.
+    if (!source.binds.isEmpty())
+        return;
+    try {
+        connection().sendAhead(CountRows.arg(source.from, whereClauseOf(source, {})));
+    } catch (const DbError &) {
+    }
 }
 
 int PagedModel::countRows(const QString &keyCondition, const QString &key) const
 {
     Query &q = *m_reader;
     q.setSql(CountRows.arg(m_source.from, whereClause(keyCondition)));
+    if (keyCondition.isEmpty())
+        if (const std::optional<QString> counted = connection().takeAhead(q.sql()))
+            return toInt(*counted);
     bindSource(q);
     if (!keyCondition.isEmpty())
         q.bind(PageKey, key);

@@ -40,6 +40,10 @@ class PagedModel : public GridModel {
 public:
     explicit PagedModel(QObject *parent = nullptr, int pageRows = 128);
 
+    // Sends the count of a source ahead (Connection::sendAhead), before a
+    // window that will show it builds itself: on PostgreSQL the server counts
+    // while the window is built, and setSource() takes that count.
+    static void countAhead(const PagedSource &source);
     // Counts and shows the rows of the source (the first page is read at once).
     void setSource(const PagedSource &source);
     // Reads the source again from its count on.

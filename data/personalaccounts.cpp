@@ -2,10 +2,10 @@
 
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "data/nativehandles.h"
 #include "data/query.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
 
 #include <libpq-fe.h>
 
@@ -15,11 +15,8 @@ namespace {
 
 PGconn *serverConnection()
 {
-    const QVariant handle = connection().database().driver()->handle();
-    if (handle.isValid()
-        && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
-        if (PGconn *conn = *static_cast<PGconn *const *>(handle.constData()))
-            return conn;
+    if (PGconn *conn = postgresHandle(connection().database()))
+        return conn;
     throw DbError(QStringLiteral("personal accounts need a PostgreSQL database"));
 }
 

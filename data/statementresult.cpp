@@ -1,9 +1,10 @@
 #include "data/statementresult.h"
 
+#include "data/nativehandles.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -233,14 +234,6 @@ QSqlError runOnSqlite(sqlite3 *handle, const QString &sql, const Bindings &binds
     else
         result.affected = sqlite3_changes(handle);
     return QSqlError();
-}
-
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 // ---- Through QSqlQuery; PostgreSQL's cells from libpq's rows ----------------

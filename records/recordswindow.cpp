@@ -130,6 +130,8 @@ QTreeWidgetItem *lastChild(QTreeWidget *tree, QTreeWidgetItem *parent)
 RecordsWindow::RecordsWindow(const RecordsLayout &layout, QWidget *parent)
     : ChromeWindow(layout.kind, parent), m_layout(layout)
 {
+    // The server counts the records shown first while the window builds.
+    PagedModel::countAhead(records::gridSource(m_layout.statements, {}, readOnly()));
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
     setClientSize(layout.clientSize.width(), layout.clientSize.height());

@@ -6,6 +6,7 @@
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resultmodel.h"
+#include "data/transaction.h"
 #include "shell/loginwindow.h"
 #include "support/fixture.h"
 
@@ -221,6 +222,43 @@ private slots:
         QCOMPARE(model.rowCount(), inCollege.size());
         QCOMPARE(column(), inCollege);
         QCOMPARE(reset.size(), 0);
+    }
+
+    // A count sent ahead (PostgreSQL): a statement run meanwhile waits for
+    // its answer and then runs as ever; the model takes the answer. It is never
+    // older than the work that sent it (after the event loop has run, a row
+    // added is counted), and nothing is sent inside a transaction.
+    void countSentAheadIsTakenOnlyFresh()
+    {
+        for (const char *number : {"001", "002", "003"})
+            db->addStudent(QLatin1String(number), QStringLiteral("甲"), QStringLiteral("学院"), QStringLiteral("专业"),
+                           QStringLiteral("2008"), QStringLiteral("1"));
+        const PagedSource all{QStringLiteral("Sno 学号"), QStringLiteral("VOQ_Students"), QStringLiteral("Sno"), {}, {}};
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM VOQ_Students");
+        PagedModel model;
+        QCOMPARE(connection().sendAhead(count), vt::onPostgres());
+        Query meanwhile;
+        meanwhile.setSql(QStringLiteral("SELECT Sno FROM VOQ_Students WHERE Sno > '001' ORDER BY Sno"));
+        meanwhile.open();
+        QCOMPARE(meanwhile.rowCount(), 2);
+        model.setSource(all);
+        QCOMPARE(model.rowCount(), 3);
+
+        PagedModel::countAhead(all);
+        QCoreApplication::processEvents();
+        db->addStudent(QStringLiteral("004"), QStringLiteral("乙"), QStringLiteral("学院"), QStringLiteral("专业"),
+                       QStringLiteral("2008"), QStringLiteral("1"));
+        model.setSource(all);
+        QCOMPARE(model.rowCount(), 4);
+
+        {
+            Transaction open(connection().database());
+            QVERIFY(!connection().sendAhead(count));
+            open.commit();
+        }
+        QCOMPARE(connection().sendAhead(count), vt::onPostgres());
+        QCOMPARE(connection().takeAhead(count), vt::onPostgres() ? std::optional<QString>(QStringLiteral("4"))
+                                                                 : std::optional<QString>());
     }
 
     void conversionFailsBeforeTheStatement()

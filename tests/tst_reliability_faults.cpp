@@ -170,6 +170,29 @@ private slots:
         QCOMPARE(second->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->text(), Me);
     }
 
+    // The records window sends its count ahead before it builds itself; after
+    // the session ended that count meets it first: one report, the window
+    // opens, and the next one counts every record.
+    void sessionEndsBeforeTheRecordsWindowOpens()
+    {
+        rel::RecordsUi first = rel::openRecords(true);
+        const int rows = first.recordsGrid()->model()->rowCount();
+        QVERIFY(rows > 0);
+        first.window->close();
+        vt::settle();
+        QVERIFY(rel::killConnection(*desk2));
+        boxes->clear();
+        rel::RecordsUi failed = rel::openRecords(true);
+        expectConnectionLostReport();
+        QVERIFY(failed.window->isVisible());
+        failed.window->close();
+        vt::settle();
+        boxes->clear();
+        rel::RecordsUi again = rel::openRecords(true);
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(again.recordsGrid()->model()->rowCount(), rows);
+    }
+
     // The session ends under the main frame (a server restart): 用户注销 from
     // the menu still ends the session on the desk (the frame and the user's
     // windows close, the record is cleared, the login window comes back),

@@ -1,0 +1,63 @@
+#include "data/statementahead.h"
+
+#include "data/nativehandles.h"
+
+#include <libpq-fe.h>
+
+namespace varnelo {
+
+bool StatementAhead::send(const QSqlDatabase &db, const QString &sql)
+{
+    drop();
+    PGconn *conn = postgresHandle(db);
+    // PQTRANS_IDLE: connected, no statement under way (a forward-only read
+    // of the driver's not yet done included), no transaction open.
+    if (!conn || PQtransactionStatus(conn) != PQTRANS_IDLE || !PQsendQuery(conn, sql.toUtf8().constData()))
+        return false;
+    m_pending = conn;
+    m_sql = sql;
+    return true;
+}
+
+void StatementAhead::finish()
+{
+    if (!m_pending)
+        return;
+    PGconn *conn = m_pending;
+    m_pending = nullptr;
+    // Every result is read, so that the session is idle again for the driver.
+    while (PGresult *result = PQgetResult(conn)) {
+        if (!m_value && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0 && PQnfields(result) > 0)
+            m_value = QString::fromUtf8(PQgetvalue(result, 0, 0));
+        PQclear(result);
+    }
+    if (PQstatus(conn) == CONNECTION_BAD)
+        m_sessionEnd = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
+std::optional<QString> StatementAhead::take(const QString &sql)
+{
+    finish();
+    std::optional<QString> value;
+    if (sql == m_sql)
+        value.swap(m_value);
+    drop();
+    return value;
+}
+
+std::optional<QString> StatementAhead::takeSessionEnd()
+{
+    std::optional<QString> text;
+    text.swap(m_sessionEnd);
+    return text;
+}
+
+void StatementAhead::drop()
+{
+    finish();
+    m_sql.clear();
+    m_value.reset();
+    m_sessionEnd.reset();
+}
+
+}  // namespace varnelo
