@@ -26,7 +26,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
-#include <algorithm>
 #include <malloc.h>
 #include <cstdio>
 
@@ -112,15 +111,6 @@ struct Recorded {
     QVector<Connection::Binding> binds;
     bool returnsRows;
 };
-
-double median(QVector<double> v)
-{
-    if (v.isEmpty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const int n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // A line of /proc/self/status in KiB ("VmHWM", "VmRSS").
 qint64 statusKiB(const QByteArray &name)
@@ -255,9 +245,9 @@ Result measure(const bench::Operation &op, int runs)
             readTimes << replay(recorded, Keep::Nothing);
         }
     }
-    result.window = median(windowTimes);
-    result.floor = median(floorTimes);
-    result.readFloor = median(readTimes);
+    result.window = bench::median(windowTimes);
+    result.floor = bench::median(floorTimes);
+    result.readFloor = bench::median(readTimes);
     result.statements = recorded.size();
     return result;
 }
@@ -277,7 +267,7 @@ double hashMilliseconds(const admin::DemoAccount &student, int runs)
         passwords::verify(student.password, stored);
         times << timer.nsecsElapsed() / 1e6;
     }
-    return median(times);
+    return bench::median(times);
 }
 
 // The SQLite page cache and memory map the options name, on the open

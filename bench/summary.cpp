@@ -3,21 +3,11 @@
 #include <QFile>
 #include <QMap>
 #include <QStringList>
-#include <QVector>
 #include <algorithm>
 
 namespace varnelo::bench {
 
 namespace {
-
-double medianOf(QVector<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 struct Figures {
     QVector<double> window, read;
@@ -32,6 +22,15 @@ struct DatabaseRuns {
 QString cell(double value) { return value > 0 ? QString::number(value, 'f', 2) : QStringLiteral("-"); }
 
 }  // namespace
+
+double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 QString padded(const QString &text, int width)
 {
@@ -82,9 +81,9 @@ bool printSizeComparison(const QString &tsvPath, QTextStream &out)
                    .arg(QStringLiteral("/read"), 7);
         for (const QString &operation : db.operations) {
             const QMap<int, Figures> &sizes = db.byOperation.value(operation);
-            const double atLarge = medianOf(sizes.value(large).window);
-            const double atSmall = medianOf(sizes.value(small).window);
-            const double read = medianOf(sizes.value(large).read);
+            const double atLarge = median(sizes.value(large).window);
+            const double atSmall = median(sizes.value(small).window);
+            const double read = median(sizes.value(large).read);
             out << QStringLiteral("%1 %2 %3 %4 %5\n")
                        .arg(padded(operation, -42))
                        .arg(cell(atLarge), 9)

@@ -5,8 +5,12 @@
 // ratio to its read-through floor, per database.
 #include <QString>
 #include <QTextStream>
+#include <QVector>
 
 namespace varnelo::bench {
+
+// The median of the values (0 for none).
+double median(QVector<double> values);
 
 // The text padded with spaces to that many columns of a terminal (a Chinese
 // character takes two); a negative width pads on the right.
