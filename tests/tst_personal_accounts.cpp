@@ -10,6 +10,7 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "tst_reliability_support.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,9 +20,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,25 +77,10 @@ class TestPersonalAccounts : public QObject {
     // is the person's).
     QString ownerScalar(const QString &sql)
     {
-        QString value;
-        {
-            QSqlDatabase owner = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("owner"));
-            const DatabaseSettings &s = db->settings();
-            owner.setHostName(s.host);
-            owner.setPort(s.port);
-            owner.setDatabaseName(s.name);
-            owner.setUserName(s.user);
-            owner.setPassword(s.password);
-            if (!owner.open())
-                qFatal("owner: %s", qPrintable(owner.lastError().text()));
-            QSqlQuery q(owner);
-            if (!q.exec(sql))
-                qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-            if (q.next())
-                value = q.value(0).toString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("owner"));
-        return value;
+        rel::Desk2 owner(db->settings(), QStringLiteral("owner"));
+        if (!owner.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(owner.lastError()));
+        return owner.value().toString();
     }
 
     // --- the desk's side: the settings file at the path the README names ---
