@@ -1,18 +1,17 @@
 #include "data/nativehandles.h"
 
 #include <QSqlDriver>
+#include <QSqlResult>
 #include <QVariant>
 
 namespace varnelo {
 
 namespace {
 
-// The handle the driver gives, when its type is one of the names given.
+// The handle, when its type is one of the names given.
 template <typename Handle>
-Handle *handleNamed(const QSqlDatabase &db, std::initializer_list<const char *> typeNames)
+Handle *handleNamed(const QVariant &handle, std::initializer_list<const char *> typeNames)
 {
-    const QSqlDriver *driver = db.driver();
-    const QVariant handle = driver ? driver->handle() : QVariant();
     if (!handle.isValid())
         return nullptr;
     for (const char *name : typeNames)
@@ -21,17 +20,29 @@ Handle *handleNamed(const QSqlDatabase &db, std::initializer_list<const char *> 
     return nullptr;
 }
 
+// The handle the connection's driver gives.
+QVariant driverHandle(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    return driver ? driver->handle() : QVariant();
+}
+
 }  // namespace
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
-    return handleNamed<sqlite3>(db, {"sqlite3*"});
+    return handleNamed<sqlite3>(driverHandle(db), {"sqlite3*"});
 }
 
+// Qt names libpq's structures, or their typedefs in older releases.
 pg_conn *postgresHandle(const QSqlDatabase &db)
 {
-    // Qt names libpq's structure, or its typedef in older releases.
-    return handleNamed<pg_conn>(db, {"pg_conn*", "PGconn*"});
+    return handleNamed<pg_conn>(driverHandle(db), {"pg_conn*", "PGconn*"});
+}
+
+pg_result *postgresResultHandle(const QSqlResult *result)
+{
+    return result ? handleNamed<pg_result>(result->handle(), {"pg_result*", "PGresult*"}) : nullptr;
 }
 
 }  // namespace varnelo

@@ -4,12 +4,16 @@
 // personal accounts, the count sent ahead). Null for any other driver.
 #include <QSqlDatabase>
 
+class QSqlResult;
 struct sqlite3;
 struct pg_conn;
+struct pg_result;
 
 namespace varnelo {
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db);
 pg_conn *postgresHandle(const QSqlDatabase &db);
+// libpq's result behind a statement's result (PostgreSQL).
+pg_result *postgresResultHandle(const QSqlResult *result);
 
 }  // namespace varnelo

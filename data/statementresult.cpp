@@ -289,12 +289,7 @@ CellKind postgresCellKind(Oid type)
 // result otherwise. Null for other drivers.
 const PGresult *postgresRow(const QSqlQuery &statement, int &row)
 {
-    // The driver names the type by libpq's structure (pg_result*).
-    const QVariant handle = statement.result()->handle();
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "pg_result*") != 0 && qstrcmp(handle.typeName(), "PGresult*") != 0))
-        return nullptr;
-    const PGresult *pg = *static_cast<PGresult *const *>(handle.constData());
+    const PGresult *pg = postgresResultHandle(statement.result());
     if (!pg)
         return nullptr;
     row = PQntuples(pg) == 1 ? 0 : statement.at();
