@@ -24,7 +24,6 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
-#include <QSet>
 #include <QTest>
 #include <csignal>
 #include <optional>
