@@ -12,16 +12,13 @@
 #include "support/fixture.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -240,32 +237,6 @@ void compareCsv(const QByteArray &bytes, const QVector<ExportColumn> &columns, c
     }
 }
 
-// Answers the next save dialog with the file (or cancels it when file is
-// ""): types the name once the dialog has shown its folder for a moment (its
-// list, read in the background, may still select a name before).
-void answerFileDialog(const QString &file)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(100);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, file, ticks] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || ++*ticks < 3)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (file.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(file);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    timer->start();
-}
-
 // Clicks 取消 of the export's progress dialog as soon as it shows.
 void cancelProgressDialog(bool *seen)
 {
@@ -287,23 +258,6 @@ void cancelProgressDialog(bool *seen)
         }
     });
     timer->start();
-}
-
-// Opens the grid's context menu with a right click and clicks the command.
-void chooseFromContextMenu(QTableView *grid, const QString &command)
-{
-    const QPoint at = grid->viewport()->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid->viewport(), &event);
-    QMenu *menu = vt::topLevel<QMenu>();
-    QVERIFY2(menu, "no context menu");
-    QAction *chosen = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text() == command)
-            chosen = a;
-    QVERIFY2(chosen, qPrintable(command));
-    QVERIFY(chosen->isEnabled());
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
 }
 
 const QVector<ExportColumn> kColumns = {{QStringLiteral("学号")}, {QStringLiteral("姓名")},
@@ -515,8 +469,8 @@ private slots:
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("学生.csv"));
-        answerFileDialog(file);
-        chooseFromContextMenu(grid, QStringLiteral("导出为 CSV…"));
+        vt::answerSaveDialog(file);
+        vt::chooseContextText(grid, QStringLiteral("导出为 CSV…"));
         QTRY_VERIFY(QFile::exists(file));
         QVERIFY2(boxes.last().contains(QStringLiteral("1001")), qPrintable(boxes.last()));
 
@@ -557,15 +511,15 @@ private slots:
         QTemporaryDir dir;
         const QString cancelled = dir.filePath(QStringLiteral("教师.xlsx"));
         bool progressSeen = false;
-        answerFileDialog(cancelled);
+        vt::answerSaveDialog(cancelled);
         cancelProgressDialog(&progressSeen);
-        chooseFromContextMenu(grid, QStringLiteral("导出到 Excel…"));
+        vt::chooseContextText(grid, QStringLiteral("导出到 Excel…"));
         QVERIFY2(progressSeen, qPrintable(boxes.texts().join(QLatin1Char('\n'))));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
         const QString file = dir.filePath(QStringLiteral("全部教师.xlsx"));
-        answerFileDialog(file);
-        chooseFromContextMenu(grid, QStringLiteral("导出到 Excel…"));
+        vt::answerSaveDialog(file);
+        vt::chooseContextText(grid, QStringLiteral("导出到 Excel…"));
         QTRY_VERIFY2(QFile::exists(file), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
         const QJsonArray rows = readWorkbook(file).value(QStringLiteral("rows")).toArray();
         QCOMPARE(rows.size(), 10001);

@@ -21,9 +21,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,7 +38,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
@@ -288,42 +285,6 @@ QStringList shownTexts(QWidget *window)
     return texts;
 }
 
-// Answers the next save dialog with the file once it has shown for a moment.
-void answerFileDialog(const QString &file)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(100);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, file, ticks] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || ++*ticks < 3)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(file);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    timer->start();
-}
-
-// Opens the grid's context menu with a right click and clicks the command shown as text.
-void chooseFromContextMenu(QTableView *grid, const QString &command)
-{
-    const QPoint at = grid->viewport()->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid->viewport(), &event);
-    QMenu *menu = vt::topLevel<QMenu>();
-    QVERIFY2(menu, "no context menu");
-    QAction *chosen = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text() == command)
-            chosen = a;
-    QVERIFY2(chosen, qPrintable(command));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-}
-
 struct WindowCase {
     WindowKind kind;
     const char *role;
@@ -499,8 +460,8 @@ private slots:
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("students.csv"));
-        answerFileDialog(file);
-        chooseFromContextMenu(grid, QStringLiteral("Export as CSV…"));
+        vt::answerSaveDialog(file);
+        vt::chooseContextText(grid, QStringLiteral("Export as CSV…"));
         QTRY_VERIFY(QFile::exists(file));
         QCOMPARE(boxes.last(), QStringLiteral("Rows exported to %1: 1").arg(QDir::toNativeSeparators(file)));
         QFile csv(file);

@@ -13,11 +13,10 @@
 #include "tools/demodata.h"
 #include "widgets/printdocument.h"
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QMap>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -65,19 +64,6 @@ QString withoutBlanks(QString text)
 QString shortText(double value)
 {
     return QString::number(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
-
-// Opens the grid's context menu with a right click and clicks the command of that name.
-void chooseFromContextMenu(QTableView *grid, const QString &name)
-{
-    const QPoint at = grid->viewport()->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid->viewport(), &event);
-    QMenu *menu = vt::topLevel<QMenu>();
-    QVERIFY(menu);
-    QAction *command = menu->findChild<QAction *>(name);
-    QVERIFY2(command, qPrintable(name));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
 }
 
 QString pdfOf(const QTextDocument &document, const QTemporaryDir &dir, const QString &name)
@@ -300,13 +286,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QVERIFY(grid);
-        chooseFromContextMenu(grid, QStringLiteral("PrintGradeSheet"));
+        vt::chooseContextCommand(grid, -1, QStringLiteral("PrintGradeSheet"));
         QCOMPARE(boxes.last(), QStringLiteral("请先查询学生名单，再打印成绩单！"));
         QVERIFY(!vt::topLevel<QPrintPreviewDialog>());
 
         vt::clickWidget(window->findChild<QLabel *>(QStringLiteral("Label20")));  // 确定
         QVERIFY(grid->model()->rowCount() > 0);
-        chooseFromContextMenu(grid, QStringLiteral("PrintGradeSheet"));
+        vt::chooseContextCommand(grid, -1, QStringLiteral("PrintGradeSheet"));
         QPrintPreviewDialog *preview = nullptr;
         QTRY_VERIFY((preview = vt::topLevel<QPrintPreviewDialog>()) != nullptr);
         auto *pages = preview->findChild<QPrintPreviewWidget *>();
@@ -353,7 +339,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QVERIFY(grid);
-        chooseFromContextMenu(grid, QStringLiteral("PrintTranscript"));
+        vt::chooseContextCommand(grid, -1, QStringLiteral("PrintTranscript"));
         QPrintPreviewDialog *preview = nullptr;
         QTRY_VERIFY((preview = vt::topLevel<QPrintPreviewDialog>()) != nullptr);
         QVERIFY(preview->findChild<QAction *>(QStringLiteral("SaveAsPdf")));

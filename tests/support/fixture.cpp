@@ -16,12 +16,16 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <sodium.h>
 
 namespace vt {
@@ -269,6 +273,25 @@ void clickCell(QTableView *view, int row, int column)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
 }
 
+// Opens the view's context menu at the place and clicks the action found
+// there (named by what for the failure).
+static void clickContextAction(QTableView *view, QPoint place, const std::function<QAction *(QMenu *)> &find,
+                               const QString &what)
+{
+    QContextMenuEvent press(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view->viewport(), &press);
+    QMenu *menu = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+            menu = m;
+    QVERIFY2(menu, "no context menu");
+    QAction *chosen = find(menu);
+    QVERIFY2(chosen, qPrintable(what));
+    QVERIFY2(chosen->isEnabled(), qPrintable(what + QStringLiteral(" is disabled")));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
 void chooseContextCommand(QTableView *view, int row, const QString &action)
 {
     QVERIFY(view);
@@ -279,18 +302,44 @@ void chooseContextCommand(QTableView *view, int row, const QString &action)
         view->scrollTo(index);
         place = view->visualRect(index).center();
     }
-    QContextMenuEvent press(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
-    QApplication::sendEvent(view->viewport(), &press);
-    QMenu *menu = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
-            menu = m;
-    QVERIFY2(menu, "no context menu");
-    QAction *chosen = menu->findChild<QAction *>(action);
-    QVERIFY2(chosen, qPrintable(action));
-    QVERIFY2(chosen->isEnabled(), qPrintable(action + QStringLiteral(" is disabled")));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-    QTRY_VERIFY(!menu->isVisible());
+    clickContextAction(view, place, [&action](QMenu *menu) { return menu->findChild<QAction *>(action); }, action);
+}
+
+void chooseContextText(QTableView *view, const QString &text)
+{
+    QVERIFY(view);
+    clickContextAction(
+        view, view->viewport()->rect().center(),
+        [&text](QMenu *menu) -> QAction * {
+            for (QAction *a : menu->actions())
+                if (a->text() == text)
+                    return a;
+            return nullptr;
+        },
+        text);
+}
+
+void answerSaveDialog(const QString &file)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(100);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, file, ticks] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || ++*ticks < 3)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (file.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(file);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer->start();
 }
 
 QStringList columnTexts(QTableView *view, int column)

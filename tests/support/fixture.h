@@ -124,6 +124,13 @@ void clickCell(QTableView *view, int row, int column = 0);
 // clicks the action of that objectName; fails the test when it is missing
 // or disabled.
 void chooseContextCommand(QTableView *view, int row, const QString &action);
+// The same with a right click in the middle of the view, for the command
+// shown with that text.
+void chooseContextText(QTableView *view, const QString &text);
+// Answers the next save dialog with the file (or cancels it when file is
+// ""): types the name once the dialog has shown its folder for a moment (its
+// list, read in the background, may still select a name before).
+void answerSaveDialog(const QString &file);
 QStringList columnTexts(QTableView *view, int column);
 QStringList headerTexts(QTableView *view);
 
