@@ -11,13 +11,18 @@ as_root() {
     fi
 }
 
-# The Debian packages the client needs to build and run.
+# The Debian packages the client needs to build and run. zlib1g-dev is named
+# on its own: libxlsxwriter's pkg-config file links -lz, but libxlsxwriter-dev
+# does not depend on it. xvfb and xauth give ./run its virtual display on a
+# machine without a desktop.
 CLIENT_PACKAGES=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-                 libqt6printsupport6 libsodium-dev libxlsxwriter-dev libsqlite3-dev libpq-dev cmake g++ pkg-config
+                 libqt6printsupport6 libsodium-dev libxlsxwriter-dev zlib1g-dev libsqlite3-dev libpq-dev cmake g++
+                 pkg-config make
                  fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc qt6-translations-l10n
                  qt6-tools-dev qt6-l10n-tools)
-# And a PostgreSQL 15 server for the tests and benchmarks.
-SERVER_PACKAGES=(postgresql postgresql-client-15)
+# And a PostgreSQL 15 server for the tests and benchmarks (their own server in
+# a temporary folder: the packaged cluster is not made, see install_missing).
+SERVER_PACKAGES=(postgresql-15 postgresql-client-15)
 # The validators that the tests run on the desktop entry and the AppStream
 # file, what CPack needs for the package test (as for ./package), and the
 # readers the export and print tests read their files back with.
@@ -25,18 +30,39 @@ TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file python3-openpyxl poppl
 # What ./package needs beside the build: dpkg-shlibdeps and file(1) for CPack.
 PACKAGE_PACKAGES=(dpkg-dev file)
 
+# The tests and benchmarks run a PostgreSQL server of their own; installing
+# Debian's server would also create the cluster "main", start it on port 5432
+# and have it started at every boot. Where PostgreSQL was never installed
+# (no /etc/postgresql-common/createcluster.conf yet), this writes that file
+# with create_main_cluster = false first, as Debian's postgresql-common
+# documents, so that the install makes no cluster. A machine that has the file
+# already keeps it and its clusters as they are.
+CREATECLUSTER_CONF=/etc/postgresql-common/createcluster.conf
+prevent_packaged_cluster() {
+    [ -e "$CREATECLUSTER_CONF" ] && return 0
+    say "installing PostgreSQL without its packaged cluster ($CREATECLUSTER_CONF: create_main_cluster = false)"
+    as_root mkdir -p "$(dirname "$CREATECLUSTER_CONF")"
+    printf '%s\n' '# Written by Varnelo'"'"'s set-up before PostgreSQL was installed: no "main" cluster.' \
+        'create_main_cluster = false' | as_root tee "$CREATECLUSTER_CONF" >/dev/null
+}
+
 # install_missing PACKAGE...: installs with apt those not installed yet.
 install_missing() {
     local missing=() p
     for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
-    if [ "${#missing[@]}" -gt 0 ]; then
-        say "installing ${missing[*]}"
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-    fi
+    [ "${#missing[@]}" -gt 0 ] || return 0
+    case " ${missing[*]}" in *" postgresql"*) prevent_packaged_cluster ;; esac
+    say "installing ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # UCF_FORCE_CONFFOLD: postgresql-common keeps the createcluster.conf above.
+    as_root env DEBIAN_FRONTEND=noninteractive UCF_FORCE_CONFFOLD=1 \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# The number of build jobs: JOBS, or as many as the machine has cores.
+build_jobs() { printf '%s\n' "${JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # build_all [TARGET...]: configures and builds into build/ (every target by default).
 build_all() {
@@ -44,7 +70,7 @@ build_all() {
     cmake -S . -B build >/dev/null
     local targets=()
     [ "$#" -gt 0 ] && targets=(--target "$@")
-    cmake --build build -j"${JOBS:-2}" "${targets[@]}"
+    cmake --build build -j"$(build_jobs)" "${targets[@]}"
 }
 
 # start_postgres: starts a PostgreSQL 15 server of this run and exports
