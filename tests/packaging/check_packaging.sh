@@ -30,6 +30,10 @@ expected=(
     usr/share/varnelo/schema/postgres/schema.sql
     usr/share/varnelo/schema/sqlserver/schema.sql
     usr/share/doc/varnelo/copyright
+    usr/share/doc/varnelo/changelog.gz
+    usr/share/doc/varnelo/README.md
+    usr/share/man/man1/varnelo.1.gz
+    usr/share/man/man8/varnelo-admin.8.gz
     usr/share/varnelo/translations/varnelo_en.qm
 )
 for f in "${expected[@]}"; do
@@ -68,4 +72,17 @@ done
 # SIGPIPE, which pipefail reports as a failure.
 description=$(dpkg-deb -f "$deb" Description)
 grep -q "varnelo-admin" <<<"$description" || fail "the long description"
+
+# The manual pages read without a complaint from man.
+for page in man1/varnelo.1.gz man8/varnelo-admin.8.gz; do
+    problems=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+               "$work/usr/share/man/$page" 2>&1 >/dev/null) || fail "man cannot read $page"
+    [ -z "$problems" ] || fail "man's warnings on $page: $problems"
+done
+
+# lintian, as Debian's archive checks a package: no error, no warning. Where
+# a tag is overridden, packaging/lintian-overrides says why.
+report=$(lintian --no-tag-display-limit --fail-on none "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+bad=$(grep -E '^[EW]: ' <<<"$report" || true)
+[ -z "$bad" ] || fail "lintian: $bad"
 echo "packaging checks passed"
