@@ -2,6 +2,7 @@
 // connection's settings and what it keeps of them.
 // VARNELO_DB_SUITE
 #include "data/connection.h"
+#include "data/nativehandles.h"
 #include "data/pagedmodel.h"
 #include "data/passwords.h"
 #include "data/query.h"
@@ -372,6 +373,17 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), Connection::SqliteBusyTimeoutMs);
         QVERIFY(Connection::SqliteBusyTimeoutMs <= 3000);
+    }
+
+    // Qt's SQLite driver and the program share Debian's one SQLite library,
+    // so the statement runner steps the driver's handle itself (the fast
+    // path); were they different libraries, the handle would be withheld.
+    void sqliteHandleIsSharedWithQtsDriver()
+    {
+        if (vt::onPostgres())
+            QSKIP("an SQLite file");
+        db->scalar(QStringLiteral("SELECT 1"));
+        QVERIFY(sqliteHandle(Connection::instance().database()) != nullptr);
     }
 
     // The server cancels a statement that runs too long, and the sslmode
