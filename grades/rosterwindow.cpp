@@ -544,14 +544,18 @@ std::optional<grades::EnrolmentKey> RosterWindow::enrolmentAt(int row) const
 
 // Reads the graded row again (its key as listed), not the whole roster; a
 // row whose make-up flag changed (its key with it), or another desk's
-// changes meanwhile, have the rows on screen read again. As after the
-// roster's reopening, the cursor goes back to the first row.
+// changes meanwhile, have the rows on screen read again. The row the edit
+// group shows stays the grid's current row, scrolled into view; when the
+// roster no longer holds it the cursor goes to the first row.
 void RosterWindow::refreshLoadedRow(const QString &listedKey)
 {
     m_rosterModel->refreshRow(listedKey);
     showCount();
-    if (m_rosterModel->rowCount() > 0)
-        m_rosterGrid->selectRow(0);
+    if (m_rosterModel->rowCount() == 0)
+        return;
+    const int row = m_rosterModel->rowOf(m_loaded.rowKey).value_or(0);
+    m_rosterGrid->selectRow(row);
+    m_rosterGrid->scrollTo(m_rosterModel->index(row, 0));
 }
 
 // The grade sheets of what the roster lists, in a print preview.

@@ -30,14 +30,14 @@ QString totalsText(const Query &totals, const QString &scope)
              average.isEmpty() ? QCoreApplication::translate("Transcript", "—") : QString::number(average.toDouble(), 'f', 2));
 }
 
-// The make-up column: the make-up score, 未录入 while it has none, empty
-// without a make-up record.
-QString makeUpText(const Query &courses)
+// A score column: the score of the record, 未录入 while the record has
+// none, empty without such a record (the flag column says whether there is one).
+QString scoreText(const Query &courses, const QString &hasRecord, const QString &score)
 {
-    if (courses.field(QStringLiteral("hasMakeUp")) != QStringLiteral("1"))
+    if (courses.field(hasRecord) != QStringLiteral("1"))
         return {};
-    const QString score = courses.field(QStringLiteral("makeUpScore"));
-    return score.isEmpty() ? QCoreApplication::translate("Transcript", "未录入") : shortNumber(score);
+    const QString stored = courses.field(score);
+    return stored.isEmpty() ? QCoreApplication::translate("Transcript", "未录入") : shortNumber(stored);
 }
 
 }  // namespace
@@ -111,7 +111,8 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
         }
         html += tableRow({courses.field(QStringLiteral("Cname")), courses.field(QStringLiteral("Ctype")),
                           shortNumber(courses.field(QStringLiteral("Ccredit"))),
-                          shortNumber(courses.field(QStringLiteral("score"))), makeUpText(courses)});
+                          scoreText(courses, QStringLiteral("hasNormal"), QStringLiteral("score")),
+                          scoreText(courses, QStringLiteral("hasMakeUp"), QStringLiteral("makeUpScore"))});
     }
     closeTerm();
     if (currentTerm.isEmpty())

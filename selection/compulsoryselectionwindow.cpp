@@ -117,15 +117,19 @@ void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
 // the window's term only: a row of the same course in another term, and a
 // make-up examination row, keep their teacher and grade. A row with a teacher
 // or a score is not chosen again; the update holds that test too, and when
-// it changes nothing the student is told why.
+// it changes nothing the student is told why. The grids are listed again
+// after a refusal too: the choice that refused it may have been made at
+// another desk since the listing.
 void CompulsorySelectionWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const QString courseName = valueAt(m_offeringsQuery, row, QStringLiteral("课程名称"));
-    if (refuseChoiceOf(courseName))
+    if (refuseChoiceOf(courseName)) {
+        refreshGrids();
         return;
+    }
     m_enrolmentQuery->setSql(assignOffering);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")));
     m_enrolmentQuery->bind(QStringLiteral("teacherName"), valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")));

@@ -45,16 +45,17 @@ ElectiveWindow::Offering ElectiveWindow::offeringAt(int row) const
             valueAt(m_offeringsQuery, row, QStringLiteral("教室"))};
 }
 
-// 选择 records the offering under the window's term, when the window's rule allows it.
+// 选择 records the offering under the window's term, when the window's rule
+// allows it. The grids are listed again after a refusal too: the row that
+// refused it may have been written at another desk since the listing.
 void ElectiveWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const Offering offering = offeringAt(row);
-    if (refuseChoice(offering))
-        return;
-    recordChoice(offering);
+    if (!refuseChoice(offering))
+        recordChoice(offering);
     refreshGrids();
 }
 

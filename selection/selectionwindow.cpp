@@ -331,12 +331,12 @@ QString SelectionWindow::alreadyChosenText()
 
 QString SelectionWindow::gradedChangeText()
 {
-    return tr("该课程已有成绩，不能更改选择!");
+    return tr("该课程已有成绩，不能更改选择！");
 }
 
 QString SelectionWindow::gradedDeletionText()
 {
-    return tr("该课程已有成绩，不能退选!");
+    return tr("该课程已有成绩，不能退选！");
 }
 
 SelectionWindow::Enrolment SelectionWindow::readEnrolment()

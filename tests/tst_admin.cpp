@@ -304,9 +304,10 @@ private slots:
     void demoPermissionStrings()
     {
         Db db(m_demo);
-        // 用户登录 用户注销 系统退出 | 学生管理 ×4 | 教师管理 ×3 | 公共查询 ×2 | 帮助 ×2
+        // 用户登录 用户注销 系统退出 | 学生管理 ×4 | 教师管理 ×3 | 公共查询 ×2 | 帮助 ×2;
+        // administrators have 教师管理 > 用户管理, their way to 修改密码.
         QCOMPARE(db.rows(QStringLiteral("SELECT Usertype, Userpower, Userstate FROM VOQ_Users ORDER BY Usertype")),
-                 QStringList({QStringLiteral("Manager|11100000001111|0"), QStringLiteral("Student|11111110001111|0"),
+                 QStringList({QStringLiteral("Manager|11100001001111|0"), QStringLiteral("Student|11111110001111|0"),
                               QStringLiteral("Teacher|11100001111111|0")}));
     }
 
@@ -1163,6 +1164,53 @@ private slots:
         QVERIFY2(removed.out.contains(QLatin1String("created 0, changed 0, removed 1 roles.")), qPrintable(removed.out));
         QVERIFY(!canLogIn(own, QStringLiteral("s2099000001"), initial));
         dropPostgresDatabase(own);
+    }
+
+    // `upgrade` gives administrators the way to 修改密码 (教师管理 > 用户管理)
+    // where their permission string is still the one older tools wrote, and
+    // says so; any other string is the site's own and stays, as do the other
+    // roles' strings.
+    void upgradeOpensTheAdministratorsWayToTheirPassword_data()
+    {
+        QTest::addColumn<Driver>("driver");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("upgraded");
+        for (const auto &[name, driver] : {std::pair{"sqlite", Driver::Sqlite}, std::pair{"postgres", Driver::Postgres}}) {
+            QTest::addRow("%s, written by older tools", name) << driver << "11100000001111" << "11100001001111";
+            QTest::addRow("%s, the site's own", name) << driver << "11100000001101" << "11100000001101";
+            QTest::addRow("%s, the site's own with every command", name) << driver << "11111111111111" << "11111111111111";
+        }
+    }
+    void upgradeOpensTheAdministratorsWayToTheirPassword()
+    {
+        QFETCH(Driver, driver);
+        QFETCH(QString, stored);
+        QFETCH(QString, upgraded);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("powers"));
+        const QStringList where = toolOption(s);
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
+        {
+            Db db(s);
+            db.rows(QStringLiteral("INSERT INTO VOQ_Users VALUES ('Student','11111110001111','0'), "
+                                   "('Teacher','11100001111111','1'), ('Manager',?,'0')"),
+                    {stored});
+        }
+        const Result r = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString told = QStringLiteral("The administrators' permission string 11100000001111 is now 11100001001111");
+        QCOMPARE(r.out.contains(told), stored != upgraded);
+        {
+            Db db(s);
+            QCOMPARE(db.rows(QStringLiteral("SELECT Usertype, Userpower, Userstate FROM VOQ_Users ORDER BY Usertype")),
+                     (QStringList{QStringLiteral("Manager|%1|0").arg(upgraded), QStringLiteral("Student|11111110001111|0"),
+                                  QStringLiteral("Teacher|11100001111111|1")}));
+        }
+        const Result again = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(again.status == 0 && !again.out.contains(told), qPrintable(again.out + again.err));
+        dropOwnDatabase(s);
     }
 
 private:

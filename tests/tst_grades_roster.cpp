@@ -531,10 +531,12 @@ private slots:
         expected.replace(expected.indexOf(kA + "|C01|2008/2009|1||1"), kA + "|C01|2008/2009|1|85|1");
         QCOMPARE(allReports(), expected);
 
-        // The grid shows the new score, its cursor is back on the first row,
-        // and the edit group still shows the student just graded.
-        QVERIFY(rowOf(kA, QStringLiteral("数据结构"), QStringLiteral("85")) >= 0);
-        QCOMPARE(rosterGrid()->currentIndex().row(), 0);
+        // The grid shows the new score; the graded row (after the student's
+        // make-up record) stays the grid's current row, and the edit group
+        // still shows the student just graded.
+        const int graded = rowOf(kA, QStringLiteral("数据结构"), QStringLiteral("85"));
+        QVERIFY(graded > 0);
+        QCOMPARE(rosterGrid()->currentIndex().row(), graded);
         QCOMPARE(numberField()->text(), kA);
         QCOMPARE(scoreField()->text(), QStringLiteral("85"));
         QVERIFY(enterButton()->isEnabled());
@@ -862,6 +864,54 @@ private slots:
         QCOMPARE(listedCourseLabel()->text(), course);
         for (QLabel *label : {teacherLabel(), listedCourseLabel()})
             QVERIFY2(!drawsColour(label, QColor(0, 255, 0)), qPrintable(label->objectName()));
+    }
+
+    // In a roster of several pages, the row just graded stays the grid's
+    // current row and in view: graded where it was clicked, and graded again
+    // as a make-up (its key changes, the rows on screen are read again) after
+    // the grid was scrolled back to the top.
+    void gradedRowStaysCurrentAndInView()
+    {
+        const QString year = QStringLiteral("2008/2009");
+        for (int i = 0; i < 300; ++i) {
+            const QString sno = QStringLiteral("2009%1").arg(i, 6, 10, QLatin1Char('0'));
+            db->addStudent(sno, QStringLiteral("学生%1").arg(i), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                           QStringLiteral("2009"), QStringLiteral("3"));
+            addReport(sno, QStringLiteral("C03"), QStringLiteral("1001"), year, 2, QVariant(), QStringLiteral("1"));
+        }
+        open();
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(2)"));
+        vt::chooseItem(courseBox(), QStringLiteral("—全部课程—"));
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
+        const QString student = QStringLiteral("2009000200");
+        const int listed = rowOf(student, QStringLiteral("编译原理"));
+        QVERIFY(listed > 150);
+        rosterGrid()->scrollTo(rosterGrid()->model()->index(listed, 0));
+        clickStudent(student, QStringLiteral("编译原理"));
+        auto currentRowInView = [this] {
+            const QModelIndex current = rosterGrid()->currentIndex();
+            return current.isValid() && rosterGrid()->viewport()->rect().contains(rosterGrid()->visualRect(current));
+        };
+
+        vt::typeText(scoreField(), QStringLiteral("77"));
+        vt::click(enterButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
+        QCOMPARE(rosterGrid()->currentIndex().row(), rowOf(student, QStringLiteral("编译原理"), QStringLiteral("77")));
+        QCOMPARE(rosterGrid()->currentIndex().row(), listed);
+        QVERIFY(currentRowInView());
+        QCOMPARE(numberField()->text(), student);
+
+        rosterGrid()->scrollToTop();
+        QVERIFY(!currentRowInView());
+        vt::click(makeUpItem(0));  // 是: a make-up record
+        vt::typeText(scoreField(), QStringLiteral("81"));
+        vt::click(enterButton());
+        QCOMPARE(stored(student, QStringLiteral("C03"), year, 2, QStringLiteral("0")), QStringLiteral("81|0"));
+        QCOMPARE(rosterGrid()->currentIndex().row(), rowOf(student, QStringLiteral("编译原理"), QStringLiteral("81")));
+        QVERIFY(currentRowInView());
+        QCOMPARE(numberField()->text(), student);
+        QCOMPARE(scoreField()->text(), QStringLiteral("81"));
     }
 };
 

@@ -370,6 +370,80 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT Sname FROM VOQ_Students WHERE Sno=:a"), {seed::Classmate}),
                  QStringLiteral("新名字"));
     }
+
+    // The student lists the courses of the term on desk 1; desk 2 then
+    // chooses the course (a PE course) for the same student. Desk 1's choice
+    // of another offering is refused, and desk 1's listing then shows what
+    // desk 2 chose, without a press on 确定. Desk 2's row is the only one.
+    void refusedDeskListsTheOtherDesksChoice_data()
+    {
+        QTest::addColumn<WindowKind>("window");
+        QTest::addColumn<QString>("course");      // desk 1 clicks its offering by
+        QTest::addColumn<QString>("teacher");
+        QTest::addColumn<QString>("desk2Sql");    // desk 2's choice, :a the student
+        QTest::addColumn<QString>("desk2Course"); // what desk 1 lists afterwards
+        QTest::addColumn<QString>("desk2Teacher");
+        QTest::addColumn<QString>("refusal");
+        const QString sameCourse = QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！");
+        const auto enrol = [](const char *cno, const char *tno, const char *tname) {
+            return QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Spassed) "
+                                  "VALUES (:a, '%1', '%2', '%3', '2008/2009', 1, '1')")
+                .arg(QLatin1String(cno), QLatin1String(tno), QString::fromUtf8(tname));
+        };
+        QTest::newRow("compulsory") << WindowKind::Compulsory << "高等数学" << "李娜"
+                                    << QStringLiteral("UPDATE VOQ_Reports SET Tno='1002', Tname='赵强', Clno='R2', "
+                                                      "Clname='二教B202' WHERE Sno=:a AND Cno='C101' AND "
+                                                      "Cyear='2008/2009' AND Csemester=1")
+                                    << "高等数学" << "赵强" << sameCourse;
+        QTest::newRow("limited") << WindowKind::Limited << "软件测试" << "李娜" << enrol("C201", "1002", "赵强")
+                                 << "软件测试" << "赵强" << sameCourse;
+        QTest::newRow("public") << WindowKind::Public << "音乐欣赏" << "陈静" << enrol("C301", "1002", "赵强")
+                                << "音乐欣赏" << "赵强" << sameCourse;
+        QTest::newRow("physical") << WindowKind::PhysicalEducation << "篮球" << "刘洋" << enrol("C402", "3001", "刘洋")
+                                  << "游泳" << "刘洋"
+                                  << QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！");
+    }
+    void refusedDeskListsTheOtherDesksChoice()
+    {
+        QFETCH(WindowKind, window);
+        QFETCH(QString, course);
+        QFETCH(QString, teacher);
+        QFETCH(QString, desk2Sql);
+        QFETCH(QString, desk2Course);
+        QFETCH(QString, desk2Teacher);
+        QFETCH(QString, refusal);
+        const int listedTeacher = 4;  // 授课教师 in every listing
+        auto listing = [](const seed::Ui &ui) {
+            QStringList rows;
+            const QStringList courses = ui.courseNames();
+            const QStringList teachers = vt::columnTexts(ui.courses(), listedTeacher);
+            for (int r = 0; r < courses.size(); ++r)
+                rows << courses[r] + QLatin1Char('|') + teachers[r];
+            return rows;
+        };
+        seed::loginAsMe();
+        seed::Ui ui{openWindow(window, true)};
+        ui.pressOk();
+        const QString desk2Row = desk2Course + QLatin1Char('|') + desk2Teacher;
+        QVERIFY(!listing(ui).contains(desk2Row));
+        if (window == WindowKind::Compulsory) {
+            seed::Ui::clickRow(ui.courses(), course);  // lists the course's offerings
+            seed::Ui::clickRow(ui.offerings(), teacher, 1);
+        } else {
+            rel::clickOffering(ui.offerings(), course, teacher);
+        }
+        const QStringList before = seed::rowsOf(*db, Me);
+
+        QVERIFY2(desk2->exec(desk2Sql, {Me}), qPrintable(desk2->lastError()));
+        const QStringList chosenOnDesk2 = seed::rowsOf(*db, Me);
+        QVERIFY(chosenOnDesk2 != before);
+        boxes->clear();
+        ui.choose();
+        QCOMPARE(boxes->texts(), QStringList{refusal});
+        QCOMPARE(seed::rowsOf(*db, Me), chosenOnDesk2);
+        QVERIFY2(listing(ui).contains(desk2Row), qPrintable(listing(ui).join(QLatin1Char(','))));
+        QVERIFY(!listing(ui).contains(course + QLatin1Char('|') + teacher));
+    }
 };
 
 QTEST_MAIN(TestConcurrency)

@@ -37,12 +37,12 @@ const QString PastedTerm = QStringLiteral("2010/2011(2)");
 
 QString gradedDeletion()
 {
-    return QStringLiteral("该课程已有成绩，不能退选!");
+    return QStringLiteral("该课程已有成绩，不能退选！");
 }
 
 QString gradedChange()
 {
-    return QStringLiteral("该课程已有成绩，不能更改选择!");
+    return QStringLiteral("该课程已有成绩，不能更改选择！");
 }
 
 void addKinds()

@@ -228,6 +228,10 @@ int upgrade(const DatabaseSettings &settings)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
     for (const QString &table : summary.addedTables)
         line += QStringLiteral(" Added the table %1.").arg(table);
+    if (summary.managerPermissionsReplaced)
+        line += QStringLiteral(" The administrators' permission string %1 is now %2 "
+                               "(教师管理 > 用户管理 opens their change of password).")
+                    .arg(QLatin1String(FormerManagerPermissions), QLatin1String(ManagerPermissions));
     printResult(line);
     return Done;
 }

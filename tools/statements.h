@@ -30,6 +30,12 @@ inline const QString ReplaceClearPassword = QStringLiteral(R"(
 UPDATE %1 SET %3 = :hash
 WHERE %2 = :account AND %3 = :stored)");
 
+// The administrators' permission string, replaced only where it is still
+// the one older tools wrote (a site's own string stays).
+inline const QString ReplaceFormerManagerPermissions = QStringLiteral(R"(
+UPDATE VOQ_Users SET Userpower = :current
+WHERE Usertype = 'Manager' AND Userpower = :former)");
+
 // %1: a table.
 inline const QString CountRows = QStringLiteral("SELECT COUNT(*) AS row_count FROM %1");
 // SQLite: the columns of the table :table.

@@ -375,6 +375,19 @@ bool addMissingTable(const QString &table)
     return true;
 }
 
+// The administrators' permission string of older tools, replaced by the
+// current one; true when it was there.
+bool replaceFormerManagerPermissions(const QStringList &present)
+{
+    if (!present.contains(QStringLiteral("VOQ_Users")))
+        return false;
+    Query replace;
+    replace.setSql(statements::ReplaceFormerManagerPermissions);
+    replace.bind(QStringLiteral("current"), QLatin1String(ManagerPermissions));
+    replace.bind(QStringLiteral("former"), QLatin1String(FormerManagerPermissions));
+    return replace.execute() > 0;
+}
+
 }  // namespace
 
 QString ConstraintBreach::describe() const
@@ -426,6 +439,7 @@ UpgradeSummary upgradeDatabase()
     for (const QString &table : {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")})
         if (addMissingTable(table))
             summary.addedTables << table;
+    summary.managerPermissionsReplaced = replaceFormerManagerPermissions(present);
     transaction.commit();
     return summary;
 }

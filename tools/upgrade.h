@@ -3,8 +3,10 @@
 // columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, every
 // password stored in clear is replaced by its hash, and the constraints of the
 // current schema (CHECKs and foreign keys) that the database lacks are added,
-// and so are its tables that came later (the failed logins, the score history).
-// Nothing else changes.
+// and so are its tables that came later (the failed logins, the score history);
+// the administrators' permission string that older tools wrote (no way to
+// 修改密码) becomes the current one, a site's own string stays. Nothing else
+// changes.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,6 +41,9 @@ struct UpgradeSummary {
     // Tables the database lacked that have been made (VOQ_LoginFailures,
     // VOQ_ScoreHistory).
     QStringList addedTables;
+    // The administrators' permission string was the one older tools wrote
+    // and is now the current one.
+    bool managerPermissionsReplaced = false;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };

@@ -1609,11 +1609,11 @@ process. It covers:
         <translation>Sorry, you have already chosen this course; to choose again, delete that record first.</translation>
     </message>
     <message>
-        <source>该课程已有成绩，不能更改选择!</source>
+        <source>该课程已有成绩，不能更改选择！</source>
         <translation>This course already has a grade; the choice cannot be changed.</translation>
     </message>
     <message>
-        <source>该课程已有成绩，不能退选!</source>
+        <source>该课程已有成绩，不能退选！</source>
         <translation>This course already has a grade; it cannot be dropped.</translation>
     </message>
 </context>

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -82,6 +84,37 @@ DbFixture::DbFixture()
 DbFixture::~DbFixture()
 {
     varnelo::connection().close();
+}
+
+void DbFixture::makeDemo()
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("config/Varnelo"));
+    QFile conf(home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[security]\nhash_ops=1\nhash_mem_kib=8\n");
+    conf.close();
+    QStringList arguments;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+    if (m_settings.driver == varnelo::Driver::Sqlite) {
+        arguments = {QStringLiteral("--sqlite"), m_settings.path};
+    } else {
+        arguments = {QStringLiteral("--postgres"), QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                                       .arg(m_settings.host)
+                                                       .arg(m_settings.port)
+                                                       .arg(m_settings.name, m_settings.user)};
+        env.insert(QStringLiteral("PGPASSWORD"), m_settings.password);
+    }
+    varnelo::connection().close();
+    QProcess admin;
+    admin.setProcessEnvironment(env);
+    admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
+                arguments + QStringList{QStringLiteral("--force"), QStringLiteral("demo")});
+    QVERIFY(admin.waitForFinished(300000));
+    QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+    varnelo::connection().configure(m_settings);
 }
 
 // The statement with its values bound to :a, :b, ... in order, each as its type.

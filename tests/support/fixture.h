@@ -67,6 +67,11 @@ public:
                     int age = 40, const QString &password = QStringLiteral("123456"));
     void addManager(const QString &mno, const QString &name, const QString &password = QStringLiteral("admin123"));
 
+    // Makes this database again as a site makes it: the varnelo-admin beside
+    // the tests runs `--force demo` on it (at a cheap hash cost; the server's
+    // password in PGPASSWORD). The shared connection points at it afterwards.
+    void makeDemo();
+
 private:
     varnelo::DatabaseSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
