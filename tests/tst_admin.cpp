@@ -402,6 +402,21 @@ private slots:
         QCOMPARE(db.rows(kDemoPasswords), before);
     }
 
+    // Options take their value as "--option VALUE" and "--option=VALUE"
+    // alike; --version answers without a database.
+    void optionForms()
+    {
+        const Result spaced = runAdmin({QStringLiteral("--sqlite"), m_demo.path, QStringLiteral("check")});
+        const Result joined = runAdmin({QStringLiteral("--sqlite=") + m_demo.path, QStringLiteral("check")});
+        QCOMPARE(spaced.status, 0);
+        QCOMPARE(joined.status, 0);
+        QCOMPARE(joined.out, spaced.out);
+        const Result version = runAdmin({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^varnelo-admin \\d+\\.\\d+\\.\\d+\n$")).match(version.out).hasMatch(),
+                 qPrintable(version.out));
+    }
+
     void passwdStoresAHash()
     {
         QTemporaryDir dir;

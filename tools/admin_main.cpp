@@ -294,11 +294,16 @@ int main(int argc, char **argv)
     // The client's names: its settings file and data folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
     int status = Failed;
     try {
         const Options options = parseOptions(app.arguments().mid(1));
         if (options.help) {
             std::fprintf(stdout, "%s", usage().toUtf8().constData());
+            return Done;
+        }
+        if (options.version) {
+            std::fprintf(stdout, "varnelo-admin %s\n", qPrintable(QCoreApplication::applicationVersion()));
             return Done;
         }
         status = run(options);

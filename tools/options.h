@@ -27,6 +27,7 @@ struct Options {
     // accounts: where the initial passwords of new roles are listed.
     QString passwordsFile = QStringLiteral("varnelo-initial-passwords.csv");
     bool help = false;
+    bool version = false;  // --version: print the version and stop
 };
 
 // Throws UsageError on a malformed command line, DbError on a settings file
