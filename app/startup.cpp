@@ -32,6 +32,7 @@ void initialiseApplication(QApplication &app)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
     // The desktop entry's name, so that the desktop shows its icon and name
     // for the program's windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.varnelo.Varnelo"));
