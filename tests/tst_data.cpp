@@ -3,6 +3,7 @@
 // VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/nativehandles.h"
+#include "data/postgresstatements.h"
 #include "data/pagedmodel.h"
 #include "data/passwords.h"
 #include "data/query.h"
@@ -373,6 +374,82 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), Connection::SqliteBusyTimeoutMs);
         QVERIFY(Connection::SqliteBusyTimeoutMs <= 3000);
+    }
+
+    // The named placeholders numbered as libpq takes them: quoted texts,
+    // quoted names, comments, dollar-quoted bodies and casts keep what looks
+    // like a placeholder inside them.
+    void placeholdersNumberedForLibpq_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("numbered");
+        QTest::addColumn<QStringList>("parameters");
+        QTest::newRow("in order") << "SELECT * FROM t WHERE a=:student AND b=:year"
+                                  << "SELECT * FROM t WHERE a=$1 AND b=$2" << QStringList{"student", "year"};
+        QTest::newRow("a name twice") << "UPDATE t SET a=:x WHERE b=:y OR c=:x" << "UPDATE t SET a=$1 WHERE b=$2 OR c=$3"
+                                      << QStringList{"x", "y", "x"};
+        QTest::newRow("text") << "SELECT ':not', 'it''s :no', :yes" << "SELECT ':not', 'it''s :no', $1"
+                              << QStringList{"yes"};
+        QTest::newRow("quoted name") << R"(SELECT "a:b" FROM t WHERE c=:c)" << R"(SELECT "a:b" FROM t WHERE c=$1)"
+                                     << QStringList{"c"};
+        QTest::newRow("cast") << "SELECT :n::integer, x::text" << "SELECT $1::integer, x::text" << QStringList{"n"};
+        QTest::newRow("comments") << "SELECT :a -- :b\n/* :c */ + :d" << "SELECT $1 -- :b\n/* :c */ + $2"
+                                  << QStringList{"a", "d"};
+        QTest::newRow("dollar body") << "DO $f$ SELECT :x $f$; SELECT :y" << "DO $f$ SELECT :x $f$; SELECT $1"
+                                     << QStringList{"y"};
+        QTest::newRow("Chinese name") << "SELECT :学号" << "SELECT $1" << QStringList{QStringLiteral("学号")};
+        QTest::newRow("none") << "SELECT 1" << "SELECT 1" << QStringList{};
+    }
+    void placeholdersNumberedForLibpq()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, numbered);
+        QFETCH(QStringList, parameters);
+        const NumberedStatement result = numberPlaceholders(sql);
+        QCOMPARE(QString::fromUtf8(result.text), numbered);
+        QCOMPARE(result.parameters, parameters);
+    }
+
+    // On PostgreSQL a statement with values is prepared once per session and
+    // run by name from then on (one round trip a run); a reconnect prepares it
+    // afresh. Values still bind as before: NULL, texts, numbers.
+    void postgresStatementsPreparedOncePerSession()
+    {
+        if (!vt::onPostgres())
+            QSKIP("a PostgreSQL server");
+        // :t twice, in contexts of two types (text, and beside a VARCHAR).
+        const QString sql = QStringLiteral("SELECT CAST(:n AS INTEGER) + 1 AS n, :t AS t, :missing AS m "
+                                           "WHERE :t <> CAST('' AS VARCHAR(9))");
+        auto run = [&](int n) {
+            Query q;
+            q.setSql(sql);
+            q.bindInt(QStringLiteral("n"), QString::number(n));
+            q.bind(QStringLiteral("t"), QStringLiteral("O'Brien"));
+            q.bindNull(QStringLiteral("missing"));
+            q.open();
+            QCOMPARE(q.textAt(0, 0), QString::number(n + 1));
+            QCOMPARE(q.textAt(0, 1), QStringLiteral("O'Brien"));
+            QCOMPARE(q.textAt(0, 2), QString());
+        };
+        const QString numbered = QString::fromUtf8(numberPlaceholders(sql).text);
+        auto preparedCopies = [&] {
+            Query q;
+            q.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM pg_prepared_statements WHERE statement = :text"));
+            q.bind(QStringLiteral("text"), numbered);
+            q.open();
+            return q.textAt(0, 0).toInt();
+        };
+        for (int i = 0; i < 3; ++i)
+            run(i);
+        QCOMPARE(preparedCopies(), 1);
+        Connection::instance().close();
+        run(7);
+        QCOMPARE(preparedCopies(), 1);
+        // A value for no placeholder, or a placeholder without one, is refused.
+        Query wrong;
+        wrong.setSql(QStringLiteral("SELECT :a AS a"));
+        wrong.bind(QStringLiteral("b"), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(DbError, wrong.open());
     }
 
     // Qt's SQLite driver and the program share Debian's one SQLite library,
