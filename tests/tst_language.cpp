@@ -6,6 +6,7 @@
 // message boxes follow the language, stored values stay as stored; the
 // translation file has no unfinished or dropped entries.
 // VARNELO_DB_SUITE
+#include "app/startup.h"
 #include "app/translations.h"
 #include "data/gridmodel.h"
 #include "data/settings.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,8 +80,9 @@ QString describe(const QWidget *w, const QString &text, int needed, int room)
                                                                      w->objectName(), text).arg(needed).arg(room);
 }
 
-// The room a picture button's caption leaves at each end of the picture.
-constexpr int kPictureButtonPadding = 14;
+// A picture button's arrow ends 13 pixels into the picture; its caption keeps
+// 6 pixels off it, and as far from the picture's other end.
+constexpr int kPictureButtonPadding = 13 + 6;
 
 // A label's text against its contents rectangle (less margin and indent),
 // one line or wrapped.
@@ -133,13 +136,17 @@ void checkButton(const QAbstractButton *button, QStringList &overflows)
         overflows << describe(button, text, needed, button->width());
 }
 
-// A picture button's caption keeps off the picture's arrow and rounded ends.
+// A picture button's caption, where it is drawn, keeps off the picture's
+// arrow and rounded ends.
 void checkPictureButton(const ImageButton *button, QStringList &overflows)
 {
     const QLabel *caption = button->caption();
-    const int room = button->picture()->width() - 2 * kPictureButtonPadding;
-    if (const int needed = caption->fontMetrics().horizontalAdvance(caption->text()); needed > room)
-        overflows << describe(caption, caption->text(), needed, room);
+    const QRect room = button->picture()->geometry().adjusted(kPictureButtonPadding, 0, -kPictureButtonPadding, 0);
+    const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+    const int left = caption->x() + (caption->width() - needed) / 2;  // the text is centred in its label
+    if (left < room.left() || left + needed > room.right() + 1)
+        overflows << describe(caption, caption->text(), needed, room.width())
+                         + QStringLiteral(" (from %1, room from %2)").arg(left).arg(room.left());
 }
 
 // A list box's items beside its arrow button.
@@ -285,6 +292,32 @@ QStringList shownTexts(QWidget *window)
     return texts;
 }
 
+// The faces a window's shown controls are drawn in, each with the controls
+// that use it.
+QMap<QString, QStringList> facesIn(QWidget *window)
+{
+    QMap<QString, QStringList> faces;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : std::as_const(widgets))
+        if (w->isVisibleTo(window) || w == window)
+            faces[QFontInfo(w->font()).family()] << QLatin1String(w->metaObject()->className()) + QLatin1Char(' ')
+                                                      + w->objectName();
+    return faces;
+}
+
+// One face in the whole window: no serif letters beside sans ones.
+QString mixedFaces(QWidget *window)
+{
+    const QMap<QString, QStringList> faces = facesIn(window);
+    if (faces.size() <= 1)
+        return {};
+    QStringList lines;
+    for (auto it = faces.cbegin(); it != faces.cend(); ++it)
+        lines << it.key() + QStringLiteral(": ") + it.value().mid(0, 5).join(QLatin1String(", "));
+    return lines.join(QLatin1Char('\n'));
+}
+
 struct WindowCase {
     WindowKind kind;
     const char *role;
@@ -334,6 +367,7 @@ private slots:
         settings.write("[display]\nlanguage=en\n");
         settings.close();
         vt::initTestProcess();
+        QApplication::setFont(interfaceFont());  // as the program shows its windows
     }
 
     void init()
@@ -428,6 +462,7 @@ private slots:
                 chinese << text;
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1String(" | "))));
         QVERIFY2(overflowsIn(window).isEmpty(), qPrintable(overflowsIn(window).join(QLatin1Char('\n'))));
+        QVERIFY2(mixedFaces(window).isEmpty(), qPrintable(mixedFaces(window)));
         QCOMPARE(window->size(), size);
         QVERIFY(boxes.shown().isEmpty());
     }
@@ -535,6 +570,7 @@ private slots:
         QCOMPARE(roleBox->itemText(1), QStringLiteral("Student"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Varnelo — Log in"));
         QVERIFY2(overflowsIn(&login).isEmpty(), qPrintable(overflowsIn(&login).join(QLatin1Char('\n'))));
+        QVERIFY2(mixedFaces(&login).isEmpty(), qPrintable(mixedFaces(&login)));
         // A message box in English; the chosen role is found by its English item.
         vt::click(login.findChild<QAbstractButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes.last(), QStringLiteral("Please choose the user type"));

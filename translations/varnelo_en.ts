@@ -666,7 +666,7 @@ process. It covers:
     </message>
     <message>
         <source>本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。</source>
-        <translation>For course selection, grades and the records of students and teachers.</translation>
+        <translation>For course selection, grades and records.</translation>
     </message>
     <message>
         <source>设置文件 %1 中 [database] accounts=personal 只用于 PostgreSQL（driver=postgres）</source>
