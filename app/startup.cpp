@@ -10,12 +10,23 @@
 
 namespace varnelo {
 
-void installFontSubstitutions()
+void installFontSubstitutions(InterfaceLanguage language)
 {
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                                                       QStringLiteral("WenQuanYi Zen Hei")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans"),
-                                                         QStringLiteral("WenQuanYi Zen Hei")});
+    const QStringList sans{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans"),
+                           QStringLiteral("WenQuanYi Zen Hei")};
+    const QStringList song{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+                           QStringLiteral("WenQuanYi Zen Hei")};
+    QFont::removeSubstitutions(QStringLiteral("宋体"));
+    QFont::removeSubstitutions(QStringLiteral("Tahoma"));
+    QFont::insertSubstitutions(QStringLiteral("宋体"), language == InterfaceLanguage::English ? sans : song);
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
+}
+
+QFont interfaceFont()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(12);
+    return f;
 }
 
 // The application icon at the sizes that window decorations and task bars ask
@@ -42,14 +53,13 @@ void initialiseApplication(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
     // First: texts made from here on (the display settings' defaults
     // among them) are in the interface's language.
-    installTranslations(configuredLanguage());
+    const InterfaceLanguage language = configuredLanguage();
+    installTranslations(language);
     initResources();
     QGuiApplication::setWindowIcon(applicationIcon());
     registerWindowFactory();
-    installFontSubstitutions();
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(12);
-    app.setFont(f);
+    installFontSubstitutions(language);
+    app.setFont(interfaceFont());
 }
 
 }  // namespace varnelo

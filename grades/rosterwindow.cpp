@@ -210,19 +210,19 @@ void RosterWindow::buildEditGroup()
 
     fixedLabel(group, QStringLiteral("Label11"), tr("学号："), QRect(14, 28, 44, 20));
     m_numberField = disabledField(group, QStringLiteral("Edit1"), QRect(58, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 44, 20));
-    m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(306, 26, 160, 22));
+    fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 52, 20));
+    m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(314, 26, 160, 22));
     fixedLabel(group, QStringLiteral("Label13"), tr("性别："), QRect(14, 64, 44, 20));
-    m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {QStringLiteral("男"), QStringLiteral("女")}, 2,
+    m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {tr("男"), tr("女")}, 2,
                                 QRect(58, 56, 160, 32));
     m_sexGroup->setEnabled(false);
-    fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 44, 20));
-    m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(306, 62, 160, 22));
+    fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 52, 20));
+    m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(314, 62, 160, 22));
     fixedLabel(group, QStringLiteral("Label18"), tr("是否是补考"), QRect(14, 106, 80, 20));
     m_makeUpGroup = new RadioGroup(group, QStringLiteral("RadioGroup2"), {tr("是"), tr("否")}, 2,
                                    QRect(94, 98, 124, 32));
-    fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 44, 20));
-    m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(306, 104, 160, 22));
+    fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 52, 20));
+    m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(314, 104, 160, 22));
     m_scoreField->installEventFilter(this);
     m_enterButton = new QPushButton(tr("录入"), group);
     m_enterButton->setObjectName(QStringLiteral("Button1"));

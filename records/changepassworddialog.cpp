@@ -13,6 +13,7 @@
 #include "shell/clock.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
+#include "widgets/screensnap.h"
 #include "widgets/textcheck.h"
 
 #include <QKeyEvent>
@@ -182,6 +183,23 @@ bool ChangePasswordDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && passwordField && enterRunsChange(static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+// The dialog has no cancel key: Esc keeps it open with what was typed (取消
+// and the system menu close it).
+void ChangePasswordDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ChangePasswordDialog::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    snapToScreenEdges(this);
 }
 
 // Enter in any of the three password fields, whatever the shift state, runs

@@ -63,6 +63,13 @@ constexpr int kControlHeight = 22;
 constexpr int kButtonsTop = 148;
 constexpr QSize kButtonSize(75, 25);
 
+// The sex as stored, by the id of its button (the buttons show it in the
+// interface's language).
+QString storedSex(int button)
+{
+    return button == 0 ? QStringLiteral("男") : QStringLiteral("女");
+}
+
 // Natural order of tree and list texts: Chinese by pinyin, numbers by value
 // (class 2 before class 10), texts equal to the collator by their code points.
 bool naturalLess(const QString &a, const QString &b)
@@ -233,11 +240,8 @@ void RecordsWindow::buildEditGroup()
     m_sexGroup = new QGroupBox(m_editGroup);
     m_sexGroup->setObjectName(QStringLiteral("RadioGroup1"));
     m_sexButtons = new QButtonGroup(m_sexGroup);
-    const QStringList sexes{QStringLiteral("男"), QStringLiteral("女")};
-    for (int i = 0; i < sexes.size(); ++i) {
-        auto *b = new QRadioButton(sexes[i], m_sexGroup);
-        m_sexButtons->addButton(b, i);
-    }
+    m_sexButtons->addButton(new QRadioButton(tr("男"), m_sexGroup), 0);
+    m_sexButtons->addButton(new QRadioButton(tr("女"), m_sexGroup), 1);
     m_sexGroup->setFocusProxy(m_sexButtons->button(0));
     m_fields << m_sexGroup;
 
@@ -367,13 +371,13 @@ void RecordsWindow::setRangeCheck(QLineEdit *field, const RangeRule &rule)
 
 QString RecordsWindow::selectedSex() const
 {
-    QAbstractButton *b = m_sexButtons->checkedButton();
-    return b ? b->text() : QString();
+    const int button = m_sexButtons->checkedId();
+    return button < 0 ? QString() : storedSex(button);
 }
 
 void RecordsWindow::showSex(const QString &stored)
 {
-    m_sexButtons->button(stored == QStringLiteral("男") ? 0 : 1)->setChecked(true);
+    m_sexButtons->button(stored == storedSex(0) ? 0 : 1)->setChecked(true);
 }
 
 void RecordsWindow::showComboText(QComboBox *box, const QString &text)

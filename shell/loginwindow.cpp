@@ -10,6 +10,7 @@
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
 #include "shell/statements.h"
+#include "widgets/focusmark.h"
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/statuspanel.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -126,7 +128,8 @@ void LoginWindow::buildInputs(QWidget *group)
     m_roleBox->addItem(tr("――用户类型――"));
     for (const RoleTable &r : kRoleTables)
         m_roleBox->addItem(roleText(r.item));
-    m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop: Alt+T, or the arrow keys in the account box
+    markFocus(m_roleBox);
     m_accountField = new QLineEdit;
     m_accountField->setObjectName(QStringLiteral("logname"));
     m_passwordField = new QLineEdit;
@@ -137,6 +140,9 @@ void LoginWindow::buildInputs(QWidget *group)
     addRow("Label5", tr("用 户 名："), m_accountField, 92);
     addRow("Label6", tr("密  码："), m_passwordField, 128);
     m_passwordField->installEventFilter(this);
+    m_accountField->installEventFilter(this);
+    auto *roleKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_T), this);
+    connect(roleKey, &QShortcut::activated, m_roleBox, [this] { m_roleBox->setFocus(Qt::ShortcutFocusReason); });
 
     m_loginButton = new QPushButton(tr("登录"), group);
     m_loginButton->setObjectName(QStringLiteral("btnlogin"));
@@ -345,10 +351,21 @@ bool LoginWindow::passwordKeyPressed(QKeyEvent *event)
     return false;
 }
 
+// Up and Down choose the role above or below, as they do in the role box.
+bool LoginWindow::accountKeyPressed(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
+        return false;
+    QCoreApplication::sendEvent(m_roleBox, event);
+    return true;
+}
+
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_passwordField && event->type() == QEvent::KeyPress)
         return passwordKeyPressed(static_cast<QKeyEvent *>(event));
+    if (watched == m_accountField && event->type() == QEvent::KeyPress)
+        return accountKeyPressed(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }
 

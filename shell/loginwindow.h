@@ -58,6 +58,7 @@ private:
     void resetInputs();
     void openPartnerSite();
     bool passwordKeyPressed(QKeyEvent *event);  // true: swallowed
+    bool accountKeyPressed(QKeyEvent *event);   // true: swallowed
     void fadeOut();
 
     CurrentUser m_currentUser;

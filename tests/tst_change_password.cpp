@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace varnelo;
@@ -504,6 +505,72 @@ private slots:
         QVERIFY(d.isNull());
         QVERIFY(boxes->shown().isEmpty());
         QVERIFY(passwords::verify(kStudent.password, stored()));
+    }
+
+    // The dialog has no cancel key: Esc, wherever the focus is, keeps it open
+    // with what was typed.
+    void escapeKeepsTheDialogAndTheTypedTexts_data()
+    {
+        QTest::addColumn<QString>("focus");
+        for (const char *name : {"edoldpw", "ednewpw", "edtestpw", "Button1", "Button2"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void escapeKeepsTheDialogAndTheTypedTexts()
+    {
+        QFETCH(QString, focus);
+        QPointer<ChangePasswordDialog> d = openDialog();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        auto *target = d->findChild<QWidget *>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        vt::settle();
+        QVERIFY(!d.isNull());
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->focusWidget(), target);
+        QCOMPARE(typedTexts(d), (QStringList{kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w")}));
+        QVERIFY(boxes->shown().isEmpty());
+        QVERIFY(passwords::verify(kStudent.password, stored()));
+    }
+
+    // Moved with an edge within 10 pixels of the same edge of the screen's work
+    // area, the dialog goes against that edge; farther away it stays where it
+    // was put. A place is given as the gaps between the dialog's frame and the
+    // work area's edges that the row names (negative: beyond the edge).
+    void movingNearAScreenEdgeSnapsToIt_data()
+    {
+        QTest::addColumn<int>("edges");  // Qt::Edges: the sides the gaps are measured from
+        QTest::addColumn<QPoint>("gap");
+        QTest::addColumn<QPoint>("expected");
+        const int topLeft = Qt::LeftEdge | Qt::TopEdge;
+        QTest::newRow("7 px from the left") << topLeft << QPoint(7, 150) << QPoint(0, 150);
+        QTest::newRow("10 px from the left") << topLeft << QPoint(10, 150) << QPoint(0, 150);
+        QTest::newRow("11 px from the left") << topLeft << QPoint(11, 150) << QPoint(11, 150);
+        QTest::newRow("4 px beyond the left") << topLeft << QPoint(-4, 150) << QPoint(0, 150);
+        QTest::newRow("3 px from the top") << topLeft << QPoint(200, 3) << QPoint(200, 0);
+        QTest::newRow("8 px from the right") << int(Qt::RightEdge | Qt::TopEdge) << QPoint(8, 120) << QPoint(0, 120);
+        QTest::newRow("9 px from the bottom") << int(Qt::LeftEdge | Qt::BottomEdge) << QPoint(60, 9) << QPoint(60, 0);
+        QTest::newRow("into the corner") << int(Qt::LeftEdge | Qt::BottomEdge) << QPoint(5, 6) << QPoint(0, 0);
+        QTest::newRow("in the middle") << topLeft << QPoint(150, 140) << QPoint(150, 140);
+    }
+
+    void movingNearAScreenEdgeSnapsToIt()
+    {
+        QFETCH(int, edges);
+        QFETCH(QPoint, gap);
+        QFETCH(QPoint, expected);
+        ChangePasswordDialog *d = openDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        const QRect area = d->screen()->availableGeometry();
+        const QSize frame = d->frameGeometry().size();
+        const auto place = [&](const QPoint &g) {
+            return QPoint(edges & Qt::RightEdge ? area.right() + 1 - frame.width() - g.x() : area.left() + g.x(),
+                          edges & Qt::BottomEdge ? area.bottom() + 1 - frame.height() - g.y() : area.top() + g.y());
+        };
+        d->move(place(gap));
+        QTRY_COMPARE(d->frameGeometry().topLeft(), place(expected));
+        QCOMPARE(d->size(), QSize(314, 256));
     }
 };
 

@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>选课系统</source>
-        <translation>Course selection</translation>
+        <translation>Courses</translation>
     </message>
     <message>
         <source>查询系统</source>
@@ -137,36 +137,12 @@
         <translation>Academic year %1, term %2</translation>
     </message>
     <message>
-        <source>&lt;p style=&quot;font-size:9pt&quot;&gt;统计不含补考记录；及格为 60 分及以上。&lt;/p&gt;&lt;p&gt;&lt;br/&gt;任课教师签名：________________&#x3000;&#x3000;&#x3000;&#x3000;日期：______年____月____日&lt;/p&gt;</source>
-        <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;The figures leave out make-up exam records; a pass is 60 or more.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;Teacher&apos;s signature: ________________        Date: ____-__-__&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>%1 %2 级 %3 班</source>
         <translation>%1, entry year %2, class %3</translation>
     </message>
     <message>
         <source>&lt;h2 align=&quot;center&quot;%1&gt;学生成绩单&lt;/h2&gt;</source>
         <translation>&lt;h2 align=&quot;center&quot;%1&gt;Grade Sheet&lt;/h2&gt;</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>课程：</source>
-        <translation>Course:</translation>
-    </message>
-    <message>
-        <source>班级：</source>
-        <translation>Class:</translation>
-    </message>
-    <message>
-        <source>学期：</source>
-        <translation>Term:</translation>
-    </message>
-    <message>
-        <source>任课教师：</source>
-        <translation>Teacher:</translation>
     </message>
     <message>
         <source>学号</source>
@@ -195,6 +171,30 @@
     <message>
         <source>&lt;p&gt;%1 没有学生选课记录。&lt;/p&gt;</source>
         <translation>&lt;p&gt;%1: no students enrolled.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size:9pt&quot;&gt;统计不含补考记录；及格为 60 分及以上。&lt;/p&gt;&lt;p style=&quot;white-space:pre-wrap&quot;&gt;&lt;br/&gt;任课教师签名：________________&#x3000;&#x3000;&#x3000;&#x3000;日期：______年____月____日&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;The figures leave out make-up exam records; a pass is 60 or more.&lt;/p&gt;&lt;p style=&quot;white-space:pre-wrap&quot;&gt;&lt;br/&gt;Teacher&apos;s signature: ________________        Date: ____-__-__&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>学院：%1</source>
+        <translation>College: %1</translation>
+    </message>
+    <message>
+        <source>课程：%1</source>
+        <translation>Course: %1</translation>
+    </message>
+    <message>
+        <source>班级：%1</source>
+        <translation>Class: %1</translation>
+    </message>
+    <message>
+        <source>学期：%1</source>
+        <translation>Term: %1</translation>
+    </message>
+    <message>
+        <source>任课教师：%1</source>
+        <translation>Teacher: %1</translation>
     </message>
 </context>
 <context>
@@ -605,6 +605,22 @@ process. It covers:
 1. Choices: pick the sport and the teacher you prefer;
 2. Results: once choices are processed, see your final course.</translation>
     </message>
+    <message>
+        <source>必</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>限</source>
+        <translation>Major</translation>
+    </message>
+    <message>
+        <source>公</source>
+        <translation>Public</translation>
+    </message>
+    <message>
+        <source>体</source>
+        <translation>PE</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -666,7 +682,7 @@ process. It covers:
     </message>
     <message>
         <source>本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。</source>
-        <translation>For course selection, grades and the records of students and teachers.</translation>
+        <translation>For course selection, grades and records.</translation>
     </message>
     <message>
         <source>设置文件 %1 中 [database] accounts=personal 只用于 PostgreSQL（driver=postgres）</source>
@@ -718,30 +734,6 @@ process. It covers:
         <translation>&lt;html&gt;&lt;body&gt;&lt;h2 align=&quot;center&quot;&gt;Transcript&lt;/h2&gt;</translation>
     </message>
     <message>
-        <source>学号：</source>
-        <translation>Student ID:</translation>
-    </message>
-    <message>
-        <source>姓名：</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>专业：</source>
-        <translation>Major:</translation>
-    </message>
-    <message>
-        <source>入学年份：</source>
-        <translation>Year of entry:</translation>
-    </message>
-    <message>
-        <source>班级：</source>
-        <translation>Class:</translation>
-    </message>
-    <message>
         <source>本学期</source>
         <translation>This term: </translation>
     </message>
@@ -781,6 +773,30 @@ process. It covers:
         <source>&lt;p style=&quot;font-size:9pt&quot;&gt;获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；学分加权平均分按最终成绩计。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;Credits earned: the credits of courses whose final score (the make-up exam score where there is one) is 60 or more; the credit-weighted average uses the final scores.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <source>学号：%1</source>
+        <translation>Student ID: %1</translation>
+    </message>
+    <message>
+        <source>姓名：%1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>学院：%1</source>
+        <translation>College: %1</translation>
+    </message>
+    <message>
+        <source>专业：%1</source>
+        <translation>Major: %1</translation>
+    </message>
+    <message>
+        <source>入学年份：%1</source>
+        <translation>Year of entry: %1</translation>
+    </message>
+    <message>
+        <source>班级：%1</source>
+        <translation>Class: %1</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::AboutBox</name>
@@ -813,7 +829,7 @@ process. It covers:
     </message>
     <message>
         <source>修 改 密 码</source>
-        <translation>Change Password</translation>
+        <translation>Change password</translation>
     </message>
     <message>
         <source>用户名：</source>
@@ -977,7 +993,7 @@ process. It covers:
     </message>
     <message>
         <source> 信息浏览 </source>
-        <translation> Details </translation>
+        <translation> My details </translation>
     </message>
     <message>
         <source>信息浏览</source>
@@ -1014,11 +1030,6 @@ process. It covers:
     <message>
         <source>抱歉，邮件发送失败！</source>
         <translation>Sorry, the mail could not be sent.</translation>
-    </message>
-    <message>
-        <source>修改密码</source>
-        <comment>the link under the picture: one short word</comment>
-        <translation>Password</translation>
     </message>
 </context>
 <context>
@@ -1108,7 +1119,7 @@ process. It covers:
     </message>
     <message>
         <source>密码不能为空格!</source>
-        <translation>The password must not be blank.</translation>
+        <translation>The password must not contain spaces.</translation>
     </message>
     <message>
         <source>确认要退出本系统吗?</source>
@@ -1222,6 +1233,14 @@ process. It covers:
         <source>提醒</source>
         <translation>Reminder</translation>
     </message>
+    <message>
+        <source>男</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>F</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::RosterWindow</name>
@@ -1295,7 +1314,7 @@ process. It covers:
     </message>
     <message>
         <source>课程：</source>
-        <translation>Course</translation>
+        <translation>Course:</translation>
     </message>
     <message>
         <source>是否是补考</source>
@@ -1384,6 +1403,14 @@ process. It covers:
     <message>
         <source>%1班</source>
         <translation>Class %1</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Female</translation>
     </message>
 </context>
 <context>
