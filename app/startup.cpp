@@ -2,7 +2,12 @@
 
 #include "app/translations.h"
 #include "app/windowfactory.h"
+#include "data/connection.h"
+#include "data/displaysettings.h"
+#include "data/passwords.h"
 #include "data/resources.h"
+#include "data/settingsfiles.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,6 +33,14 @@ static QIcon applicationIcon()
     return icon;
 }
 
+void applyClientSettings(const SettingsFiles &settings)
+{
+    installTranslations(configuredLanguage(settings));
+    useDisplaySettings(readDisplaySettings(settings));
+    passwords::setCost(passwords::costFrom(settings));
+    connection().useClientSettings(settings);
+}
+
 void initialiseApplication(QApplication &app)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
@@ -39,10 +52,10 @@ void initialiseApplication(QApplication &app)
     // not when the last visible window goes: the login window is hidden
     // while a user works.
     app.setQuitOnLastWindowClosed(false);
-    // First: texts made from here on (the display settings' defaults
-    // among them) are in the interface's language.
-    installTranslations(configuredLanguage());
+    // First: texts made from here on are in the interface's language.
+    applyClientSettings(SettingsFiles::client());
     initResources();
+    initPictures();
     QGuiApplication::setWindowIcon(applicationIcon());
     registerWindowFactory();
     installFontSubstitutions();

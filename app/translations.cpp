@@ -1,6 +1,6 @@
 #include "app/translations.h"
 
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,9 +23,8 @@ InterfaceLanguage chooseLanguage(const QString &setting, const QLocale &system)
                                                                    : InterfaceLanguage::English;
 }
 
-InterfaceLanguage configuredLanguage()
+InterfaceLanguage configuredLanguage(const SettingsFiles &settings)
 {
-    const SettingsFiles settings = SettingsFiles::client();
     return chooseLanguage(settings.value(QStringLiteral("display/language")).toString(), QLocale::system());
 }
 

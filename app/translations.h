@@ -12,13 +12,15 @@ class QLocale;
 
 namespace varnelo {
 
+class SettingsFiles;
+
 enum class InterfaceLanguage { Chinese, English };
 
 // The language for a [display] language value ("" when the key is missing;
 // a value other than zh_CN, zh or en counts as missing) and the system locale.
 InterfaceLanguage chooseLanguage(const QString &setting, const QLocale &system);
-// The language of the client's own settings files and the system locale.
-InterfaceLanguage configuredLanguage();
+// The language of the settings files ([display] language) and the system locale.
+InterfaceLanguage configuredLanguage(const SettingsFiles &settings);
 QString languageCode(InterfaceLanguage language);  // "zh_CN", "en"
 
 // The folders searched for the program's .qm files, in order, for a program

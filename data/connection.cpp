@@ -1,5 +1,6 @@
 #include "data/connection.h"
 
+#include "data/connectionstrings.h"
 #include "data/readtuning.h"
 #include "data/resources.h"
 
@@ -21,7 +22,7 @@ Connection &Connection::instance()
 Connection::Connection()
 {
     initResources();
-    useClientSettings();
+    useClientSettings(SettingsFiles({}));
 }
 
 // Overwrites a secret's characters before it is let go, where this copy is
@@ -32,11 +33,10 @@ static void forgetSecret(QString &secret)
     secret.clear();
 }
 
-void Connection::useClientSettings()
+void Connection::useClientSettings(const SettingsFiles &files)
 {
     close();
     forgetPerson();
-    const SettingsFiles files = SettingsFiles::client();
     m_settingsProblem.clear();
     try {
         m_settings = readDatabaseSettings(files);

@@ -1,6 +1,6 @@
 #pragma once
 // The few spots where the databases differ, written once per database.
-#include "data/settings.h"
+#include "data/databasesettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // Creating the schema of a database (varnelo-admin and the test fixture only:
 // the client itself never creates tables).
-#include "data/settings.h"
+#include "data/databasesettings.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "shell/clock.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"

@@ -8,7 +8,8 @@
 #include "data/resources.h"
 #include "data/roles.h"
 #include "data/schema.h"
-#include "data/settings.h"
+#include "data/connectionstrings.h"
+#include "data/databasesettings.h"
 #include "data/term.h"
 
 #include <QCoreApplication>

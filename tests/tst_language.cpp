@@ -8,7 +8,7 @@
 // VARNELO_DB_SUITE
 #include "app/translations.h"
 #include "data/gridmodel.h"
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 #include "records/studentrecordswindow.h"
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
@@ -375,7 +375,7 @@ private slots:
     // own English are loaded, the installed layout's folder is searched first.
     void theSettingsFileChoseEnglish()
     {
-        QCOMPARE(configuredLanguage(), InterfaceLanguage::English);
+        QCOMPARE(configuredLanguage(SettingsFiles::client()), InterfaceLanguage::English);
         QVERIFY(installTranslations(InterfaceLanguage::English));  // both files found
         QCOMPARE(QCoreApplication::translate("ChromeWindow", "文件"), QStringLiteral("File"));
         // A change of language replaces both translators: Qt's own Chinese

@@ -2,7 +2,9 @@
 // general error report's full stop.
 #include "data/dberror.h"
 #include "data/passwords.h"
-#include "data/settings.h"
+#include "data/connectionstrings.h"
+#include "data/databasesettings.h"
+#include "data/settingsfiles.h"
 #include "data/term.h"
 #include "shell/clock.h"
 #include "shell/guard.h"
