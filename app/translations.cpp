@@ -14,13 +14,11 @@ namespace varnelo {
 InterfaceLanguage chooseLanguage(const QString &setting, const QLocale &system)
 {
     const QString value = setting.trimmed().toLower();
-    if (value == QLatin1String("zh_cn") || value == QLatin1String("zh"))
-        return InterfaceLanguage::Chinese;
     if (value == QLatin1String("en"))
         return InterfaceLanguage::English;
-    const QLocale::Language language = system.language();
-    return language == QLocale::Chinese || language == QLocale::C ? InterfaceLanguage::Chinese
-                                                                   : InterfaceLanguage::English;
+    if (value == QLatin1String("auto") && system.language() == QLocale::English)
+        return InterfaceLanguage::English;
+    return InterfaceLanguage::Chinese;
 }
 
 InterfaceLanguage configuredLanguage(const SettingsFiles &settings)

@@ -2,6 +2,7 @@
 
 #include "data/connectionstrings.h"
 #include "data/readtuning.h"
+#include "data/sqlitefile.h"
 #include "data/resources.h"
 
 #include <QCoreApplication>
@@ -213,7 +214,9 @@ void Connection::open()
                 if (failure.isEmpty())
                     failure = QCoreApplication::translate("Database", "无法连接数据库");
             } else if (driver == Driver::Sqlite) {
-                setUpSqlite(db);
+                failure = sqliteFileProblem(db, m_settings.path);
+                if (failure.isEmpty())
+                    setUpSqlite(db);
             }
         }
     }

@@ -8,9 +8,9 @@
 // time limit (see docs/ARCHITECTURE.md for the values). The client's own
 // settings keep no database password: it is read from the settings file
 // each time the connection opens and dropped once it is open.
+#include "data/databasesettings.h"
 #include "data/dberror.h"
 #include "data/dialect.h"
-#include "data/databasesettings.h"
 #include "data/statementahead.h"
 
 #include <QObject>

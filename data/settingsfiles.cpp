@@ -24,9 +24,25 @@ QStringList existingSettingsFiles()
 {
     QStringList files;
     for (const QString &file : settingsFileLocations())
-        if (QFileInfo(file).isFile())
+        if (QFileInfo::exists(file))  // whatever it is: one that is no plain file is refused, not passed over
             files << file;
     return files;
+}
+
+// Why the file cannot be read as settings before anything opens it: it is
+// not a plain file after its links are followed (a FIFO would block the
+// opening, a device never ends), or it is larger than any settings file.
+static QString fileKindProblem(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return QCoreApplication::translate("Settings", "设置文件 %1 不是普通文件").arg(file);
+    if (info.size() > MaxSettingsFileBytes)
+        return QCoreApplication::translate("Settings", "设置文件 %1 太大（%2 字节，最多 %3 字节）")
+            .arg(file)
+            .arg(info.size())
+            .arg(MaxSettingsFileBytes);
+    return {};
 }
 
 // For the message about a file that does not parse: the first line that is
@@ -76,7 +92,14 @@ SettingsFiles SettingsFiles::client()
 
 SettingsFiles::SettingsFiles(const QStringList &files)
 {
+    m_names = files;
     for (const QString &file : files) {
+        // Never opened: its values are not read, and the first problem is said.
+        if (const QString kind = fileKindProblem(file); !kind.isEmpty()) {
+            if (m_problem.isEmpty())
+                m_problem = kind;
+            continue;
+        }
         auto settings = std::make_shared<QSettings>(file, QSettings::IniFormat);
         if (m_problem.isEmpty())
             m_problem = fileProblem(file, *settings);
@@ -89,10 +112,7 @@ SettingsFiles::SettingsFiles(SettingsFiles &&) noexcept = default;
 
 QStringList SettingsFiles::files() const
 {
-    QStringList names;
-    for (const auto &settings : m_files)
-        names << settings->fileName();
-    return names;
+    return m_names;
 }
 
 QVariant SettingsFiles::value(const QString &key) const

@@ -17,10 +17,13 @@ namespace varnelo {
 // The settings file's place below a configuration folder.
 inline constexpr const char *SettingsFileName = "Varnelo/varnelo.conf";
 
+// The largest settings file read; a larger one is refused unread.
+inline constexpr qint64 MaxSettingsFileBytes = 64 * 1024;
+
 // Where the client looks for its settings, in the order their keys count: the
 // user's file, then the system-wide ones (whether they exist or not).
 QStringList settingsFileLocations();
-// Those of them that exist.
+// Those of them that exist (after following links), plain files or not.
 QStringList existingSettingsFiles();
 
 // Settings read from one or more INI files; a key is taken from the first
@@ -34,10 +37,13 @@ public:
     ~SettingsFiles();
     SettingsFiles(SettingsFiles &&) noexcept;
 
+    // The files given, those refused among them.
     QStringList files() const;
-    // Why a file cannot be used, in the user's words: it cannot be read, or a
-    // line of it is neither a [group], a key=value nor a comment. Empty when
-    // every file reads.
+    // Why a file cannot be used, in the user's words: it is not a plain file
+    // (a FIFO, a device; never opened), it is larger than
+    // MaxSettingsFileBytes, it cannot be read, or a line of it is neither a
+    // [group], a key=value nor a comment. Empty when every file reads. The
+    // values of a file that is not plain or too large are not read.
     QString problem() const { return m_problem; }
     // The value of "group/key" (invalid when no file has it), and the file it came from.
     QVariant value(const QString &key) const;
@@ -46,7 +52,8 @@ public:
     QStringList keysOf(const QString &group) const;
 
 private:
-    QList<std::shared_ptr<QSettings>> m_files;
+    QStringList m_names;
+    QList<std::shared_ptr<QSettings>> m_files;  // those that can be read
     QString m_problem;
 };
 
