@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -80,7 +81,17 @@ ClientCommandLine readClientCommandLine(int argc, char **argv)
         result.exitStatus = 0;
         return result;
     }
-    result.options.configFile = parser.value(config);
+    if (parser.isSet(config)) {
+        // A file named on the command line is meant to be there: never the
+        // usual files, nor the default database, in its place.
+        const QFileInfo file(parser.value(config));
+        if (!file.exists()) {
+            print(stderr, QStringLiteral("%1: settings file %2 not found\n").arg(program, parser.value(config)));
+            result.exitStatus = 2;
+            return result;
+        }
+        result.options.configFile = file.absoluteFilePath();
+    }
     return result;
 }
 

@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
     QApplication app(argc, argv);
-    varnelo::initialiseApplication(app);
+    varnelo::initialiseApplication(app, commandLine.options.configFile);
     varnelo::Connection::instance();
     varnelo::LoginWindow login;
     login.show();

@@ -2,7 +2,12 @@
 
 #include "app/translations.h"
 #include "app/windowfactory.h"
+#include "data/connection.h"
+#include "data/displaysettings.h"
+#include "data/passwords.h"
 #include "data/resources.h"
+#include "data/settingsfiles.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
 #include <QFont>
@@ -39,7 +44,15 @@ static QIcon applicationIcon()
     return icon;
 }
 
-void initialiseApplication(QApplication &app)
+void applyClientSettings(const SettingsFiles &settings)
+{
+    installTranslations(configuredLanguage(settings));
+    useDisplaySettings(readDisplaySettings(settings));
+    passwords::setCost(passwords::costFrom(settings));
+    connection().useClientSettings(settings);
+}
+
+void initialiseApplication(QApplication &app, const QString &configFile)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
@@ -51,11 +64,13 @@ void initialiseApplication(QApplication &app)
     // not when the last visible window goes: the login window is hidden
     // while a user works.
     app.setQuitOnLastWindowClosed(false);
-    // First: texts made from here on (the display settings' defaults
-    // among them) are in the interface's language.
-    const InterfaceLanguage language = configuredLanguage();
-    installTranslations(language);
+    // The settings files, read once. First: texts made from here on are in
+    // the interface's language.
+    const SettingsFiles settings = configFile.isEmpty() ? SettingsFiles::client() : SettingsFiles({configFile});
+    applyClientSettings(settings);
+    const InterfaceLanguage language = configuredLanguage(settings);
     initResources();
+    initPictures();
     QGuiApplication::setWindowIcon(applicationIcon());
     registerWindowFactory();
     installFontSubstitutions(language);

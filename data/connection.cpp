@@ -1,6 +1,8 @@
 #include "data/connection.h"
 
+#include "data/connectionstrings.h"
 #include "data/readtuning.h"
+#include "data/sqlitefile.h"
 #include "data/resources.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,7 @@ Connection &Connection::instance()
 Connection::Connection()
 {
     initResources();
-    useClientSettings();
+    useClientSettings(SettingsFiles({}));
 }
 
 // Overwrites a secret's characters before it is let go, where this copy is
@@ -32,11 +34,10 @@ static void forgetSecret(QString &secret)
     secret.clear();
 }
 
-void Connection::useClientSettings()
+void Connection::useClientSettings(const SettingsFiles &files)
 {
     close();
     forgetPerson();
-    const SettingsFiles files = SettingsFiles::client();
     m_settingsProblem.clear();
     try {
         m_settings = readDatabaseSettings(files);
@@ -213,7 +214,9 @@ void Connection::open()
                 if (failure.isEmpty())
                     failure = QCoreApplication::translate("Database", "无法连接数据库");
             } else if (driver == Driver::Sqlite) {
-                setUpSqlite(db);
+                failure = sqliteFileProblem(db, m_settings.path);
+                if (failure.isEmpty())
+                    setUpSqlite(db);
             }
         }
     }

@@ -6,7 +6,7 @@
 
 #include "data/passwords.h"
 #include "data/query.h"
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "records/modalboxes.h"
 #include "records/passwordrules.h"
 #include "records/statements.h"

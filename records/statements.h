@@ -7,7 +7,6 @@
 // shared part runs. Adding and changing a record are each window's own.
 #include "data/pagedmodel.h"
 #include "data/roles.h"
-#include "data/settings.h"
 #include "data/student.h"
 
 #include <QHash>

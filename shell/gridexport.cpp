@@ -3,7 +3,7 @@
 #include "data/gridmodel.h"
 #include "data/gridrows.h"
 #include "data/pagedmodel.h"
-#include "data/settings.h"
+#include "data/uservalues.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"

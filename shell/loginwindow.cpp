@@ -1,10 +1,11 @@
 #include "shell/loginwindow.h"
 
 #include "data/connection.h"
+#include "data/displaysettings.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
-#include "data/settings.h"
+#include "data/schema.h"
 #include "shell/clock.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
@@ -191,6 +192,11 @@ void LoginWindow::tryLogin()
     // (With personal database accounts the server checks the password and
     // nothing can be read before it has.)
     const bool throttled = !connection().personalAccounts();
+    // A database of older tools (the eight tables alone) is refused, naming
+    // its upgrade, before the count of failed logins is read. (Personal
+    // accounts' privileges cannot be granted without the tables.)
+    if (throttled)
+        requireAddedTables();
     const LoginThrottle::Standing standing =
         throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
     if (standing.secondsToWait > 0) {

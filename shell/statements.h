@@ -1,7 +1,7 @@
 #pragma once
 // The statements of logging in and out: a role's account row, the renewal of
-// a stored password's hash, the count of failed attempts, and the role's row
-// of VOQ_Users (its permission string and its logged-in state).
+// a stored password's hash and the role's row of VOQ_Users (its permission
+// string and its logged-in state).
 #include "data/query.h"
 #include "data/roles.h"
 
@@ -30,20 +30,6 @@ inline constexpr char kTeacherPasswordUpgrade[] = R"(
 inline constexpr char kManagerPasswordUpgrade[] = R"(
     UPDATE VOQ_Managers SET Mpassword = :hash
     WHERE Mno = :account AND Mpassword = :stored)";
-
-// Failed logins of a role's account (VOQ_LoginFailures). %1 is the database
-// server's clock in milliseconds (Dialect::epochMilliseconds()), never input.
-inline constexpr char kLoginFailures[] = R"(
-    SELECT Lfailures, %1 - Llast AS ms_since
-    FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)";
-inline constexpr char kCountLoginFailure[] = R"(
-    UPDATE VOQ_LoginFailures SET Lfailures = Lfailures + 1, Llast = %1
-    WHERE Lrole = :role AND Laccount = :account)";
-inline constexpr char kFirstLoginFailure[] = R"(
-    INSERT INTO VOQ_LoginFailures (Lrole, Laccount, Lfailures, Llast)
-    VALUES (:role, :account, 1, %1))";
-inline constexpr char kClearLoginFailures[] = R"(
-    DELETE FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)";
 
 // The role's row of VOQ_Users; its Userpower is the permission string.
 inline constexpr char kRolePermissions[] = R"(SELECT * FROM VOQ_Users WHERE Usertype = :role)";

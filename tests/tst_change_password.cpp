@@ -4,7 +4,7 @@
 // VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "data/roles.h"
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "records/changepassworddialog.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"

@@ -38,7 +38,7 @@ public:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", m_dir.filePath(QStringLiteral("xdg")).toUtf8());
         write(databaseLines);
-        connection().useClientSettings();
+        connection().useClientSettings(SettingsFiles::client());
     }
     ~ClientSettingsFile()
     {

@@ -4,7 +4,7 @@
 // records window driven through its context menu, the save dialog and the
 // progress dialog.
 // VARNELO_DB_SUITE
-#include "data/settings.h"
+#include "data/uservalues.h"
 #include "data/tableexport.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"

@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "app/translations.h"
 #include "data/gridmodel.h"
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 #include "records/studentrecordswindow.h"
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
@@ -436,12 +436,15 @@ private slots:
         QTest::newRow("Chinese locale") << "" << "zh_CN" << false;
         QTest::newRow("Taiwan locale") << "" << "zh_TW" << false;
         QTest::newRow("no locale (C)") << "" << "C" << false;
-        QTest::newRow("English locale") << "" << "en_GB" << true;
-        QTest::newRow("other locale") << "" << "de_DE" << true;
+        QTest::newRow("English locale: Chinese all the same") << "" << "en_GB" << false;
+        QTest::newRow("other locale") << "" << "de_DE" << false;
         QTest::newRow("en over a Chinese locale") << "en" << "zh_CN" << true;
         QTest::newRow("zh_CN over an English locale") << "zh_CN" << "en_US" << false;
         QTest::newRow("letter case and blanks") << " EN " << "zh_CN" << true;
-        QTest::newRow("unknown value: the locale decides") << "fr" << "zh_CN" << false;
+        QTest::newRow("auto, English locale") << "auto" << "en_US" << true;
+        QTest::newRow("auto, other locale") << "Auto" << "de_DE" << false;
+        QTest::newRow("auto, Chinese locale") << "auto" << "zh_CN" << false;
+        QTest::newRow("unknown value: Chinese") << "fr" << "en_US" << false;
     }
     void languageComesFromTheSettingThenTheLocale()
     {
@@ -455,7 +458,7 @@ private slots:
     // own English are loaded, the installed layout's folder is searched first.
     void theSettingsFileChoseEnglish()
     {
-        QCOMPARE(configuredLanguage(), InterfaceLanguage::English);
+        QCOMPARE(configuredLanguage(SettingsFiles::client()), InterfaceLanguage::English);
         QVERIFY(installTranslations(InterfaceLanguage::English));  // both files found
         QCOMPARE(QCoreApplication::translate("ChromeWindow", "文件"), QStringLiteral("File"));
         // A change of language replaces both translators: Qt's own Chinese

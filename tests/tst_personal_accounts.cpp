@@ -99,7 +99,7 @@ class TestPersonalAccounts : public QObject {
                        .arg(s.name)
                        .toUtf8());
         file.close();
-        connection().useClientSettings();
+        connection().useClientSettings(SettingsFiles::client());
         QVERIFY2(connection().settingsProblem().isEmpty(), qPrintable(connection().settingsProblem()));
         QVERIFY(connection().personalAccounts());
     }

@@ -1,8 +1,10 @@
 // Pure rules: term text, clock text, connection settings, passwords, the
 // general error report's full stop.
+#include "data/connectionstrings.h"
+#include "data/databasesettings.h"
 #include "data/dberror.h"
 #include "data/passwords.h"
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 #include "data/term.h"
 #include "shell/clock.h"
 #include "shell/guard.h"

@@ -8,7 +8,7 @@
 #include "data/schema.h"
 #include "data/tableexport.h"
 #include "data/transaction.h"
-#include "shell/command.h"
+#include "data/command.h"
 #include "tools/demodata.h"
 #include "tools/statements.h"
 

@@ -180,11 +180,11 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
 
 // Done when the database holds every table of the schema; Failed naming the missing
 // ones; NoConnection (thrown) when it cannot be reached. With the client's
-// own settings: NothingThereYet when there are none and no database file at
-// the default place yet.
-int checkTables(const DatabaseSettings &settings, bool clientSettings)
+// own settings (their files given): NothingThereYet when there are none and
+// no database file at the default place yet.
+int checkTables(const DatabaseSettings &settings, const SettingsFiles *clientFiles)
 {
-    if (clientSettings && existingSettingsFiles().isEmpty() && !QFileInfo::exists(settings.path)) {
+    if (clientFiles && clientFiles->files().isEmpty() && !QFileInfo::exists(settings.path)) {
         printError(QStringLiteral("no settings file (%1) and no database at %2 yet")
                        .arg(settingsFileLocations().value(0), settings.path));
         return NothingThereYet;
@@ -259,10 +259,15 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
 
 int run(const Options &options)
 {
-    DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings();
+    // The client's own files, read once: the database when no option names
+    // one, and the hash cost unless --config gives it.
+    const SettingsFiles clientFiles = SettingsFiles::client();
+    DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings(clientFiles);
     if (options.passwordFromStdin)
         readDatabasePassword(settings);
-    if (!options.configFile.isEmpty())
+    if (options.configFile.isEmpty())
+        passwords::setCost(passwords::costFrom(clientFiles));
+    else
         applyHashCostFrom(options.configFile);
 
     const QString &command = options.command;
@@ -271,7 +276,7 @@ int run(const Options &options)
     if (command == QLatin1String("passwd"))
         return setPassword(settings, options.arguments);
     if (command == QLatin1String("check"))
-        return checkTables(settings, !options.database);
+        return checkTables(settings, options.database ? nullptr : &clientFiles);
     if (command == QLatin1String("accounts"))
         return makeAccounts(settings, options);
     return upgrade(settings);  // parseOptions knows no other command

@@ -98,16 +98,7 @@ void connectTo(const DatabaseSettings &settings)
 
 QStringList existingTables()
 {
-    QStringList present;
-    const QStringList all = connection().database().tables(QSql::Tables);
-    for (const QString &name : tableNames())
-        for (const QString &table : all)
-            if (table.compare(name, Qt::CaseInsensitive) == 0
-                || table.endsWith(QLatin1Char('.') + name, Qt::CaseInsensitive)) {
-                present << name;
-                break;
-            }
-    return present;
+    return presentTables(tableNames());
 }
 
 qint64 rowsIn(const QStringList &tables)

@@ -1,5 +1,6 @@
 #include "tools/options.h"
 
+#include "data/connectionstrings.h"
 #include "data/dberror.h"
 
 #include <QCommandLineOption>

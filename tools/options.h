@@ -1,7 +1,7 @@
 #pragma once
 // Command line of varnelo-admin: which database, which command.
 #include "data/dberror.h"
-#include "data/settings.h"
+#include "data/databasesettings.h"
 
 #include <QStringList>
 #include <optional>

@@ -436,7 +436,7 @@ UpgradeSummary upgradeDatabase()
     checkSqliteForeignKeys();
     for (const RoleTable &role : kRoleTables)
         summary.converted[static_cast<int>(role.role)] = convertPasswords(role, summary.leftEmpty);
-    for (const QString &table : {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")})
+    for (const QString &table : addedTables())
         if (addMissingTable(table))
             summary.addedTables << table;
     summary.managerPermissionsReplaced = replaceFormerManagerPermissions(present);

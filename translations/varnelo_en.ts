@@ -121,6 +121,26 @@
         <source>请先登录：每人以自己的账号连接数据库</source>
         <translation>Please log in first: everyone connects to the database with their own account</translation>
     </message>
+    <message>
+        <source>数据库缺少本版本需要的表（%1），请管理员运行 varnelo-admin upgrade。</source>
+        <translation>The database lacks tables this version needs (%1): an administrator must run varnelo-admin upgrade.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>数据库文件只读：%1，请检查文件权限。</source>
+        <translation>The database file is read-only: %1. Check the file&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>数据库文件所在的文件夹只读：%1，请检查文件夹权限。</source>
+        <translation>The database file&apos;s folder is read-only: %1. Check the folder&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>数据库文件已损坏：%1</source>
+        <translation>The database file is damaged: %1</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
@@ -691,6 +711,14 @@ process. It covers:
     <message>
         <source>设置文件 %1 中 [database] accounts=personal 时不应有 user 和 password：每人以自己的账号登录数据库</source>
         <translation>Settings file %1: with [database] accounts=personal there is no user or password: everyone logs in to the database with their own account</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 不是普通文件</source>
+        <translation>Settings file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 太大（%2 字节，最多 %3 字节）</source>
+        <translation>Settings file %1 is too large (%2 bytes, at most %3)</translation>
     </message>
 </context>
 <context>

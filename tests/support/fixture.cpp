@@ -1,6 +1,7 @@
 #include "support/fixture.h"
 
 #include "data/connection.h"
+#include "data/connectionstrings.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resources.h"
@@ -11,6 +12,7 @@
 #include "app/startup.h"
 #include "app/translations.h"
 #include "app/windowfactory.h"
+#include "widgets/pictures.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -37,11 +39,13 @@ void initTestProcess()
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-test"));
     qApp->setQuitOnLastWindowClosed(false);
-    // The language of the settings file, as the program chooses it.
-    varnelo::installTranslations(varnelo::configuredLanguage());
-    varnelo::installFontSubstitutions();
+    // The settings files, as the program's start hands them on (the language first).
+    const varnelo::SettingsFiles settings = varnelo::SettingsFiles::client();
+    varnelo::applyClientSettings(settings);
+    varnelo::installFontSubstitutions(varnelo::configuredLanguage(settings));
     varnelo::registerWindowFactory();
     varnelo::initResources();
+    varnelo::initPictures();
     varnelo::passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
     varnelo::LoginWindow::setFadeStepMs(0);
 }

@@ -11,7 +11,7 @@
 //
 // Suites that use DbFixture mention VARNELO_DB_SUITE so that CTest runs them on
 // every configured backend.
-#include "data/settings.h"
+#include "data/databasesettings.h"
 #include "shell/currentuser.h"
 #include "shell/messagebox.h"
 
