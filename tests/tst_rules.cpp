@@ -381,6 +381,9 @@ private slots:
         QTest::newRow("closing parenthesis") << "error (42601)" << "error (42601)";  // ')' is below '.'
         QTest::newRow("digit") << "code 7" << "code 7.";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("chinese full stop") << QStringLiteral("请运行 varnelo-admin upgrade。")
+                                           << QStringLiteral("请运行 varnelo-admin upgrade。");
+        QTest::newRow("chinese exclamation") << QStringLiteral("密码错误！") << QStringLiteral("密码错误！");
     }
     void errorReportFullStop()
     {
