@@ -11,9 +11,9 @@ namespace varnelo {
 namespace {
 
 // A statement of the account's row, with the server's clock put in.
-void prepare(Query &query, const char *statement, const QString &roleCode, const QString &account)
+void prepare(Query &query, const QString &statement, const QString &roleCode, const QString &account)
 {
-    query.setSql(QString::fromUtf8(statement).arg(connection().dialect().epochMilliseconds()));
+    query.setSql(statement.arg(connection().dialect().epochMilliseconds()));
     query.bind(QStringLiteral("role"), roleCode);
     query.bind(QStringLiteral("account"), account);
 }
@@ -31,7 +31,7 @@ int LoginThrottle::delayAfter(int failures)
 LoginThrottle::Standing LoginThrottle::standing(const QString &roleCode, const QString &account) const
 {
     Query row;
-    prepare(row, shellsql::kLoginFailures, roleCode, account);
+    prepare(row, shell::kLoginFailures, roleCode, account);
     row.open();
     if (row.rowCount() == 0)
         return {};
@@ -48,17 +48,17 @@ LoginThrottle::Standing LoginThrottle::standing(const QString &roleCode, const Q
 void LoginThrottle::recordFailure(const QString &roleCode, const QString &account) const
 {
     Query count;
-    prepare(count, shellsql::kCountLoginFailure, roleCode, account);
+    prepare(count, shell::kCountLoginFailure, roleCode, account);
     if (count.execute() > 0)
         return;
-    prepare(count, shellsql::kFirstLoginFailure, roleCode, account);
+    prepare(count, shell::kFirstLoginFailure, roleCode, account);
     count.execute();
 }
 
 void LoginThrottle::clear(const QString &roleCode, const QString &account) const
 {
     Query clearing;
-    prepare(clearing, shellsql::kClearLoginFailures, roleCode, account);
+    prepare(clearing, shell::kClearLoginFailures, roleCode, account);
     clearing.execute();
 }
 

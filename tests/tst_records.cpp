@@ -1605,6 +1605,38 @@ private slots:
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
     }
 
+    // A cell too narrow for its text shows the whole text in its tooltip as
+    // the text it is: a name that looks like markup shows its tags there,
+    // never formatting.
+    void cutShortMarkupShowsAsTextInItsTooltip_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("student") << "student";
+        QTest::newRow("teacher") << "teacher";
+    }
+    void cutShortMarkupShowsAsTextInItsTooltip()
+    {
+        QFETCH(QString, window);
+        const QString name = QStringLiteral("<b>x</b>欧阳志远明");
+        const QString number = isStudentWindow(window) ? QStringLiteral("2009010199") : QStringLiteral("1099");
+        if (isStudentWindow(window))
+            db->addStudent(number, name, QStringLiteral("文学院"), QStringLiteral("英语"), "2009", "1");
+        else
+            db->addTeacher(number, name, QStringLiteral("文学院"), QStringLiteral("英语教研室"));
+        open(window);
+        QTableView *g = grid();
+        const int row = vt::columnTexts(g, 0).indexOf(number);
+        const QModelIndex cell = g->model()->index(row, vt::headerTexts(g).indexOf(QStringLiteral("姓名")));
+        g->scrollTo(cell);
+        QCOMPARE(cell.data().toString(), name);
+        QVERIFY(g->fontMetrics().horizontalAdvance(name) > g->visualRect(cell).width());  // cut short
+        const QPoint at = g->visualRect(cell).center();
+        QHelpEvent hover(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &hover);
+        QTRY_COMPARE(vt::shownToolTip(), name);
+        QToolTip::hideText();
+    }
+
     // With more records than the grid shows, every column stays in view
     // beside the scroll bar, and a name its cell cuts short is whole in the
     // cell's tooltip; a college or speciality (office) name shows from the
@@ -1643,7 +1675,7 @@ private slots:
         const QRect cell = g->visualRect(g->model()->index(row, collegeColumn));
         QHelpEvent hover(QEvent::ToolTip, cell.center(), g->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(g->viewport(), &hover);
-        QTRY_COMPARE(QToolTip::text(), college);
+        QTRY_COMPARE(vt::shownToolTip(), college);
         QToolTip::hideText();
 
         clickRecord(QStringLiteral("3000"));

@@ -2,6 +2,7 @@
 
 #include "data/pagedmodel.h"
 #include "data/resultmodel.h"
+#include "widgets/wholetextdelegate.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -56,6 +57,7 @@ QTableView *resultGrid(QWidget *parent, const QString &name, GridModel *model, c
     grid->verticalHeader()->setVisible(look.rowIndicator);
     for (int i = 0; i < columns.size(); ++i)
         grid->setColumnWidth(i, columns[i].width);
+    new WholeTextDelegate(grid);
     return grid;
 }
 

@@ -37,7 +37,8 @@ ResultModel *resultModel(Query *query, const QList<GridColumn> &columns, QObject
 PagedModel *pagedModel(const QList<GridColumn> &columns, QObject *parent, const QString &modelName = {});
 
 // A read-only grid over the model (whole-row, single selection, fixed row
-// height, resizable columns of the given widths).
+// height, resizable columns of the given widths); a cell too narrow for its
+// text shows it whole in its tooltip (widgets/wholetextdelegate).
 QTableView *resultGrid(QWidget *parent, const QString &name, GridModel *model, const QList<GridColumn> &columns,
                        const QRect &geometry, const GridLook &look = {});
 // The same over a model made for the query; the model is named modelName.

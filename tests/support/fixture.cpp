@@ -23,6 +23,9 @@
 #include <QTableView>
 #include <QPointer>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -356,6 +359,14 @@ QStringList headerTexts(QTableView *view)
     for (int column = 0; column < view->model()->columnCount(); ++column)
         texts << view->model()->headerData(column, Qt::Horizontal).toString();
     return texts;
+}
+
+QString shownToolTip()
+{
+    if (!QToolTip::isVisible())
+        return {};
+    const QString text = QToolTip::text();
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
 }  // namespace vt

@@ -133,5 +133,8 @@ void chooseContextText(QTableView *view, const QString &text);
 void answerSaveDialog(const QString &file);
 QStringList columnTexts(QTableView *view, int column);
 QStringList headerTexts(QTableView *view);
+// The text the tooltip shows as the user reads it (a rich text as drawn), ""
+// when no tooltip is shown.
+QString shownToolTip();
 
 }  // namespace vt
