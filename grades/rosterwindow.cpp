@@ -164,8 +164,9 @@ void RosterWindow::buildRoster()
 // then the export commands and 打印成绩单….
 void RosterWindow::addMenuCommands()
 {
-    m_commands = new grades::RosterCommands(this, m_rosterGrid, [this] { return listedScope(); },
-                                            [this](int row) { return enrolmentAt(row); });
+    m_commands = new grades::RosterCommands(
+        this, m_rosterGrid, [this] { return listedScope(); }, [this](int row) { return enrolmentAt(row); },
+        [this](const QModelIndex &row) { return guarded(this, [&] { loadStudent(row); }); });
     QMenu *menu = addExportCommands(m_rosterGrid, m_commands->menu());
     QAction *print = menu->addAction(tr("打印成绩单…"));
     print->setObjectName(QStringLiteral("PrintGradeSheet"));

@@ -81,9 +81,11 @@ void RecordsWindow::buildBrowser()
     m_deleteAction = m_recordMenu->addAction(tr("删除"));
     m_deleteAction->setObjectName(QStringLiteral("N21"));
     addExportCommands(m_grid, m_recordMenu);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_recordMenu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    // The popup's 修改 and 删除 act on the record in the form: the row it is
+    // opened on is loaded first (below the rows, the record already loaded).
+    setRowMenu(m_grid, m_recordMenu, [this](const QModelIndex &row) {
+        return !row.isValid() || guarded(this, [&] { loadRecord(row); });
+    });
 
     auto *rule = new QLabel(client);
     rule->setObjectName(QStringLiteral("Label1"));
@@ -349,8 +351,10 @@ void RecordsWindow::deleteRecord()
     const QString number = m_form->numberField()->text().trimmed();
     if (readOnly() || number.isEmpty())  // no record loaded: nothing to delete
         return;
+    // The question names the person, as the form shows them.
+    const QString question = m_layout.deleteQuestion.arg(number, m_form->nameField()->text().trimmed());
     if (refusedWhileLinked(number)
-        || !askYesNo(this, m_layout.deleteQuestion, noticeTitle(), QMessageBox::Question, BoxModality::System))
+        || !askYesNo(this, question, noticeTitle(), QMessageBox::Question, BoxModality::System))
         return;
     {
         // With personal database accounts the person's role goes with the record.

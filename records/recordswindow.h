@@ -80,7 +80,7 @@ struct RecordsLayout {
     // Messages of the record kind.
     QString duplicateNumber;  // "学号不允许重复，请检查……"
     QString added;            // "添加学生成功!"
-    QString deleteQuestion;   // "确认删除该学生所有信息？"
+    QString deleteQuestion;   // "确认删除该学生（%1 %2）所有信息？": the number and the name
     QString deleted;          // "删除成功！"
     QString notUpdated;       // the record is gone: nothing was changed
     QString notDeleted;       // the record is gone: nothing was deleted

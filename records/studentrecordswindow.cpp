@@ -36,7 +36,7 @@ RecordsLayout StudentRecordsWindow::layout()
     l.cellClickEndsEditing = false;
     l.duplicateNumber = tr("学号不允许重复，请检查……");
     l.added = tr("添加学生成功!");
-    l.deleteQuestion = tr("确认删除该学生所有信息？");
+    l.deleteQuestion = tr("确认删除该学生（%1 %2）所有信息？");
     l.deleted = tr("删除成功！");
     l.notUpdated = tr("该学生已不存在，未修改任何信息！");
     l.notDeleted = tr("该学生已不存在，未删除任何信息！");

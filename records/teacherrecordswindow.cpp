@@ -38,7 +38,7 @@ RecordsLayout TeacherRecordsWindow::layout()
     l.cellClickEndsEditing = true;
     l.duplicateNumber = tr("工号不允许重复，请检查……");
     l.added = tr("添加教师成功!");
-    l.deleteQuestion = tr("确认删除该教师所有信息？");
+    l.deleteQuestion = tr("确认删除该教师（%1 %2）所有信息？");
     l.deleted = tr("删除教师信息成功！");
     l.notUpdated = tr("该教师已不存在，未修改任何信息！");
     l.notDeleted = tr("该教师已不存在，未删除任何信息！");
@@ -68,11 +68,12 @@ TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(layo
                    {f.sexGroup(), tr("性别不能为空！")},   {f.ageField(), tr("年龄不能为空！")},
                    {f.collegeBox(), tr("学院不能为空！")}, {f.unitBox(), tr("办公室不能为空！")},
                    {m_titleBox, tr("职称不能为空！")},     {f.passwordField(), tr("密码不能为空！")}};
-    // On 确认 an empty password keeps the stored one.
+    // On 确认 an empty password keeps the stored one; the wage, written as a
+    // number, may not stay empty.
     m_saveChecks = {{f.nameField(), tr("姓名不能为空！")},  {f.numberField(), tr("学号不能为空！")},
                     {f.sexGroup(), tr("性别不能为空！")},   {f.ageField(), tr("年龄不能为空！")},
                     {f.collegeBox(), tr("学院不能为空！")}, {f.unitBox(), tr("办公室不能为空！")},
-                    {m_titleBox, tr("职称不能为空！")}};
+                    {m_titleBox, tr("职称不能为空！")},     {m_wageField, tr("工资不能为空！")}};
     finishCreation();
 }
 

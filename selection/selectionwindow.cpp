@@ -174,9 +174,7 @@ void SelectionWindow::addPopup(QTableView *grid, const QString &menuName, const 
     QAction *cancel = menu->addAction(tr("取消"));
     cancel->setObjectName(cancelName);  // no action
     addExportCommands(grid, menu);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+    setRowMenu(grid, menu);
 }
 
 void SelectionWindow::resizeEvent(QResizeEvent *event)
