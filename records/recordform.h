@@ -7,8 +7,9 @@
 // What the fields take:
 // - a number field follows its NumberRule (widgets/numberrule): typed keys
 //   other than digits, the full stop and Backspace are dropped with the
-//   rule's message, and leaving the field for another control of the window
-//   refuses a text of another form or out of range, the focus sent back;
+//   rule's message, and leaving a field whose rule has a range for another
+//   control of the window refuses a text of another form or out of range,
+//   the focus sent back;
 // - a list box takes its value from its list only: every typed key is
 //   dropped;
 // - the password field drops typed blanks;
