@@ -79,6 +79,11 @@ QString databaseBusyNotice()
     return QCoreApplication::translate("Database", "数据库正忙（另一处正在写入），请稍后再试。");
 }
 
+QString valueTooLongNotice()
+{
+    return QCoreApplication::translate("Database", "输入的内容超出数据库允许的长度，请缩短后再试。");
+}
+
 QString noTablesNotice(const QString &path)
 {
     return QCoreApplication::translate("Database", "数据库文件中没有表：%1（请先用 varnelo-admin 创建数据库）").arg(path);
@@ -344,6 +349,17 @@ static bool isSqliteBusy(const QSqlError &error)
     return ok && (code & 0xff) == SqliteBusy;
 }
 
+// A text longer than its column: PostgreSQL's SQLSTATE 22001, SQL Server's
+// errors 8152 and 2628 ("String or binary data would be truncated"). SQLite
+// keeps any length.
+static bool isValueTooLong(const QSqlError &error, Driver driver)
+{
+    const QString code = error.nativeErrorCode();
+    if (driver == Driver::Postgres)
+        return code == QLatin1String("22001");
+    return driver == Driver::SqlServer && (code == QLatin1String("8152") || code == QLatin1String("2628"));
+}
+
 QString Connection::failureReport(const QSqlError &error, const QString &text)
 {
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
@@ -352,6 +368,8 @@ QString Connection::failureReport(const QSqlError &error, const QString &text)
         close();
         return connectionLostNotice() + QLatin1Char('\n') + text;
     }
+    if (isValueTooLong(error, m_settings.driver))
+        return valueTooLongNotice() + QLatin1Char('\n') + text;
     if (m_settings.driver != Driver::Sqlite)
         return text;
     if (isSqliteBusy(error))

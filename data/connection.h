@@ -28,10 +28,12 @@ namespace varnelo {
 
 // The program's words that lead a failed statement's text (the driver's text
 // follows on the next line): the connection was gone (a server restart, a
-// dropped link), the database was busy, the SQLite file holds no tables.
+// dropped link), the database was busy, the SQLite file holds no tables, a
+// typed text was longer than its column.
 QString connectionLostNotice();
 QString databaseBusyNotice();
 QString noTablesNotice(const QString &path);
+QString valueTooLongNotice();
 
 class Connection : public QObject {
     Q_OBJECT

@@ -11,22 +11,23 @@ namespace {
 
 // Failed logins of a role's account (VOQ_LoginFailures). %1 is the database
 // server's clock in milliseconds (Dialect::epochMilliseconds()), never input.
-constexpr char kLoginFailures[] = R"(
+const QString kLoginFailures = QStringLiteral(R"(
     SELECT Lfailures, %1 - Llast AS ms_since
-    FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)";
-constexpr char kCountLoginFailure[] = R"(
+    FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)");
+const QString kCountLoginFailure = QStringLiteral(R"(
     UPDATE VOQ_LoginFailures SET Lfailures = Lfailures + 1, Llast = %1
-    WHERE Lrole = :role AND Laccount = :account)";
-constexpr char kFirstLoginFailure[] = R"(
+    WHERE Lrole = :role AND Laccount = :account)");
+const QString kFirstLoginFailure = QStringLiteral(R"(
     INSERT INTO VOQ_LoginFailures (Lrole, Laccount, Lfailures, Llast)
-    VALUES (:role, :account, 1, %1))";
-constexpr char kClearLoginFailures[] = R"(
-    DELETE FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)";
+    VALUES (:role, :account, 1, %1))");
+const QString kClearLoginFailures = QStringLiteral(R"(
+    DELETE FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)");
 
 // A statement of the account's row, with the server's clock put in.
-void prepare(Query &query, const char *statement, const QString &roleCode, const QString &account)
+void prepare(Query &query, const QString &statement, const QString &roleCode, const QString &account)
 {
-    query.setSql(QString::fromUtf8(statement).arg(connection().dialect().epochMilliseconds()));
+    query.setSql(statement.contains(QLatin1String("%1")) ? statement.arg(connection().dialect().epochMilliseconds())
+                                                          : statement);
     query.bind(QStringLiteral("role"), roleCode);
     query.bind(QStringLiteral("account"), account);
 }

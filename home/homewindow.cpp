@@ -262,7 +262,7 @@ void HomeWindow::showCurrentUser()
 // row no longer exists.
 void HomeWindow::openOwnRecord()
 {
-    m_ownRecordQuery->setSql(QString::fromUtf8(m_layout.ownRecord));
+    m_ownRecordQuery->setSql(m_layout.ownRecord);
     m_ownRecordQuery->bind(QStringLiteral("user"), currentUser().id);
     m_ownRecordQuery->open();
     showOwnRecord();

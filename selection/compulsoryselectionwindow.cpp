@@ -27,7 +27,7 @@ SelectionLayout CompulsorySelectionWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},
                           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}},
             .courseType = QStringLiteral("必修课"),
-            .listingSql = courseListing};
+            .listingSql = kCourseListing};
 }
 
 CompulsorySelectionWindow::CompulsorySelectionWindow(QWidget *parent) : SelectionWindow(layout(), parent)
@@ -64,13 +64,13 @@ void CompulsorySelectionWindow::enrolInTerm()
 {
     if (!writerIsStudent())
         return;
-    m_offeredCoursesQuery->setSql(offeredCourses);
+    m_offeredCoursesQuery->setSql(kOfferedCourses);
     bindSpeciality(*m_offeredCoursesQuery, m_student);
     bindTerm(*m_offeredCoursesQuery, m_term);
     bindCourseType(*m_offeredCoursesQuery);
     m_offeredCoursesQuery->open();
 
-    m_enrolledCoursesQuery->setSql(enrolmentsInOfferedCourses);
+    m_enrolledCoursesQuery->setSql(kEnrolmentsInOfferedCourses);
     bindStudent(*m_enrolledCoursesQuery, m_student);
     bindSpeciality(*m_enrolledCoursesQuery, m_student);
     bindTerm(*m_enrolledCoursesQuery, m_term);
@@ -85,7 +85,7 @@ void CompulsorySelectionWindow::enrolInTerm()
         const QString course = m_offeredCoursesQuery->field(QStringLiteral("Cno"));
         if (enrolled.contains(course))
             continue;
-        m_enrolmentQuery->setSql(enrolWithoutOffering);
+        m_enrolmentQuery->setSql(kEnrolWithoutOffering);
         bindStudent(*m_enrolmentQuery, m_student);
         m_enrolmentQuery->bind(QStringLiteral("course"), course);
         // This insert binds the semester as a whole number.
@@ -106,7 +106,7 @@ void CompulsorySelectionWindow::listCourses()
 
 void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
 {
-    m_offeringsQuery->setSql(withClassroomLabel(offeringsOfCourse));
+    m_offeringsQuery->setSql(withClassroomLabel(kOfferingsOfCourse));
     bindSpeciality(*m_offeringsQuery, m_student);
     bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->bind(QStringLiteral("courseName"), valueAt(m_listingQuery, course.row(), QStringLiteral("课程名称")));
@@ -130,7 +130,7 @@ void CompulsorySelectionWindow::chooseOffering()
         refreshGrids();
         return;
     }
-    m_enrolmentQuery->setSql(assignOffering);
+    m_enrolmentQuery->setSql(kAssignOffering);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")));
     m_enrolmentQuery->bind(QStringLiteral("teacherName"), valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")));
     m_enrolmentQuery->bind(QStringLiteral("room"), valueAt(m_offeringsQuery, row, QStringLiteral("Clno")));
@@ -157,7 +157,7 @@ bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName)
 
 void CompulsorySelectionWindow::deleteListedCourse()
 {
-    changeListedCourse(tr("确定删除记录，重新选择 ?"), clearOffering);
+    changeListedCourse(tr("确定删除记录，重新选择 ?"), kClearOffering);
 }
 
 }  // namespace varnelo

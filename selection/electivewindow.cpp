@@ -62,7 +62,7 @@ void ElectiveWindow::chooseOffering()
 // A graded course is not removed (changeListedCourse).
 void ElectiveWindow::deleteListedCourse()
 {
-    changeListedCourse(tr("确定删除记录?"), deleteEnrolmentOfCourseNamed);
+    changeListedCourse(tr("确定删除记录?"), kDeleteEnrolmentOfCourseNamed);
 }
 
 bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
@@ -78,7 +78,7 @@ bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
 // another desk since the test): the student is told as by the test.
 void ElectiveWindow::enrolWithClassroom(const Offering &offering)
 {
-    m_enrolmentQuery->setSql(enrolInOffering);
+    m_enrolmentQuery->setSql(kEnrolInOffering);
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);

@@ -28,7 +28,7 @@ SelectionLayout PhysicalEducationWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},
                           {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true}},
             .courseType = QStringLiteral("体育课"),
-            .listingSql = courseListingWithoutRoom};
+            .listingSql = kCourseListingWithoutRoom};
 }
 
 PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
@@ -38,7 +38,7 @@ PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWind
 
 void PhysicalEducationWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(offeringsOfTypeWithoutRoom);
+    m_offeringsQuery->setSql(kOfferingsOfTypeWithoutRoom);
     bindCourseType(*m_offeringsQuery);
     m_offeringsQuery->open();
 }
@@ -54,7 +54,7 @@ bool PhysicalEducationWindow::refuseChoice(const Offering &)
 
 bool PhysicalEducationWindow::refuseSecondCourse()
 {
-    m_enrolmentQuery->setSql(coursesOfTypeInTerm);
+    m_enrolmentQuery->setSql(kCoursesOfTypeInTerm);
     bindStudent(*m_enrolmentQuery, m_student);
     bindTerm(*m_enrolmentQuery, m_term);
     bindCourseType(*m_enrolmentQuery);
@@ -74,7 +74,7 @@ bool PhysicalEducationWindow::refuseSecondCourse()
 // cannot both pass the check above; the student is then told as by the check.
 void PhysicalEducationWindow::recordChoice(const Offering &offering)
 {
-    m_enrolmentQuery->setSql(enrolInOnlyCourseOfType);
+    m_enrolmentQuery->setSql(kEnrolInOnlyCourseOfType);
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);

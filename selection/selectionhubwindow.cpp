@@ -9,13 +9,11 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 namespace varnelo {
@@ -130,8 +128,6 @@ SelectionHubWindow::SelectionHubWindow(QWidget *parent) : ChromeWindow(WindowKin
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(tr("选课系统"));
     setClientSize(724, 532);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);

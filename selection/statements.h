@@ -23,22 +23,22 @@
 #include <QString>
 
 namespace varnelo {
-
 class Query;
+}
 
-namespace selection {
+namespace varnelo::selection {
 
 // --- The student's listing (the upper grid) -------------------------------
 
 // The student's courses of a type in a term, with teacher and classroom.
-inline const QString courseListing = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Ccredit*16 学时, Ccredit 学分,
+inline const QString kCourseListing = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Ccredit*16 学时, Ccredit 学分,
        Tname 授课教师, Clname 教室
 FROM VOQ_Reports, VOQ_Courses
 WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
   AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1')");
 
 // The same without the classroom (physical education has none).
-inline const QString courseListingWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Ccredit*16 学时, Ccredit 学分,
+inline const QString kCourseListingWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Ccredit*16 学时, Ccredit 学分,
        Tname 授课教师
 FROM VOQ_Reports, VOQ_Courses
 WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
@@ -47,13 +47,13 @@ WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
 // --- Compulsory courses ----------------------------------------------------
 
 // The courses of a type offered to a college and speciality in a term.
-inline const QString offeredCourses = QStringLiteral(R"(SELECT DISTINCT VOQ_Arrangecourses.Cno
+inline const QString kOfferedCourses = QStringLiteral(R"(SELECT DISTINCT VOQ_Arrangecourses.Cno
 FROM VOQ_Arrangecourses, VOQ_Courses
 WHERE Acollege = :college AND Aspeciality = :speciality AND Ayear = :year AND Asemester = :semester
   AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND Ctype = :courseType)");
 
 // The student's enrolment rows (of any term) in those courses.
-inline const QString enrolmentsInOfferedCourses = QStringLiteral(R"(SELECT Cno
+inline const QString kEnrolmentsInOfferedCourses = QStringLiteral(R"(SELECT Cno
 FROM VOQ_Reports
 WHERE Sno = :student AND Cno IN (
     SELECT DISTINCT VOQ_Arrangecourses.Cno
@@ -62,12 +62,12 @@ WHERE Sno = :student AND Cno IN (
       AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND Ctype = :courseType))");
 
 // An enrolment row without teacher, classroom and score.
-inline const QString enrolWithoutOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
+inline const QString kEnrolWithoutOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
        (Sno, Cno, Cyear, Csemester, Spassed)
 VALUES (:student, :course, :year, :semester, '1'))");
 
 // The offerings of a course to a college and speciality in a term.
-inline const QString offeringsOfCourse = QStringLiteral(R"(SELECT Cname 课程名称, Tname 授课教师, Ttitle 职称,
+inline const QString kOfferingsOfCourse = QStringLiteral(R"(SELECT Cname 课程名称, Tname 授课教师, Ttitle 职称,
        {classroomLabel} 教室, CLcontainer 容纳人数,
        VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
 FROM VOQ_Courses, VOQ_Arrangecourses, VOQ_Classrooms, VOQ_Teachers
@@ -77,21 +77,21 @@ WHERE VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND VOQ_Arrangecourses.Tno = VOQ_
   AND Cname = :courseName)");
 
 // The student's regular row of a course (by name) in a term.
-inline const QString enrolmentOfCourseNamed = QStringLiteral(R"(SELECT Tno, Sscore
+inline const QString kEnrolmentOfCourseNamed = QStringLiteral(R"(SELECT Tno, Sscore
 FROM VOQ_Reports
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
   AND Cyear = :year AND Csemester = :semester AND Spassed = '1')");
 
 // Records an offering's teacher and classroom on that row, while it has
 // neither a teacher nor a score.
-inline const QString assignOffering = QStringLiteral(R"(UPDATE VOQ_Reports
+inline const QString kAssignOffering = QStringLiteral(R"(UPDATE VOQ_Reports
 SET Tno = :teacher, Tname = :teacherName, Clno = :room, Clname = :roomLabel
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
   AND Cyear = :year AND Csemester = :semester AND Spassed = '1'
   AND Tno IS NULL AND Sscore IS NULL)");
 
 // Clears teacher and classroom of that row, while it has no score.
-inline const QString clearOffering = QStringLiteral(R"(UPDATE VOQ_Reports
+inline const QString kClearOffering = QStringLiteral(R"(UPDATE VOQ_Reports
 SET Tno = NULL, Tname = NULL, Clno = NULL, Clname = NULL
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
   AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL)");
@@ -99,7 +99,7 @@ WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :cours
 // --- Electives (limited, public, physical education) ------------------------
 
 // The limited-elective offerings of a college and speciality in a term.
-inline const QString offeringsForSpeciality = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+inline const QString kOfferingsForSpeciality = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
        Ccredit*16 学时, Ccredit 学分,
        {classroomLabel} 教室, CLcontainer 容纳人数,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
@@ -109,7 +109,7 @@ WHERE Ctype = :courseType AND Acollege = :college AND Aspeciality = :speciality
   AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
 // Every offering of a course type, whatever its college, speciality and term.
-inline const QString offeringsOfType = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+inline const QString kOfferingsOfType = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
        Ccredit*16 学时, Ccredit 学分,
        {classroomLabel} 教室, CLcontainer 容纳人数,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
@@ -118,7 +118,7 @@ WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
   AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
 // The same without classroom (physical education).
-inline const QString offeringsOfTypeWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+inline const QString kOfferingsOfTypeWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
        Ccredit*16 学时, Ccredit 学分,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno
 FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers
@@ -126,14 +126,14 @@ WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
   AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
 // The student's regular row of a course (by number) in a term.
-inline const QString enrolmentOfCourse = QStringLiteral(R"(SELECT Tno, Sscore
+inline const QString kEnrolmentOfCourse = QStringLiteral(R"(SELECT Tno, Sscore
 FROM VOQ_Reports
 WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1')");
 
 // An enrolment row with teacher and classroom, written only while the
 // student has no regular row of the course in the term: two desks choosing
 // the same course at once cannot both write it.
-inline const QString enrolInOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
+inline const QString kEnrolInOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
        (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed)
 SELECT :student, :course, :teacher, :teacherName, :room, :roomLabel, :year, CAST(:semester AS INTEGER), '1'
 WHERE NOT EXISTS (
@@ -142,7 +142,7 @@ WHERE NOT EXISTS (
     WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1'))");
 
 // The student's regular rows of a course type in a term, with their scores.
-inline const QString coursesOfTypeInTerm = QStringLiteral(R"(SELECT VOQ_Reports.Cno, Sscore
+inline const QString kCoursesOfTypeInTerm = QStringLiteral(R"(SELECT VOQ_Reports.Cno, Sscore
 FROM VOQ_Reports, VOQ_Courses
 WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
   AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1')");
@@ -150,7 +150,7 @@ WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
 // An enrolment row with teacher and no classroom, written only while the
 // student has no course of the type in the term: the one-course rule holds
 // even when two desks choose at once.
-inline const QString enrolInOnlyCourseOfType = QStringLiteral(R"(INSERT INTO VOQ_Reports
+inline const QString kEnrolInOnlyCourseOfType = QStringLiteral(R"(INSERT INTO VOQ_Reports
        (Sno, Cno, Tno, Tname, Cyear, Csemester, Spassed)
 SELECT :student, :course, :teacher, :teacherName, :year, CAST(:semester AS INTEGER), '1'
 WHERE NOT EXISTS (
@@ -160,7 +160,7 @@ WHERE NOT EXISTS (
       AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1'))");
 
 // Removes the student's regular row of a course (by name) in a term, while it has no score.
-inline const QString deleteEnrolmentOfCourseNamed = QStringLiteral(R"(DELETE FROM VOQ_Reports
+inline const QString kDeleteEnrolmentOfCourseNamed = QStringLiteral(R"(DELETE FROM VOQ_Reports
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
   AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL)");
 
@@ -176,5 +176,4 @@ void bindStudent(Query &query, const Student &student);
 // :college and :speciality, the student's.
 void bindSpeciality(Query &query, const Student &student);
 
-}  // namespace selection
-}  // namespace varnelo
+}  // namespace varnelo::selection

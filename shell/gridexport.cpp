@@ -7,6 +7,7 @@
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
+#include "widgets/resultgrid.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -122,9 +123,7 @@ QMenu *addExportCommands(QTableView *grid, QMenu *menu)
     if (!menu) {
         menu = new QMenu(grid);
         menu->setObjectName(QStringLiteral("GridMenu"));
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
-                         [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+        setRowMenu(grid, menu);
     } else {
         menu->addSeparator();
     }

@@ -252,7 +252,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
         renewStoredPassword(role);
     }
     readPermissions();
-    shellsql::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shellsql::RoleState::LoggedIn);
+    shell::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shell::RoleState::LoggedIn);
     m_currentUser.fillFrom(*m_accountQuery);
     return true;
 }
@@ -261,7 +261,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
 // password or without.
 void LoginWindow::readAccountRows(Role role, bool withPassword)
 {
-    m_accountQuery->setSql(shellsql::accountStatement(role, withPassword));
+    m_accountQuery->setSql(shell::accountStatement(role, withPassword));
     m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
     m_accountQuery->open();
 }
@@ -313,7 +313,7 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
     if (!passwords::needsRehash(stored) || !passwords::columnHoldsHashes(role.role))
         return;
     Query upgrade;
-    upgrade.setSql(QString::fromUtf8(shellsql::passwordUpgradeStatement(role.role)));
+    upgrade.setSql(shell::passwordUpgradeStatement(role.role));
     upgrade.bind(QStringLiteral("hash"), passwords::hash(m_passwordField->text()));
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
@@ -322,7 +322,7 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
 
 void LoginWindow::readPermissions()
 {
-    m_roleQuery->setSql(QString::fromUtf8(shellsql::kRolePermissions));
+    m_roleQuery->setSql(shell::kRolePermissions);
     m_roleQuery->bind(QStringLiteral("role"), m_currentUser.roleCode());
     m_roleQuery->open();
     // No row: an empty permission string, so every command is disabled.

@@ -374,14 +374,19 @@ private slots:
         QCOMPARE(courseBox()->count(), 2);  // 全部课程 and the 2009/2010 course
     }
 
-    void emptyTermEntryReportsConversionError()
+    // The empty entry of the term list names no term: the student is asked
+    // for one, nothing is read, and the course list keeps its entries.
+    void emptyTermEntryAsksForATerm()
     {
         open();
         vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
         vt::chooseItem(courseBox(), QStringLiteral("数据结构"));
+        const qint64 statements = connection().statementCount();
         vt::chooseItem(termBox(), QString());
-        QCOMPARE(boxes->shown().size(), 1);
-        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请选择学期！")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
+        QCOMPARE(connection().statementCount(), statements);
         QCOMPARE(courseBox()->currentText(), QString());
         QCOMPARE(courseBox()->count(), 4);  // the previous entries stay
     }

@@ -4,6 +4,7 @@
 // user reads: the grade column, whole course names, plain text. VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
+#include "grades/scorehistorywindow.h"
 #include "support/fixture.h"
 
 #include <QAbstractItemView>
@@ -597,6 +598,28 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请输入学生成绩！")});
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
         QCOMPARE(allReports(), before);
+    }
+
+    // The roster's popup acts on the row it is opened on: after a click on
+    // one student, a right click on another loads that one, as a click does,
+    // and 成绩修改记录 shows that one's history.
+    void popupActsOnTheRowItOpensOn()
+    {
+        open();
+        listRoster();
+        clickStudent(kA, QStringLiteral("数据结构"));
+        QCOMPARE(numberField()->text(), kA);
+        const int row = rowOf(kB, QStringLiteral("数据结构"));
+        QVERIFY(row >= 0);
+        vt::rightClickCell(rosterGrid(), row, 1);
+        QCOMPARE(rosterGrid()->currentIndex().row(), row);
+        QCOMPARE(numberField()->text(), kB);
+        QCOMPARE(courseField()->text(), QStringLiteral("数据结构"));
+        vt::chooseMenuText(QStringLiteral("成绩修改记录"));
+        QTRY_VERIFY(vt::topLevel<ScoreHistoryWindow>());
+        const QString caption =
+            vt::topLevel<ScoreHistoryWindow>()->findChild<QLabel *>(QStringLiteral("HistoryCaption"))->text();
+        QVERIFY2(caption.startsWith(kB + u' '), qPrintable(caption));
     }
 
     void scoreRange_data()

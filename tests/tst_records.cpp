@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -664,7 +665,8 @@ private slots:
     // 确认 (after 修改) is clicked: the first empty field its checks name shows
     // its message in a plain box and takes the focus, and nothing is written.
     // 确认 needs no password, nor the student's number; the teacher's number
-    // is checked although the field is locked while changing.
+    // is checked although the field is locked while changing, and the
+    // teacher's wage, which 确定 leaves to the insert, is checked last.
     void checksComeInOrder_data()
     {
         QTest::addColumn<QString>("window");
@@ -696,7 +698,7 @@ private slots:
             {"teacher", "save",
              {{"姓名不能为空！", "Edit1"}, {"学号不能为空！", ""}, {"性别不能为空！", "RadioGroup1"},
               {"年龄不能为空！", "Edit3"}, {"学院不能为空！", "ComboBox1"}, {"办公室不能为空！", "ComboBox2"},
-              {"职称不能为空！", "ComboBox3"}, {"", ""}}},
+              {"职称不能为空！", "ComboBox3"}, {"工资不能为空！", "Edit4"}}},
         };
         for (const auto &c : cases)
             for (int filled = 0; filled < c.byFilled.size(); ++filled)
@@ -1036,18 +1038,50 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
     }
 
-    void confirmWithoutWageIsAGeneralError()
+    // The wage is written as a number: an empty one is refused on 确认 in the
+    // window's own words, before the question, and nothing is written.
+    void confirmWithoutWageIsRefused()
     {
         open(QStringLiteral("teacher"));
         clickRecord(QStringLiteral("1002"));
         vt::click(modifyButton());
         typeInto(nameField(), QStringLiteral("改名"));
-        wageField()->clear();
+        wageField()->setFocus();
+        QTest::keyClick(wageField(), Qt::Key_End);
+        while (!wageField()->text().isEmpty())
+            QTest::keyClick(wageField(), Qt::Key_Backspace);
         vt::click(saveButton());
-        QCOMPARE(boxes->texts(), QStringList({"确认修改？", "'' is not a valid floating point value."}));
-        QCOMPARE(boxes->shown().last().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("工资不能为空！")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
+        QCOMPARE(QApplication::focusWidget(), wageField());
         QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), QStringLiteral("周强"));
         QVERIFY(saveButton()->isEnabled());
+    }
+
+    // A name longer than its column (PostgreSQL keeps 200 characters, SQLite
+    // any number) is refused by the server on 确认: the general error report
+    // leads with the program's words before the server's, and nothing is
+    // written.
+    void nameLongerThanItsColumnIsToldInChinese()
+    {
+        open(QStringLiteral("teacher"));
+        clickRecord(QStringLiteral("1002"));
+        vt::click(modifyButton());
+        const QString name = QString(201, QLatin1Char('x'));
+        typeInto(nameField(), name);
+        vt::click(saveButton());
+        QCOMPARE(boxes->texts().first(), QStringLiteral("确认修改？"));
+        if (!vt::onPostgres()) {
+            QCOMPARE(boxes->texts().last(), QStringLiteral("修改成功!"));
+            QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), name);
+            return;
+        }
+        QCOMPARE(boxes->shown().size(), 2);
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::Critical);
+        QVERIFY2(boxes->last().startsWith(QStringLiteral("输入的内容超出数据库允许的长度，请缩短后再试。\n")),
+                 qPrintable(boxes->last()));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), QStringLiteral("周强"));
     }
 
     void changesUnderAFilterShowTheSameFilter()
@@ -1207,6 +1241,82 @@ private slots:
 
     // --- deleting ---
 
+    // The popup acts on the row it is opened on. After a click on A, a right
+    // click on B shows B selected and loads B into the form, as a click does,
+    // before the popup opens: 删除 names and deletes B, 修改 changes B, and A
+    // is left as it was.
+    void popupActsOnTheRowItOpensOn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("clicked");      // A
+        QTest::addColumn<QString>("rightClicked"); // B
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("student 删除") << "student" << "删除" << "2006010101" << "2006010201"
+                                      << QStringList{"确认删除该学生（2006010201 李丽）所有信息？", "删除成功！"};
+        QTest::newRow("student 修改") << "student" << "修改" << "2006010101" << "2006010201"
+                                      << QStringList{"确认修改？", "修改成功!"};
+        QTest::newRow("teacher 删除") << "teacher" << "删除" << "1002" << "1001"
+                                      << QStringList{"确认删除该教师（1001 李娜）所有信息？", "删除教师信息成功！"};
+        QTest::newRow("teacher 修改") << "teacher" << "修改" << "1002" << "1001"
+                                      << QStringList{"确认修改？", "修改成功!"};
+    }
+    void popupActsOnTheRowItOpensOn()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, command);
+        QFETCH(QString, clicked);
+        QFETCH(QString, rightClicked);
+        QFETCH(QStringList, messages);
+        open(window);
+        const QStringList clickedBefore = storedRecord(clicked);
+        const QStringList rightClickedBefore = storedRecord(rightClicked);
+        clickRecord(clicked);
+        QCOMPARE(numberField()->text(), clicked);
+
+        const int row = vt::columnTexts(grid(), 0).indexOf(rightClicked);
+        vt::rightClickCell(grid(), row, 1);
+        QCOMPARE(grid()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(grid()->selectionModel()->selectedRows().first().row(), row);
+        QCOMPARE(numberField()->text(), rightClicked);
+        vt::chooseMenuText(command);
+        const bool deleting = command == QStringLiteral("删除");
+        if (!deleting) {
+            QVERIFY(nameField()->isEnabled());
+            QVERIFY(!numberField()->isEnabled());
+            setField(QStringLiteral("Edit1"), QStringLiteral("新名字"));
+            vt::click(saveButton());
+        }
+        QCOMPARE(boxes->texts(), messages);
+        QCOMPARE(storedRecord(clicked), clickedBefore);
+        if (deleting) {
+            QVERIFY(storedRecord(rightClicked).isEmpty());
+        } else {
+            QStringList fields = rightClickedBefore.first().split(u'|');
+            fields[1] = QStringLiteral("新名字");  // the name follows the number in both tables
+            QCOMPARE(storedRecord(rightClicked), QStringList{fields.join(u'|')});
+        }
+    }
+
+    // From the keyboard (the menu key) the popup opens on the current row,
+    // where the arrow keys put it without loading it: that row is loaded
+    // first, so 删除 acts on the row shown selected.
+    void popupFromTheKeyboardActsOnTheCurrentRow()
+    {
+        open(QStringLiteral("student"));
+        clickRecord(QStringLiteral("2006010101"));
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(grid()->currentIndex().row(), vt::columnTexts(grid(), 0).indexOf(QStringLiteral("2006010201")));
+        QCOMPARE(numberField()->text(), QStringLiteral("2006010101"));
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), grid()->mapToGlobal(QPoint()));
+        QApplication::sendEvent(grid(), &request);
+        QCOMPARE(numberField()->text(), QStringLiteral("2006010201"));
+        vt::chooseMenuText(QStringLiteral("删除"));
+        QCOMPARE(boxes->texts(), (QStringList{"确认删除该学生（2006010201 李丽）所有信息？", "删除成功！"}));
+        QVERIFY(storedRecord(QStringLiteral("2006010201")).isEmpty());
+        QCOMPARE(storedRecord(QStringLiteral("2006010101")).size(), 1);
+    }
+
     void deleteRemovesTheRecordUnderTheSameFilter_data()
     {
         QTest::addColumn<QString>("window");
@@ -1215,10 +1325,10 @@ private slots:
         QTest::addColumn<QStringList>("question");
         QTest::addColumn<QStringList>("left");
         QTest::newRow("student") << "student" << QStringList{"计算机学院", "软件工程"} << "2006010201"
-                                 << QStringList{"确认删除该学生所有信息？", "删除成功！"}
+                                 << QStringList{"确认删除该学生（2006010201 李丽）所有信息？", "删除成功！"}
                                  << QStringList{"2006010101", "2006011001"};
         QTest::newRow("teacher") << "teacher" << QStringList{"计算机学院"} << "1001"
-                                 << QStringList{"确认删除该教师所有信息？", "删除教师信息成功！"}
+                                 << QStringList{"确认删除该教师（1001 李娜）所有信息？", "删除教师信息成功！"}
                                  << QStringList{"1002"};
     }
     void deleteRemovesTheRecordUnderTheSameFilter()
@@ -1347,7 +1457,9 @@ private slots:
         QCOMPARE(rowCount(), student() ? 5 : 3);  // nothing was written back
         boxes->clear();
         deleteAction()->trigger();
-        QCOMPARE(boxes->texts(), QStringList({student() ? "确认删除该学生所有信息？" : "确认删除该教师所有信息？", notDeleted}));
+        const QString question = student() ? QStringLiteral("确认删除该学生（%1 %2）所有信息？")
+                                           : QStringLiteral("确认删除该教师（%1 %2）所有信息？");
+        QCOMPARE(boxes->texts(), QStringList({question.arg(number, nameField()->text()), notDeleted}));
     }
 
     // --- key filters and exit checks ---
@@ -1605,6 +1717,38 @@ private slots:
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
     }
 
+    // A cell too narrow for its text shows the whole text in its tooltip as
+    // the text it is: a name that looks like markup shows its tags there,
+    // never formatting.
+    void cutShortMarkupShowsAsTextInItsTooltip_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("student") << "student";
+        QTest::newRow("teacher") << "teacher";
+    }
+    void cutShortMarkupShowsAsTextInItsTooltip()
+    {
+        QFETCH(QString, window);
+        const QString name = QStringLiteral("<b>x</b>欧阳志远明");
+        const QString number = isStudentWindow(window) ? QStringLiteral("2009010199") : QStringLiteral("1099");
+        if (isStudentWindow(window))
+            db->addStudent(number, name, QStringLiteral("文学院"), QStringLiteral("英语"), "2009", "1");
+        else
+            db->addTeacher(number, name, QStringLiteral("文学院"), QStringLiteral("英语教研室"));
+        open(window);
+        QTableView *g = grid();
+        const int row = vt::columnTexts(g, 0).indexOf(number);
+        const QModelIndex cell = g->model()->index(row, vt::headerTexts(g).indexOf(QStringLiteral("姓名")));
+        g->scrollTo(cell);
+        QCOMPARE(cell.data().toString(), name);
+        QVERIFY(g->fontMetrics().horizontalAdvance(name) > g->visualRect(cell).width());  // cut short
+        const QPoint at = g->visualRect(cell).center();
+        QHelpEvent hover(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &hover);
+        QTRY_COMPARE(vt::shownToolTip(), name);
+        QToolTip::hideText();
+    }
+
     // With more records than the grid shows, every column stays in view
     // beside the scroll bar, and a name its cell cuts short is whole in the
     // cell's tooltip; a college or speciality (office) name shows from the
@@ -1643,7 +1787,7 @@ private slots:
         const QRect cell = g->visualRect(g->model()->index(row, collegeColumn));
         QHelpEvent hover(QEvent::ToolTip, cell.center(), g->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(g->viewport(), &hover);
-        QTRY_COMPARE(QToolTip::text(), college);
+        QTRY_COMPARE(vt::shownToolTip(), college);
         QToolTip::hideText();
 
         clickRecord(QStringLiteral("3000"));

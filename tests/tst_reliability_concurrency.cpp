@@ -190,7 +190,7 @@ private slots:
         vt::click(ui.deleteButton());
         QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
         QCOMPARE(boxes->texts(),
-                 (QStringList{QStringLiteral("确认删除该学生所有信息？"),
+                 (QStringList{QStringLiteral("确认删除该学生（2006020101 王芳）所有信息？"),
                               QStringLiteral("该学生尚有1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！")}));
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {Linguist}), 1);
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a"), {Linguist}), 1);

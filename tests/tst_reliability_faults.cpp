@@ -302,8 +302,8 @@ private slots:
             ui.clickRecord(key);
             killBefore(QStringLiteral("^delete from VOQ_Students"));
             press = [ui] { vt::click(ui.deleteButton()); };
-            expectedFirst = {QStringLiteral("确认删除该学生所有信息？"), QStringLiteral("!")};
-            expectedSecond = {QStringLiteral("确认删除该学生所有信息？"), QStringLiteral("删除成功！")};
+            expectedFirst = {QStringLiteral("确认删除该学生（2006020101 王芳）所有信息？"), QStringLiteral("!")};
+            expectedSecond = {QStringLiteral("确认删除该学生（2006020101 王芳）所有信息？"), QStringLiteral("删除成功！")};
             written = [this] { return db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {seed::Linguist}) == 0; };
         } else if (write == QLatin1String("limited elective chosen")) {
             seed::loginAsMe();

@@ -187,6 +187,43 @@ private slots:
         QCOMPARE(ui.courses()->model()->rowCount(), 0);
     }
 
+    // The listing's popup acts on the course it is opened on: after a click
+    // on one course, a right click on another makes that one the current
+    // row before the popup opens, and 删除 removes it alone.
+    void popupDeletesTheCourseItOpensOn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("kept");     // Cno, clicked first
+        QTest::addColumn<QString>("deleted");  // Cno, right-clicked
+        QTest::addColumn<QString>("keptName");
+        QTest::addColumn<QString>("deletedName");
+        QTest::newRow("limited") << int(Limited) << "C201" << "C202" << "软件测试" << "人工智能";
+        QTest::newRow("public") << int(Public) << "C301" << "C302" << "音乐欣赏" << "电影艺术";
+    }
+    void popupDeletesTheCourseItOpensOn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, kept);
+        QFETCH(QString, deleted);
+        QFETCH(QString, keptName);
+        QFETCH(QString, deletedName);
+        seed::enrol(*db, Me, kept.toLatin1().constData(), "2008/2009", 1, "1001", "李娜");
+        seed::enrol(*db, Me, deleted.toLatin1().constData(), "2008/2009", 1, "1002", "赵强");
+        QStringList left = seed::rowsOf(*db, Me);
+        left.removeIf([&deleted](const QString &row) { return row.startsWith(deleted + u'|'); });
+        QCOMPARE(left.size(), 1);
+        seed::Ui ui = open(kind);
+        ui.pressOk();
+        seed::Ui::clickRow(ui.courses(), keptName);
+        const int row = seed::Ui::rowOf(ui.courses(), 0, deletedName);
+        vt::rightClickCell(ui.courses(), row);
+        QCOMPARE(ui.courses()->currentIndex().row(), row);
+        vt::chooseMenuText(QStringLiteral("删除"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定删除记录?")});
+        QCOMPARE(seed::rowsOf(*db, Me), left);
+        QCOMPARE(ui.courseNames(), QStringList{keptName});
+    }
+
     void deleteAnsweredNoKeepsTheRow_data() { addKinds(); }
 
     void deleteAnsweredNoKeepsTheRow()

@@ -80,7 +80,7 @@ bool readable(QTableView *grid, int row, int column)
         return true;
     QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(grid->viewport(), &help);
-    const bool whole = QToolTip::isVisible() && QToolTip::text() == text;
+    const bool whole = vt::shownToolTip() == text;
     QToolTip::hideText();
     return whole;
 }
@@ -288,7 +288,7 @@ private slots:
         expectShownTermListed("drop");
 
         // Arrow down: the next term, listed at once by one run of the term choice.
-        const QString listingSql = kind == Physical ? selection::courseListingWithoutRoom : selection::courseListing;
+        const QString listingSql = kind == Physical ? selection::kCourseListingWithoutRoom : selection::kCourseListing;
         int listings = 0;
         connection().setStatementRecorder([&](const QString &sql, const QVector<Connection::Binding> &, bool) {
             listings += sql == listingSql;

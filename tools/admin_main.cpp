@@ -160,7 +160,7 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
 
     connectTo(settings);
     Query update;
-    update.setSql(statements::SetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
+    update.setSql(kSetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
                                               QLatin1String(role.number)));
     update.bind(QStringLiteral("password"), passwords::hash(password));
     update.bind(QStringLiteral("account"), account);

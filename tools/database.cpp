@@ -60,7 +60,7 @@ public:
 void refreshStatistics()
 {
     for (const QString &table : tableNames())
-        tune(statements::AnalyzeTable.arg(table));
+        tune(kAnalyzeTable.arg(table));
 }
 
 // Makes the folder and every missing folder above it, each readable by its
@@ -106,7 +106,7 @@ qint64 rowsIn(const QStringList &tables)
     qint64 rows = 0;
     Query count;
     for (const QString &table : tables) {
-        count.setSql(statements::CountRows.arg(table));
+        count.setSql(kCountRows.arg(table));
         count.open();
         rows += count.field(QStringLiteral("row_count")).toLongLong();
     }
@@ -132,7 +132,7 @@ void makeDatabase(const QStringList &replacing, const std::function<void()> &mak
         Query drop;
         for (const QString &name : tableNames())  // children first
             if (replacing.contains(name)) {
-                drop.setSql(statements::DropTable.arg(name));
+                drop.setSql(kDropTable.arg(name));
                 drop.execute();
             }
         make();
@@ -148,7 +148,7 @@ void insertUserRows()
                                               {Role::Manager, ManagerPermissions}};
     Query insert;
     for (const auto &[role, permissions] : rows) {
-        insert.setSql(statements::InsertUserRow);
+        insert.setSql(kInsertUserRow);
         insert.bind(QStringLiteral("role"), roleCode(role));
         insert.bind(QStringLiteral("permissions"), QLatin1String(permissions));
         insert.bind(QStringLiteral("state"), QStringLiteral("0"));

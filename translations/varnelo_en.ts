@@ -395,6 +395,17 @@
     </message>
 </context>
 <context>
+    <name>NumberRule</name>
+    <message>
+        <source>提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
     <name>PasswordRules</name>
     <message>
         <source>密码不能包含空格！</source>
@@ -1208,6 +1219,21 @@ process. It covers:
     </message>
 </context>
 <context>
+    <name>varnelo::RecordForm</name>
+    <message>
+        <source>提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>F</translation>
+    </message>
+</context>
+<context>
     <name>varnelo::RecordsWindow</name>
     <message>
         <source>修改</source>
@@ -1256,18 +1282,6 @@ process. It covers:
     <message>
         <source>记录已被修改，请重新查询</source>
         <translation>The record has been changed meanwhile; please look it up again</translation>
-    </message>
-    <message>
-        <source>提醒</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
-        <source>男</source>
-        <translation>M</translation>
-    </message>
-    <message>
-        <source>女</source>
-        <translation>F</translation>
     </message>
 </context>
 <context>
@@ -1377,10 +1391,6 @@ process. It covers:
         <translation>The score must be a number.</translation>
     </message>
     <message>
-        <source>提醒</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
         <source>成绩必须是0到100之间的数字，请核实！</source>
         <translation>The score must be a number from 0 to 100; please check.</translation>
     </message>
@@ -1391,10 +1401,6 @@ process. It covers:
     <message>
         <source>成绩小于0分，请核实！</source>
         <translation>The score is below 0; please check.</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
     </message>
     <message>
         <source>请输入学生成绩！</source>

@@ -27,6 +27,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -310,13 +313,10 @@ void clickCell(QTableView *view, int row, int column)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
 }
 
-// Opens the view's context menu at the place and clicks the action found
-// there (named by what for the failure).
-static void clickContextAction(QTableView *view, QPoint place, const std::function<QAction *(QMenu *)> &find,
-                               const QString &what)
+// Clicks the action of the open popup menu that find gives (named by what
+// for the failure).
+static void clickShownMenuAction(const std::function<QAction *(QMenu *)> &find, const QString &what)
 {
-    QContextMenuEvent press(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
-    QApplication::sendEvent(view->viewport(), &press);
     QMenu *menu = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
@@ -327,6 +327,16 @@ static void clickContextAction(QTableView *view, QPoint place, const std::functi
     QVERIFY2(chosen->isEnabled(), qPrintable(what + QStringLiteral(" is disabled")));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
     QTRY_VERIFY(!menu->isVisible());
+}
+
+// Opens the view's context menu at the place and clicks the action found
+// there (named by what for the failure).
+static void clickContextAction(QTableView *view, QPoint place, const std::function<QAction *(QMenu *)> &find,
+                               const QString &what)
+{
+    QContextMenuEvent press(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view->viewport(), &press);
+    clickShownMenuAction(find, what);
 }
 
 void chooseContextCommand(QTableView *view, int row, const QString &action)
@@ -342,18 +352,38 @@ void chooseContextCommand(QTableView *view, int row, const QString &action)
     clickContextAction(view, place, [&action](QMenu *menu) { return menu->findChild<QAction *>(action); }, action);
 }
 
+// The menu's action shown with that text (none: nullptr).
+static QAction *actionWithText(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
 void chooseContextText(QTableView *view, const QString &text)
 {
     QVERIFY(view);
     clickContextAction(
-        view, view->viewport()->rect().center(),
-        [&text](QMenu *menu) -> QAction * {
-            for (QAction *a : menu->actions())
-                if (a->text() == text)
-                    return a;
-            return nullptr;
-        },
-        text);
+        view, view->viewport()->rect().center(), [&text](QMenu *menu) { return actionWithText(menu, text); }, text);
+}
+
+void rightClickCell(QTableView *view, int row, int column)
+{
+    QVERIFY(view);
+    const QModelIndex index = view->model()->index(row, column);
+    QVERIFY(index.isValid());
+    view->scrollTo(index);
+    const QPoint place = view->visualRect(index).center();
+    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, place);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view->viewport(), &request);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, place);
+}
+
+void chooseMenuText(const QString &text)
+{
+    clickShownMenuAction([&text](QMenu *menu) { return actionWithText(menu, text); }, text);
 }
 
 void answerSaveDialog(const QString &file)
@@ -393,6 +423,14 @@ QStringList headerTexts(QTableView *view)
     for (int column = 0; column < view->model()->columnCount(); ++column)
         texts << view->model()->headerData(column, Qt::Horizontal).toString();
     return texts;
+}
+
+QString shownToolTip()
+{
+    if (!QToolTip::isVisible())
+        return {};
+    const QString text = QToolTip::text();
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
 }  // namespace vt

@@ -132,11 +132,21 @@ void chooseContextCommand(QTableView *view, int row, const QString &action);
 // The same with a right click in the middle of the view, for the command
 // shown with that text.
 void chooseContextText(QTableView *view, const QString &text);
+// A right click on a cell as the windowing system reports it: the press, the
+// context-menu request at the same place, the release. The grid's popup menu
+// is then open.
+void rightClickCell(QTableView *view, int row, int column = 0);
+// Clicks the command shown with that text in the open popup menu; fails the
+// test when there is none or it is disabled.
+void chooseMenuText(const QString &text);
 // Answers the next save dialog with the file (or cancels it when file is
 // ""): types the name once the dialog has shown its folder for a moment (its
 // list, read in the background, may still select a name before).
 void answerSaveDialog(const QString &file);
 QStringList columnTexts(QTableView *view, int column);
 QStringList headerTexts(QTableView *view);
+// The text the tooltip shows as the user reads it (a rich text as drawn), ""
+// when no tooltip is shown.
+QString shownToolTip();
 
 }  // namespace vt
