@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
 #include <libpq-fe.h>
 
 namespace varnelo {
@@ -304,20 +303,24 @@ QSqlDatabase Connection::database()
     return QSqlDatabase::database(QLatin1String(ConnectionName), false);
 }
 
-bool Connection::sendAhead(const QString &sql)
+quint64 Connection::sendAhead(const QString &sql)
 {
-    if (m_settings.driver != Driver::Postgres || !m_ahead.send(database(), sql))
-        return false;
-    statementRun(sql, {}, true);
-    // Not kept past the work that sent it: a later reader could see a count
-    // from before its own changes.
-    QTimer::singleShot(0, this, [this] { m_ahead.drop(); });
-    return true;
+    if (m_settings.driver != Driver::Postgres)
+        return 0;
+    const quint64 ticket = m_ahead.send(database(), sql);
+    if (ticket)
+        statementRun(sql, {}, true);
+    return ticket;
 }
 
-std::optional<QString> Connection::takeAhead(const QString &sql)
+bool Connection::aheadAnswered(quint64 ticket)
 {
-    return m_ahead.take(sql);
+    return m_ahead.answered(ticket);
+}
+
+std::optional<QString> Connection::takeAhead(quint64 ticket)
+{
+    return m_ahead.take(ticket);
 }
 
 bool Connection::connectionGone()

@@ -86,14 +86,16 @@ public:
 
     // A statement without parameters that answers one value, sent ahead so
     // that the server works on it while the program goes on (PostgreSQL; see
-    // StatementAhead): false when it was not sent. Its answer is kept until
-    // takeAhead() asks for it, at the latest until the event loop runs again,
-    // so it is never older than the work that sent it. Any other statement
-    // first waits for the answer. Throws DbError when the connection cannot
-    // be opened.
-    bool sendAhead(const QString &sql);
-    // The answer of that statement if it was sent ahead and answered.
-    std::optional<QString> takeAhead(const QString &sql);
+    // StatementAhead): returns the ticket its answer is taken with, 0 when it
+    // was not sent. Only that ticket takes the answer, so no other reader
+    // sees a value older than its own work. Any other statement first waits
+    // for the answer. Throws DbError when the connection cannot be opened.
+    quint64 sendAhead(const QString &sql);
+    // Whether the answer of the ticket is in (never waits).
+    bool aheadAnswered(quint64 ticket);
+    // The answer of the ticket, waiting for it if need be; none when it was
+    // replaced by a later statement sent ahead or failed.
+    std::optional<QString> takeAhead(quint64 ticket);
 
     // Personal accounts (PostgreSQL, accounts=personal): each person connects
     // as their own database role. logInAs() opens the connection as the role

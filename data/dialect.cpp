@@ -38,9 +38,9 @@ public:
             return {};
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT").arg(table, column);
     }
-    QString pageClause(int rows, const QString &skipped) const override
+    QString limitClause(int rows) const override
     {
-        return QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(skipped);
+        return QStringLiteral(" LIMIT %1").arg(rows);
     }
     QString epochMilliseconds() const override
     {
@@ -77,9 +77,19 @@ public:
     {
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 NVARCHAR(255) NOT NULL").arg(table, column);
     }
-    QString pageClause(int rows, const QString &skipped) const override
+    // FETCH needs an OFFSET before it: zero rows skipped.
+    QString limitClause(int rows) const override
     {
-        return QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(skipped).arg(rows);
+        return QStringLiteral(" OFFSET 0 ROWS FETCH NEXT %1 ROWS ONLY").arg(rows);
+    }
+    // (a, b) > (x, y) as a > x OR (a = x AND b > y): SQL Server has no row values.
+    QString keyComparison(const QStringList &columns, const QString &relation, const QStringList &values) const override
+    {
+        const QString strict = relation.left(1);  // ">=" is ">" but on the last column
+        QString text = QStringLiteral("%1 %2 %3").arg(columns.last(), relation, values.last());
+        for (qsizetype i = columns.size() - 2; i >= 0; --i)
+            text = QStringLiteral("(%1 %2 %3 OR (%1 = %3 AND %4))").arg(columns[i], strict, values[i], text);
+        return text;
     }
     QString epochMilliseconds() const override
     {
@@ -104,6 +114,13 @@ QString Dialect::distinctLeadingValues(const QString &column, const QString &tab
                               "SELECT v AS %1 FROM walk WHERE v IS NOT NULL")
             .arg(column, table);
     return QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table);
+}
+
+QString Dialect::keyComparison(const QStringList &columns, const QString &relation, const QStringList &values) const
+{
+    if (columns.size() == 1)
+        return QStringLiteral("%1 %2 %3").arg(columns.first(), relation, values.first());
+    return QStringLiteral("(%1) %2 (%3)").arg(columns.join(QStringLiteral(", ")), relation, values.join(QStringLiteral(", ")));
 }
 
 QString Dialect::classroomLabel(const QString &table) const

@@ -26,9 +26,13 @@ public:
     // A statement that lets a password column hold any text; empty where the
     // table must be made again instead (SQLite cannot change a column's type).
     virtual QString widenPasswordColumn(const QString &table, const QString &column) const = 0;
-    // Ends an ordered SELECT: at most that many rows, after skipping as many
-    // as the expression given (a number or a placeholder).
-    virtual QString pageClause(int rows, const QString &skipped) const = 0;
+    // Ends an ordered SELECT: at most that many rows (none skipped).
+    virtual QString limitClause(int rows) const = 0;
+    // The columns, taken together in their order, compared with the values
+    // (placeholders, one a column) by the relation ">", ">=" or "<": a row
+    // value comparison where the database has one, its expanded form
+    // otherwise (SQL Server).
+    virtual QString keyComparison(const QStringList &columns, const QString &relation, const QStringList &values) const;
     // The database server's clock as whole milliseconds since 1970 (UTC):
     // one clock for every desk.
     virtual QString epochMilliseconds() const = 0;

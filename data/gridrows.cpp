@@ -9,14 +9,6 @@
 
 namespace varnelo {
 
-namespace {
-
-// %1 the select list, %2 the table, %3 the WHERE clause, %4 the key.
-const QString SelectBatch = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4");
-const QString KeyAfter = QStringLiteral("%1 > :exportKey");
-const QString ExportKey = QStringLiteral("exportKey");
-
-}  // namespace
 
 ModelRows::ModelRows(const QAbstractItemModel *model, const QVector<int> &columns, int batchRows)
     : m_model(model), m_columns(columns), m_batchRows(qMax(1, batchRows))
@@ -57,19 +49,12 @@ QVector<QStringList> PagedSourceRows::nextRows()
 {
     if (m_done)
         return {};
-    QStringList conditions;
-    if (!m_source.condition.isEmpty())
-        conditions << QLatin1Char('(') + m_source.condition + QLatin1Char(')');
-    if (m_started)
-        conditions << KeyAfter.arg(m_source.key);
-    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const PagedStatements sql(m_source, connection().dialect());
     Query &q = *m_query;
-    q.setSql(SelectBatch.arg(m_source.columns, m_source.from, where, m_source.key)
-             + connection().dialect().pageClause(m_batchRows, QStringLiteral("0")));
-    for (const auto &[name, text] : std::as_const(m_source.binds))
-        q.bind(name, text);
+    q.setSql(m_started ? sql.rowsAfter(m_batchRows) : sql.firstRows(m_batchRows));
+    sql.bindSource(q);
     if (m_started)
-        q.bind(ExportKey, m_lastKey);
+        sql.bindKey(q, m_lastKey);
     q.open();
     m_started = true;
 
@@ -85,8 +70,11 @@ QVector<QStringList> PagedSourceRows::nextRows()
             cells << (c < 0 ? QString() : q.textAt(r, c));
         rows << cells;
     }
-    if (q.rowCount() > 0)
-        m_lastKey = q.textAt(q.rowCount() - 1, 0);  // the key is the first column
+    if (q.rowCount() > 0) {  // the key's columns come first
+        m_lastKey.clear();
+        for (int c = 0; c < sql.keyColumns(); ++c)
+            m_lastKey << q.textAt(q.rowCount() - 1, c);
+    }
     m_done = q.rowCount() < m_batchRows;
     q.close();
     return rows;

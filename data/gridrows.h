@@ -7,7 +7,7 @@
 //   the grid shows it.
 // - PagedSourceRows: the whole statement of a PagedModel's source (its
 //   filter and its order by the key), read in batches, each starting after
-//   the last key of the one before, so an export of the whole college
+//   the last key of the one before (data/pagedsource), so an export of the whole college
 //   neither holds it in memory nor re-reads what it skipped.
 #include "data/pagedmodel.h"
 #include "data/tableexport.h"
@@ -50,7 +50,7 @@ private:
     int m_expected;
     int m_batchRows;
     std::unique_ptr<Query> m_query;
-    QString m_lastKey;
+    RowKey m_lastKey;
     bool m_started = false;
     bool m_done = false;
 };

@@ -6,34 +6,30 @@
 #include "data/query.h"
 
 #include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
 
 namespace varnelo {
 
 namespace {
 
-// The statements of a source: %1 the select list or the table, then the
-// table and the WHERE clause, then the key.
-const QString CountRows = QStringLiteral("SELECT COUNT(*) FROM %1%2");
-const QString SelectRows = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4");
-// Conditions on the key (%1), bound to :pageKey.
-const QString KeyAfter = QStringLiteral("%1 > :pageKey");
-const QString KeyEquals = QStringLiteral("%1 = :pageKey");
-const QString KeyBefore = QStringLiteral("%1 < :pageKey");
-// The rows from the one at a place on: the key there is found by skipping
-// keys alone (%1 the key, %2 the table, %3 the WHERE clause, %4 the page
-// clause), which an index answers without reading the rows skipped.
-const QString KeyFromPlace = QStringLiteral("%1 >= (SELECT %1 FROM %2%3 ORDER BY %1%4)");
-const QString PageKey = QStringLiteral("pageKey");
-const QString PageSkip = QStringLiteral("pageSkip");
-
 // Pages kept in memory: a few screens above and below the one shown.
 constexpr int kPagesKept = 16;
+// How often the model looks whether the exact count has come (it never waits).
+constexpr int kCountWatchMs = 2;
 
 }  // namespace
 
 PagedModel::PagedModel(QObject *parent, int pageRows)
-    : GridModel(parent), m_pageRows(qMax(1, pageRows)), m_reader(new Query(this))
+    : GridModel(parent), m_pageRows(qMax(1, pageRows)), m_countWatch(new QTimer(this)), m_reader(new Query(this))
 {
+    m_countWatch->setInterval(kCountWatchMs);
+    connect(m_countWatch, &QTimer::timeout, this, &PagedModel::takeExactCount);
+}
+
+PagedStatements PagedModel::statements() const
+{
+    return PagedStatements(m_source, connection().dialect());
 }
 
 void PagedModel::setSource(const PagedSource &source)
@@ -44,25 +40,92 @@ void PagedModel::setSource(const PagedSource &source)
 
 void PagedModel::reload()
 {
-    const int count = countRows();
+    m_countWatch->stop();
+    m_countTicket = 0;
+    const PagedStatements sql = statements();
     Query &q = *m_reader;
-    q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause({}), m_source.key)
-             + connection().dialect().pageClause(m_pageRows, QStringLiteral("0")));
-    bindSource(q);
+    q.setSql(sql.firstRows(m_pageRows));
+    sql.bindSource(q);
     q.open();
     Page first{readRows(q), ++m_useClock};
+    const QStringList columns = q.columnNames();
+    q.close();
+    // A first page that is not full holds every row: that is the count.
+    // Otherwise, where counting reads every row, the planner's estimate
+    // stands in until the exact count, sent ahead, comes.
+    int count = int(first.rows.size());
+    bool estimating = false;
+    if (count == m_pageRows) {
+        const QString estimate = sql.estimate();
+        if (!estimate.isEmpty()) {
+            q.setSql(estimate);
+            q.open();
+            const int estimated = estimatedRows(q.text(0));
+            q.close();
+            estimating = estimated >= 0;
+            count = qMax(count, estimated);
+        }
+        if (!estimating)
+            count = countRows();
+    }
     beginResetModel();
     m_pages.clear();
+    m_pageStarts.clear();
     m_pages.emplace(0, std::move(first));
     m_count = count;
-    m_columns = q.columnNames();
+    m_columns = columns;
     mapColumns();
     endResetModel();
-    q.close();
+    if (estimating) {
+        m_countTicket = connection().sendAhead(sql.count());
+        if (m_countTicket)
+            m_countWatch->start();
+        else
+            showCount(countRows());
+    }
 }
 
-void PagedModel::refreshRow(const QString &key)
+void PagedModel::takeExactCount()
 {
+    if (m_countTicket && !connection().aheadAnswered(m_countTicket))
+        return;
+    waitForExactCount();
+}
+
+void PagedModel::waitForExactCount()
+{
+    m_countWatch->stop();
+    if (!m_countTicket)
+        return;
+    const std::optional<QString> counted = connection().takeAhead(m_countTicket);
+    m_countTicket = 0;
+    try {
+        showCount(counted ? toInt(*counted) : countRows());
+    } catch (const DbError &error) {
+        emit readFailed(error.message());  // the estimate stays
+    }
+}
+
+// The exact count in place of the estimate: the rows past it go, or the rows
+// up to it come, at the end; the pages read stay.
+void PagedModel::showCount(int count)
+{
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else if (count < m_count) {
+        beginRemoveRows({}, count, m_count - 1);
+        m_count = count;
+        dropPagesFrom(count / m_pageRows + 1);
+        endRemoveRows();
+    }
+    emit countFilledIn();
+}
+
+void PagedModel::refreshRow(const RowKey &key)
+{
+    waitForExactCount();
     const std::optional<int> cached = cachedRowOf(key);
     const std::optional<QStringList> fresh = readRowOf(key);
     if (cached && fresh) {  // changed in place: the key, and so its place, stays
@@ -73,14 +136,16 @@ void PagedModel::refreshRow(const QString &key)
     }
     const int count = countRows();
     const int change = count - m_count;
+    if (change != 0)
+        m_pageStarts.clear();  // the places after the row moved
     if (fresh && change == 1) {
-        const int row = countRows(KeyBefore.arg(m_source.key), key);
+        const int row = countRowsBefore(key);
         beginInsertRows({}, row, row);
         m_count = count;
         dropPagesFrom(row / m_pageRows);
         endInsertRows();
     } else if (!fresh && change == -1) {
-        const int row = cached ? *cached : countRows(KeyBefore.arg(m_source.key), key);
+        const int row = cached ? *cached : countRowsBefore(key);
         beginRemoveRows({}, row, row);
         m_count = count;
         dropPagesFrom(row / m_pageRows);
@@ -92,13 +157,13 @@ void PagedModel::refreshRow(const QString &key)
     // all); it is read when it is shown.
 }
 
-std::optional<int> PagedModel::rowOf(const QString &key) const
+std::optional<int> PagedModel::rowOf(const RowKey &key) const
 {
     if (const std::optional<int> cached = cachedRowOf(key))
         return cached;
     if (!readRowOf(key))
         return std::nullopt;
-    return countRows(KeyBefore.arg(m_source.key), key);
+    return countRowsBefore(key);
 }
 
 int PagedModel::rowCount(const QModelIndex &parent) const
@@ -127,57 +192,33 @@ QString PagedModel::cellText(int row, int resultColumn) const
 
 // --- statements ---
 
-// The WHERE clause of the source's condition and a condition on the key.
-static QString whereClauseOf(const PagedSource &source, const QString &keyCondition)
-{
-    QStringList conditions;
-    if (!source.condition.isEmpty())
-        conditions << QLatin1Char('(') + source.condition + QLatin1Char(')');
-    if (!keyCondition.isEmpty())
-        conditions << keyCondition;
-    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-}
-
-QString PagedModel::whereClause(const QString &keyCondition) const
-{
-    return whereClauseOf(m_source, keyCondition);
-}
-
-void PagedModel::countAhead(const PagedSource &source)
-{
-    // Only a statement without placeholders is sent ahead. A connection that
-    // cannot be opened is reported by the window's own first statement.
-    if (!source.binds.isEmpty())
-        return;
-    try {
-        connection().sendAhead(CountRows.arg(source.from, whereClauseOf(source, {})));
-    } catch (const DbError &) {
-    }
-}
-
-int PagedModel::countRows(const QString &keyCondition, const QString &key) const
+int PagedModel::countRows() const
 {
     Query &q = *m_reader;
-    q.setSql(CountRows.arg(m_source.from, whereClause(keyCondition)));
-    if (keyCondition.isEmpty())
-        if (const std::optional<QString> counted = connection().takeAhead(q.sql()))
-            return toInt(*counted);
-    bindSource(q);
-    if (!keyCondition.isEmpty())
-        q.bind(PageKey, key);
+    const PagedStatements sql = statements();
+    q.setSql(sql.count());
+    sql.bindSource(q);
     q.open();
     const int count = toInt(q.text(0));
     q.close();
     return count;
 }
 
-void PagedModel::bindSource(Query &query) const
+int PagedModel::countRowsBefore(const RowKey &key) const
 {
-    for (const auto &[name, text] : m_source.binds)
-        query.bind(name, text);
+    Query &q = *m_reader;
+    const PagedStatements sql = statements();
+    q.setSql(sql.countBefore());
+    sql.bindSource(q);
+    sql.bindKey(q, key);
+    q.open();
+    const int count = toInt(q.text(0));
+    q.close();
+    return count;
 }
 
-QVector<QStringList> PagedModel::readRows(Query &query) const
+// The rows of the result as read, or (reversed) in the opposite order.
+QVector<QStringList> PagedModel::readRows(Query &query, bool reversed) const
 {
     QVector<QStringList> rows;
     rows.reserve(query.rowCount());
@@ -189,7 +230,14 @@ QVector<QStringList> PagedModel::readRows(Query &query) const
             cells << query.textAt(r, c);
         rows << cells;
     }
+    if (reversed)
+        std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+RowKey PagedModel::keyOf(const QStringList &row) const
+{
+    return row.mid(0, m_source.key.size());
 }
 
 // --- pages ---
@@ -206,30 +254,11 @@ const QStringList *PagedModel::rowAt(int row) const
     return at < page.rows.size() ? &page.rows[at] : nullptr;
 }
 
-// The page after one already read starts after that one's last key; any
-// other page starts at the key found at its place.
 PagedModel::Page &PagedModel::loadPage(int number) const
 {
     Page page;
     try {
-        const Dialect &dialect = connection().dialect();
-        const auto before = m_pages.find(number - 1);
-        const bool follows = before != m_pages.end() && before->second.rows.size() == m_pageRows;
-        const QString start =
-            follows ? KeyAfter.arg(m_source.key)
-                    : KeyFromPlace.arg(m_source.key, m_source.from, whereClause({}),
-                                       dialect.pageClause(1, QLatin1Char(':') + PageSkip));
-        Query &q = *m_reader;
-        q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause(start), m_source.key)
-                 + dialect.pageClause(m_pageRows, QStringLiteral("0")));
-        bindSource(q);
-        if (follows)
-            q.bind(PageKey, before->second.rows.last().value(0));
-        else
-            q.bindInt(PageSkip, QString::number(number * m_pageRows));
-        q.open();
-        page.rows = readRows(q);
-        q.close();
+        page.rows = readPage(number);
     } catch (const DbError &error) {
         // Views ask for rows while they paint: the report waits until then.
         auto *self = const_cast<PagedModel *>(this);
@@ -238,6 +267,54 @@ PagedModel::Page &PagedModel::loadPage(int number) const
     }
     keepFewPages();
     return m_pages.insert_or_assign(number, std::move(page)).first->second;
+}
+
+// The page after a full page read starts after that one's last key; the
+// page before one read ends before that one's first key; any other page
+// starts at its own first key among the page starts.
+QVector<QStringList> PagedModel::readPage(int number) const
+{
+    const PagedStatements sql = statements();
+    Query &q = *m_reader;
+    const auto before = m_pages.find(number - 1);
+    const auto after = m_pages.find(number + 1);
+    bool reversed = false;
+    if (before != m_pages.end() && before->second.rows.size() == m_pageRows) {
+        q.setSql(sql.rowsAfter(m_pageRows));
+        sql.bindKey(q, keyOf(before->second.rows.last()));
+    } else if (after != m_pages.end() && !after->second.rows.isEmpty()) {
+        q.setSql(sql.rowsBefore(m_pageRows));
+        sql.bindKey(q, keyOf(after->second.rows.first()));
+        reversed = true;
+    } else if (number == 0) {
+        q.setSql(sql.firstRows(m_pageRows));
+    } else {
+        const QVector<RowKey> &starts = pageStarts();
+        if (number >= starts.size())
+            return {};  // past the last row (an estimate counted more)
+        q.setSql(sql.rowsFrom(m_pageRows));
+        sql.bindKey(q, starts[number]);
+    }
+    sql.bindSource(q);
+    q.open();
+    QVector<QStringList> rows = readRows(q, reversed);
+    q.close();
+    return rows;
+}
+
+const QVector<RowKey> &PagedModel::pageStarts() const
+{
+    if (!m_pageStarts.isEmpty())
+        return m_pageStarts;
+    const PagedStatements sql = statements();
+    Query &q = *m_reader;
+    q.setSql(sql.pageStarts(m_pageRows));
+    sql.bindSource(q);
+    q.open();
+    for (const QStringList &row : readRows(q))
+        m_pageStarts << row;
+    q.close();
+    return m_pageStarts;
 }
 
 // Drops the least recently used pages beyond the few kept.
@@ -257,22 +334,33 @@ void PagedModel::dropPagesFrom(int page)
     m_pages.erase(m_pages.lower_bound(page), m_pages.end());
 }
 
-std::optional<int> PagedModel::cachedRowOf(const QString &key) const
+// Keys compare as their trimmed texts (a fixed-width column pads them).
+static bool sameKey(const RowKey &a, const RowKey &b)
 {
-    const QString wanted = key.trimmed();
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].trimmed() != b[i].trimmed())
+            return false;
+    return true;
+}
+
+std::optional<int> PagedModel::cachedRowOf(const RowKey &key) const
+{
     for (const auto &[number, page] : m_pages)
         for (int i = 0; i < page.rows.size(); ++i)
-            if (page.rows[i].value(0).trimmed() == wanted)
+            if (sameKey(keyOf(page.rows[i]), key))
                 return number * m_pageRows + i;
     return std::nullopt;
 }
 
-std::optional<QStringList> PagedModel::readRowOf(const QString &key) const
+std::optional<QStringList> PagedModel::readRowOf(const RowKey &key) const
 {
+    const PagedStatements sql = statements();
     Query &q = *m_reader;
-    q.setSql(SelectRows.arg(m_source.columns, m_source.from, whereClause(KeyEquals.arg(m_source.key)), m_source.key));
-    bindSource(q);
-    q.bind(PageKey, key);
+    q.setSql(sql.row());
+    sql.bindSource(q);
+    sql.bindKey(q, key);
     q.open();
     const QVector<QStringList> rows = readRows(q);
     q.close();
@@ -285,6 +373,7 @@ void PagedModel::resetTo(int count)
 {
     beginResetModel();
     m_pages.clear();
+    m_pageStarts.clear();
     m_count = count;
     endResetModel();
 }

@@ -1,10 +1,18 @@
 #pragma once
-// A read-only grid model that reads only what is on screen. The number of
-// rows comes from a count statement; the rows themselves are read in pages of
-// a fixed size when a view first asks for them: the page after one already
-// read starts after its last key (keyset paging), any other page (a jump of
-// the scroll bar) starts at the key found by skipping keys in their index. A few pages are kept, the least
+// A read-only grid model that reads only what is on screen. The rows are read
+// in pages of a fixed size when a view first asks for them, each page starting
+// at a key (data/pagedsource): the page after one already read starts after
+// its last key, the page before one already read ends before its first key,
+// and any other page (a jump of the scroll bar) starts at its key among the
+// page starts, the key of every page's first row, read once for the result
+// from the key alone. No statement skips rows. A few pages are kept, the least
 // recently used are dropped, so memory does not grow with the result.
+//
+// The number of rows: where counting would read every row of a table (a
+// source without a condition, on PostgreSQL) the grid first shows the
+// planner's estimate, and the exact count, sent ahead on the connection
+// (Connection::sendAhead), replaces it when the server answers, without the
+// window waiting for it; elsewhere the count is exact at once.
 //
 // After a record is added, changed or deleted, refreshRow(key) reads that one
 // row again: it changes in place, or it is inserted or removed where the
@@ -14,46 +22,36 @@
 // A failed read leaves the page's rows empty and reports readFailed(); the
 // next reset or refresh tries again.
 #include "data/gridmodel.h"
+#include "data/pagedsource.h"
 
-#include <QPair>
 #include <QString>
 #include <QVector>
 #include <map>
 #include <optional>
 
+class QTimer;
+
 namespace varnelo {
 
 class Query;
-
-// The result a PagedModel reads, as the parts of one SELECT. The texts are a
-// feature's statement constants; the values are bound, never written in.
-struct PagedSource {
-    QString columns;    // the select list, the key first, with the grid's titles as aliases
-    QString from;       // the table (and joins)
-    QString key;        // the key's expression: unique, and the order of the rows
-    QString condition;  // "" (every row) or a condition with placeholders
-    QVector<QPair<QString, QString>> binds;  // the condition's placeholders (without the colon) and texts
-};
 
 class PagedModel : public GridModel {
     Q_OBJECT
 public:
     explicit PagedModel(QObject *parent = nullptr, int pageRows = 128);
 
-    // Sends the count of a source ahead (Connection::sendAhead), before a
-    // window that will show it builds itself: on PostgreSQL the server counts
-    // while the window is built, and setSource() takes that count.
-    static void countAhead(const PagedSource &source);
     // Counts and shows the rows of the source (the first page is read at once).
     void setSource(const PagedSource &source);
     // Reads the source again from its count on.
     void reload();
+    // Whether rowCount() is the exact count yet (not the planner's estimate).
+    bool countIsExact() const { return m_countTicket == 0; }
     // Reads the row of that key again after a write to it: an add, a change
     // or a delete.
-    void refreshRow(const QString &key);
+    void refreshRow(const RowKey &key);
     // The place of the row of that key in the result, none when the result
     // does not hold it (read from the rows kept, or counted by the database).
-    std::optional<int> rowOf(const QString &key) const;
+    std::optional<int> rowOf(const RowKey &key) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     // A cell of the result by its column's name (any letter case), whether
@@ -69,6 +67,8 @@ public:
 
 signals:
     void readFailed(const QString &message);
+    // The exact count has replaced the estimate shown.
+    void countFilledIn();
 
 protected:
     QStringList resultColumns() const override { return m_columns; }
@@ -80,26 +80,34 @@ private:
         quint64 lastUse = 0;
     };
 
-    // The statements of the source; keyCondition is a whole condition on the key.
-    QString whereClause(const QString &keyCondition) const;
-    int countRows(const QString &keyCondition = {}, const QString &key = {}) const;
-    void bindSource(Query &query) const;
-    QVector<QStringList> readRows(Query &query) const;
+    PagedStatements statements() const;
+    int countRows() const;
+    int countRowsBefore(const RowKey &key) const;
+    void takeExactCount();      // when the server has answered (polled)
+    void waitForExactCount();   // at once, waiting if need be
+    void showCount(int count);
+    QVector<QStringList> readRows(Query &query, bool reversed = false) const;
+    RowKey keyOf(const QStringList &row) const;
 
     const QStringList *rowAt(int row) const;
     Page &loadPage(int page) const;
+    QVector<QStringList> readPage(int page) const;
+    const QVector<RowKey> &pageStarts() const;
     void keepFewPages() const;
     void dropPagesFrom(int page);
-    std::optional<int> cachedRowOf(const QString &key) const;
-    std::optional<QStringList> readRowOf(const QString &key) const;
+    std::optional<int> cachedRowOf(const RowKey &key) const;
+    std::optional<QStringList> readRowOf(const RowKey &key) const;
     void resetTo(int count);
 
     PagedSource m_source;
     int m_pageRows;
     int m_count = 0;
+    quint64 m_countTicket = 0;  // the exact count sent ahead, not taken yet (0: the count is exact)
+    QTimer *m_countWatch;
     QStringList m_columns;
     Query *m_reader;
     mutable std::map<int, Page> m_pages;  // by page number; entries stay put
+    mutable QVector<RowKey> m_pageStarts;  // empty until a jump needs them
     mutable quint64 m_useClock = 0;
 };
 

@@ -6,17 +6,17 @@
 
 namespace varnelo {
 
-bool StatementAhead::send(const QSqlDatabase &db, const QString &sql)
+quint64 StatementAhead::send(const QSqlDatabase &db, const QString &sql)
 {
     drop();
     PGconn *conn = postgresHandle(db);
     // PQTRANS_IDLE: connected, no statement under way (a forward-only read
     // of the driver's not yet done included), no transaction open.
     if (!conn || PQtransactionStatus(conn) != PQTRANS_IDLE || !PQsendQuery(conn, sql.toUtf8().constData()))
-        return false;
+        return 0;
     m_pending = conn;
-    m_sql = sql;
-    return true;
+    m_ticket = ++m_lastTicket;
+    return m_ticket;
 }
 
 void StatementAhead::finish()
@@ -35,12 +35,25 @@ void StatementAhead::finish()
         m_sessionEnd = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
 }
 
-std::optional<QString> StatementAhead::take(const QString &sql)
+bool StatementAhead::answered(quint64 ticket)
 {
+    if (ticket != m_ticket || !m_pending)
+        return true;
+    // Reads what has arrived; the answer is complete when libpq would not
+    // wait for more (a broken session is "answered" too: finish() tells).
+    if (PQconsumeInput(m_pending) && PQisBusy(m_pending))
+        return false;
+    finish();
+    return true;
+}
+
+std::optional<QString> StatementAhead::take(quint64 ticket)
+{
+    if (ticket != m_ticket)
+        return std::nullopt;
     finish();
     std::optional<QString> value;
-    if (sql == m_sql)
-        value.swap(m_value);
+    value.swap(m_value);
     drop();
     return value;
 }
@@ -55,7 +68,7 @@ std::optional<QString> StatementAhead::takeSessionEnd()
 void StatementAhead::drop()
 {
     finish();
-    m_sql.clear();
+    m_ticket = 0;
     m_value.reset();
     m_sessionEnd.reset();
 }

@@ -24,14 +24,19 @@ public:
     // Leaves an answer not read to the connection, which may be gone by now.
     ~StatementAhead() = default;
 
-    // Sends the statement (no parameters) and returns at once; false when it
-    // was not sent. A statement sent before is finished and forgotten first.
-    bool send(const QSqlDatabase &db, const QString &sql);
+    // Sends the statement (no parameters) and returns at once with the
+    // ticket its answer is taken with; 0 when it was not sent. A statement
+    // sent before is finished and forgotten first.
+    quint64 send(const QSqlDatabase &db, const QString &sql);
     // Waits for the answer of the statement sent, if any, and keeps its first
     // value (none after an error: the caller runs it again and reports).
     void finish();
-    // The first value of the answer when sql is the statement sent; forgets it.
-    std::optional<QString> take(const QString &sql);
+    // Whether the answer of that ticket is in, without waiting: the server's
+    // answer has arrived (and is read), or there is nothing to wait for.
+    bool answered(quint64 ticket);
+    // The first value of the answer of that ticket; forgets it. None for
+    // another ticket (its answer was replaced) or after an error.
+    std::optional<QString> take(quint64 ticket);
     // libpq's text when the session ended while the answer was awaited (a
     // server restart, a dropped link); forgets it. The connection reports it
     // as the failure of the statement that waited.
@@ -41,7 +46,8 @@ public:
 
 private:
     pg_conn *m_pending = nullptr;  // while the answer has not been read
-    QString m_sql;
+    quint64 m_ticket = 0;  // of the statement sent last; 0 when none is kept
+    quint64 m_lastTicket = 0;
     std::optional<QString> m_value;
     std::optional<QString> m_sessionEnd;
 };

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <optional>
 #include <QCoreApplication>
@@ -246,24 +247,21 @@ void RosterWindow::onTermChosen()
     m_courseBox->addItems(courses);
     clearChoice(m_courseBox);
 
+    readClassesOfTerm();
     // Course by course: a class taking two of the teacher's courses is listed for each.
     startClassList();
-    for (const QString &course : courses) {
-        openClassesOf(course);
-        appendClassEntries();
-    }
+    for (const QString &course : std::as_const(courses))
+        appendClassEntries(classesOf(course));
     clearChoice(m_classBox);
 }
 
+// The class list of the course chosen, from the classes of the term read
+// with it: no statement.
 void RosterWindow::onCourseChosen()
 {
     m_course = m_courseBox->currentText().trimmed();
-    if (m_course != allCoursesItem())
-        openClassesOf(m_course);
-    else
-        openClassesOfAllCourses();
     startClassList();
-    appendClassEntries();
+    appendClassEntries(m_course != allCoursesItem() ? classesOf(m_course) : classesOfAllCourses());
     clearChoice(m_classBox);
 }
 
@@ -276,22 +274,43 @@ void RosterWindow::onClassChosen()
     m_class = grades::ClassEntry{entry.value(0), entry.value(1), entry.value(2)};
 }
 
-// The class statements compare the semester as its digit text.
-void RosterWindow::openClassesOf(const QString &course)
+// The class statement compares the semester as its digit text.
+void RosterWindow::readClassesOfTerm()
 {
-    m_listsQuery->setSql(grades::kTeacherClassesOfTerm + grades::kOfCourse);
+    m_listsQuery->setSql(grades::kTeacherClassesByCourseOfTerm);
     grades::bindTeacher(*m_listsQuery, m_teacher);
     grades::bindTermAsText(*m_listsQuery, m_term);
-    grades::bindCourse(*m_listsQuery, course);
     m_listsQuery->open();
+    m_termClasses.clear();
+    for (m_listsQuery->first(); !m_listsQuery->eof(); m_listsQuery->next())
+        m_termClasses.append({m_listsQuery->field(QStringLiteral("Cname")),
+                              grades::ClassEntry{m_listsQuery->field(QStringLiteral("Sspeciality")),
+                                                 m_listsQuery->field(QStringLiteral("Syear")),
+                                                 m_listsQuery->field(QStringLiteral("Sclass"))}});
 }
 
-void RosterWindow::openClassesOfAllCourses()
+QList<grades::ClassEntry> RosterWindow::classesOf(const QString &course) const
 {
-    m_listsQuery->setSql(grades::kTeacherClassesOfTerm);
-    grades::bindTeacher(*m_listsQuery, m_teacher);
-    grades::bindTermAsText(*m_listsQuery, m_term);
-    m_listsQuery->open();
+    QList<grades::ClassEntry> classes;
+    for (const auto &[name, entry] : m_termClasses)
+        if (name == course)
+            classes << entry;
+    return classes;
+}
+
+// Each class once, whichever of the teacher's courses it takes.
+QList<grades::ClassEntry> RosterWindow::classesOfAllCourses() const
+{
+    QList<grades::ClassEntry> classes;
+    QSet<QStringList> seen;
+    for (const auto &[name, entry] : m_termClasses) {
+        const QStringList id{entry.speciality, entry.yearOfEntry, entry.classNumber};
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            classes << entry;
+        }
+    }
+    return classes;
 }
 
 void RosterWindow::startClassList()
@@ -300,14 +319,10 @@ void RosterWindow::startClassList()
     m_classBox->addItem(allClassesItem());
 }
 
-void RosterWindow::appendClassEntries()
+void RosterWindow::appendClassEntries(const QList<grades::ClassEntry> &classes)
 {
-    for (m_listsQuery->first(); !m_listsQuery->eof(); m_listsQuery->next()) {
-        const grades::ClassEntry entry{m_listsQuery->field(QStringLiteral("Sspeciality")),
-                                       m_listsQuery->field(QStringLiteral("Syear")),
-                                       m_listsQuery->field(QStringLiteral("Sclass"))};
+    for (const grades::ClassEntry &entry : classes)
         m_classBox->addItem(entry.name(), QStringList{entry.speciality, entry.yearOfEntry, entry.classNumber});
-    }
 }
 
 void RosterWindow::listRoster()
@@ -319,8 +334,8 @@ void RosterWindow::listRoster()
     const bool oneCourse = m_courseBox->currentText() != allCoursesItem();
     const bool oneClass = m_classBox->currentText() != allClassesItem();
     PagedSource source;
-    source.key = connection().dialect().concat(grades::kRosterKeyParts);
-    source.columns = grades::kRosterColumns.arg(source.key);
+    source.key = grades::kRosterKey;
+    source.columns = grades::kRosterColumns;
     source.from = grades::kRosterTables;
     source.condition = grades::kRosterCondition + (oneCourse ? grades::kOfCourse : QString())
                        + (oneClass ? grades::kOfClass : QString());
@@ -377,7 +392,7 @@ void RosterWindow::loadStudent(const QModelIndex &index)
     const QString passed = field("Spassed");
     const int flag = toInt(passed);
     m_loaded = Enrolment{field("学号"), field("Cno"), passed, m_listedTerm,
-                         m_rosterModel->text(row, QStringLiteral("rosterKey"))};
+                         grades::rosterRowKey(field("Cno"), field("学号"), passed)};
 
     m_numberField->setText(m_loaded.student);
     m_nameField->setText(field("姓名"));
@@ -463,7 +478,7 @@ void RosterWindow::enterGrade()
     }
     const grades::GradeWrite write{m_loaded.student, m_loaded.courseNumber, m_loaded.term, m_loaded.passed,
                                    m_teacher, flag, m_scoreField->text()};
-    const QString listedKey = m_loaded.rowKey;
+    const RowKey listedKey = m_loaded.rowKey;
     if (grades::writeGrade(write, grades::currentWriter())) {
         m_loaded.passed = flag;  // the row now carries the flag just written
         m_loaded.rowKey = grades::rosterRowKey(m_loaded.courseNumber, m_loaded.student, flag);
@@ -504,12 +519,13 @@ std::optional<grades::EnrolmentKey> RosterWindow::enrolmentAt(int row) const
                                 rosterField(row, "姓名"), rosterField(row, "课程名称")};
 }
 
-// Reads the graded row again (its key as listed), not the whole roster; a
+// Reads the graded row again by its key as listed (the enrolment row's own
+// key: an index lookup), not the whole roster; a
 // row whose make-up flag changed (its key with it), or another desk's
 // changes meanwhile, have the rows on screen read again. The row the edit
 // group shows stays the grid's current row, scrolled into view; when the
 // roster no longer holds it the cursor goes to the first row.
-void RosterWindow::refreshLoadedRow(const QString &listedKey)
+void RosterWindow::refreshLoadedRow(const RowKey &listedKey)
 {
     m_rosterModel->refreshRow(listedKey);
     showCount();

@@ -5,6 +5,7 @@
 // flag of exactly that enrolment row, with its history row (grades/gradewriter).
 // The grid's context menu (grades/rostercommands) opens the statistics of the
 // listed course and class and a row's grade history.
+#include "data/pagedsource.h"
 #include "data/term.h"
 #include "grades/classname.h"
 #include "grades/scorestatistics.h"
@@ -60,16 +61,17 @@ private:
     void onScoreFieldLeft();
     void enterGrade();
 
-    void openClassesOf(const QString &course);
-    void openClassesOfAllCourses();
+    void readClassesOfTerm();
+    QList<grades::ClassEntry> classesOf(const QString &course) const;
+    QList<grades::ClassEntry> classesOfAllCourses() const;
     void startClassList();
-    void appendClassEntries();
+    void appendClassEntries(const QList<grades::ClassEntry> &classes);
     bool scoreAccepted(const QString &typed);
     bool otherRecordHolds(const QString &flag);
     void showStatistics(bool oneClass);
     void showCount();  // 选课人数: the rows listed
     QString rosterField(int row, const char *column) const;
-    void refreshLoadedRow(const QString &listedKey);
+    void refreshLoadedRow(const RowKey &listedKey);
     void addMenuCommands();
     void printGradeSheet();
     grades::StatisticsScope listedScope() const;
@@ -79,6 +81,9 @@ private:
     QString m_teacher;  // the logged-in teacher's number
     Term m_term;  // the chosen term
     QString m_course;  // the chosen course, or the all-courses entry
+    // The classes of the teacher's students in the term, course by course
+    // (course name, class), read with the term.
+    QList<QPair<QString, grades::ClassEntry>> m_termClasses;
     grades::ClassEntry m_class;  // the chosen class
     Term m_listedTerm;  // the term of the roster on screen
     std::optional<GradeSheetChoice> m_listedChoice;  // what the roster on screen lists, for its grade sheet
@@ -89,7 +94,7 @@ private:
     struct Enrolment {
         QString student, courseNumber, passed;
         Term term;
-        QString rowKey;  // the grid's key of its row
+        RowKey rowKey;  // the grid's key of its row
     } m_loaded;
 
     QLabel *m_teacherLabel = nullptr;

@@ -41,30 +41,34 @@ FROM VOQ_Arrangecourses, VOQ_Courses
 WHERE Tno = :teacher AND Ayear = :year AND Asemester = :semester
   AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno)");
 
-// The classes of the students enrolled with the teacher in a term.
-inline const QString kTeacherClassesOfTerm = QStringLiteral(R"(SELECT DISTINCT Sspeciality, Syear, Sclass
+// The classes of the students enrolled with the teacher in a term, course by
+// course (a class taking two of the teacher's courses is there for each): the
+// whole class list of the term in one statement, from which the window takes
+// the classes of the course chosen.
+inline const QString kTeacherClassesByCourseOfTerm = QStringLiteral(R"(SELECT DISTINCT Cname, Sspeciality, Syear, Sclass
 FROM VOQ_Reports, VOQ_Students, VOQ_Courses
 WHERE Tno = :teacher AND Cyear = :year AND Csemester = :semester
-  AND VOQ_Reports.Sno = VOQ_Students.Sno AND VOQ_Reports.Cno = VOQ_Courses.Cno)");
+  AND VOQ_Reports.Sno = VOQ_Students.Sno AND VOQ_Reports.Cno = VOQ_Courses.Cno
+ORDER BY Cname, Sspeciality, Syear, Sclass)");
 
 // The roster grid read a page at a time (data/pagedmodel): its select list
-// (%1: the row's key, rosterKey() below, first; then the grid's columns and
-// what loading a student needs), its tables and its condition, which
-// kOfCourse and kOfClass narrow. The key orders the rows by course, student
-// and make-up flag, which is one row of the teacher's term.
-inline const QString kRosterColumns = QStringLiteral(R"(%1 rosterKey, Cname 课程名称, Sname 姓名, VOQ_Reports.Sno 学号,
+// (the row's key first: kRosterKey; then the grid's columns and what loading
+// a student needs), its tables and its condition, which kOfCourse and kOfClass
+// narrow. The key, the course, the student and the make-up flag, is the
+// enrolment row's own key within the teacher's term, and the order of the rows.
+inline const QString kRosterColumns = QStringLiteral(R"(VOQ_Reports.Cno, VOQ_Reports.Sno, Spassed,
+       Cname 课程名称, Sname 姓名, VOQ_Reports.Sno 学号,
        Scollege 学院, Sspeciality 专业, Syear 年级, Sclass 班级, Sscore 成绩,
-       CASE WHEN Spassed = '0' THEN '补考' ELSE '' END 备注, Ssex, Spassed, VOQ_Reports.Cno)");
+       CASE WHEN Spassed = '0' THEN '补考' ELSE '' END 备注, Ssex)");
 inline const QString kRosterTables = QStringLiteral("VOQ_Reports, VOQ_Students, VOQ_Courses");
 inline const QString kRosterCondition = QStringLiteral(R"(Tno = :teacher AND Cyear = :year AND Csemester = :semester
   AND VOQ_Reports.Cno = VOQ_Courses.Cno AND VOQ_Reports.Sno = VOQ_Students.Sno)");
-inline const QStringList kRosterKeyParts{QStringLiteral("VOQ_Reports.Cno"), QStringLiteral("'|'"),
-                                         QStringLiteral("VOQ_Reports.Sno"), QStringLiteral("'|'"),
-                                         QStringLiteral("Spassed")};
-// The key kRosterKeyParts gives the row of that course, student and flag.
-inline QString rosterRowKey(const QString &courseNumber, const QString &student, const QString &passed)
+inline const QStringList kRosterKey{QStringLiteral("VOQ_Reports.Cno"), QStringLiteral("VOQ_Reports.Sno"),
+                                    QStringLiteral("Spassed")};
+// The roster key of the row of that course, student and flag.
+inline QStringList rosterRowKey(const QString &courseNumber, const QString &student, const QString &passed)
 {
-    return courseNumber + QLatin1Char('|') + student + QLatin1Char('|') + passed;
+    return {courseNumber, student, passed};
 }
 
 // Grade and make-up flag of exactly one enrolment row: the student's, in the

@@ -32,8 +32,6 @@ namespace varnelo {
 RecordsWindow::RecordsWindow(const RecordsLayout &layout, QWidget *parent)
     : ChromeWindow(layout.kind, parent), m_layout(layout)
 {
-    // The server counts the records shown first while the window builds.
-    PagedModel::countAhead(records::gridSource(m_layout.statements, {}, readOnly()));
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
     setClientSize(layout.clientSize.width(), layout.clientSize.height());
@@ -343,7 +341,7 @@ void RecordsWindow::reportRecordChanged(const QString &number)
         notify(this, m_layout.notUpdated, tr("提示"), QMessageBox::Warning, BoxModality::System);
     }
     if (!number.isEmpty())
-        m_gridModel->refreshRow(number);
+        m_gridModel->refreshRow({number});
 }
 
 void RecordsWindow::deleteRecord()
@@ -424,7 +422,7 @@ bool RecordsWindow::numberTaken(const QString &number)
 // grid keeps its scroll position and selection.
 void RecordsWindow::refreshGridRow()
 {
-    m_gridModel->refreshRow(m_form->numberField()->text().trimmed());
+    m_gridModel->refreshRow({m_form->numberField()->text().trimmed()});
 }
 
 }  // namespace varnelo

@@ -8,7 +8,7 @@ namespace varnelo::records {
 PagedSource gridSource(const RecordsStatements &statements, const QStringList &path, bool viewer)
 {
     PagedSource source{viewer ? statements.viewerGridColumns : statements.gridColumns, statements.table,
-                       statements.number, QString(), {}};
+                       {statements.number}, QString(), {}};
     if (path.isEmpty())
         return source;
     source.condition = statements.nodeConditions.at(path.size() - 1);

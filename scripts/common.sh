@@ -83,7 +83,8 @@ build_all() {
 # (password authentication, a random password made for this run) to the
 # database "varnelo_test"; the role has CREATEDB, so a suite may create and
 # drop databases of its own. An EXIT trap stops the server and removes the
-# folder.
+# folder. PG_SERVER_OPTIONS, when set, adds server options (the load
+# benchmark's "-c shared_preload_libraries=pg_stat_statements").
 PGBIN=/usr/lib/postgresql/15/bin
 start_postgres() {
     [ -x "$PGBIN/initdb" ] || die "$PGBIN/initdb not found (package postgresql-15)"
@@ -136,7 +137,7 @@ start_postgres() {
     for candidate in $(seq 54320 54399); do
         port_busy "$candidate" && continue
         if pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -l "$PGROOT/server.log" -w -t 60 start \
-            -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$PGROOT -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+            -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$PGROOT -c fsync=off -c synchronous_commit=off -c full_page_writes=off ${PG_SERVER_OPTIONS:-}" \
             >/dev/null 2>&1; then
             PORT=$candidate
             started=yes

@@ -113,23 +113,19 @@ void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
     m_offeringsQuery->open();
 }
 
-// The test and the update find the student's regular row of the course in
-// the window's term only: a row of the same course in another term, and a
-// make-up examination row, keep their teacher and grade. A row with a teacher
-// or a score is not chosen again; the update holds that test too, and when
-// it changes nothing the student is told why. The grids are listed again
-// after a refusal too: the choice that refused it may have been made at
-// another desk since the listing.
+// The update finds the student's regular row of the course in the window's
+// term only: a row of the same course in another term, and a make-up
+// examination row, keep their teacher and grade. A row with a teacher or a
+// score is not chosen again: the update's own condition, so no test reads the
+// row first; when it changes nothing the student is told why. The listing is
+// read again after a refusal too: the choice that refused it may have been
+// made at another desk since the listing; the offerings stay as read.
 void CompulsorySelectionWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const QString courseName = valueAt(m_offeringsQuery, row, QStringLiteral("课程名称"));
-    if (refuseChoiceOf(courseName)) {
-        refreshGrids();
-        return;
-    }
     m_enrolmentQuery->setSql(kAssignOffering);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")));
     m_enrolmentQuery->bind(QStringLiteral("teacherName"), valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")));
@@ -139,20 +135,17 @@ void CompulsorySelectionWindow::chooseOffering()
     m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     bindTerm(*m_enrolmentQuery, m_term);
     if (m_enrolmentQuery->execute() == 0)
-        refuseChoiceOf(courseName);
-    refreshGrids();
+        explainRefusedChoice(courseName);
+    refreshListing();
 }
 
-bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName)
+void CompulsorySelectionWindow::explainRefusedChoice(const QString &courseName)
 {
     const Enrolment enrolment = enrolmentNamed(courseName);
     if (enrolment.graded)
         showRefusal(gradedChangeText());
     else if (enrolment.hasTeacher)
         showRefusal(alreadyChosenText());
-    else
-        return false;
-    return true;
 }
 
 void CompulsorySelectionWindow::deleteListedCourse()

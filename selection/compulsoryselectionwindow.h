@@ -23,8 +23,8 @@ private:
     void listOfferingsOf(const QModelIndex &course);  // a click on a course of the listing
     void chooseOffering() override;      // the offering becomes the course's teacher and room
     void deleteListedCourse() override;  // teacher and room of an ungraded course are cleared
-    // Tests the course's row before a choice; shows the refusal and returns true when it refuses.
-    bool refuseChoiceOf(const QString &courseName);
+    // Tells why a choice of the course changed nothing (its row has a teacher or a score).
+    void explainRefusedChoice(const QString &courseName);
 
     void enrolInTerm();
 

@@ -30,7 +30,8 @@ void ElectiveWindow::onTermChosen()
 
 void ElectiveWindow::listCourses()
 {
-    listOfferings();
+    if (offeringsFollowTerm() || !m_offeringsQuery->isOpen())
+        listOfferings();
     m_coursesGrid->setEnabled(true);
     if (termText().isEmpty())
         return;
@@ -46,8 +47,9 @@ ElectiveWindow::Offering ElectiveWindow::offeringAt(int row) const
 }
 
 // 选择 records the offering under the window's term, when the window's rule
-// allows it. The grids are listed again after a refusal too: the row that
-// refused it may have been written at another desk since the listing.
+// allows it. The listing is read again after a refusal too: the row that
+// refused it may have been written at another desk since the listing. The
+// offerings hold nothing a choice changes: they are not read again.
 void ElectiveWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
@@ -56,7 +58,7 @@ void ElectiveWindow::chooseOffering()
     const Offering offering = offeringAt(row);
     if (!refuseChoice(offering))
         recordChoice(offering);
-    refreshGrids();
+    refreshListing();
 }
 
 // A graded course is not removed (changeListedCourse).
@@ -65,17 +67,16 @@ void ElectiveWindow::deleteListedCourse()
     changeListedCourse(tr("确定删除记录?"), kDeleteEnrolmentOfCourseNamed);
 }
 
-bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
+void ElectiveWindow::explainCourseTakenInTerm(const Offering &offering)
 {
     const Enrolment enrolment = enrolmentOf(offering.course);
-    if (!enrolment.exists)
-        return false;
-    showRefusal(enrolment.graded ? gradedChangeText() : alreadyChosenText());
-    return true;
+    if (enrolment.exists)
+        showRefusal(enrolment.graded ? gradedChangeText() : alreadyChosenText());
 }
 
-// The insert writes nothing when the course is there already (chosen at
-// another desk since the test): the student is told as by the test.
+// The insert writes nothing when the student has the course in the term
+// already (also when chosen at another desk at the same moment): the student
+// is then told why.
 void ElectiveWindow::enrolWithClassroom(const Offering &offering)
 {
     m_enrolmentQuery->setSql(kEnrolInOffering);
@@ -87,7 +88,7 @@ void ElectiveWindow::enrolWithClassroom(const Offering &offering)
     m_enrolmentQuery->bind(QStringLiteral("roomLabel"), offering.roomLabel);
     bindTerm(*m_enrolmentQuery, m_term);
     if (m_enrolmentQuery->execute() == 0)
-        refuseCourseTakenInTerm(offering);
+        explainCourseTakenInTerm(offering);
 }
 
 }  // namespace varnelo

@@ -30,15 +30,21 @@ protected:
 
     // What each window states.
     virtual void listOfferings() = 0;  // the offerings grid, listed by 确定
+    // Whether the offerings are the term's; otherwise they are the same in
+    // every term and are read once for the window, at the first 确定.
     virtual bool offeringsFollowTerm() const = 0;
-    // Tests the window's rule for the offering; shows the refusal and returns true when it refuses.
+    // Refuses, before anything is written, a choice the window does not take
+    // at all; shows the refusal and returns true when it refuses. The
+    // window's rule (a course once per term, one PE course) is the record's
+    // own statement, which writes nothing where the rule refuses and then
+    // tells the student why: no test reads the rows first.
     virtual bool refuseChoice(const Offering &offering) = 0;
     virtual void recordChoice(const Offering &offering) = 0;
 
-    // The rule and the record shared by the windows whose offerings have a
-    // classroom: a course once per term (a graded one is not chosen again),
-    // stored with teacher and room.
-    bool refuseCourseTakenInTerm(const Offering &offering);
+    // The record shared by the windows whose offerings have a classroom,
+    // stored with teacher and room, and its rule: a course once per term (a
+    // graded one is not chosen again).
+    void explainCourseTakenInTerm(const Offering &offering);
     void enrolWithClassroom(const Offering &offering);
 
 private:

@@ -15,7 +15,7 @@ private:
     static SelectionLayout layout();
     void listOfferings() override;
     bool offeringsFollowTerm() const override { return true; }
-    bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }
+    bool refuseChoice(const Offering &) override { return false; }  // the insert holds the rule
     void recordChoice(const Offering &offering) override { enrolWithClassroom(offering); }
 };
 

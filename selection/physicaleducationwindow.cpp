@@ -43,16 +43,17 @@ void PhysicalEducationWindow::listOfferings()
     m_offeringsQuery->open();
 }
 
-// One PE course per term: the student's PE rows are counted in the window's
-// term, the one the insert goes into. A PE course that holds a score is not
-// changed for another. Before the student's listing has been loaded nothing
-// is recorded.
+// Before the student's listing has been loaded nothing is recorded. The
+// one-course rule is the insert's own (recordChoice).
 bool PhysicalEducationWindow::refuseChoice(const Offering &)
 {
-    return !listingShown() || refuseSecondCourse();
+    return !listingShown();
 }
 
-bool PhysicalEducationWindow::refuseSecondCourse()
+// One PE course per term: the student's PE rows in the window's term, the
+// one the insert went into. A PE course that holds a score is not changed
+// for another.
+void PhysicalEducationWindow::explainRefusedCourse()
 {
     m_enrolmentQuery->setSql(kCoursesOfTypeInTerm);
     bindStudent(*m_enrolmentQuery, m_student);
@@ -60,18 +61,17 @@ bool PhysicalEducationWindow::refuseSecondCourse()
     bindCourseType(*m_enrolmentQuery);
     m_enrolmentQuery->open();
     if (m_enrolmentQuery->rowCount() == 0)
-        return false;
+        return;
     bool graded = false;
     for (m_enrolmentQuery->first(); !m_enrolmentQuery->eof(); m_enrolmentQuery->next())
         graded = graded || !m_enrolmentQuery->field(QStringLiteral("Sscore")).isEmpty();
     showRefusal(graded ? gradedChangeText()
                        : tr("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
-    return true;
 }
 
-// The insert itself holds the one-course rule too: it writes nothing when a
-// PE course of the term is there already, so that two desks choosing at once
-// cannot both pass the check above; the student is then told as by the check.
+// The insert itself holds the one-course rule: it writes nothing when a PE
+// course of the term is there already (also when another desk chose one at
+// the same moment), and the student is then told why.
 void PhysicalEducationWindow::recordChoice(const Offering &offering)
 {
     m_enrolmentQuery->setSql(kEnrolInOnlyCourseOfType);
@@ -82,7 +82,7 @@ void PhysicalEducationWindow::recordChoice(const Offering &offering)
     bindTerm(*m_enrolmentQuery, m_term);
     bindCourseType(*m_enrolmentQuery);
     if (m_enrolmentQuery->execute() == 0)
-        refuseSecondCourse();
+        explainRefusedCourse();
 }
 
 }  // namespace varnelo

@@ -19,8 +19,8 @@ private:
     bool offeringsFollowTerm() const override { return false; }
     bool refuseChoice(const Offering &offering) override;
     void recordChoice(const Offering &offering) override;
-    // Tests the one-course rule in the window's term; shows the refusal and returns true when it refuses.
-    bool refuseSecondCourse();
+    // Tells why the one-course rule refused a choice in the window's term.
+    void explainRefusedCourse();
 };
 
 }  // namespace varnelo

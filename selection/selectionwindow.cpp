@@ -232,10 +232,9 @@ void SelectionWindow::reopen(Query *query)
         query->open();
 }
 
-void SelectionWindow::refreshGrids()
+void SelectionWindow::refreshListing()
 {
     reopen(m_listingQuery);
-    reopen(m_offeringsQuery);
 }
 
 int SelectionWindow::actedRow(QTableView *grid)
@@ -330,7 +329,7 @@ void SelectionWindow::changeListedCourse(const QString &question, const QString 
     selection::bindTerm(*m_enrolmentQuery, m_term);
     if (m_enrolmentQuery->execute() == 0 && enrolmentNamed(courseName).graded)
         showRefusal(gradedDeletionText());
-    refreshGrids();
+    refreshListing();
 }
 
 }  // namespace varnelo

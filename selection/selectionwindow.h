@@ -76,7 +76,9 @@ protected:
     void emptyOfferings();       // the offerings query without a statement: the grid is empty
     // Runs the query's statement again with its parameters (nothing when it has none).
     static void reopen(Query *query);
-    void refreshGrids();         // the listing and the offerings again
+    // The listing again after a choice or a removal; the offerings hold
+    // nothing either changes, so they stay as read.
+    void refreshListing();
 
     // The row a popup command acts on: the grid's current row, the first one
     // when none is current, -1 when the grid lists nothing.
@@ -99,7 +101,7 @@ protected:
     // 删除 on the student's listing: refused when the course holds a score;
     // otherwise, after the question, runs the statement on the acted row's
     // course of the window's term (:student, :courseName, :year, :semester)
-    // and lists again. The statement itself spares a graded row: when it
+    // and lists the student's courses again. The statement itself spares a graded row: when it
     // changes nothing because the row was graded meanwhile, the student is told.
     void changeListedCourse(const QString &question, const QString &sql);
 

@@ -34,8 +34,11 @@ inline const QString kManagerPasswordUpgrade = QStringLiteral(R"(
 // The role's row of VOQ_Users; its Userpower is the permission string.
 inline const QString kRolePermissions = QStringLiteral(R"(SELECT * FROM VOQ_Users WHERE Usertype = :role)");
 
-// Marks the role logged in (:state "1") or logged out (:state "0").
-inline const QString kSetRoleState = QStringLiteral(R"(UPDATE VOQ_Users SET Userstate = :state WHERE Usertype = :role)");
+// Marks the role logged in (:state "1") or logged out (:state "0"). Every
+// login of a role names the same row: it is written only when its state
+// differs, so that logins at many desks do not queue for that row's lock.
+inline const QString kSetRoleState = QStringLiteral(R"(UPDATE VOQ_Users SET Userstate = :state
+WHERE Usertype = :role AND (Userstate <> :state OR Userstate IS NULL))");
 
 enum class RoleState { LoggedOut, LoggedIn };
 

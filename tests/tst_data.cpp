@@ -162,8 +162,9 @@ private slots:
     }
 
     // Pages of three rows, more pages than are kept: every row reads right
-    // in either direction, and refreshRow follows a change, an insert and a
-    // delete, moving the rows after them.
+    // in either direction and after a jump, no statement skips rows (every
+    // page starts at a key), and refreshRow follows a change, an insert and
+    // a delete, moving the rows after them.
     void pagedModelReadsAndFollowsOneRow()
     {
         QStringList numbers;
@@ -177,30 +178,46 @@ private slots:
         for (int i = 0; i < numbers.size(); ++i)
             if (i % 4)
                 inCollege << numbers[i];
-        PagedModel model(nullptr, 3);
-        model.setColumns({QStringLiteral("学号"), QStringLiteral("姓名")});
-        model.setSource({QStringLiteral("Sno 学号, Sname 姓名"), QStringLiteral("VOQ_Students"), QStringLiteral("Sno"),
-                         QStringLiteral("Scollege = :college"), {{QStringLiteral("college"), QStringLiteral("学院")}}});
-        const auto column = [&model] {
+        const PagedSource ofCollege{QStringLiteral("Sno 学号, Sname 姓名"), QStringLiteral("VOQ_Students"),
+                                    {QStringLiteral("Sno")}, QStringLiteral("Scollege = :college"),
+                                    {{QStringLiteral("college"), QStringLiteral("学院")}}};
+        QStringList statements;
+        connection().setStatementRecorder([&statements](const QString &sql, const auto &, bool) { statements << sql; });
+        const auto column = [](const PagedModel &model) {
             QStringList texts;
             for (int row = 0; row < model.rowCount(); ++row)
                 texts << model.index(row, 0).data().toString();
             return texts;
         };
+
+        // A jump first: the page starts find the page; its neighbours are
+        // read after and before it.
+        PagedModel jumped(nullptr, 3);
+        jumped.setColumns({QStringLiteral("学号"), QStringLiteral("姓名")});
+        jumped.setSource(ofCollege);
+        for (int row : {40, 38, 44, 2, 59})
+            QCOMPARE(jumped.index(row, 0).data().toString(), inCollege[row]);
+
+        PagedModel model(nullptr, 3);
+        model.setColumns({QStringLiteral("学号"), QStringLiteral("姓名")});
+        model.setSource(ofCollege);
         QCOMPARE(model.rowCount(), inCollege.size());
-        QCOMPARE(column(), inCollege);
+        QCOMPARE(column(model), inCollege);
         QVERIFY(model.pagesKept() < 20);
         QStringList upwards;
         for (int row = model.rowCount() - 1; row >= 0; --row)
             upwards.prepend(model.index(row, 0).data().toString());
         QCOMPARE(upwards, inCollege);
+        for (const QString &sql : std::as_const(statements))
+            QVERIFY2(!sql.contains(QLatin1String("OFFSET"), Qt::CaseInsensitive) || sql.contains(QLatin1String("OFFSET 0 ROWS")),
+                     qPrintable(sql));
 
         // A change in place: one row, no reset.
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         (void)model.index(7, 1).data();
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname='乙' WHERE Sno=:a"), {inCollege[7]});
-        model.refreshRow(inCollege[7]);
+        model.refreshRow({inCollege[7]});
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 7);
         QCOMPARE(model.index(7, 1).data().toString(), QStringLiteral("乙"));
@@ -209,58 +226,97 @@ private slots:
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         db->addStudent(QStringLiteral("051"), QStringLiteral("丙"), QStringLiteral("学院"), QStringLiteral("专业"),
                        QStringLiteral("2008"), QStringLiteral("1"));
-        model.refreshRow(QStringLiteral("051"));
+        model.refreshRow({QStringLiteral("051")});
         inCollege.insert(std::upper_bound(inCollege.begin(), inCollege.end(), QStringLiteral("051")) - inCollege.begin(),
                          QStringLiteral("051"));
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted.first().at(1).toInt(), int(inCollege.indexOf(QStringLiteral("051"))));
         db->exec(QStringLiteral("DELETE FROM VOQ_Students WHERE Sno=:a"), {inCollege[2]});
-        model.refreshRow(inCollege.takeAt(2));
+        model.refreshRow({inCollege.takeAt(2)});
         QCOMPARE(removed.size(), 1);
         QCOMPARE(removed.first().at(1).toInt(), 2);
         // A row outside the filter changes nothing.
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname='丁' WHERE Sno=:a"), {numbers[0]});
-        model.refreshRow(numbers[0]);
+        model.refreshRow({numbers[0]});
         QCOMPARE(model.rowCount(), inCollege.size());
-        QCOMPARE(column(), inCollege);
+        QCOMPARE(column(model), inCollege);
         QCOMPARE(reset.size(), 0);
+        connection().setStatementRecorder({});
     }
 
-    // A count sent ahead (PostgreSQL): a statement run meanwhile waits for
-    // its answer and then runs as ever; the model takes the answer. It is never
-    // older than the work that sent it (after the event loop has run, a row
-    // added is counted), and nothing is sent inside a transaction.
-    void countSentAheadIsTakenOnlyFresh()
+    // A key of several columns: the rows in the order of the columns taken
+    // together, in pages that follow each other by the whole key both ways.
+    void pagedModelOrdersByAKeyOfColumns()
     {
-        for (const char *number : {"001", "002", "003"})
-            db->addStudent(QLatin1String(number), QStringLiteral("甲"), QStringLiteral("学院"), QStringLiteral("专业"),
+        QStringList expected;
+        for (const char *student : {"001", "002", "003"})
+            db->addStudent(QLatin1String(student), QStringLiteral("甲"), QStringLiteral("学院"), QStringLiteral("专业"),
                            QStringLiteral("2008"), QStringLiteral("1"));
-        const PagedSource all{QStringLiteral("Sno 学号"), QStringLiteral("VOQ_Students"), QStringLiteral("Sno"), {}, {}};
-        const QString count = QStringLiteral("SELECT COUNT(*) FROM VOQ_Students");
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C1', '课一', '必修课', 2)"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C10', '课十', '必修课', 2)"));
+        for (const char *course : {"C1", "C10"})
+            for (const char *student : {"001", "002", "003"})
+                for (const char *passed : {"0", "1"}) {
+                    db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
+                                            "VALUES (:a, :b, '2008/2009', 1, :c)"),
+                             {QLatin1String(student), QLatin1String(course), QLatin1String(passed)});
+                    expected << QStringLiteral("%1 %2 %3").arg(QLatin1String(course), QLatin1String(student),
+                                                               QLatin1String(passed));
+                }
+        PagedModel model(nullptr, 4);
+        model.setSource({QStringLiteral("Cno, Sno, Spassed"), QStringLiteral("VOQ_Reports"),
+                         {QStringLiteral("Cno"), QStringLiteral("Sno"), QStringLiteral("Spassed")}, {}, {}});
+        const auto rowText = [&model](int row) {
+            return QStringLiteral("%1 %2 %3").arg(model.text(row, QStringLiteral("Cno")), model.text(row, QStringLiteral("Sno")),
+                                                  model.text(row, QStringLiteral("Spassed")));
+        };
+        QTRY_VERIFY(model.countIsExact());  // PostgreSQL: first the planner's estimate
+        QCOMPARE(model.rowCount(), expected.size());
+        for (int row : {9, 8, 3, 11, 4, 0})
+            QCOMPARE(rowText(row), expected[row]);
+        QCOMPARE(model.rowOf({QStringLiteral("C10"), QStringLiteral("002"), QStringLiteral("1")}), std::optional<int>(9));
+        QCOMPARE(model.rowOf({QStringLiteral("C10"), QStringLiteral("004"), QStringLiteral("1")}), std::optional<int>());
+    }
+
+    // Where counting reads every row (PostgreSQL, no condition) the grid
+    // shows the planner's estimate and the exact count fills in when the
+    // server answers, without a statement waiting for it; a statement run
+    // meanwhile waits for the answer and then runs as ever. An answer goes
+    // only to the ticket that sent it, and nothing is sent inside a
+    // transaction. Elsewhere the count is exact at once.
+    void exactCountFillsInTheEstimate()
+    {
+        for (int i = 0; i < 300; ++i)
+            db->addStudent(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("甲"),
+                           QStringLiteral("学院"), QStringLiteral("专业"), QStringLiteral("2008"), QStringLiteral("1"));
+        const PagedSource all{QStringLiteral("Sno 学号"), QStringLiteral("VOQ_Students"), {QStringLiteral("Sno")}, {}, {}};
         PagedModel model;
-        QCOMPARE(connection().sendAhead(count), vt::onPostgres());
+        QSignalSpy filledIn(&model, &PagedModel::countFilledIn);
+        model.setSource(all);
+        QCOMPARE(model.countIsExact(), !vt::onPostgres());
+        if (vt::onPostgres()) {
+            QTRY_COMPARE(filledIn.size(), 1);
+            QVERIFY(model.countIsExact());
+        }
+        QCOMPARE(model.rowCount(), 300);
+        QCOMPARE(model.index(299, 0).data().toString(), QStringLiteral("0299"));
+
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM VOQ_Students");
+        const quint64 first = connection().sendAhead(count);
+        QCOMPARE(first != 0, vt::onPostgres());
         Query meanwhile;
-        meanwhile.setSql(QStringLiteral("SELECT Sno FROM VOQ_Students WHERE Sno > '001' ORDER BY Sno"));
+        meanwhile.setSql(QStringLiteral("SELECT Sno FROM VOQ_Students WHERE Sno > '0297' ORDER BY Sno"));
         meanwhile.open();
         QCOMPARE(meanwhile.rowCount(), 2);
-        model.setSource(all);
-        QCOMPARE(model.rowCount(), 3);
-
-        PagedModel::countAhead(all);
-        QCoreApplication::processEvents();
-        db->addStudent(QStringLiteral("004"), QStringLiteral("乙"), QStringLiteral("学院"), QStringLiteral("专业"),
-                       QStringLiteral("2008"), QStringLiteral("1"));
-        model.setSource(all);
-        QCOMPARE(model.rowCount(), 4);
-
+        const quint64 second = connection().sendAhead(count);
+        QCOMPARE(connection().takeAhead(first), std::optional<QString>());  // replaced
+        QCOMPARE(connection().takeAhead(second), vt::onPostgres() ? std::optional<QString>(QStringLiteral("300"))
+                                                                  : std::optional<QString>());
         {
             Transaction open(connection().database());
-            QVERIFY(!connection().sendAhead(count));
+            QCOMPARE(connection().sendAhead(count), quint64(0));
             open.commit();
         }
-        QCOMPARE(connection().sendAhead(count), vt::onPostgres());
-        QCOMPARE(connection().takeAhead(count), vt::onPostgres() ? std::optional<QString>(QStringLiteral("4"))
-                                                                 : std::optional<QString>());
     }
 
     void conversionFailsBeforeTheStatement()

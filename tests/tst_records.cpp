@@ -399,9 +399,9 @@ private slots:
         QFETCH(QString, tree);
         const qint64 before = statements();
         open(window);
-        // One statement for the colleges, two for the grid (its count and its
-        // first page), whatever the data size.
-        QCOMPARE(statements() - before, 3);
+        // One statement for the colleges, one for the grid: its first page,
+        // which holds every row here and so is its count.
+        QCOMPARE(statements() - before, 2);
         QCOMPARE(treeText(), tree);
         QCOMPARE(items(collegeBox()), QStringList({"计算机学院", "软件学院", "外国语学院"}));
         QVERIFY(collegeBox()->currentText().isEmpty());
