@@ -9,6 +9,7 @@
 // file pages (fonts, libraries, the database's memory map), which the
 // operating system shares and can drop. (--help lists the options.)
 #include "bench/operations.h"
+#include "bench/registration.h"
 #include "bench/summary.h"
 
 #include "data/connection.h"
@@ -49,6 +50,12 @@ const char *const Usage =
     "                database, students, operation, window, floor, read (tab-separated)\n"
     "Each operation runs once untimed first; its peak memory is reported from that run.\n"
     "\n"
+    "       varnelo-bench --registration --postgres CONNINFO [--desks 10,50,200] [--seconds S] [--runs K]\n"
+    "\n"
+    "Registration-day load: that many desks at once (a thread and a connection each) log\n"
+    "students in, list and choose public electives, list rosters and enter grades, the\n"
+    "client's way and the leanest way; one line per level (bench/registration.h).\n"
+    "\n"
     "       varnelo-bench --compare FILE\n"
     "\n"
     "Prints, from the lines of runs made with --tsv FILE, each operation's medians over\n"
@@ -66,6 +73,11 @@ struct BenchOptions {
     int sqliteCacheKiB = -1;      // -1: the client's own setting
     qint64 sqliteMmapBytes = -1;  // -1: the client's own setting
     bool help = false;
+    bool registration = false;
+    QString conninfo;  // as given with --postgres
+    QList<int> desks{10, 50, 200};
+    double seconds = 10;
+    bool runsGiven = false;
 };
 
 // Throws DbError on an unknown option or a malformed connection string.
@@ -78,6 +90,10 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.help = true;
             continue;
         }
+        if (option == QLatin1String("--registration")) {
+            options.registration = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             throw DbError(QStringLiteral("unknown option %1 (see --help)").arg(option));
         const QString &value = args.at(++i);
@@ -86,6 +102,13 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.database.path = value;
         } else if (option == QLatin1String("--postgres")) {
             options.database = postgresSettingsFromConninfo(value);
+            options.conninfo = value;
+        } else if (option == QLatin1String("--desks")) {
+            options.desks.clear();
+            for (const QString &level : value.split(QLatin1Char(',')))
+                options.desks << qMax(1, level.toInt());
+        } else if (option == QLatin1String("--seconds")) {
+            options.seconds = qMax(0.5, value.toDouble());
         } else if (option == QLatin1String("--students")) {
             options.students = value.toInt();
         } else if (option == QLatin1String("--only")) {
@@ -100,6 +123,7 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.tsvPath = value;
         } else if (option == QLatin1String("--runs")) {
             options.runs = qMax(1, value.toInt());
+            options.runsGiven = true;
         } else {
             throw DbError(QStringLiteral("unknown option %1 (see --help)").arg(option));
         }
@@ -376,6 +400,20 @@ int main(int argc, char **argv)
         return 1;
     }
     connection().configure(options.database);
+    if (options.registration) {
+        QTextStream out(stdout);
+        if (options.database.driver != Driver::Postgres) {
+            std::fprintf(stderr, "varnelo-bench: --registration needs --postgres\n");
+            return 2;
+        }
+        bench::RegistrationOptions load;
+        load.database = options.database;
+        load.conninfo = options.conninfo;
+        load.desks = options.desks;
+        load.seconds = options.seconds;
+        load.runs = options.runsGiven ? options.runs : 1;
+        return bench::runRegistration(load, out) ? 0 : 1;
+    }
     // Every message box is answered at once (OK, or Yes to a question).
     setMessageHandler([](const MessageRequest &request) {
         return (request.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;

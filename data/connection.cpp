@@ -9,17 +9,37 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 #include <libpq-fe.h>
 
 namespace varnelo {
 
+// The connection of a thread that made one of its own (ThreadConnection).
+static thread_local Connection *t_threadConnection = nullptr;
+
 Connection &Connection::instance()
 {
+    if (t_threadConnection)
+        return *t_threadConnection;
     static Connection shared;
     return shared;
 }
 
-Connection::Connection()
+ThreadConnection::ThreadConnection(const DatabaseSettings &settings)
+{
+    static std::atomic<int> made{0};
+    m_connection.reset(new Connection(QStringLiteral("%1-thread%2").arg(QLatin1String(Connection::ConnectionName)).arg(++made)));
+    m_connection->configure(settings);
+    t_threadConnection = m_connection.get();
+}
+
+ThreadConnection::~ThreadConnection()
+{
+    m_connection->close();
+    t_threadConnection = nullptr;
+}
+
+Connection::Connection(const QString &name) : m_name(name)
 {
     initResources();
     useClientSettings(SettingsFiles({}));
@@ -91,12 +111,12 @@ QString noTablesNotice(const QString &path)
 void Connection::close()
 {
     m_ahead.drop();
-    if (QSqlDatabase::contains(QLatin1String(ConnectionName))) {
+    if (QSqlDatabase::contains(m_name)) {
         {
-            QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
             db.close();
         }
-        QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
+        QSqlDatabase::removeDatabase(m_name);
     }
 }
 
@@ -192,6 +212,7 @@ static void setUpSqlite(const QSqlDatabase &db)
 void Connection::open()
 {
     close();
+    ++m_openings;
     if (!m_settingsProblem.isEmpty())
         throw DbError(m_settingsProblem);
     const Driver driver = m_settings.driver;
@@ -206,7 +227,7 @@ void Connection::open()
     settings.password = passwordForOpening();
     QString failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(driver), QLatin1String(ConnectionName));
+        QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(driver), m_name);
         if (!db.isValid()) {
             failure = QCoreApplication::translate("Database", "数据库驱动不可用：%1").arg(qtDriver(driver));
         } else {
@@ -230,7 +251,7 @@ void Connection::open()
         throw DbError(failure);
     }
     if (driver == Driver::Sqlite)
-        tuneSqliteForReading(QSqlDatabase::database(QLatin1String(ConnectionName), false));
+        tuneSqliteForReading(QSqlDatabase::database(m_name, false));
 }
 
 // The settings as a libpq connection string: the one the driver makes of
@@ -297,10 +318,10 @@ QSqlDatabase Connection::database()
     // for it fails as it would have on that session.
     if (const std::optional<QString> ended = m_ahead.takeSessionEnd())
         throw DbError(failureReport(QSqlError(QString(), *ended, QSqlError::ConnectionError), *ended));
-    if (!QSqlDatabase::contains(QLatin1String(ConnectionName))
-        || !QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen())
+    if (!QSqlDatabase::contains(m_name)
+        || !QSqlDatabase::database(m_name, false).isOpen())
         open();
-    return QSqlDatabase::database(QLatin1String(ConnectionName), false);
+    return QSqlDatabase::database(m_name, false);
 }
 
 quint64 Connection::sendAhead(const QString &sql)
@@ -328,7 +349,7 @@ bool Connection::connectionGone()
     m_ahead.finish();
     bool gone;
     {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
         gone = !db.isOpen() || db.lastError().type() == QSqlError::ConnectionError;
         if (!gone && m_settings.driver == Driver::Postgres) {
             // A server restart or a dropped link leaves the session unusable; a
@@ -365,7 +386,7 @@ static bool isValueTooLong(const QSqlError &error, Driver driver)
 
 QString Connection::failureReport(const QSqlError &error, const QString &text)
 {
-    if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
+    if (!QSqlDatabase::contains(m_name))
         return text;
     if (connectionGone()) {
         close();
@@ -377,7 +398,7 @@ QString Connection::failureReport(const QSqlError &error, const QString &text)
         return text;
     if (isSqliteBusy(error))
         return databaseBusyNotice() + QLatin1Char('\n') + text;
-    if (!sqliteHasTables(QSqlDatabase::database(QLatin1String(ConnectionName), false)))
+    if (!sqliteHasTables(QSqlDatabase::database(m_name, false)))
         return noTablesNotice(m_settings.path) + QLatin1Char('\n') + text;
     return text;
 }

@@ -55,7 +55,8 @@ public:
     static constexpr int UnacknowledgedDataMs = 15000;
     static constexpr int StatementTimeoutMs = 15000;
 
-    // The one connection of the program (created on first use).
+    // The one connection of the program (created on first use), or, on a
+    // thread that holds a ThreadConnection, that thread's own.
     static Connection &instance();
 
     // The client's own settings, read from its files at start-up (until then
@@ -113,6 +114,9 @@ public:
 
     // Number of statements run since start (for benchmarks).
     qint64 statementCount() const { return m_statementCount; }
+    // How often the connection has been opened: a new number is a new
+    // session (what a session has checked once is checked again).
+    quint64 openings() const { return m_openings; }
     // Benchmarks record each statement (text and bound values) to replay it
     // without a window; nothing else records, and nothing is logged.
     using Binding = QPair<QString, QVariant>;
@@ -126,12 +130,15 @@ public:
     }
 
 private:
-    Connection();
+    friend class ThreadConnection;
+    explicit Connection(const QString &name = QLatin1String(ConnectionName));
     void open();
     bool connectionGone();
     QString passwordForOpening() const;
     void forgetPerson();
 
+    const QString m_name;  // Qt's name of the connection
+    quint64 m_openings = 0;
     DatabaseSettings m_settings;
     // The files the client's settings came from; empty when configure() gave them.
     QStringList m_passwordFiles;
@@ -142,6 +149,20 @@ private:
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;
     StatementAhead m_ahead;
+};
+
+// A connection of the calling thread's own for as long as the object lives
+// (the load benchmark's desks, a connection each): connection() on this thread
+// is that one, with the settings given. Made, used and destroyed on one thread.
+class ThreadConnection {
+public:
+    explicit ThreadConnection(const DatabaseSettings &settings);
+    ~ThreadConnection();
+    ThreadConnection(const ThreadConnection &) = delete;
+    ThreadConnection &operator=(const ThreadConnection &) = delete;
+
+private:
+    std::unique_ptr<Connection> m_connection;
 };
 
 // Shorthand used by the windows.

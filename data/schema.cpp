@@ -42,6 +42,14 @@ QStringList presentTables(const QStringList &tables)
 
 void requireAddedTables()
 {
+    // Once a session: tables are not dropped under a working client (the
+    // upgrade that adds them is run while nobody works).
+    thread_local quint64 checkedOpening = 0;
+    thread_local const Connection *checkedConnection = nullptr;
+    Connection &shared = connection();
+    shared.database();  // opens it first, so that the opening is this session's
+    if (checkedConnection == &shared && checkedOpening == shared.openings())
+        return;
     const QStringList present = presentTables(tableNames());
     QStringList missing;
     for (const QString &table : addedTables())
@@ -49,8 +57,11 @@ void requireAddedTables()
             missing << table;
     // A database without the tables of the data is no older one: its
     // statements say what is there (an SQLite file without tables, say).
-    if (missing.isEmpty() || present.size() + missing.size() == addedTables().size())
+    if (missing.isEmpty() || present.size() + missing.size() == addedTables().size()) {
+        checkedConnection = &shared;
+        checkedOpening = shared.openings();
         return;
+    }
     throw DbError(QCoreApplication::translate("Database", "数据库缺少本版本需要的表（%1），请管理员运行 varnelo-admin upgrade。")
                       .arg(missing.join(QCoreApplication::translate("Database", "、"))));
 }

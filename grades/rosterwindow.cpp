@@ -333,21 +333,8 @@ void RosterWindow::listRoster()
     }
     const bool oneCourse = m_courseBox->currentText() != allCoursesItem();
     const bool oneClass = m_classBox->currentText() != allClassesItem();
-    PagedSource source;
-    source.key = grades::kRosterKey;
-    source.columns = grades::kRosterColumns;
-    source.from = grades::kRosterTables;
-    source.condition = grades::kRosterCondition + (oneCourse ? grades::kOfCourse : QString())
-                       + (oneClass ? grades::kOfClass : QString());
-    source.binds = {{QStringLiteral("teacher"), m_teacher},
-                    {QStringLiteral("year"), m_term.year},
-                    {QStringLiteral("semester"), QString::number(toInt(m_term.semester))}};
-    if (oneCourse)
-        source.binds.append({QStringLiteral("course"), m_course});
-    if (oneClass)
-        source.binds += {{QStringLiteral("speciality"), m_class.speciality},
-                         {QStringLiteral("entryYear"), m_class.yearOfEntry},
-                         {QStringLiteral("classNumber"), m_class.classNumber}};
+    const PagedSource source = grades::rosterSource(m_teacher, m_term, oneCourse ? m_course : QString(),
+                                                    oneClass ? std::optional<grades::ClassEntry>(m_class) : std::nullopt);
     m_rosterModel->setSource(source);
     m_listedTerm = m_term;
     m_listedChoice = GradeSheetChoice{m_teacher, currentUser().name, m_term, oneCourse ? m_course : QString(),

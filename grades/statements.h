@@ -2,11 +2,13 @@
 // The statements of the score query and the roster, and the helpers that bind
 // their placeholders. A statement with optional parts is its base text
 // followed by the conditions below, in the order they are listed.
+#include "data/pagedsource.h"
 #include "data/query.h"
 #include "data/term.h"
 #include "grades/classname.h"
 
 #include <QString>
+#include <optional>
 
 namespace varnelo::grades {
 
@@ -154,6 +156,28 @@ inline const QString kOfClass =
 inline const QString kOfRecordKind = QStringLiteral("\n  AND Spassed = :passed");
 inline const QString kOfTeacher = QStringLiteral("\n  AND Tno = :teacher");
 inline const QString kBySemester = QStringLiteral("\nORDER BY Csemester");
+
+// The roster of the teacher's term, of one course (or every course: "") and
+// one class (or every class).
+inline PagedSource rosterSource(const QString &teacher, const Term &term, const QString &course,
+                                const std::optional<ClassEntry> &klass)
+{
+    PagedSource source{kRosterColumns, kRosterTables, kRosterKey, kRosterCondition, {}};
+    source.binds = {{QStringLiteral("teacher"), teacher},
+                    {QStringLiteral("year"), term.year},
+                    {QStringLiteral("semester"), QString::number(toInt(term.semester))}};
+    if (!course.isEmpty()) {
+        source.condition += kOfCourse;
+        source.binds.append({QStringLiteral("course"), course});
+    }
+    if (klass) {
+        source.condition += kOfClass;
+        source.binds += {{QStringLiteral("speciality"), klass->speciality},
+                         {QStringLiteral("entryYear"), klass->yearOfEntry},
+                         {QStringLiteral("classNumber"), klass->classNumber}};
+    }
+    return source;
+}
 
 // A statistics statement for a scope: head, scope, its conditions, tail.
 inline QString statisticsStatement(const QString &head, bool ofTeacher, bool ofClass, const QString &tail = QString())

@@ -1,0 +1,398 @@
+#include "bench/registration.h"
+#include "bench/summary.h"
+
+#include "data/connection.h"
+#include "data/loginthrottle.h"
+#include "data/pagedmodel.h"
+#include "data/query.h"
+#include "data/roles.h"
+#include "data/schema.h"
+#include "grades/gradewriter.h"
+#include "grades/statements.h"
+#include "selection/statements.h"
+#include "shell/statements.h"
+
+#include <QElapsedTimer>
+#include <QSysInfo>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace varnelo::bench {
+
+namespace {
+
+// What the levels read before they run (not timed).
+const QString SelectStudents = QStringLiteral("SELECT Sno, Scollege, Sspeciality FROM VOQ_Students ORDER BY Sno");
+const QString SelectTeachersOfTerm = QStringLiteral(R"(SELECT Tno FROM VOQ_Reports
+WHERE Cyear = :year AND Csemester = :semester AND Tno IS NOT NULL
+GROUP BY Tno ORDER BY COUNT(*) DESC, Tno)");
+// The rows the choices of a level added go again, so that every level and
+// side starts from the same college.
+const QString DeleteChosenRow = QStringLiteral(R"(DELETE FROM VOQ_Reports
+WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1'
+  AND Sscore IS NULL)");
+const QString ResetServerStatistics = QStringLiteral("SELECT pg_stat_statements_reset()");
+const QString ServerExecutions = QStringLiteral(R"(SELECT COALESCE(SUM(calls), 0) FROM pg_stat_statements
+WHERE dbid = (SELECT oid FROM pg_database WHERE datname = current_database())
+  AND query NOT LIKE '%pg_stat_statements%')");
+
+Term registrationTerm()
+{
+    return Term{QLatin1String(kRegistrationYear), QLatin1String(kRegistrationSemester)};
+}
+
+// The client's desk: the statements of the windows, run as the windows run
+// them (the login window, the public-elective window, the roster), through
+// the data layer on the thread's own connection.
+class ClientDesk : public Desk {
+public:
+    explicit ClientDesk(const DatabaseSettings &settings) : m_settings(settings) {}
+
+    void connect() override
+    {
+        m_connection = std::make_unique<ThreadConnection>(m_settings);
+        connection().database();
+    }
+
+    void startRound(const RegistrationData::Student &student, const RegistrationData::Offering &offering,
+                    const QString &teacher) override
+    {
+        m_student = Student{};
+        m_student.number = student.number;
+        m_student.college = student.college;
+        m_student.speciality = student.speciality;
+        m_offering = offering;
+        m_teacher = teacher;
+        m_offeringsRead = false;
+    }
+
+    void run(DeskAction action) override
+    {
+        const qint64 before = connection().statementCount();
+        switch (action) {
+        case DeskAction::Login: logIn(); break;
+        case DeskAction::Listing: listCourses(); break;
+        case DeskAction::Choice: chooseOffering(); break;
+        case DeskAction::Roster: listRoster(); break;
+        case DeskAction::GradeEntry: enterGrade(); break;
+        }
+        statements += connection().statementCount() - before;
+    }
+
+private:
+    // The login window's statements for a student (the password check is
+    // the client's own CPU, left out on both sides).
+    void logIn()
+    {
+        const QString role = roleCode(Role::Student);
+        requireAddedTables();
+        LoginThrottle().standing(role, m_student.number);
+        Query account;
+        account.setSql(shell::accountStatement(Role::Student, true));
+        account.bind(QStringLiteral("account"), m_student.number);
+        account.open();
+        Query roleRow;
+        roleRow.setSql(shell::kRolePermissions);
+        roleRow.bind(QStringLiteral("role"), role);
+        roleRow.open();
+        shell::setRoleState(roleRow, role, shell::RoleState::LoggedIn);
+    }
+
+    // 确定 in the public-elective window: the offerings (once a window), the
+    // student's listing.
+    void listCourses()
+    {
+        if (!m_offeringsRead) {
+            m_offerings.setSql(selection::withClassroomLabel(selection::kOfferingsOfType));
+            m_offerings.bind(QStringLiteral("courseType"), QStringLiteral("公选课"));
+            m_offerings.open();
+            m_offeringsRead = true;
+        }
+        showListing();
+    }
+
+    void showListing()
+    {
+        m_listing.setSql(selection::kCourseListing);
+        selection::bindStudent(m_listing, m_student);
+        selection::bindTerm(m_listing, registrationTerm());
+        m_listing.bind(QStringLiteral("courseType"), QStringLiteral("公选课"));
+        m_listing.open();
+    }
+
+    // 选择: the insert that holds the window's rule, the reason when it wrote
+    // nothing, the listing again.
+    void chooseOffering()
+    {
+        Query enrolment;
+        enrolment.setSql(selection::kEnrolInOffering);
+        selection::bindStudent(enrolment, m_student);
+        enrolment.bind(QStringLiteral("course"), m_offering.course);
+        enrolment.bind(QStringLiteral("teacher"), m_offering.teacher);
+        enrolment.bind(QStringLiteral("teacherName"), m_offering.teacherName);
+        enrolment.bind(QStringLiteral("room"), m_offering.room);
+        enrolment.bind(QStringLiteral("roomLabel"), m_offering.roomLabel);
+        selection::bindTerm(enrolment, registrationTerm());
+        if (enrolment.execute() == 1) {
+            added.append({m_student.number, m_offering.course});
+        } else {
+            enrolment.setSql(selection::kEnrolmentOfCourse);
+            selection::bindStudent(enrolment, m_student);
+            enrolment.bind(QStringLiteral("course"), m_offering.course);
+            selection::bindTerm(enrolment, registrationTerm());
+            enrolment.open();
+        }
+        showListing();
+    }
+
+    // The roster window opening on the term (its course list and class
+    // list), then 确定 for every course and class: the first page and count.
+    void listRoster()
+    {
+        const Term term = registrationTerm();
+        Query lists;
+        lists.setSql(grades::kTeacherCoursesOfTerm);
+        grades::bindTeacher(lists, m_teacher);
+        grades::bindTermAsText(lists, term);
+        lists.open();
+        lists.setSql(grades::kTeacherClassesByCourseOfTerm);
+        grades::bindTeacher(lists, m_teacher);
+        grades::bindTermAsText(lists, term);
+        lists.open();
+        m_roster = std::make_unique<PagedModel>();
+        m_roster->setSource(grades::rosterSource(m_teacher, term, QString(), std::nullopt));
+    }
+
+    // 录入 on the roster's first row: the grade write, the row read again.
+    void enterGrade()
+    {
+        if (!m_roster || m_roster->rowCount() == 0)
+            return;
+        const auto cell = [this](const char *column) { return m_roster->text(0, QLatin1String(column)).trimmed(); };
+        const QString passed = cell("Spassed");
+        const grades::GradeWrite write{cell("学号"), cell("Cno"), registrationTerm(), passed, m_teacher, passed,
+                                       QString::number(60 + m_grades++ % 40)};
+        grades::writeGrade(write, grades::Writer{roleCode(Role::Teacher), m_teacher, QSysInfo::machineHostName()});
+        statements += 2;  // the transaction's BEGIN and its COMMIT (or ROLLBACK)
+        m_roster->refreshRow(grades::rosterRowKey(write.courseNumber, write.student, passed));
+    }
+
+    DatabaseSettings m_settings;
+    std::unique_ptr<ThreadConnection> m_connection;
+    Student m_student;
+    RegistrationData::Offering m_offering;
+    QString m_teacher;
+    bool m_offeringsRead = false;
+    Query m_offerings, m_listing;
+    std::unique_ptr<PagedModel> m_roster;
+    int m_grades = 0;
+};
+
+RegistrationData readRegistrationData()
+{
+    RegistrationData data;
+    Query q;
+    q.setSql(SelectStudents);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        data.students.append({q.field(QStringLiteral("Sno")), q.field(QStringLiteral("Scollege")),
+                              q.field(QStringLiteral("Sspeciality"))});
+    q.setSql(selection::withClassroomLabel(selection::kOfferingsOfType));
+    q.bind(QStringLiteral("courseType"), QStringLiteral("公选课"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        data.offerings.append({q.field(QStringLiteral("Cno")), q.field(QStringLiteral("Tno")),
+                               q.field(QStringLiteral("授课教师")), q.field(QStringLiteral("Clno")),
+                               q.field(QStringLiteral("教室"))});
+    q.setSql(SelectTeachersOfTerm);
+    q.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
+    q.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        data.teachers << q.field(QStringLiteral("Tno"));
+    return data;
+}
+
+void removeChosenRows(const QList<QPair<QString, QString>> &added)
+{
+    Query remove;
+    for (const auto &[student, course] : added) {
+        remove.setSql(DeleteChosenRow);
+        remove.bind(QStringLiteral("student"), student);
+        remove.bind(QStringLiteral("course"), course);
+        remove.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
+        remove.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
+        remove.execute();
+    }
+}
+
+qint64 serverExecutions()
+{
+    Query executions;
+    executions.setSql(ServerExecutions);
+    executions.open();
+    return executions.text(0).toLongLong();
+}
+
+struct LevelResult {
+    double tps = 0, p50 = 0, p99 = 0;
+    qint64 statements = 0;  // the desks' own count
+    qint64 executions = 0;  // the server's count (when asked for)
+};
+
+constexpr DeskAction kRound[] = {DeskAction::Login, DeskAction::Listing, DeskAction::Choice, DeskAction::Roster,
+                                 DeskAction::GradeEntry};
+
+// The round of a desk: its student, an offering and its teacher, different
+// at every desk and round.
+void startRound(Desk &desk, const RegistrationData &data, int deskNumber, int desks, int round)
+{
+    const int turn = deskNumber + round * desks;
+    desk.startRound(data.students[turn % data.students.size()],
+                    data.offerings[(turn * 7919) % data.offerings.size()],
+                    data.teachers[turn % data.teachers.size()]);
+}
+
+// Every desk connects and runs one untimed round; then all start together,
+// repeat rounds until the time is up, and finish the round they are in.
+// With countOnServer, the server's statistics are reset once the desks are
+// ready and read when they are done.
+LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
+                     const std::function<Desk *()> &makeDesk, bool countOnServer, QList<QPair<QString, QString>> &added)
+{
+    std::vector<std::vector<qint64>> latencies(desks);
+    std::vector<qint64> statements(desks, 0);
+    std::vector<QList<QPair<QString, QString>>> chosen(desks);
+    std::vector<QString> failures(desks);
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::atomic<qint64> deadline{0};
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::thread> threads;
+    for (int d = 0; d < desks; ++d)
+        threads.emplace_back([&, d] {
+            try {
+                // Made, used and closed on this thread (its connection is the thread's).
+                const std::unique_ptr<Desk> made(makeDesk());
+                Desk &desk = *made;
+                desk.connect();
+                startRound(desk, data, d, desks, 0);
+                for (DeskAction action : kRound)
+                    desk.run(action);
+                desk.statements = 0;
+                ++ready;
+                while (!go)
+                    std::this_thread::yield();
+                QElapsedTimer action;
+                for (int round = 1; clock.nsecsElapsed() < deadline; ++round) {
+                    startRound(desk, data, d, desks, round);
+                    for (DeskAction step : kRound) {
+                        action.start();
+                        desk.run(step);
+                        latencies[d].push_back(action.nsecsElapsed());
+                    }
+                }
+                statements[d] = desk.statements;
+                chosen[d] = desk.added;
+            } catch (const DbError &error) {
+                failures[d] = error.message();
+                ++ready;
+            }
+        });
+    while (ready < desks)
+        std::this_thread::yield();
+    if (countOnServer) {
+        Query reset;
+        reset.setSql(ResetServerStatistics);
+        reset.open();
+    }
+    const qint64 start = clock.nsecsElapsed();
+    deadline = start + qint64(seconds * 1e9);
+    go = true;
+    for (std::thread &t : threads)
+        t.join();
+    const double elapsed = (clock.nsecsElapsed() - start) / 1e9;
+    LevelResult result;
+    if (countOnServer)
+        result.executions = serverExecutions();
+    for (const QString &failure : failures)
+        if (!failure.isEmpty())
+            throw DbError(QStringLiteral("a desk failed: %1").arg(failure));
+
+    std::vector<qint64> all;
+    for (int d = 0; d < desks; ++d) {
+        all.insert(all.end(), latencies[d].begin(), latencies[d].end());
+        result.statements += statements[d];
+        added += chosen[d];
+    }
+    std::sort(all.begin(), all.end());
+    const auto at = [&all](double share) { return all.empty() ? 0.0 : all[size_t(share * (all.size() - 1))] / 1e6; };
+    result.tps = all.size() / elapsed;
+    result.p50 = at(0.50);
+    result.p99 = at(0.99);
+    return result;
+}
+
+}  // namespace
+
+Desk *clientDesk(const DatabaseSettings &settings)
+{
+    return new ClientDesk(settings);
+}
+
+bool runRegistration(const RegistrationOptions &options, QTextStream &out)
+{
+    RegistrationData data;
+    try {
+        data = readRegistrationData();
+        serverExecutions();  // pg_stat_statements is there
+    } catch (const DbError &error) {
+        out << "registration: " << error.message()
+            << " (a generated college on PostgreSQL with pg_stat_statements, see ./benchmark registration)\n";
+        return false;
+    }
+    if (data.students.isEmpty() || data.offerings.isEmpty() || data.teachers.isEmpty()) {
+        out << "registration: no generated college (varnelo-admin generate)\n";
+        return false;
+    }
+    out << "registration: " << data.students.size() << " students, " << options.seconds
+        << " s per level and side, medians of " << options.runs << " runs\n";
+    out.flush();
+    for (int desks : options.desks) {
+        QVector<double> clientTps, leanTps, p50, p99, leanP99, trips;
+        for (int run = 0; run < options.runs; ++run) {
+            QList<QPair<QString, QString>> added;
+            const LevelResult client = runLevel(data, desks, options.seconds,
+                                                [&] { return clientDesk(options.database); }, true, added);
+            removeChosenRows(added);
+            added.clear();
+            const LevelResult lean = runLevel(data, desks, options.seconds,
+                                              [&] { return leanDesk(options.conninfo); }, false, added);
+            removeChosenRows(added);
+            clientTps << client.tps;
+            leanTps << lean.tps;
+            p50 << client.p50;
+            p99 << client.p99;
+            leanP99 << lean.p99;
+            trips << (client.statements > 0 ? double(client.executions) / client.statements : 0);
+        }
+        const double c = median(clientTps), l = median(leanTps);
+        out << QStringLiteral("registration: desks=%1 client_tps=%2 lean_tps=%3 ratio=%4 p50_ms=%5 p99_ms=%6 "
+                              "lean_p99_ms=%7 round_trips_per_statement=%8\n")
+                   .arg(desks)
+                   .arg(c, 0, 'f', 0)
+                   .arg(l, 0, 'f', 0)
+                   .arg(l > 0 ? c / l : 0, 0, 'f', 2)
+                   .arg(median(p50), 0, 'f', 2)
+                   .arg(median(p99), 0, 'f', 2)
+                   .arg(median(leanP99), 0, 'f', 2)
+                   .arg(median(trips), 0, 'f', 2);
+        out.flush();
+    }
+    return true;
+}
+
+}  // namespace varnelo::bench

@@ -1,0 +1,214 @@
+// The registration-day work of bench/registration.h in the fewest statements:
+// libpq directly, every statement prepared once per session and run by name
+// (one round trip), each user action in as few statements as SQL allows for
+// the same reads and writes: the log-in's reads and its state update in one
+// statement, 选择's insert with the reason it may refuse, the roster's first
+// page with its count, the grade write (lock, history row, grade, the row as
+// the grid shows it) in one.
+#include "bench/registration.h"
+
+#include "data/dberror.h"
+
+#include <QByteArray>
+#include <QSysInfo>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace varnelo::bench {
+
+namespace {
+
+struct LeanStatement {
+    const char *name;
+    const char *text;
+};
+
+const LeanStatement kLogIn{"log_in", R"(WITH state AS (
+    UPDATE VOQ_Users SET Userstate = '1' WHERE Usertype = 'Student' AND Userstate <> '1')
+SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage, Spassword,
+       (SELECT Userpower FROM VOQ_Users WHERE Usertype = 'Student') AS Userpower,
+       (SELECT Lfailures FROM VOQ_LoginFailures WHERE Lrole = 'Student' AND Laccount = $1) AS Lfailures
+FROM VOQ_Students WHERE Sno = $1)"};
+
+const LeanStatement kOfferings{"offerings", R"(SELECT Cname, Ctype, Tname, Ttitle, Ccredit*16 AS hours, Ccredit,
+       COALESCE(CLbuild,'')||COALESCE(CLflag,'')||COALESCE(CLnum,'') AS room, CLcontainer,
+       a.Cno, a.Tno, a.Clno
+FROM VOQ_Arrangecourses a JOIN VOQ_Courses c ON c.Cno = a.Cno JOIN VOQ_Teachers t ON t.Tno = a.Tno
+     JOIN VOQ_Classrooms r ON r.Clno = a.Clno
+WHERE Ctype = '公选课')"};
+
+const LeanStatement kListing{"listing", R"(SELECT Cname, Ctype, Ccredit*16 AS hours, Ccredit, Tname, Clname
+FROM VOQ_Reports r JOIN VOQ_Courses c ON c.Cno = r.Cno
+WHERE Sno = $1 AND Cyear = $2 AND Csemester = $3::int AND Ctype = '公选课' AND Spassed = '1')"};
+
+// The new row, or what the student's row of the course holds (the reason of
+// a refusal), in one statement: the row read is the one before the insert.
+const LeanStatement kChoose{"choose", R"(WITH added AS (
+    INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed)
+    SELECT $1, $2, $3, $4, $5, $6, $7, $8::int, '1'
+    WHERE NOT EXISTS (SELECT 1 FROM VOQ_Reports
+                      WHERE Sno = $9 AND Cno = $10 AND Cyear = $11 AND Csemester = $8::int AND Spassed = '1')
+    RETURNING 1)
+SELECT (SELECT COUNT(*) FROM added) AS added,
+       (SELECT Sscore FROM VOQ_Reports
+        WHERE Sno = $9 AND Cno = $10 AND Cyear = $11 AND Csemester = $8::int AND Spassed = '1') AS score)"};
+
+const LeanStatement kCourses{"courses", R"(SELECT DISTINCT Cname
+FROM VOQ_Arrangecourses a JOIN VOQ_Courses c ON c.Cno = a.Cno
+WHERE Tno = $1 AND Ayear = $2 AND Asemester = $3::int)"};
+
+const LeanStatement kClasses{"classes", R"(SELECT DISTINCT Cname, Sspeciality, Syear, Sclass
+FROM VOQ_Reports r JOIN VOQ_Students s ON s.Sno = r.Sno JOIN VOQ_Courses c ON c.Cno = r.Cno
+WHERE Tno = $1 AND Cyear = $2 AND Csemester = $3::int)"};
+
+const LeanStatement kRosterPage{"roster", R"(SELECT r.Cno, r.Sno, Spassed, Cname, Sname, Scollege, Sspeciality, Syear,
+       Sclass, Sscore, Ssex, COUNT(*) OVER () AS listed
+FROM VOQ_Reports r JOIN VOQ_Students s ON s.Sno = r.Sno JOIN VOQ_Courses c ON c.Cno = r.Cno
+WHERE Tno = $1 AND Cyear = $2 AND Csemester = $3::int
+ORDER BY r.Cno, r.Sno, Spassed LIMIT 128)"};
+
+// The row locked, its history row, the grade, and the row as the grid shows
+// it, in one statement.
+const LeanStatement kGrade{"grade", R"(WITH listed AS (
+    SELECT Sno, Cno, Cyear, Csemester, Sscore FROM VOQ_Reports
+    WHERE Sno = $1 AND Cno = $2 AND Cyear = $3 AND Csemester = $4::int AND Spassed = $5 AND Tno = $6
+    FOR UPDATE),
+history AS (
+    INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost)
+    SELECT Sno, Cno, Cyear, Csemester, $5, Sscore, $7::double precision, 'Teacher', $6,
+           CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000 AS BIGINT), $8
+    FROM listed),
+graded AS (
+    UPDATE VOQ_Reports r SET Sscore = $7::double precision
+    FROM listed
+    WHERE r.Sno = listed.Sno AND r.Cno = listed.Cno AND r.Cyear = listed.Cyear AND r.Csemester = listed.Csemester
+      AND r.Spassed = $5
+    RETURNING r.Cno, r.Sno, r.Spassed, r.Sscore)
+SELECT graded.Cno, graded.Sno, graded.Spassed, Cname, Sname, Scollege, Sspeciality, Syear, Sclass, graded.Sscore, Ssex
+FROM graded JOIN VOQ_Students s ON s.Sno = graded.Sno JOIN VOQ_Courses c ON c.Cno = graded.Cno)"};
+
+const LeanStatement *const kAll[] = {&kLogIn, &kOfferings, &kListing, &kChoose, &kCourses, &kClasses, &kRosterPage, &kGrade};
+
+class Result {
+public:
+    explicit Result(PGresult *result) : m_result(result) {}
+    ~Result() { PQclear(m_result); }
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
+    int rows() const { return PQntuples(m_result); }
+    QString text(int row, int column) const { return QString::fromUtf8(PQgetvalue(m_result, row, column)); }
+
+private:
+    PGresult *m_result;
+};
+
+class LeanDesk : public Desk {
+public:
+    explicit LeanDesk(const QString &conninfo) : m_conninfo(conninfo.toUtf8()) {}
+    ~LeanDesk() override { PQfinish(m_conn); }
+
+    void connect() override
+    {
+        m_conn = PQconnectdb(m_conninfo.constData());
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw DbError(QString::fromUtf8(PQerrorMessage(m_conn)));
+        for (const LeanStatement *statement : kAll) {
+            PGresult *prepared = PQprepare(m_conn, statement->name, statement->text, 0, nullptr);
+            const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+            const QString message = QString::fromUtf8(PQresultErrorMessage(prepared));
+            PQclear(prepared);
+            if (!ok)
+                throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(statement->name), message));
+        }
+        m_host = QSysInfo::machineHostName().toUtf8();
+    }
+
+    void startRound(const RegistrationData::Student &student, const RegistrationData::Offering &offering,
+                    const QString &teacher) override
+    {
+        m_student = student.number.toUtf8();
+        m_offering = offering;
+        m_teacher = teacher.toUtf8();
+        m_offeringsRead = false;
+    }
+
+    void run(DeskAction action) override
+    {
+        switch (action) {
+        case DeskAction::Login:
+            exec(kLogIn, {m_student});
+            break;
+        case DeskAction::Listing:
+            if (!m_offeringsRead) {
+                exec(kOfferings, {});
+                m_offeringsRead = true;
+            }
+            exec(kListing, {m_student, m_year, m_semester});
+            break;
+        case DeskAction::Choice: {
+            const QByteArray course = m_offering.course.toUtf8();
+            Result chosen(execRaw(kChoose, {m_student, course, m_offering.teacher.toUtf8(),
+                                            m_offering.teacherName.toUtf8(), m_offering.room.toUtf8(),
+                                            m_offering.roomLabel.toUtf8(), m_year, m_semester, m_student, course,
+                                            m_year}));
+            if (chosen.rows() == 1 && chosen.text(0, 0) == QLatin1String("1"))
+                added.append({QString::fromUtf8(m_student), m_offering.course});
+            exec(kListing, {m_student, m_year, m_semester});
+            break;
+        }
+        case DeskAction::Roster: {
+            exec(kCourses, {m_teacher, m_year, m_semester});
+            exec(kClasses, {m_teacher, m_year, m_semester});
+            Result page(execRaw(kRosterPage, {m_teacher, m_year, m_semester}));
+            m_listed.clear();
+            if (page.rows() > 0)
+                m_listed = {page.text(0, 0).toUtf8(), page.text(0, 1).toUtf8(), page.text(0, 2).toUtf8()};
+            break;
+        }
+        case DeskAction::GradeEntry:
+            if (m_listed.size() == 3)
+                exec(kGrade, {m_listed[1], m_listed[0], m_year, m_semester, m_listed[2], m_teacher,
+                              QByteArray::number(60 + m_grades++ % 40), m_host});
+            break;
+        }
+    }
+
+private:
+    PGresult *execRaw(const LeanStatement &statement, const std::vector<QByteArray> &values)
+    {
+        std::vector<const char *> params;
+        for (const QByteArray &value : values)
+            params.push_back(value.constData());
+        PGresult *result = PQexecPrepared(m_conn, statement.name, int(params.size()), params.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+            PQclear(result);
+            throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(statement.name), message));
+        }
+        return result;
+    }
+
+    void exec(const LeanStatement &statement, const std::vector<QByteArray> &values)
+    {
+        Result done(execRaw(statement, values));
+    }
+
+    QByteArray m_conninfo;
+    PGconn *m_conn = nullptr;
+    QByteArray m_student, m_teacher, m_host;
+    QByteArray m_year = kRegistrationYear, m_semester = kRegistrationSemester;
+    RegistrationData::Offering m_offering;
+    bool m_offeringsRead = false;
+    std::vector<QByteArray> m_listed;  // course, student, flag of the roster's first row
+    int m_grades = 0;
+};
+
+}  // namespace
+
+Desk *leanDesk(const QString &conninfo)
+{
+    return new LeanDesk(conninfo);
+}
+
+}  // namespace varnelo::bench
