@@ -236,8 +236,12 @@ qint64 serverExecutions()
     return executions.text(0).toLongLong();
 }
 
+constexpr int kActions = 5;
+const char *const kActionNames[kActions] = {"login", "listing", "choice", "roster", "grade_entry"};
+
 struct LevelResult {
     double tps = 0, p50 = 0, p99 = 0;
+    double actionMeanMs[kActions] = {};
     qint64 statements = 0;  // the desks' own count
     qint64 executions = 0;  // the server's count (when asked for)
 };
@@ -262,7 +266,7 @@ void startRound(Desk &desk, const RegistrationData &data, int deskNumber, int de
 LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
                      const std::function<Desk *()> &makeDesk, bool countOnServer, QList<QPair<QString, QString>> &added)
 {
-    std::vector<std::vector<qint64>> latencies(desks);
+    std::vector<std::vector<qint64>> latencies(desks);  // in the order of the rounds' actions
     std::vector<qint64> statements(desks, 0);
     std::vector<QList<QPair<QString, QString>>> chosen(desks);
     std::vector<QString> failures(desks);
@@ -323,13 +327,20 @@ LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
             throw DbError(QStringLiteral("a desk failed: %1").arg(failure));
 
     std::vector<qint64> all;
+    qint64 actionTotal[kActions] = {}, actionCount[kActions] = {};
     for (int d = 0; d < desks; ++d) {
+        for (size_t i = 0; i < latencies[d].size(); ++i) {
+            actionTotal[i % kActions] += latencies[d][i];
+            ++actionCount[i % kActions];
+        }
         all.insert(all.end(), latencies[d].begin(), latencies[d].end());
         result.statements += statements[d];
         added += chosen[d];
     }
     std::sort(all.begin(), all.end());
     const auto at = [&all](double share) { return all.empty() ? 0.0 : all[size_t(share * (all.size() - 1))] / 1e6; };
+    for (int a = 0; a < kActions; ++a)
+        result.actionMeanMs[a] = actionCount[a] ? actionTotal[a] / 1e6 / actionCount[a] : 0;
     result.tps = all.size() / elapsed;
     result.p50 = at(0.50);
     result.p99 = at(0.99);
@@ -363,6 +374,7 @@ bool runRegistration(const RegistrationOptions &options, QTextStream &out)
     out.flush();
     for (int desks : options.desks) {
         QVector<double> clientTps, leanTps, p50, p99, leanP99, trips;
+        QVector<double> clientAction[kActions], leanAction[kActions];
         for (int run = 0; run < options.runs; ++run) {
             QList<QPair<QString, QString>> added;
             const LevelResult client = runLevel(data, desks, options.seconds,
@@ -377,6 +389,10 @@ bool runRegistration(const RegistrationOptions &options, QTextStream &out)
             p50 << client.p50;
             p99 << client.p99;
             leanP99 << lean.p99;
+            for (int a = 0; a < kActions; ++a) {
+                clientAction[a] << client.actionMeanMs[a];
+                leanAction[a] << lean.actionMeanMs[a];
+            }
             trips << (client.statements > 0 ? double(client.executions) / client.statements : 0);
         }
         const double c = median(clientTps), l = median(leanTps);
@@ -390,6 +406,11 @@ bool runRegistration(const RegistrationOptions &options, QTextStream &out)
                    .arg(median(p99), 0, 'f', 2)
                    .arg(median(leanP99), 0, 'f', 2)
                    .arg(median(trips), 0, 'f', 2);
+        out << "  mean ms by action (client/lean):";
+        for (int a = 0; a < kActions; ++a)
+            out << ' ' << kActionNames[a] << '=' << QString::number(median(clientAction[a]), 'f', 2) << '/'
+                << QString::number(median(leanAction[a]), 'f', 2);
+        out << '\n';
         out.flush();
     }
     return true;

@@ -44,18 +44,25 @@ void PagedModel::reload()
     m_countTicket = 0;
     const PagedStatements sql = statements();
     Query &q = *m_reader;
-    q.setSql(sql.firstRows(m_pageRows));
+    // A source with a condition reads its first page with its count; any
+    // other counts apart, when the first page is full (one not full holds
+    // every row, and that is the count). Where counting reads every row the
+    // planner's estimate stands in until the exact count, sent ahead, comes.
+    const bool counted = !m_source.condition.isEmpty();
+    q.setSql(counted ? sql.firstRowsCounted(m_pageRows) : sql.firstRows(m_pageRows));
     sql.bindSource(q);
     q.open();
     Page first{readRows(q), ++m_useClock};
-    const QStringList columns = q.columnNames();
+    QStringList columns = q.columnNames();
     q.close();
-    // A first page that is not full holds every row: that is the count.
-    // Otherwise, where counting reads every row, the planner's estimate
-    // stands in until the exact count, sent ahead, comes.
     int count = int(first.rows.size());
     bool estimating = false;
-    if (count == m_pageRows) {
+    if (counted) {
+        columns.removeLast();
+        count = first.rows.isEmpty() ? 0 : toInt(first.rows.first().last());
+        for (QStringList &row : first.rows)
+            row.removeLast();
+    } else if (count == m_pageRows) {
         const QString estimate = sql.estimate();
         if (!estimate.isEmpty()) {
             q.setSql(estimate);

@@ -83,6 +83,13 @@ QString PagedStatements::firstRows(int rows) const
     return SelectRows.arg(m_source.columns, m_source.from, where({}), orderBy()) + m_dialect.limitClause(rows);
 }
 
+QString PagedStatements::firstRowsCounted(int rows) const
+{
+    return SelectRows.arg(m_source.columns + QStringLiteral(", COUNT(*) OVER () AS pagedRowsInAll"), m_source.from,
+                          where({}), orderBy())
+           + m_dialect.limitClause(rows);
+}
+
 QString PagedStatements::rowsAfter(int rows) const
 {
     return SelectRows.arg(m_source.columns, m_source.from, where(keyCondition(QStringLiteral(">"))), orderBy())

@@ -42,6 +42,10 @@ public:
     // key, those from the bound key on; rowsBefore gives the rows before the
     // bound key, the nearest first.
     QString firstRows(int rows) const;
+    // firstRows with the count of every row of the source as one more
+    // column after the select list (a source with a condition: its rows are
+    // read to be ordered anyway, and one statement reads them once).
+    QString firstRowsCounted(int rows) const;
     QString rowsAfter(int rows) const;
     QString rowsFrom(int rows) const;
     QString rowsBefore(int rows) const;

@@ -6,6 +6,7 @@
 #include "data/passwords.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
+#include "data/pagedmodel.h"
 #include "support/fixture.h"
 
 #include <QAction>
@@ -75,6 +76,10 @@ class TestRecords : public QObject {
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // PostgreSQL: the grid shows the planner's estimate of every record
+        // until the exact count comes (within milliseconds).
+        if (auto *paged = qobject_cast<PagedModel *>(grid()->model()))
+            QTRY_VERIFY(paged->countIsExact());
     }
     template <class T> T *get(const QString &name) const
     {
