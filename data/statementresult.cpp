@@ -259,6 +259,39 @@ enum PostgresType : Oid {
 
 enum class CellKind { Text, Number, Boolean, ThroughQt };
 
+// Whether a number as the server wrote it is already the text
+// QString::number(value, 'g', 15) makes of it (a credit "2", a score "85.5"),
+// so that it is taken as it stands: a plain decimal, no exponent, at most 15
+// significant digits, no zero at the end of a fraction, not below 0.0001
+// (where 'g' writes an exponent).
+bool isPlainNumberText(const char *text, int length)
+{
+    int at = text[0] == '-' ? 1 : 0;
+    const int wholeStart = at;
+    while (at < length && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    const int wholeDigits = at - wholeStart;
+    if (wholeDigits == 0 || (wholeDigits > 1 && text[wholeStart] == '0'))
+        return false;
+    int significant = text[wholeStart] == '0' ? 0 : wholeDigits;
+    if (at < length) {
+        if (text[at] != '.' || at + 1 >= length || text[length - 1] == '0')
+            return false;
+        int leadingZeros = 0;
+        for (int i = at + 1; i < length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            if (significant == 0 && text[i] == '0')
+                ++leadingZeros;
+            else
+                ++significant;
+        }
+        if (wholeDigits == 1 && text[wholeStart] == '0' && leadingZeros >= 4)
+            return false;
+    }
+    return significant <= 15;
+}
+
 CellKind postgresCellKind(Oid type)
 {
     switch (type) {
@@ -437,6 +470,19 @@ PgResult runPostgresWithValues(PGconn *conn, const QString &sql, const NumberedS
     return PgResult(nullptr, PQclear);
 }
 
+// A text's numbered form, made once per thread (the program runs the same
+// few hundred texts again and again).
+const NumberedStatement &numberedOnce(const QString &sql)
+{
+    thread_local QHash<QString, NumberedStatement> numbered;
+    if (numbered.size() >= 4 * PreparedStatements::Limit)
+        numbered.clear();
+    auto found = numbered.find(sql);
+    if (found == numbered.end())
+        found = numbered.insert(sql, numberPlaceholders(sql));
+    return found.value();
+}
+
 QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds, bool returnsRows, TextResult &result)
 {
     PgResult answer(nullptr, PQclear);
@@ -444,7 +490,7 @@ QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds,
         answer.reset(PQexec(conn, sql.toUtf8().constData()));
     } else {
         // Every placeholder bound, and only placeholders that are there.
-        const NumberedStatement numbered = numberPlaceholders(sql);
+        const NumberedStatement &numbered = numberedOnce(sql);
         QVector<const QVariant *> valueOf;
         for (const QString &name : numbered.parameters) {
             auto bound = std::find_if(binds.cbegin(), binds.cend(), [&](const auto &b) { return b.first == name; });
@@ -482,7 +528,10 @@ QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds,
                 const int length = PQgetlength(pg, row, i);
                 switch (kinds[i]) {
                 case CellKind::Number:
-                    cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
+                    if (isPlainNumberText(value, length))
+                        cells.addUtf8(value, length);
+                    else
+                        cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
                     break;
                 case CellKind::Boolean:
                     cells.addCharacters(value[0] == 't' ? u"true" : u"false");

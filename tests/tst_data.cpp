@@ -122,13 +122,20 @@ private slots:
         Query q;
         q.setSql(QStringLiteral("SELECT NULL AS c1, '' AS c2, -42 AS c3, 0 AS c4, 9007199254740993 AS c5, "
                                 "2.5 AS c6, :long AS c7, 'x' AS c8, :long AS c9, CAST(88.0 AS DECIMAL(5,1)) AS c10, "
-                                "CAST(0.1 AS DOUBLE PRECISION) AS c11"));
+                                "CAST(0.1 AS DOUBLE PRECISION) AS c11, CAST(0.0001 AS DOUBLE PRECISION) AS c12, "
+                                "CAST(0.00001 AS DOUBLE PRECISION) AS c13, CAST(123456789012345 AS DOUBLE PRECISION) AS c14, "
+                                "CAST(1234567890123456 AS DOUBLE PRECISION) AS c15, CAST(2.50 AS DECIMAL(5,2)) AS c16, "
+                                "CAST(-0.5 AS DOUBLE PRECISION) AS c17, CAST(32 AS DOUBLE PRECISION) AS c18, "
+                                "CAST(1 AS DOUBLE PRECISION) / 3 AS c19, CAST(0.00012 AS DECIMAL(8,5)) AS c20"));
         q.bind(QStringLiteral("long"), longText);
         q.open();
         QCOMPARE(q.rowCount(), 1);
         const QStringList expected{QString(), QString(), QStringLiteral("-42"), QStringLiteral("0"),
                                    QStringLiteral("9007199254740993"), QStringLiteral("2.5"), longText,
-                                   QStringLiteral("x"), longText, QStringLiteral("88"), QStringLiteral("0.1")};
+                                   QStringLiteral("x"), longText, QStringLiteral("88"), QStringLiteral("0.1"),
+                                   QStringLiteral("0.0001"), QStringLiteral("1e-05"), QStringLiteral("123456789012345"),
+                                   QStringLiteral("1.23456789012346e+15"), QStringLiteral("2.5"), QStringLiteral("-0.5"),
+                                   QStringLiteral("32"), QStringLiteral("0.333333333333333"), QStringLiteral("0.00012")};
         for (int column = 0; column < expected.size(); ++column)
             QCOMPARE(q.textAt(0, column), expected.at(column));
         QCOMPARE(q.textAt(1, 0), QString());  // past the last row
