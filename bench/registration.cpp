@@ -97,7 +97,8 @@ private:
         roleRow.setSql(shell::kRolePermissions);
         roleRow.bind(QStringLiteral("role"), role);
         roleRow.open();
-        shell::setRoleState(roleRow, role, shell::RoleState::LoggedIn);
+        if (shell::roleStateDiffers(roleRow, shell::RoleState::LoggedIn))
+            shell::setRoleState(roleRow, role, shell::RoleState::LoggedIn);
     }
 
     // 确定 in the public-elective window: the offerings (once a window), the

@@ -252,7 +252,8 @@ bool LoginWindow::authenticate(const RoleTable &role)
         renewStoredPassword(role);
     }
     readPermissions();
-    shell::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shell::RoleState::LoggedIn);
+    if (shell::roleStateDiffers(*m_roleQuery, shell::RoleState::LoggedIn))
+        shell::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shell::RoleState::LoggedIn);
     m_currentUser.fillFrom(*m_accountQuery);
     return true;
 }

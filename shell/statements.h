@@ -51,6 +51,14 @@ inline void setRoleState(Query &query, const QString &roleCode, RoleState state)
     query.execute();
 }
 
+// Whether the role's row, as kRolePermissions just read it, holds another
+// state: the login writes its state only then (no statement otherwise).
+inline bool roleStateDiffers(const Query &roleRow, RoleState state)
+{
+    return roleRow.rowCount() > 0
+           && roleRow.field(QStringLiteral("Userstate")) != (state == RoleState::LoggedIn ? QLatin1String("1") : QLatin1String("0"));
+}
+
 inline QString accountStatement(Role role, bool withPassword)
 {
     const QString &text = role == Role::Student ? kStudentAccount : role == Role::Teacher ? kTeacherAccount : kManagerAccount;

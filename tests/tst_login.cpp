@@ -163,6 +163,33 @@ private slots:
         QVERIFY(vt::topLevel<MainFrame>());
     }
 
+    // Every login of a role names the same row of VOQ_Users: it is written
+    // only when the state it holds differs (a desk logging in while another
+    // of the role is in writes nothing there).
+    void roleStateIsWrittenOnlyWhenItDiffers_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("logged out") << "0" << 1;
+        QTest::newRow("logged in at another desk") << "1" << 0;
+    }
+    void roleStateIsWrittenOnlyWhenItDiffers()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, writes);
+        db->exec(QStringLiteral("UPDATE VOQ_Users SET Userstate=:a WHERE Usertype='Manager'"), {stored});
+        int updates = 0;
+        connection().setStatementRecorder([&updates](const QString &sql, const auto &, bool) {
+            updates += sql.trimmed().startsWith(QLatin1String("UPDATE VOQ_Users"));
+        });
+        fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"));
+        vt::click(loginButton());
+        connection().setStatementRecorder({});
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(updates, writes);
+        QCOMPARE(roleState(QStringLiteral("Manager")), QStringLiteral("1"));
+    }
+
     void legacyClearPasswordIsUpgradedOnce()
     {
         db->exec(QStringLiteral("UPDATE VOQ_Managers SET Mpassword='old pass' WHERE Mno='admin'"));
