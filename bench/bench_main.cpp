@@ -28,7 +28,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <QAbstractItemView>
 #include <malloc.h>
+#include <unistd.h>
 #include <cstdio>
 
 using namespace varnelo;
@@ -150,6 +152,17 @@ qint64 statusKiB(const QByteArray &name)
 }
 qint64 peakKiB() { return statusKiB("VmHWM"); }
 
+// The resident size from /proc/self/statm (its second field, in pages), in KiB.
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+
+
 // The heap in use (glibc): what the process holds now, whether or not the
 // pages were in use before.
 qint64 heapKiB()
@@ -221,6 +234,7 @@ struct Result {
     qint64 peakKiB = 0;  // the peak over what the process held before, on the first (untimed) run
     qint64 fileKiB = 0;  // of the first run's growth, the file pages mapped
     QString note;
+    QString failure;  // "" when the window painted what the operation shows
 };
 
 Result measure(const bench::Operation &op, int runs)
@@ -235,6 +249,7 @@ Result measure(const bench::Operation &op, int runs)
         bench::Context ctx;
         if (!op.prepare(ctx)) {
             result.note = ctx.note.isEmpty() ? QStringLiteral("not available") : ctx.note;
+            result.failure = result.note;
             bench::finish(ctx);
             return result;
         }
@@ -263,6 +278,10 @@ Result measure(const bench::Operation &op, int runs)
         }
         bench::finish(ctx);
         result.note = ctx.note;
+        if (!ctx.failure.isEmpty()) {
+            result.failure = ctx.failure;
+            return result;
+        }
         // The floor: the same statements again, after the window's own run
         // undid nothing, so reads see the same data.
         if (op.replayable && i > 0) {
@@ -304,6 +323,32 @@ void overrideSqliteTuning(const BenchOptions &options)
     setSqliteReadSizes(connection().database(),
                        options.sqliteCacheKiB >= 0 ? options.sqliteCacheKiB : kSqliteCacheKiB,
                        options.sqliteMmapBytes >= 0 ? options.sqliteMmapBytes : kSqliteMmapBytes);
+}
+
+// What the heaviest roster (the heaviest teacher's whole term) adds to the
+// resident memory, on a connection that has not read yet: the first
+// measurement of the run, so no earlier operation has the pages in memory.
+constexpr double kRosterMemoryLimitMiB = 10;
+bool printRosterMemory(QTextStream &out, const bench::HeaviestRoster &roster, const BenchOptions &options)
+{
+    bench::Context ctx;
+    connection().close();
+    overrideSqliteTuning(options);
+    const bool opened = bench::openHeaviestRoster(ctx, roster, true);
+    const qint64 before = residentKiB();
+    if (opened)
+        bench::listRosterPainted(ctx);
+    const qint64 added = residentKiB() - before;
+    const int rows = opened ? qobject_cast<QAbstractItemView *>(ctx.windows.value(0)->findChild<QWidget *>(
+                                                                    QStringLiteral("DBGrid1")))->model()->rowCount()
+                            : 0;
+    bench::finish(ctx);
+    const double mib = added / 1024.0;
+    out << "memory: heaviest roster (every course of the term, " << rows << " rows): adds "
+        << QString::number(mib, 'f', 1) << " MiB resident (/proc/self/statm; at most "
+        << kRosterMemoryLimitMiB << ")" << (ctx.failure.isEmpty() ? QString() : QStringLiteral(" FAILED: ") + ctx.failure)
+        << '\n';
+    return opened && ctx.failure.isEmpty() && mib <= kRosterMemoryLimitMiB;
 }
 
 void printHeader(QTextStream &out, const BenchOptions &options)
@@ -355,7 +400,8 @@ void printResult(QTextStream &out, const Result &result)
                .arg(result.heldKiB / 1024.0, 8, 'f', 1)
                .arg(result.peakKiB / 1024.0, 8, 'f', 1)
                .arg(result.fileKiB / 1024.0, 8, 'f', 1)
-               .arg(result.note.trimmed());
+               .arg(result.failure.isEmpty() ? result.note.trimmed()
+                                             : QStringLiteral("FAILED: ") + result.failure);
     out.flush();
 }
 
@@ -437,10 +483,23 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     printHeader(out, options);
-    for (const bench::Operation &op : bench::operations(accounts)) {
+    bench::HeaviestRoster roster;
+    try {
+        roster = bench::heaviestRoster();
+    } catch (const DbError &error) {
+        std::fprintf(stderr, "varnelo-bench: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+    out << "heaviest roster: teacher " << roster.teacher.account << ", " << roster.term << ", " << roster.course << '\n';
+    QStringList failed;
+    if (QStringLiteral("memory: heaviest roster").contains(options.only) && !printRosterMemory(out, roster, options))
+        failed << QStringLiteral("heaviest roster's memory");
+    for (const bench::Operation &op : bench::operations(accounts, roster)) {
         if (!options.only.isEmpty() && !op.name.contains(options.only))
             continue;
         Result result = measure(op, options.runs);
+        if (!result.failure.isEmpty())
+            failed << op.name;
         if (op.name.startsWith(QLatin1String("login")))
             result.note += QStringLiteral(" (without the password hash: next row)");
         printResult(out, result);
@@ -455,5 +514,11 @@ int main(int argc, char **argv)
         }
     }
     out << "peak memory of the whole run: " << QString::number(peakKiB() / 1024.0, 'f', 1) << " MiB\n";
+    if (!failed.isEmpty()) {
+        out.flush();
+        std::fprintf(stderr, "varnelo-bench: FAILED (nothing painted or not available): %s\n",
+                     qPrintable(failed.join(QStringLiteral(", "))));
+        return 1;
+    }
     return 0;
 }

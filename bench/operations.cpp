@@ -57,6 +57,31 @@ private:
     QPointer<QWidget> m_widget;
 };
 
+// Processes events until the counter has seen a paint, at most two seconds.
+void waitForPaint(const PaintCounter &counter)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.paints == 0 && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Does what the user does and waits for the part of the window that shows
+// its outcome to be painted: the time a user waits. A part missing, or never
+// painted, fails the operation.
+void actAndWaitForPaint(Context &ctx, QWidget *painted, const QString &part, const std::function<void()> &act)
+{
+    if (!painted) {
+        ctx.failure = QStringLiteral("no %1").arg(part);
+        return;
+    }
+    PaintCounter counter(painted);
+    act();
+    waitForPaint(counter);
+    if (counter.paints == 0)
+        ctx.failure = QStringLiteral("%1 not painted").arg(part);
+}
+
 template <class T> T *child(QWidget *w, const char *name)
 {
     return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
@@ -116,10 +141,10 @@ template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account)
     return showPainted(w);
 }
 
-// The records grid's viewport: painted once the first screen of rows is.
-QWidget *recordsGrid(QWidget *window)
+// A grid's viewport: painted once its rows on screen are.
+QWidget *gridView(QWidget *window, const char *name = "DBGrid1")
 {
-    auto *grid = child<QTableView>(window, "DBGrid1");
+    auto *grid = child<QTableView>(window, name);
     return grid ? grid->viewport() : nullptr;
 }
 
@@ -132,10 +157,89 @@ Operation selectionConfirm(const QString &name, const Accounts &a, std::function
                 ctx.windows << w;
                 return showPainted(w) && child<QPushButton>(w, "Button1") != nullptr;
             },
-            [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button1")); }};
+            [](Context &ctx) {
+                QWidget *w = ctx.windows.value(0);
+                actAndWaitForPaint(ctx, gridView(w), QStringLiteral("courses grid"),
+                                   [w] { clickWidget(child<QPushButton>(w, "Button1")); });
+            }};
 }
 
+// Another term of the roster's list than the one given.
+QString otherTerm(const QString &term)
+{
+    return term == QLatin1String("2008/2009(2)") ? QStringLiteral("2008/2009(1)") : QStringLiteral("2008/2009(2)");
+}
+
+const QString DeleteChosenRow = QStringLiteral(R"(DELETE FROM VOQ_Reports
+WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
+  AND Cyear = '2008/2009' AND Csemester = 1 AND Spassed = '1' AND Sscore IS NULL)");
+
+// The student's ungraded row of the course in the public-elective window's
+// first term goes (untimed), so that 选择 writes it again.
+void removeChosenRow(const QString &student, const QString &courseName)
+{
+    Query remove;
+    remove.setSql(DeleteChosenRow);
+    remove.bind(QStringLiteral("student"), student);
+    remove.bind(QStringLiteral("courseName"), courseName);
+    remove.execute();
+}
+
+// The (teacher, term) with the most enrolment rows among the roster's
+// terms, then that teacher's course with the most rows in the term.
+const QString SelectHeaviestTeacherTerm = QStringLiteral(R"(SELECT Tno, Cyear, Csemester, COUNT(*) AS n
+FROM VOQ_Reports
+WHERE Tno IS NOT NULL AND Cyear IN ('2008/2009', '2009/2010')
+GROUP BY Tno, Cyear, Csemester ORDER BY n DESC, Tno LIMIT 1)");
+const QString SelectHeaviestCourse = QStringLiteral(R"(SELECT Cname, COUNT(*) AS n
+FROM VOQ_Reports, VOQ_Courses
+WHERE VOQ_Reports.Cno = VOQ_Courses.Cno AND Tno = :teacher AND Cyear = :year AND Csemester = :semester
+GROUP BY Cname ORDER BY n DESC, Cname LIMIT 1)");
+
 }  // namespace
+
+HeaviestRoster heaviestRoster()
+{
+    HeaviestRoster roster;
+    Query q;
+    q.setSql(SelectHeaviestTeacherTerm);
+    q.open();
+    if (q.rowCount() == 0)
+        return roster;
+    roster.teacher = admin::DemoAccount{Role::Teacher, q.field(QStringLiteral("Tno")), QString()};
+    const QString year = q.field(QStringLiteral("Cyear")), semester = q.field(QStringLiteral("Csemester"));
+    roster.term = year + QLatin1Char('(') + semester + QLatin1Char(')');
+    q.setSql(SelectHeaviestCourse);
+    q.bind(QStringLiteral("teacher"), roster.teacher.account);
+    q.bind(QStringLiteral("year"), year);
+    q.bindInt(QStringLiteral("semester"), semester);
+    q.open();
+    roster.course = q.field(QStringLiteral("Cname"));
+    return roster;
+}
+
+bool openHeaviestRoster(Context &ctx, const HeaviestRoster &roster, bool everyCourse)
+{
+    if (!openAs<RosterWindow>(ctx, roster.teacher))
+        return false;
+    QWidget *w = ctx.windows.value(0);
+    choose(child<QComboBox>(w, "ComboBox1"), roster.term);
+    auto *courses = child<QComboBox>(w, "ComboBox2");
+    const QString course = everyCourse ? QStringLiteral("—全部课程—") : roster.course;
+    if (!courses || courses->findText(course) < 0) {
+        ctx.note = QStringLiteral("course not listed");
+        return false;
+    }
+    choose(courses, course);
+    choose(child<QComboBox>(w, "ComboBox3"), QStringLiteral("—全部班级—"));
+    return true;
+}
+
+void listRosterPainted(Context &ctx)
+{
+    QWidget *w = ctx.windows.value(0);
+    actAndWaitForPaint(ctx, gridView(w), QStringLiteral("roster"), [w] { clickWidget(child<QLabel>(w, "Label20")); });
+}
 
 bool showPainted(QWidget *window, QWidget *part)
 {
@@ -171,7 +275,7 @@ void finish(Context &ctx)
         delete LoginWindow::instance();
 }
 
-QList<Operation> operations(const Accounts &a)
+QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
 {
     QList<Operation> ops;
 
@@ -186,10 +290,13 @@ QList<Operation> operations(const Accounts &a)
                          return true;
                      },
                      [](Context &ctx) {
+                         // The main frame the login opens, painted.
                          clickWidget(child<QPushButton>(ctx.windows.value(0), "btnlogin"));
                          for (QWidget *w : QApplication::topLevelWidgets())
                              if (qobject_cast<MainFrame *>(w))
                                  ctx.windows << w;
+                         if (ctx.windows.size() < 2 || !showPainted(ctx.windows.last()))
+                             ctx.failure = QStringLiteral("main frame not painted");
                      }};
 
     ops << Operation{QStringLiteral("student records: open (tree+grid)"),
@@ -200,8 +307,8 @@ QList<Operation> operations(const Accounts &a)
                      [](Context &ctx) {
                          auto *w = new StudentRecordsWindow();
                          ctx.windows << w;
-                         if (!showPainted(w, recordsGrid(w)))
-                             ctx.note = QStringLiteral("grid not painted");
+                         if (!showPainted(w, gridView(w)))
+                             ctx.failure = QStringLiteral("grid not painted");
                      }};
 
     ops << Operation{QStringLiteral("student records: tree double-click"),
@@ -223,9 +330,11 @@ QList<Operation> operations(const Accounts &a)
                      [](Context &ctx) {
                          auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
                          const QPoint pos = tree->visualItemRect(tree->currentItem()).center();
-                         QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, tree->viewport()->mapToGlobal(pos),
-                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                         QApplication::sendEvent(tree->viewport(), &dbl);
+                         actAndWaitForPaint(ctx, gridView(ctx.windows.value(0)), QStringLiteral("grid"), [&] {
+                             QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, tree->viewport()->mapToGlobal(pos),
+                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                             QApplication::sendEvent(tree->viewport(), &dbl);
+                         });
                      }};
 
     // Paging through the whole grid, top to bottom, on the window shown: each
@@ -253,6 +362,8 @@ QList<Operation> operations(const Accounts &a)
                                         .arg(slowest / 1e6, 0, 'f', 2)
                                         .arg(counter.paints)
                                         .arg(steps + 1);
+                         if (counter.paints < steps + 1)
+                             ctx.failure = QStringLiteral("%1 of %2 steps painted").arg(counter.paints).arg(steps + 1);
                      }};
 
     // 确认 on a changed record: the update and the grid's refresh.
@@ -273,7 +384,11 @@ QList<Operation> operations(const Accounts &a)
                                                                                : QStringLiteral("张三"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button5")); }};
+                     [](Context &ctx) {
+                         QWidget *w = ctx.windows.value(0);
+                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("grid row"),
+                                            [w] { clickWidget(child<QPushButton>(w, "Button5")); });
+                     }};
 
     // The statement runner alone on the largest result the windows could ask
     // for (every student, every column, as text), beside the same statement
@@ -294,7 +409,8 @@ QList<Operation> operations(const Accounts &a)
                      [](Context &ctx) {
                          auto *w = new CompulsorySelectionWindow();
                          ctx.windows << w;
-                         showPainted(w);
+                         if (!showPainted(w))
+                             ctx.failure = QStringLiteral("window not painted");
                      }};
 
     ops << selectionConfirm(QStringLiteral("compulsory selection: 确定"), a, [] { return new CompulsorySelectionWindow(); });
@@ -302,20 +418,25 @@ QList<Operation> operations(const Accounts &a)
     ops << selectionConfirm(QStringLiteral("public elective: 确定"), a, [] { return new PublicElectiveWindow(); });
     ops << selectionConfirm(QStringLiteral("physical education: 确定"), a, [] { return new PhysicalEducationWindow(); });
 
-    // From another term back to the first, the one the benchmark teacher
-    // teaches in.
+    // From another term back to the first: the course and class lists of
+    // the heaviest teacher's term.
     ops << Operation{QStringLiteral("roster: term choice"),
-                     [a](Context &ctx) {
-                         if (!openAs<RosterWindow>(ctx, a.teacher))
+                     [r](Context &ctx) {
+                         if (!openAs<RosterWindow>(ctx, r.teacher))
                              return false;
-                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(2)"));
+                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), otherTerm(r.term));
                          return true;
                      },
-                     [](Context &ctx) { choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)")); }};
+                     [r](Context &ctx) {
+                         QWidget *w = ctx.windows.value(0);
+                         actAndWaitForPaint(ctx, child<QComboBox>(w, "ComboBox2"), QStringLiteral("course box"),
+                                            [&] { choose(child<QComboBox>(w, "ComboBox1"), r.term); });
+                     }};
 
-    ops << Operation{QStringLiteral("roster: 确定"),
-                     [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher); },
-                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+    // The heaviest teacher's heaviest course, every class: the roster's rows on screen.
+    ops << Operation{QStringLiteral("roster: 确定 (heaviest course)"),
+                     [r](Context &ctx) { return openHeaviestRoster(ctx, r); },
+                     [](Context &ctx) { listRosterPainted(ctx); }};
 
     ops << Operation{QStringLiteral("score query: term"),
                      [a](Context &ctx) {
@@ -324,7 +445,11 @@ QList<Operation> operations(const Accounts &a)
                          choose(child<QComboBox>(ctx.windows.value(0), "ComboBox3"), QStringLiteral("全部课程"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+                     [](Context &ctx) {
+                         QWidget *w = ctx.windows.value(0);
+                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("grades grid"),
+                                            [w] { clickWidget(child<QLabel>(w, "Label20")); });
+                     }};
 
     ops << Operation{QStringLiteral("score query: year"),
                      [a](Context &ctx) {
@@ -336,11 +461,49 @@ QList<Operation> operations(const Accounts &a)
                          choose(child<QComboBox>(w, "ComboBox3"), QStringLiteral("全部课程"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+                     [](Context &ctx) {
+                         QWidget *w = ctx.windows.value(0);
+                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("grades grid"),
+                                            [w] { clickWidget(child<QLabel>(w, "Label20")); });
+                     }};
 
-    ops << Operation{QStringLiteral("grade entry: 录入"),
+    // 选择 on a public elective: the insert, the student's listing again, painted.
+    // The student's row of that course in the term goes before each run, so
+    // that every run writes it anew.
+    ops << Operation{QStringLiteral("public elective: 选择"),
                      [a](Context &ctx) {
-                         openAs<RosterWindow>(ctx, a.teacher);
+                         setUserFor(a.student);
+                         auto *w = new PublicElectiveWindow();
+                         ctx.windows << w;
+                         if (!showPainted(w))
+                             return false;
+                         clickWidget(child<QPushButton>(w, "Button1"));
+                         auto *offerings = child<QTableView>(w, "DBGrid2");
+                         if (!offerings || offerings->model()->rowCount() == 0) {
+                             ctx.note = QStringLiteral("no offerings");
+                             return false;
+                         }
+                         removeChosenRow(a.student.account, offerings->model()->index(0, 0).data().toString());
+                         clickAt(offerings->viewport(), offerings->visualRect(offerings->model()->index(0, 0)).center());
+                         return true;
+                     },
+                     [](Context &ctx) {
+                         QWidget *w = ctx.windows.value(0);
+                         auto *choice = w->findChild<QAction *>(QStringLiteral("N9"));
+                         if (!choice) {
+                             ctx.failure = QStringLiteral("no 选择");
+                             return;
+                         }
+                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("courses grid"), [choice] { choice->trigger(); });
+                     },
+                     false};
+
+    // 录入 on the heaviest teacher's heaviest course: the grade write, the row
+    // read again in the roster on screen, painted.
+    ops << Operation{QStringLiteral("grade entry: 录入 (heaviest course)"),
+                     [r](Context &ctx) {
+                         if (!openHeaviestRoster(ctx, r))
+                             return false;
                          QWidget *w = ctx.windows.value(0);
                          clickWidget(child<QLabel>(w, "Label20"));
                          auto *grid = child<QTableView>(w, "DBGrid1");
@@ -356,7 +519,11 @@ QList<Operation> operations(const Accounts &a)
                          score->setText(QStringLiteral("88"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button1")); }};
+                     [](Context &ctx) {
+                         QWidget *w = ctx.windows.value(0);
+                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("roster row"),
+                                            [w] { clickWidget(child<QPushButton>(w, "Button1")); });
+                     }};
     return ops;
 }
 

@@ -14,13 +14,28 @@ namespace varnelo::bench {
 struct Accounts {
     admin::DemoAccount student, teacher, manager;
 };
+// The heaviest roster of the college: the teacher with the most enrolment
+// rows in one of the roster's terms, on that teacher's course with the most.
+struct HeaviestRoster {
+    admin::DemoAccount teacher;
+    QString term;    // "2008/2009(1)"
+    QString course;  // its name
+};
+HeaviestRoster heaviestRoster();
 // The accounts the benchmark logs in with on a generated college of that many students.
 Accounts benchAccounts(int students);
 
 struct Context {
     QList<QPointer<QWidget>> windows;  // closed after the run
     QString note;
+    QString failure;  // what the user would not have seen ("" when all was painted)
 };
+
+// Opens the heaviest teacher's roster on the heaviest term with every course
+// and class chosen (or the heaviest course), ready for 确定.
+bool openHeaviestRoster(Context &ctx, const HeaviestRoster &roster, bool everyCourse = false);
+// Presses the roster's 确定 and waits for its rows to be painted.
+void listRosterPainted(Context &ctx);
 
 // Shows the window and returns once it has been painted (offscreen too), or
 // after a second: work left over from the set-up is not timed with the
@@ -34,7 +49,7 @@ struct Operation {
     bool replayable = true;
 };
 
-QList<Operation> operations(const Accounts &accounts);
+QList<Operation> operations(const Accounts &accounts, const HeaviestRoster &roster);
 void finish(Context &ctx);  // closes the windows of the run
 
 }  // namespace varnelo::bench

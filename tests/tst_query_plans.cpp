@@ -64,7 +64,7 @@ private slots:
         const bench::Accounts accounts = bench::benchAccounts(students);
         QVector<Statement> statements;
         QStringList operationsRun;
-        for (const bench::Operation &op : bench::operations(accounts)) {
+        for (const bench::Operation &op : bench::operations(accounts, bench::heaviestRoster())) {
             bench::Context ctx;
             if (op.prepare(ctx)) {
                 connection().setStatementRecorder(
