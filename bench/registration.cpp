@@ -92,13 +92,12 @@ private:
         Query account;
         account.setSql(shell::accountStatement(Role::Student, true));
         account.bind(QStringLiteral("account"), m_student.number);
+        account.bind(QStringLiteral("role"), role);
         account.open();
-        Query roleRow;
-        roleRow.setSql(shell::kRolePermissions);
-        roleRow.bind(QStringLiteral("role"), role);
-        roleRow.open();
-        if (shell::roleStateDiffers(roleRow, shell::RoleState::LoggedIn))
-            shell::setRoleState(roleRow, role, shell::RoleState::LoggedIn);
+        if (shell::roleStateDiffers(account, shell::RoleState::LoggedIn)) {
+            Query state;
+            shell::setRoleState(state, role, shell::RoleState::LoggedIn);
+        }
     }
 
     // 确定 in the public-elective window: the offerings (once a window), the

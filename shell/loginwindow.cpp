@@ -252,7 +252,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
         renewStoredPassword(role);
     }
     readPermissions();
-    if (shell::roleStateDiffers(*m_roleQuery, shell::RoleState::LoggedIn))
+    if (shell::roleStateDiffers(*m_accountQuery, shell::RoleState::LoggedIn))
         shell::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shell::RoleState::LoggedIn);
     m_currentUser.fillFrom(*m_accountQuery);
     return true;
@@ -264,6 +264,7 @@ void LoginWindow::readAccountRows(Role role, bool withPassword)
 {
     m_accountQuery->setSql(shell::accountStatement(role, withPassword));
     m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
+    m_accountQuery->bind(QStringLiteral("role"), roleCode(role));
     m_accountQuery->open();
 }
 
@@ -321,14 +322,11 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
     upgrade.execute();
 }
 
+// The permission string, read with the account row. No role row: an empty
+// string, so every command is disabled.
 void LoginWindow::readPermissions()
 {
-    m_roleQuery->setSql(shell::kRolePermissions);
-    m_roleQuery->bind(QStringLiteral("role"), m_currentUser.roleCode());
-    m_roleQuery->open();
-    // No row: an empty permission string, so every command is disabled.
-    m_currentUser.permissions =
-        m_roleQuery->rowCount() > 0 ? m_roleQuery->field(QStringLiteral("Userpower")) : QString();
+    m_currentUser.permissions = m_accountQuery->field(QStringLiteral("Userpower"));
 }
 
 void LoginWindow::resetInputs()

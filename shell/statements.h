@@ -9,9 +9,11 @@ namespace varnelo::shell {
 
 // The account row of a role, found by account number alone (bound as typed):
 // the columns the session keeps, then (with shared database accounts) the
-// stored Argon2id string the client verifies the password against. With
-// personal accounts the server has checked the password and the person may
-// not read the column.
+// stored Argon2id string the client verifies the password against, then the
+// role's permission string and logged-in state from its row of VOQ_Users
+// (:role; none when the row is missing), so that one statement reads all a
+// login needs. With personal accounts the server has checked the password
+// and the person may not read the column.
 inline const QString kStudentAccount = QStringLiteral(R"(SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage%1
 FROM VOQ_Students WHERE Sno = :account)");
 inline const QString kTeacherAccount = QStringLiteral(R"(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
@@ -31,8 +33,10 @@ inline const QString kManagerPasswordUpgrade = QStringLiteral(R"(
     UPDATE VOQ_Managers SET Mpassword = :hash
     WHERE Mno = :account AND Mpassword = :stored)");
 
-// The role's row of VOQ_Users; its Userpower is the permission string.
-inline const QString kRolePermissions = QStringLiteral(R"(SELECT * FROM VOQ_Users WHERE Usertype = :role)");
+// The role's permission string (Userpower) and state (Userstate), read with the account row.
+inline const QString kRoleColumns = QStringLiteral(R"(,
+       (SELECT Userpower FROM VOQ_Users WHERE Usertype = :role) AS Userpower,
+       (SELECT Userstate FROM VOQ_Users WHERE Usertype = :role) AS Userstate)");
 
 // Marks the role logged in (:state "1") or logged out (:state "0"). Every
 // login of a role names the same row: it is written only when its state
@@ -51,18 +55,19 @@ inline void setRoleState(Query &query, const QString &roleCode, RoleState state)
     query.execute();
 }
 
-// Whether the role's row, as kRolePermissions just read it, holds another
-// state: the login writes its state only then (no statement otherwise).
-inline bool roleStateDiffers(const Query &roleRow, RoleState state)
+// Whether the role's state as the account row read it (Userstate) is
+// another: the login writes its state only then (no statement otherwise).
+inline bool roleStateDiffers(const Query &accountRow, RoleState state)
 {
-    return roleRow.rowCount() > 0
-           && roleRow.field(QStringLiteral("Userstate")) != (state == RoleState::LoggedIn ? QLatin1String("1") : QLatin1String("0"));
+    return accountRow.field(QStringLiteral("Userstate"))
+           != (state == RoleState::LoggedIn ? QLatin1String("1") : QLatin1String("0"));
 }
 
 inline QString accountStatement(Role role, bool withPassword)
 {
     const QString &text = role == Role::Student ? kStudentAccount : role == Role::Teacher ? kTeacherAccount : kManagerAccount;
-    return text.arg(withPassword ? QStringLiteral(", ") + QLatin1String(roleTable(role).password) : QString());
+    return text.arg((withPassword ? QStringLiteral(", ") + QLatin1String(roleTable(role).password) : QString())
+                    + kRoleColumns);
 }
 
 inline const QString &passwordUpgradeStatement(Role role)
