@@ -279,9 +279,15 @@ private slots:
         QCOMPARE(itemsOf(classesList()), itemsOf(classBox()).mid(1));
     }
 
+    // The class list is read with the term, every course in one statement
+    // (with the course list: two statements, however many courses); a course
+    // chosen takes its classes from it, without a statement.
     void classListPerCourseThenDistinct()
     {
+        int statements = 0;
+        connection().setStatementRecorder([&statements](const QString &, const auto &, bool) { ++statements; });
         open();
+        QCOMPARE(statements, 2);
         // After the term: course by course, so the class taking both courses is there twice.
         QCOMPARE(classBox()->itemText(0), QStringLiteral("—全部班级—"));
         QCOMPARE(sorted(itemsOf(classBox()).mid(1)), sorted({"软件工程091", "软件工程091", "软件工程092", "网络工程081"}));
@@ -290,6 +296,8 @@ private slots:
         QCOMPARE(classBox()->currentText(), QString());
         vt::chooseItem(courseBox(), QStringLiteral("操作系统"));
         QCOMPARE(sorted(itemsOf(classBox()).mid(1)), sorted({"软件工程091", "网络工程081"}));
+        QCOMPARE(statements, 2);
+        connection().setStatementRecorder({});
     }
 
     void filters_data()
@@ -525,7 +533,17 @@ private slots:
         QStringList expected = allReports();
         clickStudent(kA, QStringLiteral("数据结构"), QString());  // the normal record, not graded yet
         vt::typeText(scoreField(), QStringLiteral("85"));
+        QStringList reads;
+        connection().setStatementRecorder([&reads](const QString &sql, const auto &, bool rows) {
+            if (rows)
+                reads << sql;
+        });
         vt::click(enterButton());
+        connection().setStatementRecorder({});
+        // The graded row is read back alone, by the enrolment row's key.
+        QCOMPARE(reads.size(), 1);
+        for (const char *key : {"VOQ_Reports.Cno = :pageKey1", "VOQ_Reports.Sno = :pageKey2", "Spassed = :pageKey3"})
+            QVERIFY2(reads.first().contains(QLatin1String(key)), qPrintable(reads.first()));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
         QCOMPARE(stored(kA, QStringLiteral("C01"), year, 1, QStringLiteral("1")), QStringLiteral("85|1"));

@@ -2,6 +2,7 @@
 // the rule of each (a course once per term, one PE course per term), the rows
 // 选择 records and 删除 removes, always in the term the student sees.
 // VARNELO_DB_SUITE
+#include "data/connection.h"
 #include "selection/physicaleducationwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
@@ -312,6 +313,57 @@ private slots:
                  (QStringList{chosen, "C202|1002|赵强|R3|三教C303|2008/2009|1||1",
                               "C201|1001|李娜|R1|一教A101|2008/2009|2||1"}));
         QCOMPARE(ui.courseNames(), QStringList{"软件测试"});
+    }
+
+    // 选择 is the record's own statement, which holds the window's rule: a
+    // choice runs it and lists the student's courses again; a refused one
+    // reads why in between. No test reads the rows first, and the offerings
+    // are not read again. The public and PE offerings (every term) are read
+    // once a window: a second 确定 lists the student's courses alone.
+    void choiceRunsTheRecordAloneAndListsTheCoursesAgain_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<QString>("other");  // the same course again, or another PE course
+        QTest::addColumn<QString>("teacher");
+        QTest::addColumn<QString>("otherTeacher");
+        QTest::newRow("limited") << int(Limited) << "软件测试" << "软件测试" << "赵强" << "李娜";
+        QTest::newRow("public") << int(Public) << "音乐欣赏" << "音乐欣赏" << "赵强" << "陈静";
+        QTest::newRow("physical") << int(Physical) << "篮球" << "游泳" << "刘洋" << "刘洋";
+    }
+    void choiceRunsTheRecordAloneAndListsTheCoursesAgain()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, course);
+        QFETCH(QString, other);
+        QFETCH(QString, teacher);
+        QFETCH(QString, otherTeacher);
+        QStringList statements;
+        connection().setStatementRecorder([&statements](const QString &sql, const auto &, bool) {
+            const QString text = sql.trimmed();
+            statements << (text.startsWith(QLatin1String("INSERT")) ? QStringLiteral("record")
+                           : text.contains(QLatin1String("VOQ_Arrangecourses")) ? QStringLiteral("offerings")
+                                                                                : QStringLiteral("read"));
+        });
+        seed::Ui ui = open(kind);
+        ui.pressOk();
+        statements.clear();
+        clickOffering(ui.offerings(), course, teacher);
+        ui.choose();
+        QVERIFY(boxes->shown().isEmpty());
+        QCOMPARE(statements, (QStringList{"record", "read"}));
+        statements.clear();
+        clickOffering(ui.offerings(), other, otherTeacher);
+        ui.choose();
+        QCOMPARE(boxes->shown().size(), 1);
+        QCOMPARE(statements, (QStringList{"record", "read", "read"}));
+        statements.clear();
+        ui.pressOk();
+        connection().setStatementRecorder({});
+        const QStringList secondListing =
+            kind == Limited ? QStringList{"offerings", "read"} : QStringList{"read"};  // the term's offerings
+        QCOMPARE(statements, secondListing);
+        QCOMPARE(ui.courseNames(), QStringList{course});
     }
 
     // Every public offering, whatever its college and term, recorded under
