@@ -1,7 +1,6 @@
 // Change-password dialog: its fields and status bar, the checks in order, the
 // verification of the old password, the confirmation, the stored hash, Enter
 // in the password fields, and a change made elsewhere in the meantime.
-// VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "data/roles.h"
 #include "data/settings.h"

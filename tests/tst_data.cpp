@@ -1,6 +1,5 @@
 // The statement runner and the connection: values, errors, results, the
 // connection's settings and what it keeps of them.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/pagedmodel.h"
 #include "data/passwords.h"

@@ -4,13 +4,12 @@
 // written leaves the grade unchanged and is reported; two desks grading the
 // same row leave two rows that follow each other; 成绩修改记录 lists a row's
 // changes newest first; nobody changes or removes a history row.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/dialect.h"
 #include "grades/rosterwindow.h"
 #include "grades/scorehistorywindow.h"
 #include "grades/statements.h"
-#include "tst_reliability_support.h"
+#include "support/reliability.h"
 
 #include <QDateTime>
 #include <QSysInfo>

@@ -1,6 +1,6 @@
 // Score query window: class name, term and year lists by mouse and keyboard,
 // normal and make-up queries with the make-up mark, incomplete choices, menu
-// narrowing, striped grid, data shown as plain text. VARNELO_DB_SUITE
+// narrowing, striped grid, data shown as plain text.
 #include "data/connection.h"
 #include "grades/classname.h"
 #include "grades/scorequerywindow.h"

@@ -1,7 +1,7 @@
 // Roster and grade entry window: term, course and class lists by mouse and
 // keyboard, the roster with its counts and make-up marks, loading a student,
 // the score field, the grade update of exactly the clicked row, and what the
-// user reads: the grade column, whole course names, plain text. VARNELO_DB_SUITE
+// user reads: the grade column, whole course names, plain text.
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
 #include "support/fixture.h"

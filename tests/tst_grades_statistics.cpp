@@ -3,7 +3,7 @@
 // make-ups, one teacher's rows or all, one class or the whole course), the
 // statistics window the roster opens for its listed course and class (the
 // figures shown, the chart's bars, saving the chart as PNG) and the
-// administrators' course-wide statistics. VARNELO_DB_SUITE
+// administrators' course-wide statistics.
 #include "grades/rosterwindow.h"
 #include "grades/scorestatistics.h"
 #include "grades/scorestatisticswindow.h"

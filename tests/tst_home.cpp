@@ -1,6 +1,6 @@
 // Student and teacher home windows: caption, tab chosen by the opener, the
 // user's own record read-only, the change-password entry (one dialog at a
-// time), the feedback form, and the function panel. VARNELO_DB_SUITE
+// time), the feedback form, and the function panel.
 #include "grades/rosterwindow.h"
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"

@@ -5,7 +5,6 @@
 // against each control's rectangle); grid titles, exports, printouts and
 // message boxes follow the language, stored values stay as stored; the
 // translation file has no unfinished or dropped entries.
-// VARNELO_DB_SUITE
 #include "app/translations.h"
 #include "data/gridmodel.h"
 #include "data/settings.h"

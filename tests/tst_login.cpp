@@ -1,5 +1,5 @@
 // Login window and start-up: input checks, credential check, current-user
-// record, VOQ_Users, reset, keys, closing question. VARNELO_DB_SUITE
+// record, VOQ_Users, reset, keys, closing question.
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "shell/loginwindow.h"

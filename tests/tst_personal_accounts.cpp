@@ -2,7 +2,7 @@
 // its settings file, where each person logs in to the server as their own
 // role and the server decides what they may read and change. The accounts
 // are made as the README has the office make them (varnelo-admin accounts,
-// then passwd). PostgreSQL only: skipped on SQLite. VARNELO_DB_SUITE
+// then passwd). PostgreSQL only: skipped on SQLite.
 #include "data/connection.h"
 #include "data/dberror.h"
 #include "grades/scorehistorywindow.h"
@@ -10,7 +10,7 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
-#include "tst_reliability_support.h"
+#include "support/reliability.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,6 @@
 // preview uses) and read back with pdftotext: the transcript of the demo
 // student, the grade sheet of a demo class, a grade sheet of several pages,
 // and the preview opened from the score query's context menu.
-// VARNELO_DB_SUITE
 #include "grades/rosterwindow.h"
 #include "home/studenthomewindow.h"
 #include "grades/scorequerywindow.h"
@@ -85,7 +84,8 @@ class TestPrint : public QObject {
 private slots:
     void initTestCase()
     {
-        vt::initTestProcess();
+        if (!vt::initTestProcess())
+            return;  // skipped: no server
         db = std::make_unique<vt::DbFixture>();
         admin::makeDemoDatabase(admin::existingTables());
         QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());

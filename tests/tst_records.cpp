@@ -1,7 +1,6 @@
 // Student and teacher records windows: tree, grid filters, the edit group's
 // states, checks, filters, adding, changing and deleting, read-only mode and
 // passwords. Most cases run on both windows ("student", "teacher").
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "records/studentrecordswindow.h"

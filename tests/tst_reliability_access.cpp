@@ -5,7 +5,6 @@
 // the program's standard output and error (the program here is this test
 // started again with --login-run, going through the real start-up and login);
 // the program reaches the database its settings file names, and no other.
-// VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
 #include "records/changepassworddialog.h"
@@ -13,8 +12,8 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "app/startup.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,6 @@
 // writes at the worst moment, between desk 1's check and desk 1's write (the
 // statement log runs desk 2's statement just before desk 1's write goes out).
 // The database's keys keep the data whole; the windows say what happened.
-// VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
 #include "records/studentrecordswindow.h"
@@ -13,8 +12,8 @@
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
 #include "shell/navigation.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Linguist;

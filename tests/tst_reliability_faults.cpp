@@ -4,7 +4,7 @@
 // a lost session it says so in the program's words: the connection will be
 // opened again at the next action), no statement is half-written, the window
 // stays usable and the next try works without restarting the program. The server's own session ending is played
-// by a second connection ending ours. VARNELO_DB_SUITE
+// by a second connection ending ours.
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
 #include "records/studentrecordswindow.h"
@@ -15,8 +15,8 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Me;

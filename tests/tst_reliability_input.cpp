@@ -7,7 +7,6 @@
 // error report; control characters are always refused with the one message.
 // No other row changes and every table stays. A name that holds markup is
 // shown as the text it is.
-// VARNELO_DB_SUITE
 #include <QTextDocumentFragment>
 
 #include "data/passwords.h"
@@ -21,8 +20,8 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "widgets/statuspanel.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Me;

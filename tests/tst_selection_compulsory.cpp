@@ -1,8 +1,8 @@
 // Compulsory course selection: auto-enrolment per term, the listing, the
 // offerings of a course, choosing and clearing a teacher on the regular row of
-// the window's term only. VARNELO_DB_SUITE
+// the window's term only.
 #include "selection/compulsoryselectionwindow.h"
-#include "tst_selection_fixture.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Me;

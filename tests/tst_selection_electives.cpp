@@ -1,11 +1,10 @@
 // Limited, public and physical-education selection: the offerings each lists,
 // the rule of each (a course once per term, one PE course per term), the rows
 // 选择 records and 删除 removes, always in the term the student sees.
-// VARNELO_DB_SUITE
 #include "selection/physicaleducationwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
-#include "tst_selection_fixture.h"
+#include "support/school.h"
 
 #include <QGroupBox>
 #include <QStatusBar>

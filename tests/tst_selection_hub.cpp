@@ -1,6 +1,6 @@
 // The course selection hub: its texts, the four kind buttons opening their
 // windows modally with one window per kind application-wide, and the function
-// panel. VARNELO_DB_SUITE
+// panel.
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
 #include "selection/physicaleducationwindow.h"
@@ -9,7 +9,7 @@
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
 #include "shell/chrome.h"
-#include "tst_selection_fixture.h"
+#include "support/school.h"
 
 #include <QGroupBox>
 #include <QMenu>

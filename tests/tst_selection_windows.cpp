@@ -5,7 +5,6 @@
 // and the keyboard chooses from it.
 // Names are shown as plain text.
 // Course names fit the grids.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "selection/compulsoryselectionwindow.h"
 #include "selection/limitedelectivewindow.h"
@@ -13,7 +12,7 @@
 #include "selection/publicelectivewindow.h"
 #include "selection/selectionhubwindow.h"
 #include "selection/statements.h"
-#include "tst_selection_fixture.h"
+#include "support/school.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

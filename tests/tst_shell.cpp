@@ -1,6 +1,5 @@
 // Shared chrome, main frame, logout, program exit, About box, the message
 // route's shorthands, image buttons, modality through the window system.
-// VARNELO_DB_SUITE
 #include "app/startup.h"
 #include "app/translations.h"
 #include "data/connection.h"

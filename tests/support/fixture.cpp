@@ -12,25 +12,46 @@
 #include "app/translations.h"
 #include "app/windowfactory.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QContextMenuEvent>
+#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QMenu>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QTableView>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 #include <sodium.h>
 
 namespace vt {
 
-void initTestProcess()
+// Why the PostgreSQL server of the run cannot be used ("" when it can): a
+// connection of its own, opened and closed. The reason never holds the
+// connection string (it has the password).
+static QString unreachableServer()
+{
+    const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
+    if (conninfo.isEmpty())
+        return QStringLiteral("VARNELO_TEST_PG is not set");
+    const varnelo::DatabaseSettings settings = varnelo::postgresSettingsFromConninfo(conninfo);
+    const QString name = QStringLiteral("varnelo-test-server-check");
+    QString error;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        probe.setHostName(settings.host);
+        if (settings.port > 0)
+            probe.setPort(settings.port);
+        probe.setDatabaseName(settings.name);
+        probe.setUserName(settings.user);
+        probe.setPassword(settings.password);
+        probe.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        if (!probe.open())
+            error = QStringLiteral("the server does not answer (%1)").arg(probe.lastError().text().simplified());
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+bool initTestProcess()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-test"));
@@ -42,6 +63,15 @@ void initTestProcess()
     varnelo::initResources();
     varnelo::passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
     varnelo::LoginWindow::setFadeStepMs(0);
+    if (onPostgres()) {
+        if (const QString reason = unreachableServer(); !reason.isEmpty()) {
+            // The sentence CTest looks for (VARNELO_NO_SERVER_SKIP in tests/CMakeLists.txt).
+            const QString message = QStringLiteral("no PostgreSQL server for the tests: ") + reason;
+            QTest::qSkip(qPrintable(message), __FILE__, __LINE__);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool onPostgres()
@@ -212,14 +242,6 @@ QString MessageScript::last() const
     return m_shown.isEmpty() ? QString() : m_shown.last().text;
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 void closeAllWindows()
 {
     // Only windows without a parent: menus and the like go with their window.
@@ -231,131 +253,6 @@ void closeAllWindows()
         delete w.data();
     varnelo::resetProgramExiting();
     settle();
-}
-
-void typeText(QLineEdit *edit, const QString &text)
-{
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
-void chooseItem(QComboBox *combo, const QString &text)
-{
-    QVERIFY(combo);
-    const int item = combo->findText(text);
-    QVERIFY2(item >= 0, qPrintable(QStringLiteral("no item \"%1\" in %2").arg(text, combo->objectName())));
-    combo->setCurrentIndex(item);
-    emit combo->activated(item);
-}
-
-void click(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickWidget(QWidget *widget, Qt::MouseButton button)
-{
-    QVERIFY(widget);
-    const QPoint middle = widget->rect().center();
-    QTest::mousePress(widget, button, Qt::NoModifier, middle);
-    QTest::mouseRelease(widget, button, Qt::NoModifier, middle);
-}
-
-void clickCell(QTableView *view, int row, int column)
-{
-    QVERIFY(view);
-    const QModelIndex index = view->model()->index(row, column);
-    QVERIFY(index.isValid());
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-}
-
-// Opens the view's context menu at the place and clicks the action found
-// there (named by what for the failure).
-static void clickContextAction(QTableView *view, QPoint place, const std::function<QAction *(QMenu *)> &find,
-                               const QString &what)
-{
-    QContextMenuEvent press(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
-    QApplication::sendEvent(view->viewport(), &press);
-    QMenu *menu = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
-            menu = m;
-    QVERIFY2(menu, "no context menu");
-    QAction *chosen = find(menu);
-    QVERIFY2(chosen, qPrintable(what));
-    QVERIFY2(chosen->isEnabled(), qPrintable(what + QStringLiteral(" is disabled")));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-    QTRY_VERIFY(!menu->isVisible());
-}
-
-void chooseContextCommand(QTableView *view, int row, const QString &action)
-{
-    QVERIFY(view);
-    QPoint place(view->viewport()->width() / 2, view->viewport()->height() - 2);  // below the rows
-    if (row >= 0) {
-        const QModelIndex index = view->model()->index(row, 1);
-        QVERIFY(index.isValid());
-        view->scrollTo(index);
-        place = view->visualRect(index).center();
-    }
-    clickContextAction(view, place, [&action](QMenu *menu) { return menu->findChild<QAction *>(action); }, action);
-}
-
-void chooseContextText(QTableView *view, const QString &text)
-{
-    QVERIFY(view);
-    clickContextAction(
-        view, view->viewport()->rect().center(),
-        [&text](QMenu *menu) -> QAction * {
-            for (QAction *a : menu->actions())
-                if (a->text() == text)
-                    return a;
-            return nullptr;
-        },
-        text);
-}
-
-void answerSaveDialog(const QString &file)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(100);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, file, ticks] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || ++*ticks < 3)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (file.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(file);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    timer->start();
-}
-
-QStringList columnTexts(QTableView *view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << view->model()->index(row, column).data().toString();
-    return texts;
-}
-
-QStringList headerTexts(QTableView *view)
-{
-    QStringList texts;
-    for (int column = 0; column < view->model()->columnCount(); ++column)
-        texts << view->model()->headerData(column, Qt::Horizontal).toString();
-    return texts;
 }
 
 }  // namespace vt
