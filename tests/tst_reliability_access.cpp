@@ -12,6 +12,8 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "app/startup.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/rosterpage.h"
 #include "support/reliability.h"
 #include "support/school.h"
 
@@ -40,7 +42,7 @@ LoginWindow *loginAs(const QString &role, const QString &account, const QString 
 {
     LoginWindow *login = LoginWindow::instance() ? LoginWindow::instance() : new LoginWindow;
     login->show();
-    rel::tryLogin(login, role, account, password);
+    vt::LoginPage{login}.logIn(role, account, password);
     return login;
 }
 
@@ -186,9 +188,9 @@ private slots:
         const QStringList before = recordRows();
         rel::StatementLog log;
         frame->command(command)->trigger();
-        rel::RecordsUi ui{QApplication::activeModalWidget()};
+        vt::RecordsPage ui{QApplication::activeModalWidget()};
         QVERIFY(ui.window);
-        QCOMPARE(ui.showsStudents(), command == Command::AllStudents);
+        QCOMPARE(ui.student(), command == Command::AllStudents);
         ui.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(ui.window));
 
@@ -201,13 +203,13 @@ private slots:
             for (QAction *a : ui.window->findChildren<QAction *>())
                 a->setEnabled(true);
         };
-        const QString existing = ui.showsStudents() ? seed::Classmate : QStringLiteral("1002");
+        const QString existing = ui.student() ? seed::Classmate : QStringLiteral("1002");
         forceOpen();
         ui.clickRecord(existing);
         forceOpen();
         vt::click(ui.newButton());
         forceOpen();
-        ui.fillNew(ui.showsStudents() ? QStringLiteral("2008030101") : QStringLiteral("4001"), QStringLiteral("陈明"));
+        ui.fillNew(ui.student() ? QStringLiteral("2008030101") : QStringLiteral("4001"), QStringLiteral("陈明"));
         vt::click(ui.addButton());
         forceOpen();
         ui.clickRecord(existing);
@@ -216,9 +218,9 @@ private slots:
         forceOpen();
         vt::click(ui.modifyButton());
         forceOpen();
-        rel::paste(ui.nameField(), QStringLiteral("新名字"));
-        rel::paste(ui.passwordField(), QStringLiteral("newpw"));
-        vt::click(ui.confirmButton());
+        vt::paste(ui.nameField(), QStringLiteral("新名字"));
+        vt::paste(ui.passwordField(), QStringLiteral("newpw"));
+        vt::click(ui.saveButton());
         forceOpen();
         ui.deleteAction()->trigger();
         forceOpen();
@@ -243,12 +245,12 @@ private slots:
     // and the teacher is told.
     void teacherCannotGradeARowOfAnotherTeacher()
     {
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
-        rel::RosterUi ui{QApplication::activeModalWidget()};
+        vt::RosterPage ui{QApplication::activeModalWidget()};
         QVERIFY(qobject_cast<RosterWindow *>(ui.window));
-        ui.listStudents();
+        ui.listRoster();
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("99"));
         db->exec(QStringLiteral("UPDATE VOQ_Reports SET Tno='1002', Tname='赵强' WHERE Sno=:a AND Cno='C101'"), {Me});
@@ -259,18 +261,18 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！")});
         QCOMPARE(reportRows(), before);
         // And the roster no longer lists the row.
-        ui.listStudents();
+        ui.listRoster();
         QVERIFY(!ui.studentNumbers().contains(Me));
     }
 
     // The grade entry, forced open before any student is loaded, writes nothing.
     void forcedGradeEntryWithoutALoadedRowWritesNothing()
     {
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
-        rel::RosterUi ui{QApplication::activeModalWidget()};
-        ui.listStudents();
+        vt::RosterPage ui{QApplication::activeModalWidget()};
+        ui.listRoster();
         const QStringList before = reportRows();
         ui.scoreField()->setEnabled(true);
         ui.enterButton()->setEnabled(true);
@@ -286,15 +288,15 @@ private slots:
         db->addStudent(QStringLiteral("1001"), QStringLiteral("同号"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2008"), QStringLiteral("2"), QStringLiteral("男"), 20,
                        kStudentPassword);
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
         const QStringList before = reportRows();
         loginAs(QStringLiteral("学生"), QStringLiteral("1001"), kStudentPassword);
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame && frame->command(Command::Roster)->isEnabled());
         frame->command(Command::Roster)->trigger();
-        rel::RosterUi ui{QApplication::activeModalWidget()};
+        vt::RosterPage ui{QApplication::activeModalWidget()};
         QVERIFY(qobject_cast<RosterWindow *>(ui.window));
-        ui.listStudents();
+        ui.listRoster();
         if (ui.studentNumbers().contains(Me)) {
             ui.clickStudent(Me);
             ui.scoreField()->setEnabled(true);
@@ -406,7 +408,7 @@ private slots:
         const QString refusal = QStringLiteral("只有学生用户才能选课，未做任何修改！");
         const QStringList before = reportRows();
         rel::StatementLog log;
-        seed::Ui ui{openWindow(window, true)};
+        vt::SelectionPage ui{openWindow(window, true)};
         QVERIFY(ui.window);
         QCOMPARE(boxes->texts(), QStringList(refusalsAtOpening, refusal));
         boxes->clear();
@@ -571,8 +573,8 @@ private slots:
             QWidget *w = QApplication::activeModalWidget();
             QVERIFY(w);
             if (w->objectName() == QLatin1String("Form5") || w->objectName() == QLatin1String("Form4")) {
-                rel::RecordsUi ui{w};
-                for (const QString &number : vt::columnTexts(ui.recordsGrid(), 0)) {
+                vt::RecordsPage ui{w};
+                for (const QString &number : vt::columnTexts(ui.grid(), 0)) {
                     ui.clickRecord(number);
                     vt::click(ui.modifyButton());  // read-only users: nothing happens
                     expectNoSecretShown(w->windowTitle() + QLatin1Char(' ') + number);

@@ -20,6 +20,8 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "widgets/statuspanel.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/rosterpage.h"
 #include "support/reliability.h"
 #include "support/school.h"
 
@@ -65,9 +67,9 @@ class TestInput : public QObject {
     {
         QWidget *target = window->findChild<QWidget *>(field);
         if (auto *combo = qobject_cast<QComboBox *>(target))
-            rel::paste(combo->lineEdit(), value);
+            vt::paste(combo->lineEdit(), value);
         else if (auto *edit = qobject_cast<QLineEdit *>(target))
-            rel::paste(edit, value);
+            vt::paste(edit, value);
         return target;
     }
     static QString fieldText(QWidget *field)
@@ -136,8 +138,8 @@ private slots:
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
         auto *name = login->findChild<QLineEdit *>(QStringLiteral("logname"));
         auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
-        rel::paste(name, field == QLatin1String("logname") ? value : Me);
-        rel::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
+        vt::paste(name, field == QLatin1String("logname") ? value : Me);
+        vt::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
         const QString typedName = name->text();
         const QString typedPassword = password->text();
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
@@ -166,11 +168,11 @@ private slots:
         vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
         auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
         vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), Me);
-        rel::paste(password, value.trimmed() + QStringLiteral("x"));
+        vt::paste(password, value.trimmed() + QStringLiteral("x"));
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
         boxes->clear();
-        rel::paste(password, value);
+        vt::paste(password, value);
         vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         QCOMPARE(vt::user().id, Me);
@@ -199,7 +201,7 @@ private slots:
     {
         QFETCH(bool, students);
         QFETCH(QString, field);
-        rel::RecordsUi ui = rel::openRecords(students);
+        vt::RecordsPage ui = rel::openRecords(students);
         const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
         for (const rel::Hostile &h : rel::hostileValues()) {
             before = rel::snapshot(*db);
@@ -238,7 +240,7 @@ private slots:
     {
         QFETCH(bool, students);
         QFETCH(QString, field);
-        rel::RecordsUi ui = rel::openRecords(students);
+        vt::RecordsPage ui = rel::openRecords(students);
         const QString key = students ? seed::Classmate : QStringLiteral("1002");
         const QString select = QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
         for (const rel::Hostile &h : rel::hostileValues()) {
@@ -249,7 +251,7 @@ private slots:
             QWidget *target = pasteInto(ui.window, field, h.value);
             const QString held = fieldText(target);
             boxes->clear();
-            vt::click(ui.confirmButton());
+            vt::click(ui.saveButton());
             vt::settle();
 
             const bool changed = db->rows(select, {key}) != row;
@@ -281,9 +283,9 @@ private slots:
             boxes->clear();
             auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
             QVERIFY(d);
-            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
-            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);
-            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), newPassword);
+            vt::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
+            vt::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);
+            vt::paste(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), newPassword);
             vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
             d->close();
             vt::settle();
@@ -326,13 +328,13 @@ private slots:
     void scoreField()
     {
         QFETCH(QString, value);
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60);
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60});
         before = rel::snapshot(*db);
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
-        rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
-        ui.listStudents();
+        vt::RosterPage ui{openWindow(WindowKind::Roster, true)};
+        ui.listRoster();
         ui.clickStudent(Me);
-        rel::paste(ui.scoreField(), value);
+        vt::paste(ui.scoreField(), value);
         vt::click(ui.enterButton());
         QVERIFY(!boxes->shown().isEmpty());
         QVERIFY(!boxes->texts().contains(QStringLiteral("学生成绩录入成功！")));
@@ -366,7 +368,7 @@ private slots:
         rel::StatementLog log;
         auto *title = home->findChild<QLineEdit *>(QStringLiteral("Edit7"));
         auto *body = home->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-        rel::paste(title, value);
+        vt::paste(title, value);
         body->setFocus();
         body->insertPlainText(value + QStringLiteral("\n") + value);
         vt::click(home->findChild<QPushButton *>(QStringLiteral("Button1")));
@@ -404,7 +406,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, window);
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname=:a WHERE Sno=:b"), {name, Me});
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60);
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60});
         static const QMap<QString, WindowKind> studentWindows{
             {QStringLiteral("student home"), WindowKind::StudentHome},
             {QStringLiteral("compulsory"), WindowKind::Compulsory},
@@ -415,15 +417,15 @@ private slots:
         QWidget *shown = nullptr;
         if (window == QLatin1String("roster")) {
             vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
-            rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
-            ui.listStudents();
+            vt::RosterPage ui{openWindow(WindowKind::Roster, true)};
+            ui.listRoster();
             shown = ui.window;
         } else if (window == QLatin1String("student records")) {
             shown = rel::openRecords(true).window;
         } else {
             auto *login = new LoginWindow;
             login->show();
-            rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+            vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("123456"));
             QCOMPARE(vt::user().name, name);
             shown = window == QLatin1String("main frame") ? static_cast<QWidget *>(vt::topLevel<MainFrame>())
                                                           : openWindow(studentWindows.value(window), true);
@@ -465,7 +467,7 @@ private:
     // The stored column holds what the field held, trimmed where the window
     // trims (all but the student's year and the teacher's title); a password
     // is stored as the hash of the trimmed text.
-    void checkStoredValue(const rel::RecordsUi &ui, const QString &field, const QString &key, const QString &held)
+    void checkStoredValue(const vt::RecordsPage &ui, const QString &field, const QString &key, const QString &held)
     {
         static const QMap<QString, QString> studentColumns{
             {"Edit1", "Sname"},     {"Edit2", "Sno"},         {"Edit3", "Sage"},  {"Edit4", "Sclass"},
@@ -473,12 +475,12 @@ private:
         static const QMap<QString, QString> teacherColumns{
             {"Edit1", "Tname"},     {"Edit2", "Tno"},         {"Edit3", "Tage"},  {"Edit4", "Twages"},
             {"Edit5", "Tpassword"}, {"ComboBox1", "Tcollege"}, {"ComboBox2", "Tdept"}, {"ComboBox3", "Ttitle"}};
-        const QString column = (ui.showsStudents() ? studentColumns : teacherColumns).value(field);
+        const QString column = (ui.student() ? studentColumns : teacherColumns).value(field);
         const QString stored = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(column, ui.table(), ui.key()), {key});
         if (field == QLatin1String("Edit5")) {
             QVERIFY(passwords::isHash(stored));
             QVERIFY(passwords::verify(held.trimmed(), stored));
-        } else if (field == QLatin1String("Edit3") || (field == QLatin1String("Edit4") && !ui.showsStudents())) {
+        } else if (field == QLatin1String("Edit3") || (field == QLatin1String("Edit4") && !ui.student())) {
             QCOMPARE(stored.toDouble(), held.trimmed().toDouble());  // numbers: only digits get this far
         } else if (field == QLatin1String("ComboBox3")) {
             QCOMPARE(stored, held);

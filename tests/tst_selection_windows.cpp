@@ -53,20 +53,6 @@ void addKinds()
     QTest::newRow("physical") << int(Physical);
 }
 
-// Clicks the offering of the course with the teacher (the compulsory
-// window's offerings have the teacher in column 1, the others in column 2).
-void clickOffering(QTableView *grid, int kind, const QString &course, const QString &teacher)
-{
-    const int teacherColumn = kind == Compulsory ? 1 : 2;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        if (grid->model()->index(r, 0).data().toString() == course
-            && grid->model()->index(r, teacherColumn).data().toString() == teacher) {
-            vt::clickCell(grid, r);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
-}
-
 // The text of a grid cell can be read: it fits the cell, or the cell's
 // tooltip holds the whole text.
 bool readable(QTableView *grid, int row, int column)
@@ -93,7 +79,7 @@ class TestSelectionWindows : public QObject {
     std::unique_ptr<vt::MessageScript> boxes;
     QStringList othersBefore;
 
-    seed::Ui open(int kind)
+    vt::SelectionPage open(int kind)
     {
         QWidget *w = nullptr;
         switch (kind) {
@@ -108,7 +94,7 @@ class TestSelectionWindows : public QObject {
     }
 
     // What 确定 lists for the term the box shows.
-    static QStringList listedAfterOk(const seed::Ui &ui)
+    static QStringList listedAfterOk(const vt::SelectionPage &ui)
     {
         ui.pressOk();
         return seed::sorted(ui.courseNames());
@@ -173,9 +159,8 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QString, otherName);
         QFETCH(QString, otherTeacher);
-        seed::enrol(*db, Me, course.toLatin1().constData(), "2008/2009", 1, choice[0].toUtf8().constData(),
-                    choice[1].toUtf8().constData(), choice[2].toUtf8().constData(), choice[3].toUtf8().constData());
-        seed::Ui ui = open(kind);
+        vt::addEnrolment(*db, {Me, course, "2008/2009", 1, choice[0], choice[1], choice[2], choice[3]});
+        vt::SelectionPage ui = open(kind);
         ui.pressOk();
         QCOMPARE(ui.courseNames().count(courseName), 1);
 
@@ -190,7 +175,7 @@ private slots:
             graded = seed::rowsOf(*db, Me);
             return QMessageBox::Yes;
         });
-        seed::Ui::clickRow(ui.courses(), courseName);
+        vt::SelectionPage::clickRow(ui.courses(), courseName);
         ui.remove();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, question);
@@ -204,14 +189,14 @@ private slots:
         // Graded: refused before the question; another offering is refused too.
         boxes.reset();
         boxes = std::make_unique<vt::MessageScript>();
-        seed::Ui::clickRow(ui.courses(), courseName);
+        vt::SelectionPage::clickRow(ui.courses(), courseName);
         ui.remove();
         QCOMPARE(boxes->texts(), QStringList{gradedDeletion()});
         if (kind == Compulsory)
-            seed::Ui::clickRow(ui.courses(), courseName);  // lists the course's offerings
+            vt::SelectionPage::clickRow(ui.courses(), courseName);  // lists the course's offerings
         else
             ui.pressOk();
-        clickOffering(ui.offerings(), kind, otherName, otherTeacher);
+        ui.clickOffering(otherName, otherTeacher);
         ui.choose();
         QCOMPARE(boxes->texts(), (QStringList{gradedDeletion(), gradedChange()}));
         QCOMPARE(boxes->shown().last().title, QStringLiteral("提示"));
@@ -245,11 +230,11 @@ private slots:
         QFETCH(QStringList, firstNames);
         QFETCH(QStringList, secondNames);
         if (!first.isEmpty()) {
-            seed::enrol(*db, Me, first.toLatin1().constData(), "2008/2009", 1, "1001", "李娜");
-            seed::enrol(*db, Me, second.toLatin1().constData(), "2008/2009", 2, "1001", "李娜");
+            vt::addEnrolment(*db, {Me, first, "2008/2009", 1, "1001", "李娜"});
+            vt::addEnrolment(*db, {Me, second, "2008/2009", 2, "1001", "李娜"});
         }
         const QMap<QString, QStringList> namesOf{{FirstTerm, firstNames}, {SecondTerm, secondNames}, {PastedTerm, {}}};
-        seed::Ui ui = open(kind);
+        vt::SelectionPage ui = open(kind);
         QComboBox *box = ui.termBox();
         QWindow *window = ui.window->windowHandle();
         QCOMPARE(box->currentText(), FirstTerm);
@@ -338,7 +323,7 @@ private slots:
             window->show();
             labels = QStringList{"Label1", "Label6", "Label7", "Label8", "Label9"};
         } else {
-            seed::Ui ui = open(kind);
+            vt::SelectionPage ui = open(kind);
             window = ui.window;
             QCOMPARE(ui.label("Label2")->text(), name + QStringLiteral(" [2006010101]"));
             labels = QStringList{"LinkLabel1", "Label1", "Label2", "Label3", "Label5"};
@@ -370,14 +355,14 @@ private slots:
         db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C900', :a, :b, 3)"),
                  {longName, type});
         const bool physical = kind == Physical;
-        seed::offer(*db, "C900", physical ? "3001" : "1001", physical ? nullptr : "R1", "计算机学院", "软件工程",
-                    "2008/2009", 1);
+        vt::addOffering(*db, {"C900", physical ? "3001" : "1001", physical ? "" : "R1", "计算机学院", "软件工程",
+                              "2008/2009", 1});
         if (kind != Compulsory)
-            seed::enrol(*db, Me, "C900", "2008/2009", 1, physical ? "3001" : "1001", physical ? "刘洋" : "李娜",
-                        physical ? "" : "R1", physical ? "" : "一教A101");
-        seed::Ui ui = open(kind);
+            vt::addEnrolment(*db, {Me, "C900", "2008/2009", 1, physical ? "3001" : "1001", physical ? "刘洋" : "李娜",
+                                   physical ? "" : "R1", physical ? "" : "一教A101"});
+        vt::SelectionPage ui = open(kind);
         ui.pressOk();
-        const int listed = seed::Ui::rowOf(ui.courses(), 0, longName);
+        const int listed = vt::SelectionPage::rowOf(ui.courses(), 0, longName);
         QVERIFY(listed >= 0);
         const QModelIndex cell = ui.courses()->model()->index(listed, 0);
         const int margin = ui.courses()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui.courses()) + 1;
@@ -386,8 +371,8 @@ private slots:
                  qPrintable(QString::number(ui.courses()->visualRect(cell).width())));
 
         if (kind == Compulsory)
-            seed::Ui::clickRow(ui.courses(), longName);
-        const int offered = seed::Ui::rowOf(ui.offerings(), 0, longName);
+            vt::SelectionPage::clickRow(ui.courses(), longName);
+        const int offered = vt::SelectionPage::rowOf(ui.offerings(), 0, longName);
         QVERIFY(offered >= 0);
         QVERIFY(readable(ui.offerings(), offered, 0));
     }

@@ -114,28 +114,40 @@ DbFixture::~DbFixture()
     varnelo::connection().close();
 }
 
-// The statement with its values bound to :a, :b, ... in order, each as its type.
+// Binds the value to the placeholder of that name, as its type.
+static void bindValue(varnelo::Query &query, const QString &name, const QVariant &value)
+{
+    if (value.isNull())
+        query.bindNull(name);
+    else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        query.bindInt(name, value.toString());
+    else if (value.typeId() == QMetaType::Double)
+        query.bindDouble(name, value.toString());
+    else
+        query.bind(name, value.toString());
+}
+
+// The statement with its values bound to :a, :b, ... in order.
 static void prepare(varnelo::Query &query, const QString &sql, const QVariantList &values)
 {
     query.setSql(sql);
-    for (int i = 0; i < values.size(); ++i) {
-        const QString name(QChar(u'a' + i));
-        const QVariant &value = values[i];
-        if (value.isNull())
-            query.bindNull(name);
-        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-            query.bindInt(name, value.toString());
-        else if (value.typeId() == QMetaType::Double)
-            query.bindDouble(name, value.toString());
-        else
-            query.bind(name, value.toString());
-    }
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(query, QString(QChar(u'a' + i)), values[i]);
 }
 
 void DbFixture::exec(const QString &sql, const QVariantList &values)
 {
     varnelo::Query query;
     prepare(query, sql, values);
+    query.execute();
+}
+
+void DbFixture::execNamed(const QString &sql, const NamedValues &values)
+{
+    varnelo::Query query;
+    query.setSql(sql);
+    for (const auto &[name, value] : values)
+        bindValue(query, name, value);
     query.execute();
 }
 

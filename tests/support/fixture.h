@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 namespace vt {
 
@@ -45,6 +46,9 @@ public:
 
     // Runs one statement with values for :a, :b, ... in the order given.
     void exec(const QString &sql, const QVariantList &values = {});
+    // Runs one statement with a value for each named placeholder (:course, :term, ...).
+    using NamedValues = QList<std::pair<QString, QVariant>>;
+    void execNamed(const QString &sql, const NamedValues &values);
     // First column of the first row as text ("" when there is no row or NULL).
     QString scalar(const QString &sql, const QVariantList &values = {});
     int count(const QString &sql, const QVariantList &values = {});  // scalar as a number
