@@ -11,6 +11,8 @@
 #include "shell/chrome.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "support/pages/rosterpage.h"
+#include "support/seed.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -73,9 +75,8 @@ class TestGradesStatistics : public QObject {
         if (db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {sno}) == 0)
             db->addStudent(sno, QStringLiteral("学生") + sno.right(2), QStringLiteral("计算机学院"),
                            QStringLiteral("软件工程"), QStringLiteral("2009"), klass);
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) "
-                                "VALUES (:a,'C01',:b,:c,1,:d,:e)"),
-                 {sno, teacher, kYear, score, passed});
+        vt::addEnrolment(*db, {.student = sno, .course = "C01", .year = kYear, .semester = 1, .teacher = teacher,
+                               .score = score, .passed = passed});
     }
 
     static grades::StatisticsScope scope(const QString &klass, bool ofTeacher)
@@ -108,9 +109,10 @@ class TestGradesStatistics : public QObject {
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         auto *roster = new RosterWindow;
         roster->show();
-        vt::chooseItem(roster->findChild<QComboBox *>(QStringLiteral("ComboBox2")), kCourse);
-        vt::chooseItem(roster->findChild<QComboBox *>(QStringLiteral("ComboBox3")), className);
-        vt::clickWidget(roster->findChild<QLabel *>(QStringLiteral("Label20")));
+        const vt::RosterPage page{roster};
+        page.chooseCourse(kCourse);
+        page.chooseClass(className);
+        page.listRoster();
         return roster;
     }
 
@@ -124,11 +126,9 @@ private slots:
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES ('C01','数据结构','必修课',3),"
-                                "('C02','操作系统','必修课',3)"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses (Cno,Tno,Clno,Acollege,Aspeciality,Ayear,Asemester) "
-                                "VALUES ('C01','1001',NULL,'计算机学院','软件工程',:a,1)"),
-                 {kYear});
+        vt::addCourse(*db, {"C01", "数据结构", "必修课", 3});
+        vt::addCourse(*db, {"C02", "操作系统", "必修课", 3});
+        vt::addOffering(*db, {"C01", "1001", "", "计算机学院", "软件工程", kYear, 1});
         // Class 1: students, none enrolled.
         db->addStudent(QStringLiteral("2009010101"), QStringLiteral("空班"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2009"), QStringLiteral("1"));
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QList<int>, normalBars);
         QFETCH(QList<int>, makeUpBars);
         RosterWindow *roster = listRoster(className);
-        vt::chooseContextCommand(roster->findChild<QTableView *>(QStringLiteral("DBGrid1")), 0,
+        vt::chooseContextCommand(vt::RosterPage{roster}.rosterGrid(), 0,
                                  QStringLiteral("StatisticsAction"));
         ScoreStatisticsWindow *window = statisticsWindow();
         QVERIFY(window);
@@ -267,8 +267,8 @@ private slots:
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         auto *roster = new RosterWindow;
         roster->show();
-        vt::clickWidget(roster->findChild<QLabel *>(QStringLiteral("Label20")));
-        vt::chooseContextCommand(roster->findChild<QTableView *>(QStringLiteral("DBGrid1")), 0,
+        vt::RosterPage{roster}.listRoster();
+        vt::chooseContextCommand(vt::RosterPage{roster}.rosterGrid(), 0,
                                  QStringLiteral("StatisticsAction"));
         QVERIFY(!statisticsWindow());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请先选择一门课程，点击“确定”列出学生后再统计！")});
@@ -278,7 +278,7 @@ private slots:
     void chartIsSavedAsPng()
     {
         listRoster(QStringLiteral("软件工程095"));
-        vt::chooseContextCommand(vt::topLevel<RosterWindow>()->findChild<QTableView *>(QStringLiteral("DBGrid1")), 0,
+        vt::chooseContextCommand(vt::RosterPage{vt::topLevel<RosterWindow>()}.rosterGrid(), 0,
                                  QStringLiteral("StatisticsAction"));
         ScoreStatisticsWindow *window = statisticsWindow();
         QVERIFY(window);
