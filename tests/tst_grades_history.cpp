@@ -39,7 +39,7 @@ class TestGradesHistory : public QObject, vt::RosterPage {
     {
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         form = new RosterWindow;
-        window = form;
+        attach(form);
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));

@@ -82,7 +82,7 @@ class TestGradesQuery : public QObject, vt::ScoreQueryPage {
     void open()
     {
         form = new ScoreQueryWindow;
-        window = form;
+        attach(form);
         form->show();
     }
 

@@ -100,7 +100,7 @@ class TestGradesRoster : public QObject, vt::RosterPage {
     {
         vt::setUser(QStringLiteral("Teacher"), tno, name);
         form = new RosterWindow;
-        window = form;
+        attach(form);
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));

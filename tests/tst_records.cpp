@@ -6,6 +6,8 @@
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
 #include "support/fixture.h"
+#include "support/pages/recordspage.h"
+#include "support/seed.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -55,14 +57,16 @@ QVector<Field> addOrder(const QString &window)
 
 }  // namespace
 
-class TestRecords : public QObject {
+// The windows are driven through their page: the controls and what an
+// administrator does are the page's (support/pages/recordspage.h).
+class TestRecords : public QObject, vt::RecordsPage {
     Q_OBJECT
 
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
     QWidget *w = nullptr;
 
-    // --- the window and its controls ---
+    // --- the window (its controls: the page) ---
 
     void open(const QString &window)
     {
@@ -70,59 +74,19 @@ class TestRecords : public QObject {
             w = new StudentRecordsWindow;
         else
             w = new TeacherRecordsWindow;
+        attach(w);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
-    template <class T> T *get(const QString &name) const
-    {
-        T *c = w->findChild<T *>(name);
-        if (!c)
-            qWarning("no control %s", qPrintable(name));
-        return c;
-    }
-    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
-    QComboBox *combo(const QString &name) const { return get<QComboBox>(name); }
-    QPushButton *button(const QString &name) const { return get<QPushButton>(name); }
-    bool student() const { return qobject_cast<StudentRecordsWindow *>(w) != nullptr; }
-
-    // The controls by what they are, as the windows name them.
-    QTreeWidget *tree() const { return get<QTreeWidget>(QStringLiteral("TreeView1")); }
-    QGroupBox *gridGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox1")); }
-    QTableView *grid() const { return get<QTableView>(QStringLiteral("DBGrid1")); }
-    QGroupBox *editGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox2")); }
-    QLineEdit *nameField() const { return edit(QStringLiteral("Edit1")); }
-    QLineEdit *numberField() const { return edit(QStringLiteral("Edit2")); }
-    QLineEdit *ageField() const { return edit(QStringLiteral("Edit3")); }
-    QLineEdit *classField() const { return edit(QStringLiteral("Edit4")); }  // students
-    QLineEdit *wageField() const { return edit(QStringLiteral("Edit4")); }   // teachers
-    QLineEdit *passwordField() const { return edit(QStringLiteral("Edit5")); }
-    QGroupBox *sexGroup() const { return get<QGroupBox>(QStringLiteral("RadioGroup1")); }
-    QComboBox *collegeBox() const { return combo(QStringLiteral("ComboBox1")); }
-    QComboBox *unitBox() const { return combo(QStringLiteral("ComboBox2")); }  // specialities, offices
-    QComboBox *yearBox() const { return combo(QStringLiteral("ComboBox3")); }  // students
-    QComboBox *titleBox() const { return combo(QStringLiteral("ComboBox3")); } // teachers
-    QWidget *ageUpDown() const { return get<QWidget>(QStringLiteral("UpDown1")); }
-    QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
-    QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
-    // 修改 and 删除 are Button3 and Button4 in the student window, the other way round in the teacher window.
-    QPushButton *modifyButton() const { return button(student() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
-    QPushButton *deleteButton() const { return button(student() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
-    QPushButton *saveButton() const { return button(QStringLiteral("Button5")); }
-    QAction *modifyAction() const { return get<QAction>(QStringLiteral("N14")); }
-    QAction *deleteAction() const { return get<QAction>(QStringLiteral("N21")); }
-
     // What the teacher window hides from students and teachers: the wage and
     // the password with their labels.
     QList<QWidget *> wageAndPasswordControls() const
     {
-        return {get<QLabel>(QStringLiteral("Label7")), wageField(), get<QLabel>(QStringLiteral("Label11")),
+        return {child<QLabel>(QStringLiteral("Label7")), wageField(), child<QLabel>(QStringLiteral("Label11")),
                 passwordField()};
     }
 
-    QString table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
-    QString key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
-    QString passwordColumn() const { return student() ? QStringLiteral("Spassword") : QStringLiteral("Tpassword"); }
     // The stored record of that number without its password, columns in the table's order.
     QStringList storedRecord(const QString &number)
     {
@@ -141,14 +105,6 @@ class TestRecords : public QObject {
         for (int i = 0; i < box->count(); ++i)
             texts << box->itemText(i);
         return texts;
-    }
-
-    QRadioButton *sexButton(const QString &text) const
-    {
-        for (QRadioButton *b : sexGroup()->findChildren<QRadioButton *>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
     }
 
     // Types, picks or clicks the value into the control, as a user would.
@@ -255,19 +211,6 @@ class TestRecords : public QObject {
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
-    // Clicks the grid row of that number.
-    void clickRecord(const QString &number)
-    {
-        const int row = vt::columnTexts(grid(), 0).indexOf(number);
-        QVERIFY2(row >= 0, qPrintable(number));
-        vt::clickCell(grid(), row, 1);
-    }
-
-    // The window's fourth line field and third list: the class and the year
-    // of entry for students, the wage and the title for teachers.
-    QLineEdit *classOrWageField() const { return student() ? classField() : wageField(); }
-    QComboBox *yearOrTitleBox() const { return student() ? yearBox() : titleBox(); }
-
     // Enabled flags: the nine fields, then 新建 确定 修改 删除 确认.
     QString state() const
     {
@@ -732,7 +675,7 @@ private slots:
             QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
         }
         if (!focus.isEmpty())
-            QVERIFY2(get<QWidget>(focus)->hasFocus(), qPrintable(focus));
+            QVERIFY2(child<QWidget>(focus)->hasFocus(), qPrintable(focus));
         QCOMPARE(storedTable(), before);
     }
 
@@ -1275,7 +1218,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QStringList, rows);
         QFETCH(QString, refusal);
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C1','高等数学','必修课',4)"));
+        vt::addCourse(*db, {"C1", "高等数学", "必修课", 4});
         for (const QString &row : rows)
             db->exec(row, {number});
         const auto storedRows = [&] {
@@ -1598,7 +1541,7 @@ private slots:
         clickRecord(number);
         QCOMPARE(nameField()->text(), name);
         QCOMPARE(collegeBox()->currentText(), college);
-        const QList<QLabel *> labels = get<QWidget>(QStringLiteral("ClientArea"))->findChildren<QLabel *>();
+        const QList<QLabel *> labels = child<QWidget>(QStringLiteral("ClientArea"))->findChildren<QLabel *>();
         QVERIFY(labels.size() >= 12);
         for (QLabel *label : labels)
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
@@ -1721,7 +1664,7 @@ private slots:
             QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
         QVERIFY(modifyAction()->isEnabled());
         QVERIFY(deleteAction()->isEnabled());
-        QCOMPARE(get<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
+        QCOMPARE(child<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
     }
 };
 

@@ -189,18 +189,18 @@ private slots:
         rel::StatementLog log;
         frame->command(command)->trigger();
         vt::RecordsPage ui{QApplication::activeModalWidget()};
-        QVERIFY(ui.window);
+        QVERIFY(ui.window());
         QCOMPARE(ui.student(), command == Command::AllStudents);
-        ui.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        ui.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window()));
 
         auto forceOpen = [&] {
-            for (QWidget *w : ui.window->findChildren<QWidget *>()) {
+            for (QWidget *w : ui.window()->findChildren<QWidget *>()) {
                 w->setEnabled(true);
                 if (w->isHidden() && w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("GroupBox2"))
                     w->show();
             }
-            for (QAction *a : ui.window->findChildren<QAction *>())
+            for (QAction *a : ui.window()->findChildren<QAction *>())
                 a->setEnabled(true);
         };
         const QString existing = ui.student() ? seed::Classmate : QStringLiteral("1002");
@@ -249,7 +249,7 @@ private slots:
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
         vt::RosterPage ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<RosterWindow *>(ui.window));
+        QVERIFY(qobject_cast<RosterWindow *>(ui.window()));
         ui.listRoster();
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("99"));
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(frame && frame->command(Command::Roster)->isEnabled());
         frame->command(Command::Roster)->trigger();
         vt::RosterPage ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<RosterWindow *>(ui.window));
+        QVERIFY(qobject_cast<RosterWindow *>(ui.window()));
         ui.listRoster();
         if (ui.studentNumbers().contains(Me)) {
             ui.clickStudent(Me);
@@ -409,13 +409,13 @@ private slots:
         const QStringList before = reportRows();
         rel::StatementLog log;
         vt::SelectionPage ui{openWindow(window, true)};
-        QVERIFY(ui.window);
+        QVERIFY(ui.window());
         QCOMPARE(boxes->texts(), QStringList(refusalsAtOpening, refusal));
         boxes->clear();
         ui.chooseTerm(QStringLiteral("2008/2009(1)"));
         ui.pressOk();
         for (const QString &command : {QStringLiteral("N9"), QStringLiteral("N7")}) {  // 选择, 删除
-            QAction *action = ui.window->findChild<QAction *>(command);
+            QAction *action = ui.window()->findChild<QAction *>(command);
             QVERIFY2(action, qPrintable(command));
             action->trigger();
         }

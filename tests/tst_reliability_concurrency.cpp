@@ -73,7 +73,7 @@ private slots:
     {
         QFETCH(bool, students);
         const vt::RecordsPage ui = rel::openRecords(students);
-        QVERIFY(ui.window->isActiveWindow());
+        QVERIFY(ui.window()->isActiveWindow());
         const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
         vt::click(ui.newButton());
         ui.fillNew(number, QStringLiteral("陈明"));
@@ -98,7 +98,7 @@ private slots:
                               .arg(students ? QStringLiteral("Sname") : QStringLiteral("Tname"), ui.table(), ui.key()),
                           {number}),
                  QStringList{QStringLiteral("第二台")});
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
         // The window goes on working.
         boxes->clear();
         const QString other = students ? seed::Classmate : QStringLiteral("1002");
@@ -294,7 +294,7 @@ private slots:
         vt::SelectionPage ui{openWindow(WindowKind::Compulsory, true)};
         QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
         QVERIFY(onlyBoxIsGeneralErrorReport());
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
 
         boxes->clear();
         ui.chooseTerm(QStringLiteral("2008/2009(1)"));

@@ -145,7 +145,7 @@ private slots:
         QVERIFY(rel::killConnection(*desk2));
         ui.clickRecord(number);
         expectConnectionLostReport();
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
         QCOMPARE(ui.grid()->model()->rowCount(), rows);  // the rows on screen stay
         boxes->clear();
         ui.clickRecord(number);
@@ -180,14 +180,14 @@ private slots:
         vt::RecordsPage first = rel::openRecords(true);
         const int rows = first.grid()->model()->rowCount();
         QVERIFY(rows > 0);
-        first.window->close();
+        first.window()->close();
         vt::settle();
         QVERIFY(rel::killConnection(*desk2));
         boxes->clear();
         vt::RecordsPage failed = rel::openRecords(true);
         expectConnectionLostReport();
-        QVERIFY(failed.window->isVisible());
-        failed.window->close();
+        QVERIFY(failed.window()->isVisible());
+        failed.window()->close();
         vt::settle();
         boxes->clear();
         vt::RecordsPage again = rel::openRecords(true);
@@ -417,7 +417,7 @@ private slots:
         vt::SelectionPage ui{openWindow(WindowKind::Compulsory, true)};
         QVERIFY(killed);
         expectConnectionLostReport();
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
         QCOMPARE(seed::rowsOf(*db, Me).size(), 1);
 
         boxes->clear();

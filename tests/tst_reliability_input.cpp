@@ -207,7 +207,7 @@ private slots:
             before = rel::snapshot(*db);
             vt::click(ui.newButton());
             ui.fillNew(number, QStringLiteral("陈明"));
-            QWidget *target = pasteInto(ui.window, field, h.value);
+            QWidget *target = pasteInto(ui.window(), field, h.value);
             const QString held = fieldText(target);
             boxes->clear();
             vt::click(ui.addButton());
@@ -227,7 +227,7 @@ private slots:
             if (stored)
                 checkStoredValue(ui, field, key, held);
             expectOnlyRowChanged(ui.table(), key);
-            QVERIFY(ui.window->isVisible());
+            QVERIFY(ui.window()->isVisible());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
             db->exec(QStringLiteral("DELETE FROM %1 WHERE %2=:a").arg(ui.table(), ui.key()), {key});
@@ -248,7 +248,7 @@ private slots:
             const QStringList row = db->rows(select, {key});
             ui.clickRecord(key);
             vt::click(ui.modifyButton());
-            QWidget *target = pasteInto(ui.window, field, h.value);
+            QWidget *target = pasteInto(ui.window(), field, h.value);
             const QString held = fieldText(target);
             boxes->clear();
             vt::click(ui.saveButton());
@@ -263,7 +263,7 @@ private slots:
             if (changed)
                 checkStoredValue(ui, field, key, held);
             expectOnlyRowChanged(ui.table(), key);
-            QVERIFY(ui.window->isVisible());
+            QVERIFY(ui.window()->isVisible());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
         }
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(!boxes->shown().isEmpty());
         QVERIFY(!boxes->texts().contains(QStringLiteral("学生成绩录入成功！")));
         expectOnlyRowChanged(QString(), QString());
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
         // The window goes on: a real score is entered.
         boxes->clear();
         vt::typeText(ui.scoreField(), QStringLiteral("75"));
@@ -419,9 +419,9 @@ private slots:
             vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
             vt::RosterPage ui{openWindow(WindowKind::Roster, true)};
             ui.listRoster();
-            shown = ui.window;
+            shown = ui.window();
         } else if (window == QLatin1String("student records")) {
-            shown = rel::openRecords(true).window;
+            shown = rel::openRecords(true).window();
         } else {
             auto *login = new LoginWindow;
             login->show();

@@ -18,7 +18,7 @@ class TestCompulsory : public QObject {
     {
         auto *w = new CompulsorySelectionWindow;
         w->show();
-        return {w};
+        return vt::SelectionPage{w};
     }
 
     // A fresh enrolment row of the student: no teacher, no room, no score.
@@ -70,7 +70,7 @@ private slots:
     void windowShowsStudentAndTerm()
     {
         vt::SelectionPage ui = open();
-        QCOMPARE(ui.window->windowTitle(), QStringLiteral("选课系统>>必修课管理"));
+        QCOMPARE(ui.window()->windowTitle(), QStringLiteral("选课系统>>必修课管理"));
         QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
         QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
         QCOMPARE(ui.termBox()->count(), 6);

@@ -50,7 +50,7 @@ class TestElectives : public QObject {
         default: w = new PhysicalEducationWindow; break;
         }
         w->show();
-        return {w};
+        return vt::SelectionPage{w};
     }
 
     static void addKinds()
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QStringList, offeringTitles);
         const QStringList before = seed::rowsOf(*db, Me);
         vt::SelectionPage ui = open(kind);
-        QCOMPARE(ui.window->windowTitle(), caption);
+        QCOMPARE(ui.window()->windowTitle(), caption);
         QCOMPARE(ui.label("Label5")->text(), coursesCaption);
         QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
         QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
@@ -291,19 +291,19 @@ private slots:
     void publicWindowResizes()
     {
         vt::SelectionPage ui = open(Public);
-        auto *upper = ui.window->findChild<QGroupBox *>(QStringLiteral("GroupBox1"));
-        auto *lower = ui.window->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
-        auto *band = ui.window->findChild<QWidget *>(QStringLiteral("Shape1"));
+        auto *upper = ui.window()->findChild<QGroupBox *>(QStringLiteral("GroupBox1"));
+        auto *lower = ui.window()->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
+        auto *band = ui.window()->findChild<QWidget *>(QStringLiteral("Shape1"));
         const QRect upperBefore = upper->geometry();
         const QRect lowerBefore = lower->geometry();
-        QCOMPARE(band->width(), ui.window->width());
-        ui.window->resize(ui.window->width() + 200, ui.window->height() + 120);
-        QCOMPARE(ui.window->size().width(), 694 + 200);
-        QCOMPARE(band->width(), ui.window->width());
+        QCOMPARE(band->width(), ui.window()->width());
+        ui.window()->resize(ui.window()->width() + 200, ui.window()->height() + 120);
+        QCOMPARE(ui.window()->size().width(), 694 + 200);
+        QCOMPARE(band->width(), ui.window()->width());
         QCOMPARE(upper->geometry(), upperBefore);
         QCOMPARE(lower->geometry(), lowerBefore);
-        auto *status = static_cast<QMainWindow *>(ui.window)->statusBar();
-        QCOMPARE(status->geometry().bottom(), ui.window->height() - 1);
+        auto *status = static_cast<QMainWindow *>(ui.window())->statusBar();
+        QCOMPARE(status->geometry().bottom(), ui.window()->height() - 1);
     }
 
     void physicalOneCoursePerTerm()

@@ -90,7 +90,7 @@ class TestSelectionWindows : public QObject {
         }
         w->show();
         QApplication::setActiveWindow(w);  // the keys a test sends go to the window's focus
-        return {w};
+        return vt::SelectionPage{w};
     }
 
     // What 确定 lists for the term the box shows.
@@ -236,7 +236,7 @@ private slots:
         const QMap<QString, QStringList> namesOf{{FirstTerm, firstNames}, {SecondTerm, secondNames}, {PastedTerm, {}}};
         vt::SelectionPage ui = open(kind);
         QComboBox *box = ui.termBox();
-        QWindow *window = ui.window->windowHandle();
+        QWindow *window = ui.window()->windowHandle();
         QCOMPARE(box->currentText(), FirstTerm);
         QCOMPARE(listedAfterOk(ui), firstNames);
 
@@ -254,7 +254,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_Insert, Qt::ShiftModifier);
         expectShownTermListed("Shift+Insert");
 
-        const QPoint middle = box->mapTo(ui.window, box->rect().center());
+        const QPoint middle = box->mapTo(ui.window(), box->rect().center());
         QTest::mouseClick(window, Qt::MiddleButton, Qt::NoModifier, middle);
         box->hidePopup();
         expectShownTermListed("middle button");
@@ -324,7 +324,7 @@ private slots:
             labels = QStringList{"Label1", "Label6", "Label7", "Label8", "Label9"};
         } else {
             vt::SelectionPage ui = open(kind);
-            window = ui.window;
+            window = ui.window();
             QCOMPARE(ui.label("Label2")->text(), name + QStringLiteral(" [2006010101]"));
             labels = QStringList{"LinkLabel1", "Label1", "Label2", "Label3", "Label5"};
         }

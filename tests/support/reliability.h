@@ -389,7 +389,7 @@ inline vt::RecordsPage openRecords(bool students)
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         qWarning("records window not active");
-    return {window};
+    return vt::RecordsPage{window};
 }
 
 // --- hostile input ---

@@ -10,6 +10,8 @@ class QPushButton;
 namespace vt {
 
 struct ChangePasswordPage : Page {
+    using Page::Page;
+
     QLineEdit *accountField() const;
     QLineEdit *oldPasswordField() const;
     QLineEdit *newPasswordField() const;

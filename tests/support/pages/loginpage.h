@@ -10,6 +10,8 @@ class QPushButton;
 namespace vt {
 
 struct LoginPage : Page {
+    using Page::Page;
+
     QComboBox *roleBox() const;  // 学生, 教师, 管理员
     QLineEdit *accountField() const;
     QLineEdit *passwordField() const;

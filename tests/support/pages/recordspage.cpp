@@ -14,7 +14,7 @@
 
 namespace vt {
 
-bool RecordsPage::student() const { return window && window->objectName() == QLatin1String("Form5"); }
+bool RecordsPage::student() const { return window() && window()->objectName() == QLatin1String("Form5"); }
 QString RecordsPage::table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
 QString RecordsPage::key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
 QString RecordsPage::passwordColumn() const { return student() ? QStringLiteral("Spassword") : QStringLiteral("Tpassword"); }

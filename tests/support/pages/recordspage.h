@@ -19,6 +19,8 @@ class QTreeWidget;
 namespace vt {
 
 struct RecordsPage : Page {
+    using Page::Page;
+
     // Which window: the students' (else the teachers'), the table it edits and its key.
     bool student() const;
     QString table() const;  // VOQ_Students or VOQ_Teachers

@@ -18,6 +18,8 @@ class QTableView;
 namespace vt {
 
 struct RosterPage : Page {
+    using Page::Page;
+
     QComboBox *termBox() const;
     QComboBox *courseBox() const;
     QComboBox *classBox() const;

@@ -14,6 +14,8 @@ class QTableView;
 namespace vt {
 
 struct ScoreQueryPage : Page {
+    using Page::Page;
+
     QComboBox *termBox() const;
     QComboBox *yearBox() const;
     QComboBox *courseBox() const;

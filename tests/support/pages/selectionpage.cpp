@@ -36,7 +36,7 @@ void SelectionPage::clickRow(QTableView *grid, const QString &text, int column)
 
 void SelectionPage::clickOffering(const QString &course, const QString &teacher) const
 {
-    const int teacherColumn = window && window->objectName() == QLatin1String("Form7") ? 1 : 2;
+    const int teacherColumn = window() && window()->objectName() == QLatin1String("Form7") ? 1 : 2;
     QTableView *grid = offerings();
     for (int row = 0; row < grid->model()->rowCount(); ++row)
         if (grid->model()->index(row, 0).data().toString() == course

@@ -16,6 +16,8 @@ class QTableView;
 namespace vt {
 
 struct SelectionPage : Page {
+    using Page::Page;
+
     QComboBox *termBox() const;
     QPushButton *listButton() const;  // 确定
     QTableView *courses() const;      // the courses of the term (chosen ones in the electives)
