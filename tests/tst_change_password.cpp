@@ -8,6 +8,7 @@
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -402,10 +403,7 @@ private slots:
         login->show();
         auto attempt = [&](const QString &password) {
             boxes->clear();
-            vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-            vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), kStudent.id);
-            login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-            vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+            vt::LoginPage{login}.logIn(QStringLiteral("学生"), kStudent.id, password);
             return boxes->last();
         };
         QCOMPARE(attempt(kStudent.password), QStringLiteral("账户或密码错误，请检查……!"));

@@ -8,6 +8,7 @@
 #include "data/transaction.h"
 #include "shell/loginwindow.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -348,10 +349,7 @@ private slots:
         vt::MessageScript boxes;
         LoginWindow login;
         login.show();
-        vt::chooseItem(login.findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-        vt::typeText(login.findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("2006010101"));
-        login.findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QStringLiteral("123456"));
-        vt::click(login.findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::LoginPage{&login}.logIn(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY2(boxes.last().startsWith(noTablesNotice(path)), qPrintable(boxes.last()));

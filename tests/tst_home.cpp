@@ -12,6 +12,8 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
 #include "widgets/linklabel.h"
 
 #include <QAction>
@@ -502,10 +504,7 @@ private slots:
         db->addManager(QStringLiteral("admin"), QStringLiteral("王强"), QStringLiteral("admin123"));
         auto *login = new LoginWindow;
         login->show();
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("管理员"));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("admin"));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logpassword")), QStringLiteral("admin123"));
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::LoginPage{login}.logIn(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"));
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
 
@@ -520,12 +519,11 @@ private slots:
         vt::click(passwordButton(home));
         auto *dialog = qobject_cast<ChangePasswordDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edname"))->text(), QStringLiteral("admin"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("admin123"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("n3w-Pass"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("n3w-Pass"));
+        const vt::ChangePasswordPage passwordPage{dialog};
+        QCOMPARE(passwordPage.accountField()->text(), QStringLiteral("admin"));
+        passwordPage.fill(QStringLiteral("admin123"), QStringLiteral("n3w-Pass"), QStringLiteral("n3w-Pass"));
         boxes->clear();
-        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        vt::click(passwordPage.changeButton());
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
         const QString stored = db->scalar(QStringLiteral("SELECT Mpassword FROM VOQ_Managers WHERE Mno='admin'"));
         QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"), stored));

@@ -14,6 +14,7 @@
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 #include "widgets/imagebutton.h"
 #include "widgets/statuspanel.h"
 
@@ -28,6 +29,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -529,16 +531,17 @@ private slots:
         LoginWindow login;
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
-        auto *roleBox = login.findChild<QComboBox *>(QStringLiteral("logtype"));
+        const vt::LoginPage page{&login};
+        QComboBox *roleBox = page.roleBox();
         QVERIFY(roleBox);
         QCOMPARE(roleBox->itemText(1), QStringLiteral("Student"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Varnelo — Log in"));
         QVERIFY2(overflowsIn(&login).isEmpty(), qPrintable(overflowsIn(&login).join(QLatin1Char('\n'))));
         // A message box in English; the chosen role is found by its English item.
-        vt::click(login.findChild<QAbstractButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes.last(), QStringLiteral("Please choose the user type"));
         vt::chooseItem(roleBox, QStringLiteral("Student"));
-        vt::click(login.findChild<QAbstractButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes.last(), QStringLiteral("Please enter the account."));
     }
 };

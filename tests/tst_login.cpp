@@ -5,6 +5,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,19 +16,13 @@
 
 using namespace varnelo;
 
-class TestLogin : public QObject {
+// The window is driven through its page (support/pages/loginpage.h).
+class TestLogin : public QObject, vt::LoginPage {
     Q_OBJECT
 
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
     LoginWindow *login = nullptr;
-
-    QComboBox *roleBox() { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
-    QLineEdit *accountField() { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
-    QLineEdit *passwordField() { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
-    QPushButton *loginButton() { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
-    QPushButton *resetButton() { return login->findChild<QPushButton *>(QStringLiteral("Button5")); }
-    QLabel *statusPanel(int index) { return login->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(index)); }
     QString roleState(const QString &role)
     {
         return db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {role});
@@ -40,13 +35,6 @@ class TestLogin : public QObject {
                          {role, account});
     }
     static QString waitMessage(int seconds) { return QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(seconds); }
-
-    void fill(const QString &role, const QString &account, const QString &password)
-    {
-        vt::chooseItem(roleBox(), role);
-        vt::typeText(accountField(), account);
-        passwordField()->setText(password);  // pasted: the key filter is tested on its own
-    }
 
 private slots:
     void initTestCase() { vt::initTestProcess(); }
@@ -63,6 +51,7 @@ private slots:
                        QStringLiteral("软件教研室"), QStringLiteral("副教授"), 8000);
         db->addManager(QStringLiteral("admin"), QStringLiteral("王强"));
         login = new LoginWindow;
+        attach(login);
         login->show();
     }
 
@@ -309,6 +298,7 @@ private slots:
 
         delete login;
         login = new LoginWindow;
+        attach(login);
         login->show();
         fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"));
         boxes->clear();

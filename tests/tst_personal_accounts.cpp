@@ -10,6 +10,8 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
 #include "support/reliability.h"
 
 #include <QAction>
@@ -111,10 +113,7 @@ class TestPersonalAccounts : public QObject {
             login = new LoginWindow;
             login->show();
         }
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QString::fromUtf8(p.item));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QLatin1String(p.account));
-        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::LoginPage{login}.logIn(QString::fromUtf8(p.item), QLatin1String(p.account), password);
         return login;
     }
     void logOut()
@@ -231,18 +230,13 @@ private slots:
     {
         logIn(kStudent, QLatin1String(kStudent.password));
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
-        auto typeInto = [](QWidget *dialog, const char *field, const QString &text) {
-            vt::typeText(dialog->findChild<QLineEdit *>(QLatin1String(field)), text);
-        };
         QWidget *dialog = openWindow(WindowKind::ChangePassword, true);
         QVERIFY(dialog);
-        typeInto(dialog, "edoldpw", QStringLiteral("not-it"));
-        typeInto(dialog, "ednewpw", QStringLiteral("N3w-pass"));
-        typeInto(dialog, "edtestpw", QStringLiteral("N3w-pass"));
-        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        const vt::ChangePasswordPage page{dialog};
+        page.change(QStringLiteral("not-it"), QStringLiteral("N3w-pass"), QStringLiteral("N3w-pass"));
         QCOMPARE(boxes->last(), QStringLiteral("对不起，您输入的原密码错误，请重新输入！"));
-        typeInto(dialog, "edoldpw", QLatin1String(kStudent.password));
-        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        vt::typeText(page.oldPasswordField(), QLatin1String(kStudent.password));
+        vt::click(page.changeButton());
         QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
         dialog->close();
         logOut();

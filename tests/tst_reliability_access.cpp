@@ -12,6 +12,7 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "app/startup.h"
+#include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
 #include "support/reliability.h"
@@ -584,10 +585,7 @@ private slots:
         }
         if (role != QStringLiteral("管理员")) {
             auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
-            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("wrong"));
-            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("abc"));
-            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("abc"));
-            vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+            vt::ChangePasswordPage{d}.change(QStringLiteral("wrong"), QStringLiteral("abc"), QStringLiteral("abc"));
             QCOMPARE(boxes->last(), QStringLiteral("对不起，您输入的原密码错误，请重新输入！"));
             expectNoSecretShown(QStringLiteral("password dialog"));
         }

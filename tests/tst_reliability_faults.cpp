@@ -15,6 +15,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
 #include "support/reliability.h"
@@ -360,11 +361,10 @@ private slots:
             QVERIFY(dialog);
             table = QStringLiteral("VOQ_Students");
             key = Me;
-            for (const char *field : {"edoldpw", "ednewpw", "edtestpw"})
-                vt::typeText(dialog->findChild<QLineEdit *>(QLatin1String(field)),
-                             qstrcmp(field, "edoldpw") == 0 ? QStringLiteral("123456") : QStringLiteral("n3w"));
+            const vt::ChangePasswordPage page{dialog};
+            page.fill(QStringLiteral("123456"), QStringLiteral("n3w"), QStringLiteral("n3w"));
             killBefore(QStringLiteral("^update VOQ_Students"));
-            press = [dialog] { vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1"))); };
+            press = [page] { vt::click(page.changeButton()); };
             expectedFirst = {QStringLiteral("确认修改密码?"), QStringLiteral("!")};
             expectedSecond = {QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")};
             written = [this] {

@@ -20,6 +20,7 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "widgets/statuspanel.h"
+#include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
 #include "support/reliability.h"
@@ -135,14 +136,15 @@ private slots:
         QFETCH(QString, value);
         auto *login = new LoginWindow;
         login->show();
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-        auto *name = login->findChild<QLineEdit *>(QStringLiteral("logname"));
-        auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
+        const vt::LoginPage page{login};
+        vt::chooseItem(page.roleBox(), QStringLiteral("学生"));
+        QLineEdit *name = page.accountField();
+        QLineEdit *password = page.passwordField();
         vt::paste(name, field == QLatin1String("logname") ? value : Me);
         vt::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
         const QString typedName = name->text();
         const QString typedPassword = password->text();
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes->shown().size(), 1);
         const MessageRequest &box = boxes->shown().first();
         if (field == QLatin1String("logname") && holdsControlCharacters(value))
@@ -165,15 +167,16 @@ private slots:
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {passwords::hash(value), Me});
         auto *login = new LoginWindow;
         login->show();
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-        auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), Me);
+        const vt::LoginPage page{login};
+        vt::chooseItem(page.roleBox(), QStringLiteral("学生"));
+        QLineEdit *password = page.passwordField();
+        vt::typeText(page.accountField(), Me);
         vt::paste(password, value.trimmed() + QStringLiteral("x"));
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
         boxes->clear();
         vt::paste(password, value);
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         QCOMPARE(vt::user().id, Me);
     }
@@ -283,10 +286,11 @@ private slots:
             boxes->clear();
             auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
             QVERIFY(d);
-            vt::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
-            vt::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);
-            vt::paste(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), newPassword);
-            vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+            const vt::ChangePasswordPage page{d};
+            vt::paste(page.oldPasswordField(), oldPassword);
+            vt::paste(page.newPasswordField(), newPassword);
+            vt::paste(page.repetitionField(), newPassword);
+            vt::click(page.changeButton());
             d->close();
             vt::settle();
         };
