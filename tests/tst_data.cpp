@@ -9,6 +9,7 @@
 #include "shell/loginwindow.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
+#include "support/seed.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,11 +90,10 @@ private slots:
         db->addStudent(QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2008"), QStringLiteral("1"));
         for (const char *course : {"c1", "c2", "c3"})
-            db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES (:a,:b,'必修课',3)"),
-                     {QString::fromLatin1(course), QStringLiteral("课程") + QString::fromLatin1(course)});
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Cyear,Csemester,Sscore,Spassed) VALUES "
-                                "('1','c1','2008/2009',1,NULL,'1'),('1','c2','2008/2009',1,85,'1'),"
-                                "('1','c3','2008/2009',2,85.5,'1')"));
+            vt::addCourse(*db, {QString::fromLatin1(course), QStringLiteral("课程") + QString::fromLatin1(course)});
+        vt::addEnrolment(*db, {.student = "1", .course = "c1", .year = "2008/2009", .semester = 1});
+        vt::addEnrolment(*db, {.student = "1", .course = "c2", .year = "2008/2009", .semester = 1, .score = 85});
+        vt::addEnrolment(*db, {.student = "1", .course = "c3", .year = "2008/2009", .semester = 2, .score = 85.5});
         Query q;
         q.setSql(QStringLiteral("SELECT Cno, Sscore, Csemester FROM VOQ_Reports ORDER BY Cno"));
         q.open();

@@ -15,6 +15,7 @@
 #include "shell/navigation.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
+#include "support/seed.h"
 #include "widgets/imagebutton.h"
 #include "widgets/statuspanel.h"
 
@@ -475,12 +476,9 @@ private slots:
 
         // The printouts: a make-up record and its remark, the stored course kind as stored.
         m_db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
-        m_db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES (:a, :b, :c, :d)"),
-                   {QStringLiteral("C01"), QStringLiteral("高等数学"), QStringLiteral("必修课"), 4});
-        m_db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Sscore, Spassed) "
-                                  "VALUES (:a, :b, :c, :d, :e, :f, :g, :h)"),
-                   {QStringLiteral("2006010101"), QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("李娜"),
-                    QStringLiteral("2008/2009"), 1, 75, QStringLiteral("0")});
+        vt::addCourse(*m_db, {"C01", "高等数学", "必修课", 4});
+        vt::addEnrolment(*m_db, {.student = "2006010101", .course = "C01", .year = "2008/2009", .semester = 1,
+                                 .teacher = "1001", .teacherName = "李娜", .score = 75, .passed = "0"});
         const QString transcript = transcriptDocument(QStringLiteral("2006010101"))->toPlainText();
         for (const QString &expected : {QStringLiteral("Transcript"), QStringLiteral("Student ID:2006010101"),
                                         QStringLiteral("College:计算机学院"), QStringLiteral("Academic year 2008/2009, term 1"),

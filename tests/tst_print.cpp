@@ -8,6 +8,7 @@
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
 #include "support/fixture.h"
+#include "support/seed.h"
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "widgets/printdocument.h"
@@ -98,9 +99,8 @@ private slots:
             const QStringList r = first.first().split(QLatin1Char('|'));
             db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 45 WHERE Sno = :a AND Cno = :b AND Spassed = '1'"),
                      {kStudent, r[0]});
-            db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Cyear, Csemester, Sscore, Spassed) "
-                                    "VALUES (:a, :b, :c, :d, :e, 72, '0')"),
-                     {kStudent, r[0], r[1], r[2], r[3].toInt()});
+            vt::addEnrolment(*db, {.student = kStudent, .course = r[0], .year = r[2], .semester = r[3].toInt(),
+                                   .teacher = r[1], .score = 72, .passed = "0"});
         }
     }
     void cleanupTestCase() { db.reset(); }
@@ -252,7 +252,7 @@ private slots:
     // with the count, and every student is printed once.
     void gradeSheetOfSeveralPages()
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('P900', '长名单课程', '必修课', 3)"));
+        vt::addCourse(*db, {"P900", "长名单课程", "必修课", 3});
         db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
                                 "INSERT INTO VOQ_Students SELECT CAST(2099000000 + i AS VARCHAR(20)), '长' || CAST(i AS VARCHAR(20)), "
                                 "'测试学院', '测试专业', '2009', '9', '女', 20, 'x' FROM n"));

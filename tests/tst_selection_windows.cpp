@@ -13,6 +13,7 @@
 #include "selection/selectionhubwindow.h"
 #include "selection/statements.h"
 #include "support/school.h"
+#include "support/seed.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -352,8 +353,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, type);
         const QString longName = QStringLiteral("面向对象程序设计与软件工程综合实践");
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C900', :a, :b, 3)"),
-                 {longName, type});
+        vt::addCourse(*db, {"C900", longName, type, 3});
         const bool physical = kind == Physical;
         vt::addOffering(*db, {"C900", physical ? "3001" : "1001", physical ? "" : "R1", "计算机学院", "软件工程",
                               "2008/2009", 1});
