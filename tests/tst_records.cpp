@@ -182,35 +182,6 @@ class TestRecords : public QObject, vt::RecordsPage {
             top << treeText(tree()->topLevelItem(i));
         return top.join(QLatin1Char(','));
     }
-    QTreeWidgetItem *node(const QStringList &path) const
-    {
-        QTreeWidgetItem *found = nullptr;
-        for (const QString &text : path) {
-            QTreeWidgetItem *next = nullptr;
-            const int n = found ? found->childCount() : tree()->topLevelItemCount();
-            for (int i = 0; i < n && !next; ++i) {
-                QTreeWidgetItem *c = found ? found->child(i) : tree()->topLevelItem(i);
-                if (c->text(0) == text)
-                    next = c;
-            }
-            if (!next)
-                return nullptr;
-            next->setExpanded(true);
-            found = next;
-        }
-        return found;
-    }
-    void doubleClickNode(const QStringList &path)
-    {
-        QTreeWidgetItem *item = node(path);
-        QVERIFY2(item, qPrintable(path.join(QLatin1Char('/'))));
-        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        tree()->scrollToItem(item);
-        const QPoint at = tree()->visualItemRect(item).center();
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
     // Enabled flags: the nine fields, then 新建 确定 修改 删除 确认.
     QString state() const
     {

@@ -59,6 +59,37 @@ QRadioButton *RecordsPage::sexButton(const QString &text) const
     return nullptr;
 }
 
+QTreeWidgetItem *RecordsPage::node(const QStringList &path) const
+{
+    QTreeWidgetItem *found = nullptr;
+    for (const QString &text : path) {
+        QTreeWidgetItem *next = nullptr;
+        const int n = found ? found->childCount() : tree()->topLevelItemCount();
+        for (int i = 0; i < n && !next; ++i) {
+            QTreeWidgetItem *c = found ? found->child(i) : tree()->topLevelItem(i);
+            if (c->text(0) == text)
+                next = c;
+        }
+        if (!next)
+            return nullptr;
+        next->setExpanded(true);
+        found = next;
+    }
+    return found;
+}
+
+void RecordsPage::doubleClickNode(const QStringList &path) const
+{
+    QTreeWidgetItem *item = node(path);
+    QVERIFY2(item, qPrintable(path.join(QLatin1Char('/'))));
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree()->scrollToItem(item);
+    const QPoint at = tree()->visualItemRect(item).center();
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void RecordsPage::clickRecord(const QString &number) const
 {
     const int row = columnTexts(grid(), 0).indexOf(number);

@@ -6,6 +6,7 @@
 #include "support/pages/page.h"
 
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QComboBox;
@@ -15,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vt {
 
@@ -61,6 +63,13 @@ struct RecordsPage : Page {
     QAction *modifyAction() const;
     QAction *deleteAction() const;
 
+    // The tree's node of that path ({college}, {college, unit}, {college,
+    // speciality, class}), each branch opened on the way as a user opens it
+    // (a college's branch is read when first expanded); nullptr when none.
+    QTreeWidgetItem *node(const QStringList &path) const;
+    // Double-clicks that node as a user does (fails the test when missing):
+    // the grid lists its records.
+    void doubleClickNode(const QStringList &path) const;
     // Clicks the grid row of that number (fails the test when missing): the record is loaded.
     void clickRecord(const QString &number) const;
     // After 新建: a complete, valid record of a college and group the
