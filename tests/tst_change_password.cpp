@@ -7,6 +7,7 @@
 #include "records/changepassworddialog.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
 
@@ -72,11 +73,9 @@ QStringList typedTexts(QWidget *dialog)
 
 }  // namespace
 
-class TestChangePassword : public QObject {
+class TestChangePassword : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     QString stored(const Account &a = kStudent)
     {
@@ -99,8 +98,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudent.id, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20, kStudent.password);
@@ -112,9 +110,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void dialogLooks()

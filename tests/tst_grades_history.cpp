@@ -9,6 +9,7 @@
 #include "grades/rosterwindow.h"
 #include "grades/scorehistorywindow.h"
 #include "grades/statements.h"
+#include "support/dbsuite.h"
 #include "support/pages/rosterpage.h"
 #include "support/reliability.h"
 #include "support/seed.h"
@@ -28,11 +29,9 @@ const QString kYear = QStringLiteral("2008/2009");
 }  // namespace
 
 // The roster is driven through its page (support/pages/rosterpage.h).
-class TestGradesHistory : public QObject, vt::RosterPage {
+class TestGradesHistory : public vt::DbSuite, vt::RosterPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     RosterWindow *form = nullptr;
 
     void openRoster()
@@ -73,8 +72,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addStudent(kA, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
@@ -89,10 +87,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         form = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // Entering, changing and marking as a make-up each leave one row; an

@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "grades/classname.h"
 #include "grades/scorequerywindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/scorequerypage.h"
 #include "support/seed.h"
@@ -61,11 +62,9 @@ QString shownText(const QString &toolTip)
 }  // namespace
 
 // The window is driven through its page (support/pages/scorequerypage.h).
-class TestGradesQuery : public QObject, vt::ScoreQueryPage {
+class TestGradesQuery : public vt::DbSuite, vt::ScoreQueryPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     ScoreQueryWindow *form = nullptr;
 
     void addCourse(const QString &cno, const QString &name, const QString &type, double credit)
@@ -118,8 +117,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudent, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2009"), QStringLiteral("2"));
@@ -147,10 +145,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         form = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void classNameComposition_data()

@@ -4,6 +4,7 @@
 // user reads: the grade column, whole course names, plain text.
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/rosterpage.h"
 #include "support/seed.h"
@@ -63,11 +64,9 @@ bool drawsColour(QWidget *widget, const QColor &colour)
 
 // The suite drives the window through its page: the controls and what a
 // teacher does are the page's (support/pages/rosterpage.h).
-class TestGradesRoster : public QObject, vt::RosterPage {
+class TestGradesRoster : public vt::DbSuite, vt::RosterPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     RosterWindow *form = nullptr;
 
     void addCourse(const QString &cno, const QString &name) { vt::addCourse(*db, {cno, name}); }
@@ -140,8 +139,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("网络教研室"));
@@ -173,10 +171,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         form = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void opensOnFirstTermWithAllEntries()

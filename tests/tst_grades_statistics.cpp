@@ -10,6 +10,7 @@
 #include "grades/statements.h"
 #include "shell/chrome.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/rosterpage.h"
 #include "support/seed.h"
@@ -61,11 +62,9 @@ QList<int> barsOf(QBarSet *set)
 
 Q_DECLARE_METATYPE(Expected)
 
-class TestGradesStatistics : public QObject {
+class TestGradesStatistics : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     // A student of 软件工程, year of entry 2009, in the class given, graded
     // (or not: an invalid score) in 数据结构 in 2008/2009(1).
@@ -121,8 +120,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
@@ -157,9 +155,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void figuresOfEachScope_data()

@@ -11,6 +11,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
@@ -103,19 +104,16 @@ int openPasswordDialogs()
 
 }  // namespace
 
-class TestHome : public QObject {
+class TestHome : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
 private slots:
     void initTestCase() { vt::initTestProcess(); }
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudentId, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2006"), QStringLiteral("3"), QStringLiteral("女"));
@@ -129,9 +127,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void captionSizeAndStatusBar_data()

@@ -4,6 +4,7 @@
 #include "data/passwords.h"
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
 
@@ -17,11 +18,9 @@
 using namespace varnelo;
 
 // The window is driven through its page (support/pages/loginpage.h).
-class TestLogin : public QObject, vt::LoginPage {
+class TestLogin : public vt::DbSuite, vt::LoginPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     LoginWindow *login = nullptr;
     QString roleState(const QString &role)
     {
@@ -41,8 +40,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers(QStringLiteral("11100001111111"), QStringLiteral("11111110001111"), QStringLiteral("11100000001111"));
         db->addStudent(QStringLiteral("2006010101"), QStringLiteral("张伟"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20,
@@ -58,10 +56,8 @@ private slots:
     void cleanup()
     {
         passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
-        vt::closeAllWindows();
         login = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void inputChecksComeInOrder_data()

@@ -9,6 +9,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
@@ -52,11 +53,9 @@ const Person kManager{"管理员", "manager", "admin", "Admin-pw1", "Manager", "
 
 }  // namespace
 
-class TestPersonalAccounts : public QObject {
+class TestPersonalAccounts : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QTemporaryDir m_home;
 
     // --- the office's side: varnelo-admin as the owner of the tables ---
@@ -149,8 +148,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(QLatin1String(kStudent.account), QString::fromUtf8(kStudent.name), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"));
@@ -182,9 +180,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void logInAndOutAsEachPerson_data()

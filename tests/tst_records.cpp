@@ -5,6 +5,7 @@
 #include "data/passwords.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/recordspage.h"
 #include "support/seed.h"
@@ -59,11 +60,9 @@ QVector<Field> addOrder(const QString &window)
 
 // The windows are driven through their page: the controls and what an
 // administrator does are the page's (support/pages/recordspage.h).
-class TestRecords : public QObject, vt::RecordsPage {
+class TestRecords : public vt::DbSuite, vt::RecordsPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QWidget *w = nullptr;
 
     // --- the window (its controls: the page) ---
@@ -267,8 +266,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         const QString cs = QStringLiteral("计算机学院"), sw = QStringLiteral("软件学院"), fl = QStringLiteral("外国语学院");
         db->addStudent("2006010101", "张伟", cs, "软件工程", "2006", "1", "男", 20, "s3cret");
@@ -286,10 +284,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         w = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // --- opening ---

@@ -12,6 +12,7 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "app/startup.h"
+#include "support/dbsuite.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
@@ -86,11 +87,9 @@ int loginRun(int argc, char **argv)
 
 }  // namespace
 
-class TestAccess : public QObject {
+class TestAccess : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     // The passwords, every stored password value and the connection secret.
     QStringList secrets()
@@ -139,8 +138,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {passwords::hash(kStudentPassword), Me});
         db->exec(QStringLiteral("UPDATE VOQ_Teachers SET Tpassword=:a WHERE Tno='1001'"), {passwords::hash(kTeacherPassword)});
@@ -155,9 +153,7 @@ private slots:
     void cleanup()
     {
         passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // --- writes of records ---

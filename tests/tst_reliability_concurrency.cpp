@@ -12,6 +12,7 @@
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/pages/rosterpage.h"
 #include "support/reliability.h"
 #include "support/school.h"
@@ -27,11 +28,9 @@ const QString kEnrolOnDesk2 = QStringLiteral(
 
 }  // namespace
 
-class TestConcurrency : public QObject {
+class TestConcurrency : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     std::unique_ptr<rel::Desk2> desk2;
 
     // The only box since the last clear was the general error report.
@@ -45,8 +44,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         desk2 = std::make_unique<rel::Desk2>(db->settings());
     }
@@ -55,8 +53,7 @@ private slots:
     {
         vt::closeAllWindows();
         desk2.reset();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // Two administrators add the same number at once; both pass the window's

@@ -15,6 +15,7 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
@@ -24,11 +25,9 @@
 using namespace varnelo;
 using seed::Me;
 
-class TestFaults : public QObject {
+class TestFaults : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     std::unique_ptr<rel::Desk2> desk2;
 
     // The last box was the general error report, and the only box since the last clear.
@@ -71,8 +70,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         desk2 = std::make_unique<rel::Desk2>(db->settings());
     }
@@ -81,8 +79,7 @@ private slots:
     {
         vt::closeAllWindows();
         desk2.reset();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // The server is not there at the first login: the general error report,

@@ -20,6 +20,7 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "widgets/statuspanel.h"
+#include "support/dbsuite.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
@@ -56,11 +57,9 @@ void addHostileRows(const QStringList &fields)
 
 }  // namespace
 
-class TestInput : public QObject {
+class TestInput : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     rel::Snapshot before;
 
     // Pastes into a line edit, or into the edit line of a list box.
@@ -111,17 +110,14 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         before = rel::snapshot(*db);
     }
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // --- login ---

@@ -2,16 +2,15 @@
 // offerings of a course, choosing and clearing a teacher on the regular row of
 // the window's term only.
 #include "selection/compulsoryselectionwindow.h"
+#include "support/dbsuite.h"
 #include "support/school.h"
 
 using namespace varnelo;
 using seed::Me;
 
-class TestCompulsory : public QObject {
+class TestCompulsory : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QStringList othersBefore;
 
     vt::SelectionPage open()
@@ -32,8 +31,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         seed::loginAsMe();
         othersBefore = seed::othersRows(*db);
@@ -43,9 +41,7 @@ private slots:
     {
         // No window of the student ever changes another student's rows.
         const QStringList others = seed::othersRows(*db);
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
         QCOMPARE(others, othersBefore);
     }
 

@@ -4,6 +4,7 @@
 #include "selection/physicaleducationwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
+#include "support/dbsuite.h"
 #include "support/school.h"
 
 #include <QGroupBox>
@@ -34,11 +35,9 @@ QStringList gridRows(QTableView *grid, const QList<int> &columns)
 
 }  // namespace
 
-class TestElectives : public QObject {
+class TestElectives : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QStringList othersBefore;
 
     vt::SelectionPage open(int kind)
@@ -66,8 +65,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         seed::loginAsMe();
         othersBefore = seed::othersRows(*db);
@@ -77,9 +75,7 @@ private slots:
     {
         // No window of the student ever changes another student's rows.
         const QStringList others = seed::othersRows(*db);
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
         QCOMPARE(others, othersBefore);
     }
 

@@ -9,6 +9,7 @@
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
 #include "shell/chrome.h"
+#include "support/dbsuite.h"
 #include "support/school.h"
 
 #include <QGroupBox>
@@ -38,11 +39,9 @@ QList<QWidget *> windowsOfKind(int button)
 
 }  // namespace
 
-class TestHub : public QObject {
+class TestHub : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     SelectionHubWindow *openHub()
     {
@@ -72,17 +71,14 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         seed::loginAsMe();
     }
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void captionAndDescriptions()

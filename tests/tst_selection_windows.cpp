@@ -12,6 +12,7 @@
 #include "selection/publicelectivewindow.h"
 #include "selection/selectionhubwindow.h"
 #include "selection/statements.h"
+#include "support/dbsuite.h"
 #include "support/school.h"
 #include "support/seed.h"
 
@@ -73,11 +74,9 @@ bool readable(QTableView *grid, int row, int column)
 
 }  // namespace
 
-class TestSelectionWindows : public QObject {
+class TestSelectionWindows : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QStringList othersBefore;
 
     vt::SelectionPage open(int kind)
@@ -106,8 +105,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         seed::loginAsMe();
         othersBefore = seed::othersRows(*db);
@@ -118,9 +116,7 @@ private slots:
         connection().setStatementRecorder({});
         QGuiApplication::clipboard()->clear();
         const QStringList others = seed::othersRows(*db);
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
         QCOMPARE(others, othersBefore);
     }
 

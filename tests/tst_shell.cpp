@@ -13,6 +13,7 @@
 #include "shell/mainframe.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
 #include "widgets/formcontrols.h"
@@ -194,11 +195,9 @@ ShownBox showRealBox(const std::function<void()> &show)
 
 }  // namespace
 
-class TestShell : public QObject {
+class TestShell : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     // Logs in through the login window as a user would.
     LoginWindow *loginAs(const QString &role, const QString &account, const QString &password)
@@ -235,8 +234,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers(QStringLiteral("11111111111111"), QStringLiteral("11011111111111"),
                      QStringLiteral("11111111111111"));
         db->addStudent(QStringLiteral("2006010101"), QStringLiteral("张伟"), QStringLiteral("计算机学院"),
@@ -248,9 +246,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void permissionString_data()

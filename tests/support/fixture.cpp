@@ -35,14 +35,7 @@ static QString unreachableServer()
     const QString name = QStringLiteral("varnelo-test-server-check");
     QString error;
     {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        probe.setHostName(settings.host);
-        if (settings.port > 0)
-            probe.setPort(settings.port);
-        probe.setDatabaseName(settings.name);
-        probe.setUserName(settings.user);
-        probe.setPassword(settings.password);
-        probe.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        QSqlDatabase probe = separateConnection(settings, name);
         if (!probe.open())
             error = QStringLiteral("the server does not answer (%1)").arg(probe.lastError().text().simplified());
         probe.close();
@@ -72,6 +65,25 @@ bool initTestProcess()
         }
     }
     return true;
+}
+
+QSqlDatabase separateConnection(const varnelo::DatabaseSettings &settings, const QString &name)
+{
+    if (settings.driver != varnelo::Driver::Postgres) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(settings.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(settings.host);
+    if (settings.port > 0)
+        db.setPort(settings.port);
+    db.setDatabaseName(settings.name);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=%1").arg(name));
+    return db;
 }
 
 bool onPostgres()

@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -35,6 +36,11 @@ namespace vt {
 bool initTestProcess();
 
 bool onPostgres();
+
+// A connection of Qt's own driver to the database of the settings, under
+// that name, not opened yet: beside the shared connection, as another desk
+// has it. The caller closes it and removes it (QSqlDatabase::removeDatabase).
+QSqlDatabase separateConnection(const varnelo::DatabaseSettings &settings, const QString &name);
 QString backendName();  // "sqlite" or "postgres"
 
 class DbFixture {

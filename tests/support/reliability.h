@@ -64,21 +64,7 @@ class Desk2 {
 public:
     explicit Desk2(const varnelo::DatabaseSettings &s, const QString &name = QStringLiteral("desk2")) : m_name(name)
     {
-        QSqlDatabase db;
-        if (s.driver == varnelo::Driver::Postgres) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-            db.setHostName(s.host);
-            if (s.port > 0)
-                db.setPort(s.port);
-            db.setDatabaseName(s.name);
-            db.setUserName(s.user);
-            db.setPassword(s.password);
-            db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=%1").arg(m_name));
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-            db.setDatabaseName(s.path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        }
+        QSqlDatabase db = vt::separateConnection(s, m_name);
         if (!db.open())
             qWarning("desk 2 cannot connect: %s", qPrintable(db.lastError().text()));
     }
