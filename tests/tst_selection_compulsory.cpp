@@ -8,10 +8,8 @@
 using namespace varnelo;
 using seed::Me;
 
-class TestCompulsory : public vt::DbSuite {
+class TestCompulsory : public seed::SchoolSuite {
     Q_OBJECT
-
-    QStringList othersBefore;
 
     vt::SelectionPage open()
     {
@@ -31,18 +29,12 @@ private slots:
 
     void init()
     {
-        openDatabase();
-        seed::school(*db);
-        seed::loginAsMe();
-        othersBefore = seed::othersRows(*db);
+        openSchool();
     }
 
     void cleanup()
     {
-        // No window of the student ever changes another student's rows.
-        const QStringList others = seed::othersRows(*db);
-        closeDatabase();
-        QCOMPARE(others, othersBefore);
+        closeSchool();
     }
 
     void openingEnrolsOnceInEachOfferedCourse()

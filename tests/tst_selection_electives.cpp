@@ -35,10 +35,8 @@ QStringList gridRows(QTableView *grid, const QList<int> &columns)
 
 }  // namespace
 
-class TestElectives : public vt::DbSuite {
+class TestElectives : public seed::SchoolSuite {
     Q_OBJECT
-
-    QStringList othersBefore;
 
     vt::SelectionPage open(int kind)
     {
@@ -65,18 +63,12 @@ private slots:
 
     void init()
     {
-        openDatabase();
-        seed::school(*db);
-        seed::loginAsMe();
-        othersBefore = seed::othersRows(*db);
+        openSchool();
     }
 
     void cleanup()
     {
-        // No window of the student ever changes another student's rows.
-        const QStringList others = seed::othersRows(*db);
-        closeDatabase();
-        QCOMPARE(others, othersBefore);
+        closeSchool();
     }
 
     void windowsOpenWithNothingListed_data()

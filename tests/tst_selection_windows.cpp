@@ -74,10 +74,8 @@ bool readable(QTableView *grid, int row, int column)
 
 }  // namespace
 
-class TestSelectionWindows : public vt::DbSuite {
+class TestSelectionWindows : public seed::SchoolSuite {
     Q_OBJECT
-
-    QStringList othersBefore;
 
     vt::SelectionPage open(int kind)
     {
@@ -105,19 +103,14 @@ private slots:
 
     void init()
     {
-        openDatabase();
-        seed::school(*db);
-        seed::loginAsMe();
-        othersBefore = seed::othersRows(*db);
+        openSchool();
     }
 
     void cleanup()
     {
         connection().setStatementRecorder({});
         QGuiApplication::clipboard()->clear();
-        const QStringList others = seed::othersRows(*db);
-        closeDatabase();
-        QCOMPARE(others, othersBefore);
+        closeSchool();
     }
 
     // A choice that holds a score is neither deleted (cleared) nor chosen

@@ -4,6 +4,7 @@
 // a student of another college), teachers, courses of the four kinds,
 // classrooms and offerings in several terms. Plus helpers to read the
 // enrolment rows; the selection windows' page is support/pages/selectionpage.h.
+#include "support/dbsuite.h"
 #include "support/fixture.h"
 #include "support/pages/selectionpage.h"
 #include "support/seed.h"
@@ -114,6 +115,30 @@ inline QStringList othersRows(vt::DbFixture &db)
                                   "VOQ_Reports WHERE Sno<>:a ORDER BY Sno, Cyear, Csemester, Cno"),
                    {Me});
 }
+
+// The base of a suite of the student's selection windows: each test on a
+// fresh school with the student who selects logged in (openSchool() in
+// init()); after each test no window of the student has changed another
+// student's rows (closeSchool() in cleanup()).
+class SchoolSuite : public vt::DbSuite {
+protected:
+    void openSchool()
+    {
+        openDatabase();
+        school(*db);
+        loginAsMe();
+        m_othersBefore = othersRows(*db);
+    }
+    void closeSchool()
+    {
+        const QStringList others = othersRows(*db);
+        closeDatabase();
+        QCOMPARE(others, m_othersBefore);
+    }
+
+private:
+    QStringList m_othersBefore;
+};
 
 inline QStringList sorted(QStringList list)
 {
