@@ -36,12 +36,12 @@ namespace vt {
 bool initTestProcess();
 
 bool onPostgres();
+QString backendName();  // "sqlite" or "postgres"
 
 // A connection of Qt's own driver to the database of the settings, under
 // that name, not opened yet: beside the shared connection, as another desk
 // has it. The caller closes it and removes it (QSqlDatabase::removeDatabase).
 QSqlDatabase separateConnection(const varnelo::DatabaseSettings &settings, const QString &name);
-QString backendName();  // "sqlite" or "postgres"
 
 class DbFixture {
 public:
