@@ -8,7 +8,6 @@
 // settings files that are no plain files, a database of older tools (the
 // eight documented tables alone), and SQLite files that are read-only, in a
 // read-only folder or damaged.
-// VARNELO_DB_SUITE
 #include "app/commandline.h"
 #include "app/startup.h"
 #include "data/connection.h"
