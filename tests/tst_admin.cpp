@@ -1023,6 +1023,8 @@ private slots:
         QTest::newRow("read-only file") << "read-only file" << "数据库文件只读：%1，请检查文件权限。";
         QTest::newRow("read-only folder") << "read-only folder" << "数据库文件所在的文件夹只读：%2，请检查文件夹权限。";
         QTest::newRow("damaged page") << "damaged" << "数据库文件已损坏：Page ";
+        QTest::newRow("planted trigger") << "trigger"
+                                         << "数据库文件含有本程序不认识的触发器：tr_reset，为安全起见不能使用，请管理员检查该文件。";
     }
     void checkReportsAnUnusableSqliteFile()
     {
@@ -1037,6 +1039,11 @@ private slots:
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         } else if (state == QLatin1String("read-only folder")) {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (state == QLatin1String("trigger")) {
+            DatabaseSettings planted;
+            planted.path = path;
+            execOn(planted, QStringLiteral("CREATE TRIGGER tr_reset AFTER INSERT ON VOQ_LoginFailures "
+                                           "BEGIN UPDATE VOQ_Managers SET Mpassword = 'x'; END"));
         } else {
             // The page-type byte of the page in the middle of the file: no page has 0xff.
             QFile file(path);

@@ -349,6 +349,21 @@ private slots:
         QTest::newRow("read-only file") << "read-only file" << "数据库文件只读：%1，请检查文件权限。";
         QTest::newRow("read-only folder") << "read-only folder" << "数据库文件所在的文件夹只读：%2，请检查文件夹权限。";
         QTest::newRow("damaged page") << "damaged" << "数据库文件已损坏：";
+        // Objects a file made elsewhere may bring: SQLite would run them
+        // inside the program's own statements.
+        QTest::newRow("planted trigger")
+            << "CREATE TRIGGER tr_rewrite AFTER UPDATE OF Sscore ON VOQ_Reports "
+               "BEGIN UPDATE VOQ_Reports SET Sscore = 100 WHERE Sno <> NEW.Sno; END"
+            << "数据库文件含有本程序不认识的触发器：tr_rewrite，为安全起见不能使用，请管理员检查该文件。";
+        QTest::newRow("shipped trigger changed")
+            << "DROP TRIGGER tr_VOQ_ScoreHistory_no_delete;\n"
+               "CREATE TRIGGER tr_VOQ_ScoreHistory_no_delete BEFORE DELETE ON VOQ_ScoreHistory "
+               "BEGIN UPDATE VOQ_Managers SET Mpassword = 'x'; END"
+            << "数据库文件含有本程序不认识的触发器：tr_VOQ_ScoreHistory_no_delete，为安全起见不能使用，请管理员检查该文件。";
+        QTest::newRow("view") << "CREATE VIEW v_all AS SELECT * FROM VOQ_Students"
+                              << "数据库文件含有本程序不认识的视图：v_all，为安全起见不能使用，请管理员检查该文件。";
+        QTest::newRow("table") << "CREATE TABLE VOQ_Extra (x TEXT)"
+                               << "数据库文件含有本程序不认识的表：VOQ_Extra，为安全起见不能使用，请管理员检查该文件。";
     }
     void sqliteFileThatCannotBeUsed()
     {
@@ -364,6 +379,9 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         else if (state == QLatin1String("damaged"))
             damageMiddlePage(database.path);
+        else if (state.startsWith(QLatin1String("CREATE")) || state.startsWith(QLatin1String("DROP")))
+            for (const QString &statement : state.split(QStringLiteral(";\n")))  // statements, one a line
+                execOn(database, statement);
         const Run run = startTheProgram(true);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(run.finished, qPrintable(run.all()));
