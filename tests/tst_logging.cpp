@@ -8,14 +8,18 @@
 // no password and no hash; with QT_LOGGING_RULES="varnelo.*=true" it tells
 // each of those steps, by default only the warnings. The settings file is
 // left as it was, to the byte; the export's folder is in the state file.
+// Also: a text from outside cannot forge a line of the log, and
+// varnelo-admin keeps its one error line unless the rules ask for more.
 // VARNELO_DB_SUITE
 #include "app/startup.h"
 #include "data/command.h"
 #include "data/connection.h"
 #include "data/connectionstrings.h"
+#include "data/logging.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
+#include "data/tableexport.h"
 #include "home/studenthomewindow.h"
 #include "records/changepassworddialog.h"
 #include "records/studentrecordswindow.h"
@@ -164,6 +168,36 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// No rows at all.
+class NoRows : public RowSource {
+public:
+    int expectedRows() const override { return 0; }
+    QVector<QStringList> nextRows() override { return {}; }
+};
+
+// The messages of the program's categories, as the handler formats them,
+// while it lives.
+class CapturedLog {
+public:
+    CapturedLog() { s_lines = &m_lines; m_previous = qInstallMessageHandler(capture); }
+    ~CapturedLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_lines && isProgramLogCategory(context.category))
+            *s_lines << qFormatLogMessage(type, context, message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
 }  // namespace
 
 class TestLogging : public QObject {
@@ -191,11 +225,11 @@ class TestLogging : public QObject {
         return env;
     }
 
-    // The settings file a site writes: the demo database (with its server's
-    // password on PostgreSQL), a cheap hash cost, the site's comment.
+    // The settings file a site writes: its comment, the demo database (with
+    // its server's password on PostgreSQL).
     QByteArray siteSettings() const
     {
-        QString text = QStringLiteral("; the college's desks\n[security]\nhash_ops=1\nhash_mem_kib=8\n\n[database]\n");
+        QString text = QStringLiteral("; the college's desks\n[database]\n");
         if (m_demo.driver == Driver::Sqlite)
             text += QStringLiteral("driver=sqlite\npath=%1\n").arg(m_demo.path);
         else
@@ -224,6 +258,21 @@ class TestLogging : public QObject {
         return stored;
     }
 
+    // The site's settings file, and the demo database made anew from it by varnelo-admin.
+    void makeDemo()
+    {
+        QFile settings(settingsPath());
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(siteSettings());
+        settings.close();
+        QDir(m_home.filePath(QStringLiteral("state"))).removeRecursively();
+        QProcess admin;
+        admin.setProcessEnvironment(environment({}));
+        admin.start(tool(), {QStringLiteral("--force"), QStringLiteral("demo")});
+        QVERIFY(admin.waitForFinished(300000));
+        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -238,21 +287,6 @@ private slots:
         }
     }
 
-    // Each run starts from the demo as varnelo-admin makes it, from the site's settings file.
-    void init()
-    {
-        QFile settings(settingsPath());
-        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(siteSettings());
-        settings.close();
-        QDir(m_home.filePath(QStringLiteral("state"))).removeRecursively();
-        QProcess admin;
-        admin.setProcessEnvironment(environment({}));
-        admin.start(tool(), {QStringLiteral("--force"), QStringLiteral("demo")});
-        QVERIFY(admin.waitForFinished(300000));
-        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
-    }
-
     void wholeSessionLogsNoSecret_data()
     {
         QTest::addColumn<QString>("rules");  // QT_LOGGING_RULES ("": unset)
@@ -263,6 +297,9 @@ private slots:
     {
         QFETCH(QString, rules);
         const bool everything = !rules.isEmpty();
+        makeDemo();
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray settingsBefore = fileBytes(settingsPath());
         const QStringList storedBefore = storedPasswords();
         QTemporaryDir exports;
@@ -317,6 +354,54 @@ private slots:
         // export's folder is in the user's state file.
         QCOMPARE(fileBytes(settingsPath()), settingsBefore);
         QCOMPARE(QSettings(statePath(), QSettings::IniFormat).value(QStringLiteral("export/folder")).toString(), exports.path());
+    }
+
+    // A text from outside (here a file name holding a line feed and a line
+    // of the log after it) stays inside its quotes, escaped, on the
+    // message's one line: it cannot forge a line of the log.
+    void outsideTextCannotForgeALine()
+    {
+        if (vt::onPostgres())
+            QSKIP("the same on every backend: run with SQLite");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("missing\nvarnelo.login: login succeeded: Manager account \"admin\"/学生.csv"));
+        NoRows rows;
+        CapturedLog log;
+        QCOMPARE(exportTable(file, ExportFormat::Csv, {{QStringLiteral("学号")}}, rows).status, ExportOutcome::Failed);
+        QCOMPARE(log.lines().size(), 1);
+        const QString line = log.lines().constFirst();
+        QVERIFY2(line.startsWith(QLatin1String("varnelo.export: CSV file not written: \"")), qPrintable(line));
+        QVERIFY2(!line.contains(QLatin1Char('\n')) && line.contains(QLatin1String("missing\\nvarnelo.login")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("学生.csv")), qPrintable(line));  // printable texts stay as they are
+    }
+
+    // varnelo-admin's failure is its one error line; the connection's own
+    // message comes too when QT_LOGGING_RULES asks for it.
+    void adminToolKeepsItsOneErrorLine_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("connectionMessage");
+        QTest::newRow("by default") << "" << false;
+        QTest::newRow("every message of the program") << "varnelo.*=true" << true;
+        QTest::newRow("the connection's warnings") << "varnelo.db.warning=true" << true;
+    }
+    void adminToolKeepsItsOneErrorLine()
+    {
+        if (vt::onPostgres())
+            QSKIP("the same on every backend: run with SQLite");
+        QFETCH(QString, rules);
+        QFETCH(bool, connectionMessage);
+        const QString missing = m_home.filePath(QStringLiteral("none.db"));
+        QProcess admin;
+        admin.setProcessEnvironment(environment(rules));
+        admin.start(tool(), {QStringLiteral("--sqlite"), missing, QStringLiteral("check")});
+        QVERIFY(admin.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(admin.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(admin.exitCode(), 3);
+        const QString said = QStringLiteral("varnelo.db: cannot open \"SQLite %1\": the file does not exist").arg(missing);
+        QCOMPARE(lines.size(), connectionMessage ? 2 : 1);
+        QVERIFY2(lines.filter(QStringLiteral("varnelo-admin: ")).size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.contains(said), connectionMessage);
     }
 };
 
