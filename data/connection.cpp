@@ -45,7 +45,10 @@ void Connection::useClientSettings(const SettingsFiles &files)
     } catch (const DbError &error) {
         m_settings = DatabaseSettings();
         m_settingsProblem = error.message();
-        qCWarning(settingsLog).nospace() << "settings refused: " << m_settingsProblem;
+        // The settings' own words, never a value: a line that does not parse
+        // is not quoted here.
+        qCWarning(settingsLog).nospace() << "settings refused: "
+                                         << (files.problem().isEmpty() ? m_settingsProblem : files.loggedProblem());
     }
     for (const QString &file : files.files())
         qCInfo(settingsLog).nospace() << "settings from " << file;

@@ -356,6 +356,34 @@ private slots:
         QCOMPARE(QSettings(statePath(), QSettings::IniFormat).value(QStringLiteral("export/folder")).toString(), exports.path());
     }
 
+    // A settings file with a line that does not parse: the login's report
+    // quotes the line for the user at the desk; the log names the file and
+    // the line's number, never its text (here a password in a wrong form).
+    void refusedSettingsLineIsNotLogged()
+    {
+        if (vt::onPostgres())
+            QSKIP("the same on every backend: run with SQLite");
+        const QString secret = QStringLiteral("Cx-settings-secret-77");
+        QFile settings(settingsPath());
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QStringLiteral("[database]\ndriver=sqlite\npassword: %1\n").arg(secret).toUtf8());
+        settings.close();
+        QTemporaryDir exports;
+        QProcess program;
+        program.setProcessEnvironment(environment({}));
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session"), exports.path()});
+        QVERIFY(program.waitForFinished(60000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString log = QString::fromUtf8(program.readAllStandardError());
+        // The session stops at the first login, which reports the file.
+        QVERIFY2(out.contains(QStringLiteral("box: Varnelo | 设置文件 %1 第 3 行无法解析：password: %2").arg(settingsPath(), secret))
+                     && out.contains(QLatin1String("session stopped: the main frame after the login")),
+                 qPrintable(out + log));
+        QVERIFY2(log.contains(QStringLiteral("varnelo.settings: settings refused: \"%1 line 3 does not parse\"").arg(settingsPath())),
+                 qPrintable(log));
+        QVERIFY2(!log.contains(secret), qPrintable(log));
+    }
+
     // A text from outside (here a file name holding a line feed and a line
     // of the log after it) stays inside its quotes, escaped, on the
     // message's one line: it cannot forge a line of the log.
