@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/displaysettings.h"
+#include "data/logging.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
@@ -200,12 +201,17 @@ void LoginWindow::tryLogin()
     const LoginThrottle::Standing standing =
         throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
     if (standing.secondsToWait > 0) {
+        qCWarning(loginLog).nospace() << "login throttled: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                      << m_accountField->text() << " after " << standing.failures
+                                      << " failed logins, next attempt in " << standing.secondsToWait << " s";
         warn(this, tr("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
         return;
     }
     if (authenticate(*role)) {
         if (standing.failures > 0)
             m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
+        qCInfo(loginLog).nospace() << "login succeeded: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                   << m_accountField->text();
         warn(this, tr("登录成功!"));
         m_passwordField->clear();
         hide();
@@ -213,6 +219,8 @@ void LoginWindow::tryLogin()
     } else {
         if (throttled)
             m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
+        qCWarning(loginLog).nospace() << "login refused: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                      << m_accountField->text() << " (wrong account or password)";
         warn(this, tr("账户或密码错误，请检查……!"));
     }
 }
@@ -318,6 +326,8 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
     upgrade.execute();
+    qCInfo(loginLog).nospace() << "stored password of " << qUtf8Printable(roleCode(role.role)) << " account "
+                               << m_accountQuery->text(QString::fromUtf8(role.number)) << " hashed again at the current cost";
 }
 
 void LoginWindow::readPermissions()

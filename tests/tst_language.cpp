@@ -408,6 +408,7 @@ private slots:
         QVERIFY(m_config.isValid() && m_systemConfig.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systemConfig.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_config.filePath(QStringLiteral("state"))));  // the export's folder
         QDir(m_config.path()).mkpath(QStringLiteral("Varnelo"));
         QFile settings(m_config.filePath(QLatin1String(SettingsFileName)));
         QVERIFY(settings.open(QIODevice::WriteOnly));

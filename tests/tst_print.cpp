@@ -86,9 +86,10 @@ class TestPrint : public QObject {
 private slots:
     void initTestCase()
     {
-        // The PDF folder goes to the user's settings file: a file of this run's own.
+        // The PDF folder goes to the user's state file: a file of this run's own.
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_config.filePath(QStringLiteral("state"))));
         if (!vt::initTestProcess())
             return;  // skipped: no server
         db = std::make_unique<vt::DbFixture>();
