@@ -16,6 +16,7 @@
 #include "shell/messagebox.h"
 #include "widgets/screensnap.h"
 #include "widgets/textcheck.h"
+#include "shell/version.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -164,7 +165,7 @@ void ChangePasswordDialog::showAccount()
     m_accountField->setText(currentUser().id);
     m_creditPanel->setText(displaySettings().credit);
     m_creditPanel->setToolTip(displaySettings().credit);  // whole, should the panel cut it
-    m_versionPanel->setText(tr("版本号：1.0.0.0"));
+    m_versionPanel->setText(versionLabel(VersionForm::FourParts));
     m_accountField->setEnabled(false);
     showClock();
 }

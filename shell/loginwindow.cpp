@@ -17,6 +17,7 @@
 #include "widgets/linklabel.h"
 #include "widgets/statuspanel.h"
 #include "widgets/textcheck.h"
+#include "shell/version.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -171,7 +172,7 @@ void LoginWindow::buildStatusBar()
 void LoginWindow::fillStatusPanels()
 {
     m_creditPanel->setPanelText(displaySettings().credit);
-    m_versionPanel->setPanelText(tr("版本号：1.0.0") + displaySettings().versionNotice);
+    m_versionPanel->setPanelText(versionLabel(VersionForm::Release) + displaySettings().versionNotice);
     updateClock();
 }
 

@@ -848,10 +848,6 @@ process. It covers:
         <translation>Product: Varnelo</translation>
     </message>
     <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
-    </message>
-    <message>
         <source>如有疑问，请联系：</source>
         <translation>Contact:</translation>
     </message>
@@ -893,10 +889,6 @@ process. It covers:
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
     </message>
     <message>
         <source>新密码不能为空！</source>
@@ -948,10 +940,6 @@ process. It covers:
     <message>
         <source>权限：</source>
         <translation>Role: </translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0 </source>
-        <translation>Version: 1.0.0.0 </translation>
     </message>
     <message>
         <source>公共查询</source>
@@ -1125,10 +1113,6 @@ process. It covers:
         <translation>Reset</translation>
     </message>
     <message>
-        <source>版本号：1.0.0</source>
-        <translation>Version: 1.0.0</translation>
-    </message>
-    <message>
         <source>密码错误次数过多，请 %1 秒后再试。</source>
         <translation>Too many wrong passwords; try again in %1 seconds.</translation>
     </message>
@@ -1282,6 +1266,13 @@ process. It covers:
     <message>
         <source>记录已被修改，请重新查询</source>
         <translation>The record has been changed meanwhile; please look it up again</translation>
+    </message>
+</context>
+<context>
+    <name>Version</name>
+    <message>
+        <source>版本号：%1</source>
+        <translation>Version: %1</translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,7 @@ bool initTestProcess()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-test"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
     qApp->setQuitOnLastWindowClosed(false);
     // The settings files, as the program's start hands them on (the language first).
     const varnelo::SettingsFiles settings = varnelo::SettingsFiles::client();
