@@ -46,7 +46,7 @@ static int argumentsOf(const QString &command)
     static const QMap<QString, int> commands = {
         {QStringLiteral("create"), 0}, {QStringLiteral("demo"), 0},  {QStringLiteral("generate"), 0},
         {QStringLiteral("passwd"), 2}, {QStringLiteral("check"), 0}, {QStringLiteral("upgrade"), 0},
-        {QStringLiteral("accounts"), 0}};
+        {QStringLiteral("accounts"), 0}, {QStringLiteral("seats"), 1},  {QStringLiteral("registration"), 5}};
     const auto known = commands.constFind(command);
     if (known == commands.constEnd())
         throw UsageError(QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
@@ -56,7 +56,7 @@ static int argumentsOf(const QString &command)
 static void checkCommand(const Options &options)
 {
     if (options.command.isEmpty())
-        throw UsageError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade, accounts; see --help)"));
+        throw UsageError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade, accounts, seats, registration; see --help)"));
     const int wanted = argumentsOf(options.command);
     if (options.command == QLatin1String("passwd") && options.arguments.size() != wanted)
         throw UsageError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
@@ -103,6 +103,8 @@ Options parseOptions(const QStringList &args)
             options.seed = seed.toULongLong(&ok);
             if (!ok)
                 throw UsageError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(seed));
+        } else if (option.startsWith(QLatin1String("--")) && options.command == QLatin1String("registration")) {
+            options.arguments << option;  // --from, --until, --closed: read by the command itself
         } else if (option.startsWith(QLatin1String("--"))) {
             throw UsageError(QStringLiteral("unknown option %1 (see --help)").arg(option));
         } else if (options.command.isEmpty()) {
@@ -153,6 +155,17 @@ QString usage()
         "                            in FILE (default varnelo-initial-passwords.csv, readable by\n"
         "                            its owner only). The database role used must own the tables\n"
         "                            and hold CREATEROLE. Running it again changes nothing.\n"
+        "  seats [enforce|display]   the site's seat limits, for every desk: enforce (an offering\n"
+        "                            takes at most its classroom's capacity, 选择 on a full one is\n"
+        "                            refused) or display (the default: the seats taken are shown,\n"
+        "                            nothing is limited); without an argument tells which holds\n"
+        "  registration [TERM --from 'YYYY-MM-DD HH:MM' --until 'YYYY-MM-DD HH:MM' | TERM --closed]\n"
+        "                            a term's registration period (TERM as the windows show it,\n"
+        "                            e.g. 2008/2009(1); local times, the period ends before\n"
+        "                            --until): outside it, or when the term is closed, the\n"
+        "                            windows refuse 选择 and 删除 by the database server's clock;\n"
+        "                            a term without a period is always open. Without an argument\n"
+        "                            lists the periods\n"
         "\n"
         "Database (default: the client's own settings, $XDG_CONFIG_HOME/Varnelo/varnelo.conf,\n"
         "usually ~/.config/Varnelo/varnelo.conf, then /etc/xdg/Varnelo/varnelo.conf):\n"

@@ -98,4 +98,19 @@ inline const QString DropPersonRole = QStringLiteral("DROP ROLE %1");
 // records table).
 inline const QString GrantRecordWrites = QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO varnelo_managers");
 
+// --- Seat limits and registration periods (seats, registration) ---
+// The site's choice of seat limits ("enforce" or "display"; no row: display).
+inline const QString SeatLimits = QStringLiteral("SELECT Value FROM VOQ_Settings WHERE Name = 'seats'");
+inline const QString ClearSeatLimits = QStringLiteral("DELETE FROM VOQ_Settings WHERE Name = 'seats'");
+inline const QString SetSeatLimits = QStringLiteral("INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', :value)");
+// Every term's registration period (milliseconds since 1970; both NULL: closed).
+inline const QString RegistrationPeriods = QStringLiteral(R"(
+SELECT Ryear, Rsemester, Ropens, Rcloses FROM VOQ_RegistrationPeriods
+ORDER BY Ryear, Rsemester)");
+inline const QString ClearRegistrationPeriod = QStringLiteral(R"(
+DELETE FROM VOQ_RegistrationPeriods WHERE Ryear = :year AND Rsemester = :semester)");
+inline const QString SetRegistrationPeriod = QStringLiteral(R"(
+INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester, Ropens, Rcloses)
+VALUES (:year, :semester, :opens, :closes))");
+
 }  // namespace varnelo::admin::statements

@@ -375,6 +375,27 @@ bool addMissingTable(const QString &table)
     return true;
 }
 
+// The site's seat limits and registration periods: their tables, when the
+// database lacks them, and on PostgreSQL the function that counts an
+// offering's seats for every desk (made again each time: CREATE OR REPLACE
+// gives the current definition, the same one when it was there).
+void addSeatsAndRegistration(UpgradeSummary &summary)
+{
+    for (const QString &table : {QStringLiteral("VOQ_Settings"), QStringLiteral("VOQ_RegistrationPeriods")})
+        if (addMissingTable(table))
+            summary.addedTables << table;
+    if (connection().settings().driver != Driver::Postgres)
+        return;
+    static const QRegularExpression seatCount(QStringLiteral("^CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+varnelo_taken_seats\\b"),
+                                              AnyCase);
+    Query create;
+    for (const QString &statement : schemaStatements(Driver::Postgres))
+        if (seatCount.match(statement).hasMatch()) {
+            create.setSql(statement);
+            create.execute();
+        }
+}
+
 // The administrators' permission string of older tools, replaced by the
 // current one; true when it was there.
 bool replaceFormerManagerPermissions(const QStringList &present)
@@ -439,6 +460,7 @@ UpgradeSummary upgradeDatabase()
     for (const QString &table : {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")})
         if (addMissingTable(table))
             summary.addedTables << table;
+    addSeatsAndRegistration(summary);
     summary.managerPermissionsReplaced = replaceFormerManagerPermissions(present);
     transaction.commit();
     return summary;
