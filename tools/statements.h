@@ -109,6 +109,13 @@ SELECT Ryear, Rsemester, Ropens, Rcloses FROM VOQ_RegistrationPeriods
 ORDER BY Ryear, Rsemester)");
 inline const QString ClearRegistrationPeriod = QStringLiteral(R"(
 DELETE FROM VOQ_RegistrationPeriods WHERE Ryear = :year AND Rsemester = :semester)");
+// Whether the database has the index :name (any letter case), per database.
+inline const QString SqliteIndexCount = QStringLiteral(
+    "SELECT COUNT(*) AS found FROM sqlite_master WHERE type = 'index' AND name = :name COLLATE NOCASE");
+inline const QString PostgresIndexCount = QStringLiteral(
+    "SELECT COUNT(*) AS found FROM pg_indexes WHERE indexname = LOWER(:name)");
+inline const QString SqlServerIndexCount = QStringLiteral(
+    "SELECT COUNT(*) AS found FROM sys.indexes WHERE LOWER(name) = LOWER(:name)");
 inline const QString SetRegistrationPeriod = QStringLiteral(R"(
 INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester, Ropens, Rcloses)
 VALUES (:year, :semester, :opens, :closes))");
