@@ -169,6 +169,10 @@ CREATE TABLE VOQ_Settings (
   Value VARCHAR(200) NOT NULL
 )
 ;
+-- The seats an offering has taken in a term, counted from the index alone
+-- (every offerings grid counts them per row; a choice counts them under its lock).
+CREATE INDEX idx_reports_offering ON VOQ_Reports (Cno, Tno, Cyear, Csemester, Clno, Spassed)
+;
 -- A term's period of choosing and dropping courses, on the database server's
 -- clock in milliseconds since 1970: open from Ropens (inclusive) until Rcloses
 -- (exclusive); both NULL: closed. A term without a row is always open.
