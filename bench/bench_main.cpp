@@ -12,6 +12,7 @@
 #include "bench/summary.h"
 
 #include "data/connection.h"
+#include "data/connectionstrings.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/readtuning.h"

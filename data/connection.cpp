@@ -1,6 +1,8 @@
 #include "data/connection.h"
 
+#include "data/connectionstrings.h"
 #include "data/readtuning.h"
+#include "data/sqlitefile.h"
 #include "data/resources.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,7 @@ Connection &Connection::instance()
 Connection::Connection()
 {
     initResources();
-    useClientSettings();
+    useClientSettings(SettingsFiles({}));
 }
 
 // Overwrites a secret's characters before it is let go, where this copy is
@@ -32,11 +34,10 @@ static void forgetSecret(QString &secret)
     secret.clear();
 }
 
-void Connection::useClientSettings()
+void Connection::useClientSettings(const SettingsFiles &files)
 {
     close();
     forgetPerson();
-    const SettingsFiles files = SettingsFiles::client();
     m_settingsProblem.clear();
     try {
         m_settings = readDatabaseSettings(files);
@@ -76,6 +77,11 @@ QString connectionLostNotice()
 QString databaseBusyNotice()
 {
     return QCoreApplication::translate("Database", "数据库正忙（另一处正在写入），请稍后再试。");
+}
+
+QString valueTooLongNotice()
+{
+    return QCoreApplication::translate("Database", "输入的内容超出数据库允许的长度，请缩短后再试。");
 }
 
 QString noTablesNotice(const QString &path)
@@ -213,7 +219,9 @@ void Connection::open()
                 if (failure.isEmpty())
                     failure = QCoreApplication::translate("Database", "无法连接数据库");
             } else if (driver == Driver::Sqlite) {
-                setUpSqlite(db);
+                failure = sqliteFileProblem(db, m_settings.path);
+                if (failure.isEmpty())
+                    setUpSqlite(db);
             }
         }
     }
@@ -341,6 +349,17 @@ static bool isSqliteBusy(const QSqlError &error)
     return ok && (code & 0xff) == SqliteBusy;
 }
 
+// A text longer than its column: PostgreSQL's SQLSTATE 22001, SQL Server's
+// errors 8152 and 2628 ("String or binary data would be truncated"). SQLite
+// keeps any length.
+static bool isValueTooLong(const QSqlError &error, Driver driver)
+{
+    const QString code = error.nativeErrorCode();
+    if (driver == Driver::Postgres)
+        return code == QLatin1String("22001");
+    return driver == Driver::SqlServer && (code == QLatin1String("8152") || code == QLatin1String("2628"));
+}
+
 QString Connection::failureReport(const QSqlError &error, const QString &text)
 {
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
@@ -349,6 +368,8 @@ QString Connection::failureReport(const QSqlError &error, const QString &text)
         close();
         return connectionLostNotice() + QLatin1Char('\n') + text;
     }
+    if (isValueTooLong(error, m_settings.driver))
+        return valueTooLongNotice() + QLatin1Char('\n') + text;
     if (m_settings.driver != Driver::Sqlite)
         return text;
     if (isSqliteBusy(error))

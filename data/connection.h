@@ -8,9 +8,9 @@
 // time limit (see docs/ARCHITECTURE.md for the values). The client's own
 // settings keep no database password: it is read from the settings file
 // each time the connection opens and dropped once it is open.
+#include "data/databasesettings.h"
 #include "data/dberror.h"
 #include "data/dialect.h"
-#include "data/settings.h"
 #include "data/statementahead.h"
 
 #include <QObject>
@@ -28,10 +28,12 @@ namespace varnelo {
 
 // The program's words that lead a failed statement's text (the driver's text
 // follows on the next line): the connection was gone (a server restart, a
-// dropped link), the database was busy, the SQLite file holds no tables.
+// dropped link), the database was busy, the SQLite file holds no tables, a
+// typed text was longer than its column.
 QString connectionLostNotice();
 QString databaseBusyNotice();
 QString noTablesNotice(const QString &path);
+QString valueTooLongNotice();
 
 class Connection : public QObject {
     Q_OBJECT
@@ -56,9 +58,10 @@ public:
     // The one connection of the program (created on first use).
     static Connection &instance();
 
-    // The client's own settings files (read at start-up). The password is
-    // not kept: each opening reads it from the same files.
-    void useClientSettings();
+    // The client's own settings, read from its files at start-up (until then
+    // those of no file at all). The password is not kept: each opening reads
+    // it from the same files again.
+    void useClientSettings(const SettingsFiles &files);
     // Replaces the settings (closing any open connection), password
     // included; used by varnelo-admin, the benchmarks and tests.
     void configure(const DatabaseSettings &settings);

@@ -8,7 +8,6 @@
 #include "grades/gradewriter.h"
 #include "grades/rostercommands.h"
 #include "grades/statements.h"
-#include "grades/wholetextdelegate.h"
 #include "reports/printpreview.h"
 #include "shell/currentuser.h"
 #include "shell/gridexport.h"
@@ -16,6 +15,7 @@
 #include "shell/messagebox.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
+#include "widgets/numberrule.h"
 #include "widgets/resultgrid.h"
 
 #include <QApplication>
@@ -30,10 +30,7 @@
 #include <QMenu>
 #include <QTextDocument>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <QCoreApplication>
 
@@ -51,35 +48,6 @@ QString allClassesItem()
     return QCoreApplication::translate("RosterWindow", "—全部班级—");
 }
 const int kCourseColumn = 0;  // 课程名称 in the roster
-
-// A warning the user must answer before going on (no default button).
-void warnSystemModal(QWidget *parent, const QString &text, const QString &title)
-{
-    showMessage(parent, {text, title, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton, true});
-}
-
-bool isScoreKey(QChar c)
-{
-    return c == QLatin1Char('\b') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-// The number a score text stands for when it is written in decimal digits,
-// with at most one full stop and an optional leading minus ("85", "92.5",
-// ".5", "-3"). Anything else is none: "nan", "inf", an exponent ("1e400"),
-// hex, blanks or control characters inside. Too many digits for a double
-// stand for an infinitely large number, out of any range.
-std::optional<double> decimalNumber(const QString &typed)
-{
-    static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const QString text = typed.trimmed();
-    if (!decimal.match(text).hasMatch())
-        return std::nullopt;
-    const double number = text.toDouble();
-    if (!std::isfinite(number))
-        return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                              : std::numeric_limits<double>::infinity();
-    return number;
-}
 
 // A line edit at a fixed place that starts disabled.
 QLineEdit *disabledField(QWidget *parent, const QString &name, const QRect &geometry)
@@ -100,7 +68,11 @@ QLabel *redLabel(QWidget *parent, const QString &name, const QString &text, cons
 
 }  // namespace
 
-RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, parent)
+RosterWindow::RosterWindow(QWidget *parent)
+    : ChromeWindow(WindowKind::Roster, parent),
+      m_scoreRule(NumberRule::Form::DecimalNumber, tr("成绩必须为数字！"),
+                  NumberRange{0, 100, tr("成绩大于100分，请核实！"), tr("成绩小于0分，请核实！")},
+                  tr("成绩必须是0到100之间的数字，请核实！"))
 {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(tr("学生选课查询"));
@@ -186,15 +158,15 @@ void RosterWindow::buildRoster()
     m_rosterGrid->setFont(pixelFont(QStringLiteral("宋体"), 14));
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
-    new grades::WholeTextDelegate(m_rosterGrid);
 }
 
 // The grid's context menu: 成绩统计 and 成绩修改记录 (grades/rostercommands),
 // then the export commands and 打印成绩单….
 void RosterWindow::addMenuCommands()
 {
-    m_commands = new grades::RosterCommands(this, m_rosterGrid, [this] { return listedScope(); },
-                                            [this](int row) { return enrolmentAt(row); });
+    m_commands = new grades::RosterCommands(
+        this, m_rosterGrid, [this] { return listedScope(); }, [this](int row) { return enrolmentAt(row); },
+        [this](const QModelIndex &row) { return guarded(this, [&] { loadStudent(row); }); });
     QMenu *menu = addExportCommands(m_rosterGrid, m_commands->menu());
     QAction *print = menu->addAction(tr("打印成绩单…"));
     print->setObjectName(QStringLiteral("PrintGradeSheet"));
@@ -210,19 +182,19 @@ void RosterWindow::buildEditGroup()
 
     fixedLabel(group, QStringLiteral("Label11"), tr("学号："), QRect(14, 28, 44, 20));
     m_numberField = disabledField(group, QStringLiteral("Edit1"), QRect(58, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 44, 20));
-    m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(306, 26, 160, 22));
+    fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 52, 20));
+    m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(314, 26, 160, 22));
     fixedLabel(group, QStringLiteral("Label13"), tr("性别："), QRect(14, 64, 44, 20));
-    m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {QStringLiteral("男"), QStringLiteral("女")}, 2,
+    m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {tr("男"), tr("女")}, 2,
                                 QRect(58, 56, 160, 32));
     m_sexGroup->setEnabled(false);
-    fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 44, 20));
-    m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(306, 62, 160, 22));
+    fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 52, 20));
+    m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(314, 62, 160, 22));
     fixedLabel(group, QStringLiteral("Label18"), tr("是否是补考"), QRect(14, 106, 80, 20));
     m_makeUpGroup = new RadioGroup(group, QStringLiteral("RadioGroup2"), {tr("是"), tr("否")}, 2,
                                    QRect(94, 98, 124, 32));
-    fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 44, 20));
-    m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(306, 104, 160, 22));
+    fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 52, 20));
+    m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(314, 104, 160, 22));
     m_scoreField->installEventFilter(this);
     m_enterButton = new QPushButton(tr("录入"), group);
     m_enterButton->setObjectName(QStringLiteral("Button1"));
@@ -441,13 +413,10 @@ bool RosterWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool RosterWindow::refuseScoreKey(QKeyEvent *event)
 {
-    const QString text = event->text();
-    const int key = event->key();
-    if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
-        return false;  // moving about, not typing
-    if (isScoreKey(text.at(0)))
+    if (!NumberRule::refusesKey(event))
         return false;
-    warnSystemModal(this, tr("成绩必须为数字！"), tr("提醒"));
+    const NumberRule::Refusal refusal = m_scoreRule.keyRefusal();
+    notify(this, refusal.message, refusal.title, QMessageBox::Warning, BoxModality::System);
     return true;
 }
 
@@ -462,17 +431,10 @@ void RosterWindow::onScoreFieldLeft()
 // decimal number from 0 to 100.
 bool RosterWindow::scoreAccepted(const QString &typed)
 {
-    QString warning;
-    const std::optional<double> score = decimalNumber(typed);
-    if (!score)
-        warning = tr("成绩必须是0到100之间的数字，请核实！");
-    else if (*score > 100)
-        warning = tr("成绩大于100分，请核实！");
-    else if (*score < 0)
-        warning = tr("成绩小于0分，请核实！");
-    if (warning.isEmpty())
+    const std::optional<NumberRule::Refusal> refusal = m_scoreRule.refusal(typed);
+    if (!refusal)
         return true;
-    warnSystemModal(this, warning, tr("提示"));
+    notify(this, refusal->message, refusal->title, QMessageBox::Warning, BoxModality::System);
     m_scoreField->setFocus();
     return false;
 }

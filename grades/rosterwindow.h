@@ -10,6 +10,7 @@
 #include "grades/scorestatistics.h"
 #include "reports/gradesheet.h"
 #include "shell/chrome.h"
+#include "widgets/numberrule.h"
 
 #include <optional>
 
@@ -74,6 +75,7 @@ private:
     grades::StatisticsScope listedScope() const;
     std::optional<grades::EnrolmentKey> enrolmentAt(int row) const;
 
+    const NumberRule m_scoreRule;  // what the score field takes
     QString m_teacher;  // the logged-in teacher's number
     Term m_term;  // the chosen term
     QString m_course;  // the chosen course, or the all-courses entry

@@ -10,6 +10,7 @@
 #include "shell/currentuser.h"
 #include "shell/gridexport.h"
 #include "shell/guard.h"
+#include "shell/messagebox.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
 #include "widgets/resultgrid.h"
@@ -234,12 +235,19 @@ void ScoreQueryWindow::switchToYears()
     clearChoice(m_courseBox);
 }
 
+// The empty entry of the term list names no term: the course list keeps its
+// entries, and the student is asked for a term.
 void ScoreQueryWindow::onTermChosen()
 {
     clearChoice(m_courseBox);
+    const Term term = splitTerm(m_termBox->currentText());
+    if (term.semester.isEmpty()) {
+        inform(this, tr("请选择学期！"));
+        return;
+    }
     m_coursesQuery->setSql(grades::kStudentCoursesOfYear + grades::kInSemester);
     grades::bindStudent(*m_coursesQuery, m_student.number);
-    grades::bindTerm(*m_coursesQuery, splitTerm(m_termBox->currentText()));
+    grades::bindTerm(*m_coursesQuery, term);
     listCourses();
 }
 

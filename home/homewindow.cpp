@@ -177,11 +177,14 @@ void HomeWindow::buildPasswordTab()
     button->setCursor(Qt::PointingHandCursor);
     connectGuarded(button, &QPushButton::clicked, this, &HomeWindow::openPasswordDialog);
 
-    // Any mouse button released on the link opens the dialog.
-    auto *link = new LinkLabel(tr("修改密码", "the link under the picture: one short word"), Qt::black, group);
+    // Any mouse button released on the link opens the dialog. A longer
+    // caption than the Chinese one wraps onto a second line.
+    auto *link = new LinkLabel(tr("修改密码"), Qt::black, group);
     link->setObjectName(QStringLiteral("lbchangepw"));
     link->setFont(pixelFont(QStringLiteral("宋体"), 17));
-    link->setGeometry(36, 98, 80, 22);
+    link->setGeometry(36, 96, 96, 52);
+    link->setWordWrap(true);
+    link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connectGuarded(link, &LinkLabel::released, this, &HomeWindow::openPasswordDialog);
 
     QLabel *note = addLabel(group, m_layout.passwordNote, QRect(136, 40, 273, 56), 14);
@@ -259,7 +262,7 @@ void HomeWindow::showCurrentUser()
 // row no longer exists.
 void HomeWindow::openOwnRecord()
 {
-    m_ownRecordQuery->setSql(QString::fromUtf8(m_layout.ownRecord));
+    m_ownRecordQuery->setSql(m_layout.ownRecord);
     m_ownRecordQuery->bind(QStringLiteral("user"), currentUser().id);
     m_ownRecordQuery->open();
     showOwnRecord();

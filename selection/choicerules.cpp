@@ -27,7 +27,7 @@ void bindOffering(Query &query, const Offering &offering)
 Registration registrationOf(const Term &term)
 {
     Query period;
-    period.setSql(withDatabaseExpressions(registrationOfTerm));
+    period.setSql(withDatabaseExpressions(kRegistrationOfTerm));
     bindTerm(period, term);
     period.open();
     if (period.rowCount() == 0)
@@ -43,7 +43,7 @@ std::optional<int> capacityOfFullOffering(const Offering &offering, const Term &
     if (offering.room.isEmpty())
         return std::nullopt;
     Query seats;
-    seats.setSql(withDatabaseExpressions(seatsOfOffering));
+    seats.setSql(withDatabaseExpressions(kSeatsOfOffering));
     bindOffering(seats, offering);
     bindTerm(seats, term);
     seats.open();

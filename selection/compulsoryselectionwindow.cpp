@@ -28,7 +28,7 @@ SelectionLayout CompulsorySelectionWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true},
                           takenSeatsColumn()},
             .courseType = QStringLiteral("必修课"),
-            .listingSql = courseListing};
+            .listingSql = kCourseListing};
 }
 
 CompulsorySelectionWindow::CompulsorySelectionWindow(QWidget *parent) : SelectionWindow(layout(), parent)
@@ -65,13 +65,13 @@ void CompulsorySelectionWindow::enrolInTerm()
 {
     if (!writerIsStudent())
         return;
-    m_offeredCoursesQuery->setSql(offeredCourses);
+    m_offeredCoursesQuery->setSql(kOfferedCourses);
     bindSpeciality(*m_offeredCoursesQuery, m_student);
     bindTerm(*m_offeredCoursesQuery, m_term);
     bindCourseType(*m_offeredCoursesQuery);
     m_offeredCoursesQuery->open();
 
-    m_enrolledCoursesQuery->setSql(enrolmentsInOfferedCourses);
+    m_enrolledCoursesQuery->setSql(kEnrolmentsInOfferedCourses);
     bindStudent(*m_enrolledCoursesQuery, m_student);
     bindSpeciality(*m_enrolledCoursesQuery, m_student);
     bindTerm(*m_enrolledCoursesQuery, m_term);
@@ -86,7 +86,7 @@ void CompulsorySelectionWindow::enrolInTerm()
         const QString course = m_offeredCoursesQuery->field(QStringLiteral("Cno"));
         if (enrolled.contains(course))
             continue;
-        m_enrolmentQuery->setSql(enrolWithoutOffering);
+        m_enrolmentQuery->setSql(kEnrolWithoutOffering);
         bindStudent(*m_enrolmentQuery, m_student);
         m_enrolmentQuery->bind(QStringLiteral("course"), course);
         // This insert binds the semester as a whole number.
@@ -107,7 +107,7 @@ void CompulsorySelectionWindow::listCourses()
 
 void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
 {
-    m_offeringsQuery->setSql(withDatabaseExpressions(offeringsOfCourse));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfCourse));
     bindSpeciality(*m_offeringsQuery, m_student);
     bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->bind(QStringLiteral("courseName"), valueAt(m_listingQuery, course.row(), QStringLiteral("课程名称")));
@@ -139,7 +139,7 @@ int CompulsorySelectionWindow::assign(const QString &courseName, const Offering 
 {
     ChoiceTransaction choice(m_student, m_term);
     choice.lockSeatsOf(offering);
-    m_enrolmentQuery->setSql(withDatabaseExpressions(assignOffering));
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kAssignOffering));
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
     m_enrolmentQuery->bind(QStringLiteral("teacherName"), offering.teacherName);
     m_enrolmentQuery->bind(QStringLiteral("room"), offering.room);
@@ -167,7 +167,7 @@ bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName, const 
 
 void CompulsorySelectionWindow::deleteListedCourse()
 {
-    changeListedCourse(tr("确定删除记录，重新选择 ?"), clearOffering);
+    changeListedCourse(tr("确定删除记录，重新选择 ?"), kClearOffering);
 }
 
 }  // namespace varnelo

@@ -63,7 +63,7 @@ void ElectiveWindow::chooseOffering()
 // A graded course is not removed (changeListedCourse).
 void ElectiveWindow::deleteListedCourse()
 {
-    changeListedCourse(tr("确定删除记录?"), deleteEnrolmentOfCourseNamed);
+    changeListedCourse(tr("确定删除记录?"), kDeleteEnrolmentOfCourseNamed);
 }
 
 bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
@@ -79,7 +79,7 @@ int ElectiveWindow::enrolWithClassroom(const Offering &offering)
 {
     ChoiceTransaction choice(m_student, m_term);
     choice.lockSeatsOf(offering);
-    m_enrolmentQuery->setSql(withDatabaseExpressions(enrolInOffering));
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kEnrolInOffering));
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);

@@ -29,7 +29,7 @@ SelectionLayout PhysicalEducationWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
                           takenSeatsColumn()},
             .courseType = QStringLiteral("体育课"),
-            .listingSql = courseListingWithoutRoom};
+            .listingSql = kCourseListingWithoutRoom};
 }
 
 PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
@@ -39,7 +39,7 @@ PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWind
 
 void PhysicalEducationWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withDatabaseExpressions(offeringsOfTypeWithoutRoom));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfTypeWithoutRoom));
     bindCourseType(*m_offeringsQuery);
     bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->open();
@@ -56,7 +56,7 @@ bool PhysicalEducationWindow::refuseByWindowRule(const Offering &)
 
 bool PhysicalEducationWindow::refuseSecondCourse()
 {
-    m_enrolmentQuery->setSql(coursesOfTypeInTerm);
+    m_enrolmentQuery->setSql(kCoursesOfTypeInTerm);
     bindStudent(*m_enrolmentQuery, m_student);
     bindTerm(*m_enrolmentQuery, m_term);
     bindCourseType(*m_enrolmentQuery);
@@ -78,7 +78,7 @@ bool PhysicalEducationWindow::refuseSecondCourse()
 int PhysicalEducationWindow::recordChoice(const Offering &offering)
 {
     ChoiceTransaction choice(m_student, m_term);
-    m_enrolmentQuery->setSql(withDatabaseExpressions(enrolInOnlyCourseOfType));
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kEnrolInOnlyCourseOfType));
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);

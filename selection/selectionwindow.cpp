@@ -11,18 +11,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QTableView>
-#include <QTextDocument>
-#include <QToolTip>
 
 namespace varnelo {
 
@@ -65,53 +59,11 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
     return label;
 }
 
-// Shows a grid cell's whole text as its tooltip when the cell is too narrow
-// for it (the grid then shows the text cut off with an ellipsis).
-class WholeTextTips : public QObject {
-public:
-    explicit WholeTextTips(QTableView *grid) : QObject(grid), m_grid(grid) { grid->viewport()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return false;
-        const auto *help = static_cast<QHelpEvent *>(event);
-        const QModelIndex index = m_grid->indexAt(help->pos());
-        const QString text = index.data().toString();
-        if (!index.isValid() || !isCutOff(index, text)) {
-            QToolTip::hideText();
-            return true;
-        }
-        QToolTip::showText(help->globalPos(), asPlainTip(text), m_grid->viewport(), m_grid->visualRect(index));
-        return true;
-    }
-
-private:
-    bool isCutOff(const QModelIndex &index, const QString &text) const
-    {
-        // The item delegate leaves this margin on either side of a cell's text.
-        const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
-        return m_grid->fontMetrics().horizontalAdvance(text) + 2 * margin > m_grid->visualRect(index).width();
-    }
-
-    // A tooltip that looks like markup is shown escaped, as the grid shows it.
-    static QString asPlainTip(const QString &text)
-    {
-        if (!Qt::mightBeRichText(text))
-            return text;
-        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-    }
-
-    QTableView *m_grid;
-};
-
 // The course name (the first column) takes the grid's spare width; a text
-// still too long shows whole as the cell's tooltip.
+// still too long shows whole as the cell's tooltip (as in every grid).
 void fitNames(QTableView *grid)
 {
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    new WholeTextTips(grid);
 }
 
 }  // namespace
@@ -129,8 +81,6 @@ SelectionWindow::SelectionWindow(const SelectionLayout &layout, QWidget *parent)
         resize(client.width(), client.height() + menuBar()->sizeHint().height());
     else
         setClientSize(client.width(), client.height());
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     m_enrolmentQuery = new Query(this, QStringLiteral("ADOQuery1"));
     m_listingQuery = new Query(this, QStringLiteral("ADOQuery4"));
@@ -230,9 +180,7 @@ void SelectionWindow::addPopup(QTableView *grid, const QString &menuName, const 
     QAction *cancel = menu->addAction(tr("取消"));
     cancel->setObjectName(cancelName);  // no action
     addExportCommands(grid, menu);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+    setRowMenu(grid, menu);
 }
 
 void SelectionWindow::resizeEvent(QResizeEvent *event)
@@ -352,14 +300,12 @@ bool SelectionWindow::writerIsStudent()
 
 void SelectionWindow::showRefusal(const QString &text)
 {
-    showMessage(this, {text, tr("提示"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, true});
+    notify(this, text, tr("提示"), QMessageBox::Information, BoxModality::System);
 }
 
 bool SelectionWindow::confirmDeletion(const QString &question)
 {
-    return showMessage(this, {question, tr("提示"), QMessageBox::Information,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, true})
-           == QMessageBox::Yes;
+    return askYesNo(this, question, tr("提示"), QMessageBox::Information, BoxModality::System);
 }
 
 QString SelectionWindow::alreadyChosenText()
@@ -388,7 +334,7 @@ SelectionWindow::Enrolment SelectionWindow::readEnrolment()
 
 SelectionWindow::Enrolment SelectionWindow::enrolmentNamed(const QString &courseName)
 {
-    m_enrolmentQuery->setSql(selection::enrolmentOfCourseNamed);
+    m_enrolmentQuery->setSql(selection::kEnrolmentOfCourseNamed);
     selection::bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     selection::bindTerm(*m_enrolmentQuery, m_term);
@@ -397,7 +343,7 @@ SelectionWindow::Enrolment SelectionWindow::enrolmentNamed(const QString &course
 
 SelectionWindow::Enrolment SelectionWindow::enrolmentOf(const QString &course)
 {
-    m_enrolmentQuery->setSql(selection::enrolmentOfCourse);
+    m_enrolmentQuery->setSql(selection::kEnrolmentOfCourse);
     selection::bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), course);
     selection::bindTerm(*m_enrolmentQuery, m_term);

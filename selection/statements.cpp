@@ -35,8 +35,8 @@ QString withDatabaseExpressions(QString sql)
 {
     const Dialect &dialect = connection().dialect();
     // The shared conditions first: they hold further braced names.
-    sql.replace(QStringLiteral("{registrationOpen}"), registrationOpenCondition);
-    sql.replace(QStringLiteral("{seatLeft}"), seatLeftCondition);
+    sql.replace(QStringLiteral("{registrationOpen}"), kRegistrationOpenCondition);
+    sql.replace(QStringLiteral("{seatLeft}"), kSeatLeftCondition);
     sql.replace(QStringLiteral("{takenSeats}"), takenSeats(QStringLiteral("VOQ_Arrangecourses.Cno"),
                                                            QStringLiteral("VOQ_Arrangecourses.Tno"),
                                                            QStringLiteral("VOQ_Arrangecourses.Clno")));

@@ -1,6 +1,6 @@
 #include "shell/aboutbox.h"
 
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "widgets/linklabel.h"
 
 #include <QFrame>

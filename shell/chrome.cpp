@@ -1,6 +1,6 @@
 #include "shell/chrome.h"
 
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "shell/clock.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"

@@ -3,10 +3,11 @@
 #include "data/gridmodel.h"
 #include "data/gridrows.h"
 #include "data/pagedmodel.h"
-#include "data/settings.h"
+#include "data/uservalues.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
+#include "widgets/resultgrid.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -123,9 +124,7 @@ QMenu *addExportCommands(QTableView *grid, QMenu *menu)
     if (!menu) {
         menu = new QMenu(grid);
         menu->setObjectName(QStringLiteral("GridMenu"));
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
-                         [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+        setRowMenu(grid, menu);
     } else {
         menu->addSeparator();
     }

@@ -1,15 +1,17 @@
 #include "shell/loginwindow.h"
 
 #include "data/connection.h"
+#include "data/displaysettings.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
-#include "data/settings.h"
+#include "data/schema.h"
 #include "shell/clock.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
 #include "shell/statements.h"
+#include "widgets/focusmark.h"
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/statuspanel.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -126,7 +129,8 @@ void LoginWindow::buildInputs(QWidget *group)
     m_roleBox->addItem(tr("――用户类型――"));
     for (const RoleTable &r : kRoleTables)
         m_roleBox->addItem(roleText(r.item));
-    m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop: Alt+T, or the arrow keys in the account box
+    markFocus(m_roleBox);
     m_accountField = new QLineEdit;
     m_accountField->setObjectName(QStringLiteral("logname"));
     m_passwordField = new QLineEdit;
@@ -137,6 +141,9 @@ void LoginWindow::buildInputs(QWidget *group)
     addRow("Label5", tr("用 户 名："), m_accountField, 92);
     addRow("Label6", tr("密  码："), m_passwordField, 128);
     m_passwordField->installEventFilter(this);
+    m_accountField->installEventFilter(this);
+    auto *roleKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_T), this);
+    connect(roleKey, &QShortcut::activated, m_roleBox, [this] { m_roleBox->setFocus(Qt::ShortcutFocusReason); });
 
     m_loginButton = new QPushButton(tr("登录"), group);
     m_loginButton->setObjectName(QStringLiteral("btnlogin"));
@@ -185,6 +192,11 @@ void LoginWindow::tryLogin()
     // (With personal database accounts the server checks the password and
     // nothing can be read before it has.)
     const bool throttled = !connection().personalAccounts();
+    // A database of older tools (the eight tables alone) is refused, naming
+    // its upgrade, before the count of failed logins is read. (Personal
+    // accounts' privileges cannot be granted without the tables.)
+    if (throttled)
+        requireAddedTables();
     const LoginThrottle::Standing standing =
         throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
     if (standing.secondsToWait > 0) {
@@ -240,7 +252,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
         renewStoredPassword(role);
     }
     readPermissions();
-    shellsql::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shellsql::RoleState::LoggedIn);
+    shell::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shell::RoleState::LoggedIn);
     m_currentUser.fillFrom(*m_accountQuery);
     return true;
 }
@@ -249,7 +261,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
 // password or without.
 void LoginWindow::readAccountRows(Role role, bool withPassword)
 {
-    m_accountQuery->setSql(shellsql::accountStatement(role, withPassword));
+    m_accountQuery->setSql(shell::accountStatement(role, withPassword));
     m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
     m_accountQuery->open();
 }
@@ -301,7 +313,7 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
     if (!passwords::needsRehash(stored) || !passwords::columnHoldsHashes(role.role))
         return;
     Query upgrade;
-    upgrade.setSql(QString::fromUtf8(shellsql::passwordUpgradeStatement(role.role)));
+    upgrade.setSql(shell::passwordUpgradeStatement(role.role));
     upgrade.bind(QStringLiteral("hash"), passwords::hash(m_passwordField->text()));
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
@@ -310,7 +322,7 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
 
 void LoginWindow::readPermissions()
 {
-    m_roleQuery->setSql(QString::fromUtf8(shellsql::kRolePermissions));
+    m_roleQuery->setSql(shell::kRolePermissions);
     m_roleQuery->bind(QStringLiteral("role"), m_currentUser.roleCode());
     m_roleQuery->open();
     // No row: an empty permission string, so every command is disabled.
@@ -345,10 +357,21 @@ bool LoginWindow::passwordKeyPressed(QKeyEvent *event)
     return false;
 }
 
+// Up and Down choose the role above or below, as they do in the role box.
+bool LoginWindow::accountKeyPressed(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
+        return false;
+    QCoreApplication::sendEvent(m_roleBox, event);
+    return true;
+}
+
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_passwordField && event->type() == QEvent::KeyPress)
         return passwordKeyPressed(static_cast<QKeyEvent *>(event));
+    if (watched == m_accountField && event->type() == QEvent::KeyPress)
+        return accountKeyPressed(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -70,7 +70,7 @@ void MainFrame::markRoleLoggedOut()
 {
     // The record keeps the role code; a failure is reported over the login window.
     guarded(LoginWindow::instance(), [this] {
-        shellsql::setRoleState(*m_roleStateQuery, currentUser().roleCode(), shellsql::RoleState::LoggedOut);
+        shell::setRoleState(*m_roleStateQuery, currentUser().roleCode(), shell::RoleState::LoggedOut);
     });
 }
 

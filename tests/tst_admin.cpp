@@ -4,12 +4,14 @@
 // for the same seed, refusals are one-line errors that never echo a password,
 // and the bulk load works on PostgreSQL too when the test run has a server.
 #include "data/connection.h"
+#include "data/connectionstrings.h"
+#include "data/databasesettings.h"
 #include "data/passwords.h"
 #include "data/resources.h"
 #include "data/roles.h"
 #include "data/schema.h"
-#include "data/settings.h"
 #include "data/term.h"
+#include "tst_file_modes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,6 +32,7 @@
 #include <optional>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -401,6 +404,21 @@ private slots:
         if (!input.trimmed().isEmpty())
             QVERIFY2(!r.err.contains(input.trimmed()) && !r.out.contains(input.trimmed()), "the password was echoed");
         QCOMPARE(db.rows(kDemoPasswords), before);
+    }
+
+    // Options take their value as "--option VALUE" and "--option=VALUE"
+    // alike; --version answers without a database.
+    void optionForms()
+    {
+        const Result spaced = runAdmin({QStringLiteral("--sqlite"), m_demo.path, QStringLiteral("check")});
+        const Result joined = runAdmin({QStringLiteral("--sqlite=") + m_demo.path, QStringLiteral("check")});
+        QCOMPARE(spaced.status, 0);
+        QCOMPARE(joined.status, 0);
+        QCOMPARE(joined.out, spaced.out);
+        const Result version = runAdmin({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^varnelo-admin \\d+\\.\\d+\\.\\d+\n$")).match(version.out).hasMatch(),
+                 qPrintable(version.out));
     }
 
     void passwdStoresAHash()
@@ -967,6 +985,96 @@ private slots:
         QCOMPARE((status == 0 ? r.out : r.err).count(QLatin1Char('\n')), 1);
         if (status == 3 && database == QLatin1String("no file"))
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.db"))));  // not made by a check
+    }
+
+    // The client's settings file as a FIFO, a link to /dev/zero or over 64
+    // KiB: `check` neither blocks on it nor takes it for no file (4, on
+    // which ./run would make the demo database): a settings error, status 1,
+    // naming the file.
+    void checkRefusesASettingsFileThatIsNoPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("FIFO") << "fifo" << "不是普通文件";
+        QTest::newRow("link to /dev/zero") << "zero" << "不是普通文件";
+        QTest::newRow("1 MB value") << "large" << "太大（";
+    }
+    void checkRefusesASettingsFileThatIsNoPlainFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        const QString user = home.filePath(QStringLiteral("config"));
+        QVERIFY(QDir(user).mkpath(QStringLiteral("Varnelo")));
+        const QString path = QDir(user).filePath(QStringLiteral("Varnelo/varnelo.conf"));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[display]\ncredit=" + QByteArray(1024 * 1024, 'x') + "\n");
+        }
+        const Result r = runAdmin({QStringLiteral("check")}, QString(),
+                                  {{QStringLiteral("XDG_CONFIG_HOME"), user},
+                                   {QStringLiteral("XDG_CONFIG_DIRS"), home.filePath(QStringLiteral("xdg"))},
+                                   {QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data"))}});
+        QVERIFY2(r.status == 1, qPrintable(QString::number(r.status) + QLatin1Char(' ') + r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.err.contains(QStringLiteral("设置文件 %1 %2").arg(path, said)), qPrintable(r.err));
+    }
+
+    // `check` on an SQLite file the tool may not write (or whose folder it
+    // may not write) or that is damaged: the client's words for it, and the
+    // status of a database that cannot be opened (3).
+    void checkReportsAnUnusableSqliteFile_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("said");  // %1: the file, %2: its folder
+        QTest::newRow("read-only file") << "read-only file" << "数据库文件只读：%1，请检查文件权限。";
+        QTest::newRow("read-only folder") << "read-only folder" << "数据库文件所在的文件夹只读：%2，请检查文件夹权限。";
+        QTest::newRow("damaged page") << "damaged" << "数据库文件已损坏：Page ";
+        QTest::newRow("planted trigger") << "trigger"
+                                         << "数据库文件含有本程序不认识的触发器：tr_reset，为安全起见不能使用，请管理员检查该文件。";
+    }
+    void checkReportsAnUnusableSqliteFile()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("site"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("college.db"));
+        QVERIFY(QFile::copy(m_demo.path, path));
+        if (state == QLatin1String("read-only file")) {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        } else if (state == QLatin1String("read-only folder")) {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (state == QLatin1String("trigger")) {
+            DatabaseSettings planted;
+            planted.path = path;
+            execOn(planted, QStringLiteral("CREATE TRIGGER tr_reset AFTER INSERT ON VOQ_LoginFailures "
+                                           "BEGIN UPDATE VOQ_Managers SET Mpassword = 'x'; END"));
+        } else {
+            // The page-type byte of the page in the middle of the file: no page has 0xff.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pageSize = 4096;  // the tool's SQLite default
+            file.seek(file.size() / pageSize / 2 * pageSize);
+            file.write("\xff", 1);
+        }
+        QProcess p;
+        p.setProcessEnvironment(toolEnvironment({}));
+        vt::holdFileModes(p);
+        p.start(m_tool, {QStringLiteral("--sqlite"), path, QStringLiteral("check")});
+        QVERIFY(p.waitForFinished(60000));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 3, qPrintable(QString::number(p.exitCode()) + QLatin1Char(' ') + err));
+        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        const QString expected = QString(said).replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), folder);
+        QVERIFY2(err.contains(expected), qPrintable(err));
     }
 
     // The database password reaches the tool from PGPASSWORD, a password

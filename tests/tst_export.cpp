@@ -3,8 +3,7 @@
 // cell), a cancelled or failed export leaving no file, and the commands of a
 // records window driven through its context menu, the save dialog and the
 // progress dialog.
-// VARNELO_DB_SUITE
-#include "data/settings.h"
+#include "data/uservalues.h"
 #include "data/tableexport.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"

@@ -1,14 +1,18 @@
 // Pure rules: term text, clock text, connection settings, passwords, the
-// general error report's full stop.
+// general error report's full stop, what a number field takes.
+#include "data/connectionstrings.h"
+#include "data/databasesettings.h"
 #include "data/dberror.h"
 #include "data/passwords.h"
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 #include "data/term.h"
 #include "shell/clock.h"
 #include "shell/guard.h"
 #include "support/fixture.h"
+#include "widgets/numberrule.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -379,12 +383,107 @@ private slots:
         QTest::newRow("closing parenthesis") << "error (42601)" << "error (42601)";  // ')' is below '.'
         QTest::newRow("digit") << "code 7" << "code 7.";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("chinese full stop") << QStringLiteral("请运行 varnelo-admin upgrade。")
+                                           << QStringLiteral("请运行 varnelo-admin upgrade。");
+        QTest::newRow("chinese exclamation") << QStringLiteral("密码错误！") << QStringLiteral("密码错误！");
     }
     void errorReportFullStop()
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(errorReportText(text), shown);
+    }
+
+    // One rule for every number field: the text's form first, then the
+    // range, each refusal with its words and its box's title. The rules are
+    // the roster's score and the records windows' age and number.
+    void numberRuleJudgesTheText_data()
+    {
+        QTest::addColumn<QString>("rule");  // "score", "age" or "number"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");  // "" when the text is taken
+        QTest::addColumn<QString>("title");
+        const QString keys = QStringLiteral("keys"), notANumber = QStringLiteral("not a number"),
+                      above = QStringLiteral("above"), below = QStringLiteral("below");
+        const QString remind = QStringLiteral("提醒"), notice = QStringLiteral("提示");
+        QTest::newRow("score 0") << "score" << "0" << "" << "";
+        QTest::newRow("score 100") << "score" << "100" << "" << "";
+        QTest::newRow("score .5") << "score" << ".5" << "" << "";
+        QTest::newRow("score 85.") << "score" << "85." << "" << "";
+        QTest::newRow("score blanks around") << "score" << " 85 " << "" << "";
+        QTest::newRow("score nothing") << "score" << "" << "" << "";
+        QTest::newRow("score 100.5") << "score" << "100.5" << above << notice;
+        QTest::newRow("score -1") << "score" << "-1" << below << notice;
+        QTest::newRow("score 400 digits") << "score" << QString(400, QLatin1Char('9')) << above << notice;
+        QTest::newRow("score -400 digits") << "score" << "-" + QString(400, QLatin1Char('9')) << below << notice;
+        QTest::newRow("score blanks") << "score" << "  " << notANumber << notice;
+        QTest::newRow("score two points") << "score" << "1.2.3" << notANumber << notice;
+        QTest::newRow("score nan") << "score" << "nan" << notANumber << notice;
+        QTest::newRow("score inf") << "score" << "inf" << notANumber << notice;
+        QTest::newRow("score exponent") << "score" << "1e2" << notANumber << notice;
+        QTest::newRow("score hex") << "score" << "0x10" << notANumber << notice;
+        QTest::newRow("score full-width") << "score" << QStringLiteral("８５") << notANumber << notice;
+        QTest::newRow("score a point alone") << "score" << "." << notANumber << notice;
+        QTest::newRow("age 15") << "age" << "15" << "" << "";
+        QTest::newRow("age 60") << "age" << "60" << "" << "";
+        QTest::newRow("age 61") << "age" << "61" << above << notice;
+        QTest::newRow("age 14") << "age" << "14" << below << notice;
+        QTest::newRow("age 20 digits") << "age" << "99999999999999999999" << above << notice;
+        QTest::newRow("age 1.5") << "age" << "1.5" << keys << remind;
+        QTest::newRow("age -20") << "age" << "-20" << keys << remind;
+        QTest::newRow("age blanks") << "age" << "  " << keys << remind;
+        QTest::newRow("number of digits") << "number" << "2006010101" << "" << "";
+        QTest::newRow("number with a blank") << "number" << "2009 01" << keys << remind;
+        QTest::newRow("number with a point") << "number" << "2009.5" << keys << remind;
+    }
+    void numberRuleJudgesTheText()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QFETCH(QString, title);
+        using Form = NumberRule::Form;
+        const NumberRange range{rule == QLatin1String("score") ? 0.0 : 15.0, rule == QLatin1String("score") ? 100.0 : 60.0,
+                                QStringLiteral("above"), QStringLiteral("below")};
+        const NumberRule judge = rule == QLatin1String("score")
+                                     ? NumberRule(Form::DecimalNumber, QStringLiteral("keys"), range,
+                                                  QStringLiteral("not a number"))
+                                 : rule == QLatin1String("age") ? NumberRule(Form::WholeNumber, QStringLiteral("keys"), range)
+                                                                : NumberRule(Form::WholeNumber, QStringLiteral("keys"));
+        const std::optional<NumberRule::Refusal> refused = judge.refusal(text);
+        QCOMPARE(refused.has_value(), !refusal.isEmpty());
+        if (refused) {
+            QCOMPARE(refused->message, refusal);
+            QCOMPARE(refused->title, title);
+        }
+    }
+
+    // Typed keys: digits, the full stop and Backspace pass; any other
+    // character (Enter, a blank, a minus) is refused; moving about is no
+    // typing.
+    void numberRuleFiltersKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("digit") << int(Qt::Key_7) << "7" << false;
+        QTest::newRow("full stop") << int(Qt::Key_Period) << "." << false;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << false;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << true;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << true;
+        QTest::newRow("blank") << int(Qt::Key_Space) << " " << true;
+        QTest::newRow("enter") << int(Qt::Key_Return) << "\r" << true;
+        QTest::newRow("tab") << int(Qt::Key_Tab) << "\t" << false;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "\x7f" << false;
+        QTest::newRow("arrow") << int(Qt::Key_Left) << "" << false;
+    }
+    void numberRuleFiltersKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        const QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCOMPARE(NumberRule::refusesKey(&press), refused);
     }
 };
 

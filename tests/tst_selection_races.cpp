@@ -10,10 +10,11 @@
 // course per term, at most the classroom's capacity in an offering while
 // seat limits are enforced; every desk that loses is told as the window's
 // own test would tell it, never with a server's text.
-// VARNELO_DB_SUITE
+#include "data/connectionstrings.h"
 #include "shell/navigation.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 #include <QProcess>
 #include <cstdio>
@@ -95,12 +96,12 @@ int runDesk()
     vt::user().speciality = kSpeciality;
     vt::MessageScript boxes;
 
-    const seed::Ui ui{openWindow(order.window, true)};
-    if (!ui.window)
+    const vt::SelectionPage ui{openWindow(order.window, true)};
+    if (!ui.window())
         return failDesk(QStringLiteral("no window"));
     ui.pressOk();
     if (order.window == WindowKind::Compulsory) {
-        const int course = seed::Ui::rowOf(ui.courses(), 0, order.course);
+        const int course = vt::SelectionPage::rowOf(ui.courses(), 0, order.course);
         if (course < 0)
             return failDesk(QStringLiteral("%1 is not listed").arg(order.course));
         vt::clickCell(ui.courses(), course);
@@ -196,10 +197,8 @@ bool onlyRefusal(const QStringList &boxes, const QString &refusal)
 
 }  // namespace
 
-class TestRaces : public QObject {
+class TestRaces : public vt::DbSuite {
     Q_OBJECT
-
-    std::unique_ptr<vt::DbFixture> db;
 
     // What a race gave: the boxes of each desk, or what went wrong.
     struct Race {
@@ -279,15 +278,15 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
+        openDatabase();
         seed::school(*db);
         // The student's compulsory rows are there before the desks open the
         // window (which would otherwise make them at each desk at once).
         for (const char *course : {"C101", "C102", "C103"})
-            seed::enrol(*db, Me, course, "2008/2009", 1);
+            vt::addEnrolment(*db, {Me, QString::fromLatin1(course), "2008/2009", 1});
     }
 
-    void cleanup() { db.reset(); }
+    void cleanup() { closeDatabase(); }
 
     // One student at two desks chooses at the same instant: two PE courses,
     // or one course twice (one offering, or two teachers). One choice is written; the
@@ -377,8 +376,7 @@ private slots:
         const QString elsewhere = QStringLiteral("外国语学院");
         addStudents(takenBefore, elsewhere);
         for (int i = 1; i <= takenBefore; ++i)
-            seed::enrol(*db, student(i, elsewhere), cno.toLatin1().constData(), "2008/2009", 1, tno.toLatin1().constData(),
-                        teacher.toUtf8().constData(), room.toLatin1().constData());
+            vt::addEnrolment(*db, {student(i, elsewhere), cno, "2008/2009", 1, tno, teacher, room});
         addStudents(desks);
         QList<DeskOrder> orders;
         for (int i = 1; i <= desks; ++i)

@@ -4,10 +4,10 @@
 // seat limits are enforced and chosen while they are only displayed, a seat
 // freed by clearing a choice, and 选择 and 删除 refused outside a term's
 // registration period while listing stays open.
-// VARNELO_DB_SUITE
 #include "shell/navigation.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Classmate;
@@ -51,23 +51,23 @@ QString takenSeatsShown(QTableView *grid, const QString &course, const QString &
 }
 
 // A selection window of the current user, opened as the hub opens it.
-seed::Ui openSelection(WindowKind kind)
+vt::SelectionPage openSelection(WindowKind kind)
 {
-    return seed::Ui{openWindow(kind, true)};
+    return vt::SelectionPage{openWindow(kind, true)};
 }
 
 // Lists what the window offers for the course: 确定, and in the compulsory
 // window a click on the course in the student's listing.
-void listOfferingsOf(const seed::Ui &ui, WindowKind kind, const QString &course)
+void listOfferingsOf(const vt::SelectionPage &ui, WindowKind kind, const QString &course)
 {
     ui.pressOk();
     if (kind == WindowKind::Compulsory)
-        seed::Ui::clickRow(ui.courses(), course);
+        vt::SelectionPage::clickRow(ui.courses(), course);
 }
 
 // 选择 as a user picks it: a click on the offering, then the command from the
 // grid's context menu.
-void chooseOffering(const seed::Ui &ui, const QString &course, const QString &teacher)
+void chooseOffering(const vt::SelectionPage &ui, const QString &course, const QString &teacher)
 {
     const int row = offeringRow(ui.offerings(), course, teacher);
     QVERIFY2(row >= 0, qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
@@ -76,9 +76,9 @@ void chooseOffering(const seed::Ui &ui, const QString &course, const QString &te
 }
 
 // 删除 on the student's listing, the same way.
-void deleteListed(const seed::Ui &ui, const QString &course)
+void deleteListed(const vt::SelectionPage &ui, const QString &course)
 {
-    const int row = seed::Ui::rowOf(ui.courses(), 0, course);
+    const int row = vt::SelectionPage::rowOf(ui.courses(), 0, course);
     QVERIFY2(row >= 0, qPrintable(QStringLiteral("%1 is not listed").arg(course)));
     vt::clickCell(ui.courses(), row);
     vt::chooseContextCommand(ui.courses(), row, QStringLiteral("N7"));
@@ -102,11 +102,8 @@ void loginAsClassmate()
 
 }  // namespace
 
-class TestSeats : public QObject {
+class TestSeats : public vt::DbSuite {
     Q_OBJECT
-
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     // One offering of each kind of window that the classmate's row fills
     // when its classroom holds one (the compulsory one's, 三教C303, does).
@@ -139,17 +136,14 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         seed::loginAsMe();
     }
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // 已选人数 counts the regular rows of the offering (course, teacher,
@@ -177,9 +171,9 @@ private slots:
         QFETCH(QStringList, teachers);
         QFETCH(QStringList, taken);
         // Rows that take no seat of these offerings.
-        seed::enrol(*db, seed::Linguist, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 55, "0");
-        seed::enrol(*db, seed::Linguist, "C201", "2008/2009", 2, "1002", "赵强", "R2", "二教B202");
-        const seed::Ui ui = openSelection(kind);
+        vt::addEnrolment(*db, {seed::Linguist, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 55, "0"});
+        vt::addEnrolment(*db, {seed::Linguist, "C201", "2008/2009", 2, "1002", "赵强", "R2", "二教B202"});
+        const vt::SelectionPage ui = openSelection(kind);
         listOfferingsOf(ui, kind, course);
         QStringList shown;
         for (const QString &teacher : teachers)
@@ -205,14 +199,14 @@ private slots:
         fillRoom(room);
         QCOMPARE(seed::admin(*db, {QStringLiteral("seats")}).trimmed(),
                  QStringLiteral("Seat limits: display (the windows show the seats taken; nothing is limited)."));
-        const seed::Ui ui = openSelection(kind);
+        const vt::SelectionPage ui = openSelection(kind);
         listOfferingsOf(ui, kind, course);
         QCOMPARE(takenSeatsShown(ui.offerings(), course, teacher), QStringLiteral("1"));
         chooseOffering(ui, course, teacher);
         QVERIFY2(boxes->shown().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('\n'))));
         QCOMPARE(choiceOf(*db, Me, cno.toLatin1().constData()).section(QLatin1Char('|'), 1), room);
         if (kind == WindowKind::Compulsory)
-            seed::Ui::clickRow(ui.courses(), course);
+            vt::SelectionPage::clickRow(ui.courses(), course);
         QCOMPARE(takenSeatsShown(ui.offerings(), course, teacher), QStringLiteral("2"));
     }
 
@@ -231,7 +225,7 @@ private slots:
         QFETCH(QString, freeChoice);
         fillRoom(room);
         QVERIFY(seed::admin(*db, {QStringLiteral("seats"), QStringLiteral("enforce")}).startsWith(QLatin1String("Seat limits: enforce")));
-        const seed::Ui ui = openSelection(kind);
+        const vt::SelectionPage ui = openSelection(kind);
         listOfferingsOf(ui, kind, course);
         const QStringList before = seed::rowsOf(*db, Me);
         chooseOffering(ui, course, teacher);
@@ -253,7 +247,7 @@ private slots:
     void physicalEducationHasNoSeatLimit()
     {
         QVERIFY(!seed::admin(*db, {QStringLiteral("seats"), QStringLiteral("enforce")}).isEmpty());
-        const seed::Ui ui = openSelection(WindowKind::PhysicalEducation);
+        const vt::SelectionPage ui = openSelection(WindowKind::PhysicalEducation);
         ui.pressOk();
         chooseOffering(ui, QStringLiteral("篮球"), QStringLiteral("刘洋"));
         QVERIFY2(boxes->shown().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('\n'))));
@@ -268,7 +262,7 @@ private slots:
         QVERIFY(!seed::admin(*db, {QStringLiteral("seats"), QStringLiteral("enforce")}).isEmpty());
         const QString course = QStringLiteral("大学英语");
         const QString teacher = QStringLiteral("陈静");
-        const seed::Ui mine = openSelection(WindowKind::Compulsory);
+        const vt::SelectionPage mine = openSelection(WindowKind::Compulsory);
         listOfferingsOf(mine, WindowKind::Compulsory, course);
         chooseOffering(mine, course, teacher);
         QCOMPARE(boxes->texts(), QStringList{kFull});
@@ -276,7 +270,7 @@ private slots:
 
         loginAsClassmate();
         boxes->clear();
-        const seed::Ui theirs = openSelection(WindowKind::Compulsory);
+        const vt::SelectionPage theirs = openSelection(WindowKind::Compulsory);
         theirs.pressOk();
         deleteListed(theirs, course);
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定删除记录，重新选择 ?")});
@@ -285,7 +279,7 @@ private slots:
 
         seed::loginAsMe();
         boxes->clear();
-        const seed::Ui again = openSelection(WindowKind::Compulsory);
+        const vt::SelectionPage again = openSelection(WindowKind::Compulsory);
         listOfferingsOf(again, WindowKind::Compulsory, course);
         QCOMPARE(takenSeatsShown(again.offerings(), course, teacher), QStringLiteral("0"));
         chooseOffering(again, course, teacher);
@@ -314,23 +308,23 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, course);
         QFETCH(QString, teacher);
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
-        seed::enrol(*db, Me, "C201", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
-        seed::enrol(*db, Me, "C301", "2008/2009", 1, "2001", "陈静", "R2", "二教B202");
-        seed::enrol(*db, Me, "C401", "2008/2009", 1, "3001", "刘洋");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
+        vt::addEnrolment(*db, {Me, "C201", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
+        vt::addEnrolment(*db, {Me, "C301", "2008/2009", 1, "2001", "陈静", "R2", "二教B202"});
+        vt::addEnrolment(*db, {Me, "C401", "2008/2009", 1, "3001", "刘洋"});
         QCOMPARE(seed::admin(*db, {QStringLiteral("registration"), QStringLiteral("2008/2009(1)"), QStringLiteral("--from"),
                                    QStringLiteral("2001-09-01 08:00"), QStringLiteral("--until"), QStringLiteral("2001-09-10 18:00")})
                      .trimmed(),
                  QStringLiteral("Registration for 2008/2009(1): 2001-09-01 08:00 to 2001-09-10 18:00"));
         const QString refusal = closedPeriod(QStringLiteral("2001-09-01 08:00"), QStringLiteral("2001-09-10 18:00"));
-        const seed::Ui ui = openSelection(kind);
+        const vt::SelectionPage ui = openSelection(kind);
         const QStringList before = seed::rowsOf(*db, Me);
 
         ui.pressOk();
         QVERIFY(ui.courseNames().contains(chosen));
         QVERIFY(ui.offerings()->model()->rowCount() > 0 || kind == WindowKind::Compulsory);
         if (kind == WindowKind::Compulsory)
-            seed::Ui::clickRow(ui.courses(), course);
+            vt::SelectionPage::clickRow(ui.courses(), course);
         chooseOffering(ui, course, teacher);
         QCOMPARE(boxes->texts(), QStringList{refusal});
         boxes->clear();
@@ -346,7 +340,7 @@ private slots:
     {
         QVERIFY(!seed::admin(*db, {QStringLiteral("registration"), QStringLiteral("2008/2009(1)"), QStringLiteral("--closed")})
                      .isEmpty());
-        const seed::Ui ui = openSelection(WindowKind::Limited);
+        const vt::SelectionPage ui = openSelection(WindowKind::Limited);
         ui.pressOk();
         chooseOffering(ui, QStringLiteral("软件测试"), QStringLiteral("李娜"));
         QCOMPARE(boxes->texts(), QStringList{kClosedTerm});
@@ -374,7 +368,7 @@ private slots:
     // refuses it, and the student is told as by the tests.
     void termClosedBetweenTheTestsAndTheWrite()
     {
-        const seed::Ui ui = openSelection(WindowKind::Limited);
+        const vt::SelectionPage ui = openSelection(WindowKind::Limited);
         ui.pressOk();
         rel::StatementLog log;
         QString closed;

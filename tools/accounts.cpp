@@ -8,7 +8,7 @@
 #include "data/schema.h"
 #include "data/tableexport.h"
 #include "data/transaction.h"
-#include "shell/command.h"
+#include "data/command.h"
 #include "tools/demodata.h"
 #include "tools/statements.h"
 
@@ -86,7 +86,7 @@ std::optional<DemoPasswords> demoPasswords()
     for (const DemoAccount &a : demoAccounts()) {
         const RoleTable &table = roleTable(a.role);
         Query stored;
-        stored.setSql(statements::StoredPasswordOf.arg(QLatin1String(table.password), QLatin1String(table.table), QLatin1String(table.number)));
+        stored.setSql(kStoredPasswordOf.arg(QLatin1String(table.password), QLatin1String(table.table), QLatin1String(table.number)));
         stored.bind(QStringLiteral("account"), a.account);
         stored.open();
         if (stored.rowCount() != 1 || !passwords::verify(a.password, stored.text(0)))
@@ -104,7 +104,7 @@ std::optional<DemoPasswords> demoPasswords()
 void grantManagerWrites()
 {
     Query permissions;
-    permissions.setSql(statements::ManagerPermissions);
+    permissions.setSql(kManagerPermissions);
     permissions.open();
     const QString power = permissions.field(0);
     auto allows = [&](Command command) {
@@ -112,9 +112,9 @@ void grantManagerWrites()
         return p <= power.size() && power.at(p - 1) != QLatin1Char('0');
     };
     if (allows(Command::AllStudents))
-        run(statements::GrantRecordWrites.arg(QStringLiteral("VOQ_Students")));
+        run(kGrantRecordWrites.arg(QStringLiteral("VOQ_Students")));
     if (allows(Command::AllTeachers))
-        run(statements::GrantRecordWrites.arg(QStringLiteral("VOQ_Teachers")));
+        run(kGrantRecordWrites.arg(QStringLiteral("VOQ_Teachers")));
 }
 
 class Rows : public RowSource {
@@ -154,7 +154,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     // The roles there are, and the group of each.
     QHash<QString, QString> groupOfRole;
     Query roles;
-    roles.setSql(statements::ServerRoles);
+    roles.setSql(kServerRoles);
     roles.open();
     for (roles.first(); !roles.eof(); roles.next())
         groupOfRole.insert(roles.text(0), roles.text(1));
@@ -167,7 +167,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
         const QString groupName = QString::fromLatin1(group.name);
         const QString roleWord = QString::fromLatin1(table.code).toLower();  // student, teacher, manager
         Query people;
-        people.setSql(statements::PeopleOfRole.arg(QLatin1String(table.table), QLatin1String(table.number),
+        people.setSql(kPeopleOfRole.arg(QLatin1String(table.table), QLatin1String(table.number),
                                                    QLatin1String(group.nameColumn), QLatin1String(table.password)));
         people.open();
         for (people.first(); !people.eof(); people.next()) {
@@ -183,7 +183,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
             if (existing == groupOfRole.constEnd()) {
                 const QString password = demo ? demo->of(group.role, account, people.text(2)) : QString();
                 const QString initial = password.isEmpty() ? randomPassword() : password;
-                run(statements::CreatePersonRole.arg(quotedRoleName(roleName), groupName,
+                run(kCreatePersonRole.arg(quotedRoleName(roleName), groupName,
                                                      passwordVerifierLiteral(roleName, initial)));
                 if (password.isEmpty())
                     handedOut << QStringList{roleWord, account, people.text(1), initial};
@@ -193,8 +193,8 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
                                        .arg(roleWord, account, roleName);
                 wanted.remove(roleName);
             } else if (*existing != groupName) {
-                run(statements::RevokeGroup.arg(quotedRoleName(roleName), *existing));
-                run(statements::GrantGroup.arg(quotedRoleName(roleName), groupName));
+                run(kRevokeGroup.arg(quotedRoleName(roleName), *existing));
+                run(kGrantGroup.arg(quotedRoleName(roleName), groupName));
                 ++summary.changed;
             }
         }
@@ -203,7 +203,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     for (auto role = groupOfRole.constBegin(); role != groupOfRole.constEnd(); ++role) {
         if (role->isEmpty() || wanted.contains(role.key()))
             continue;
-        run(statements::DropPersonRole.arg(quotedRoleName(role.key())));
+        run(kDropPersonRole.arg(quotedRoleName(role.key())));
         ++summary.removed;
     }
     if (!handedOut.isEmpty())
@@ -222,7 +222,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
 bool hasPersonalRole(Role role, const QString &account)
 {
     Query member;
-    member.setSql(statements::ServerRoles + QStringLiteral(" WHERE r.rolname = :role"));
+    member.setSql(kServerRoles + QStringLiteral(" WHERE r.rolname = :role"));
     member.bind(QStringLiteral("role"), personRoleName(role, account));
     member.open();
     return member.rowCount() == 1 && member.text(1) == QLatin1String(groupOf(role).name);

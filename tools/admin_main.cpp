@@ -162,7 +162,7 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
 
     connectTo(settings);
     Query update;
-    update.setSql(statements::SetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
+    update.setSql(kSetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
                                               QLatin1String(role.number)));
     update.bind(QStringLiteral("password"), passwords::hash(password));
     update.bind(QStringLiteral("account"), account);
@@ -182,11 +182,11 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
 
 // Done when the database holds every table of the schema; Failed naming the missing
 // ones; NoConnection (thrown) when it cannot be reached. With the client's
-// own settings: NothingThereYet when there are none and no database file at
-// the default place yet.
-int checkTables(const DatabaseSettings &settings, bool clientSettings)
+// own settings (their files given): NothingThereYet when there are none and
+// no database file at the default place yet.
+int checkTables(const DatabaseSettings &settings, const SettingsFiles *clientFiles)
 {
-    if (clientSettings && existingSettingsFiles().isEmpty() && !QFileInfo::exists(settings.path)) {
+    if (clientFiles && clientFiles->files().isEmpty() && !QFileInfo::exists(settings.path)) {
         printError(QStringLiteral("no settings file (%1) and no database at %2 yet")
                        .arg(settingsFileLocations().value(0), settings.path));
         return NothingThereYet;
@@ -261,10 +261,15 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
 
 int run(const Options &options)
 {
-    DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings();
+    // The client's own files, read once: the database when no option names
+    // one, and the hash cost unless --config gives it.
+    const SettingsFiles clientFiles = SettingsFiles::client();
+    DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings(clientFiles);
     if (options.passwordFromStdin)
         readDatabasePassword(settings);
-    if (!options.configFile.isEmpty())
+    if (options.configFile.isEmpty())
+        passwords::setCost(passwords::costFrom(clientFiles));
+    else
         applyHashCostFrom(options.configFile);
 
     const QString &command = options.command;
@@ -273,12 +278,12 @@ int run(const Options &options)
     if (command == QLatin1String("passwd"))
         return setPassword(settings, options.arguments);
     if (command == QLatin1String("check"))
-        return checkTables(settings, !options.database);
+        return checkTables(settings, options.database ? nullptr : &clientFiles);
     if (command == QLatin1String("accounts"))
         return makeAccounts(settings, options);
     if (command == QLatin1String("seats") || command == QLatin1String("registration")) {
         const QStringList lines = command == QLatin1String("seats") ? seatLimits(settings, options.arguments)
-                                                                    : registrationPeriods(settings, options.arguments);
+                                                                    : registrationPeriods(settings, options.arguments, options.period);
         for (const QString &line : lines)
             printResult(line);
         return Done;
@@ -303,11 +308,16 @@ int main(int argc, char **argv)
     // The client's names: its settings file and data folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
     int status = Failed;
     try {
         const Options options = parseOptions(app.arguments().mid(1));
         if (options.help) {
             std::fprintf(stdout, "%s", usage().toUtf8().constData());
+            return Done;
+        }
+        if (options.version) {
+            std::fprintf(stdout, "varnelo-admin %s\n", qPrintable(QCoreApplication::applicationVersion()));
             return Done;
         }
         status = run(options);

@@ -60,7 +60,7 @@ public:
 void refreshStatistics()
 {
     for (const QString &table : tableNames())
-        tune(statements::AnalyzeTable.arg(table));
+        tune(kAnalyzeTable.arg(table));
 }
 
 // Makes the folder and every missing folder above it, each readable by its
@@ -98,16 +98,7 @@ void connectTo(const DatabaseSettings &settings)
 
 QStringList existingTables()
 {
-    QStringList present;
-    const QStringList all = connection().database().tables(QSql::Tables);
-    for (const QString &name : tableNames())
-        for (const QString &table : all)
-            if (table.compare(name, Qt::CaseInsensitive) == 0
-                || table.endsWith(QLatin1Char('.') + name, Qt::CaseInsensitive)) {
-                present << name;
-                break;
-            }
-    return present;
+    return presentTables(tableNames());
 }
 
 void requireTable(const QString &table)
@@ -121,7 +112,7 @@ qint64 rowsIn(const QStringList &tables)
     qint64 rows = 0;
     Query count;
     for (const QString &table : tables) {
-        count.setSql(statements::CountRows.arg(table));
+        count.setSql(kCountRows.arg(table));
         count.open();
         rows += count.field(QStringLiteral("row_count")).toLongLong();
     }
@@ -147,7 +138,7 @@ void makeDatabase(const QStringList &replacing, const std::function<void()> &mak
         Query drop;
         for (const QString &name : tableNames())  // children first
             if (replacing.contains(name)) {
-                drop.setSql(statements::DropTable.arg(name));
+                drop.setSql(kDropTable.arg(name));
                 drop.execute();
             }
         make();
@@ -163,7 +154,7 @@ void insertUserRows()
                                               {Role::Manager, ManagerPermissions}};
     Query insert;
     for (const auto &[role, permissions] : rows) {
-        insert.setSql(statements::InsertUserRow);
+        insert.setSql(kInsertUserRow);
         insert.bind(QStringLiteral("role"), roleCode(role));
         insert.bind(QStringLiteral("permissions"), QLatin1String(permissions));
         insert.bind(QStringLiteral("state"), QStringLiteral("0"));

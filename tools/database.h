@@ -3,7 +3,7 @@
 // drop the tables (data/schema.h names them), and make a database anew
 // in one transaction. Everything works on the shared connection (Connection).
 #include "data/dberror.h"
-#include "data/settings.h"
+#include "data/databasesettings.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,7 +1,10 @@
 #include "tools/options.h"
 
+#include "data/connectionstrings.h"
 #include "data/dberror.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QMap>
 
@@ -46,7 +49,7 @@ static int argumentsOf(const QString &command)
     static const QMap<QString, int> commands = {
         {QStringLiteral("create"), 0}, {QStringLiteral("demo"), 0},  {QStringLiteral("generate"), 0},
         {QStringLiteral("passwd"), 2}, {QStringLiteral("check"), 0}, {QStringLiteral("upgrade"), 0},
-        {QStringLiteral("accounts"), 0}, {QStringLiteral("seats"), 1},  {QStringLiteral("registration"), 5}};
+        {QStringLiteral("accounts"), 0}, {QStringLiteral("seats"), 1},  {QStringLiteral("registration"), 1}};
     const auto known = commands.constFind(command);
     if (known == commands.constEnd())
         throw UsageError(QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
@@ -62,60 +65,110 @@ static void checkCommand(const Options &options)
         throw UsageError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
     if (options.arguments.size() > wanted)
         throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(options.arguments.at(wanted)));
+    if (options.period.given() && options.command != QLatin1String("registration"))
+        throw UsageError(QStringLiteral("--from, --until and --closed are options of registration only (see --help)"));
 }
+
+namespace {
+
+// The options as QCommandLineParser knows them; each takes "--name value"
+// and "--name=value" alike.
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{QStringLiteral("version")};
+    QCommandLineOption sqlite{QStringLiteral("sqlite"), QString(), QStringLiteral("PATH")};
+    QCommandLineOption postgres{QStringLiteral("postgres"), QString(), QStringLiteral("CONNINFO")};
+    QCommandLineOption config{QStringLiteral("config"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption passwordStdin{QStringLiteral("password-stdin")};
+    QCommandLineOption passwordsFile{QStringLiteral("passwords-file"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption force{QStringLiteral("force")};
+    QCommandLineOption students{QStringLiteral("students"), QString(), QStringLiteral("N")};
+    QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("S")};
+    QCommandLineOption from{QStringLiteral("from"), QString(), QStringLiteral("TIME")};
+    QCommandLineOption until{QStringLiteral("until"), QString(), QStringLiteral("TIME")};
+    QCommandLineOption closed{QStringLiteral("closed")};
+
+    Parser()
+    {
+        // Single-dash words are not bundles of letters: "-h" is help, and a
+        // word such as "-x" is an unknown option, not -x's letters.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, sqlite, postgres, config, passwordStdin, passwordsFile, force, students,
+                           seed, from, until, closed});
+    }
+
+    // The last value given, for an option given more than once.
+    QString value(const QCommandLineOption &option) const { return parser.values(option).constLast(); }
+};
+
+// QCommandLineParser's own complaint, in this tool's words where it has them.
+[[noreturn]] void refuseCommandLine(const QCommandLineParser &parser, const QStringList &args)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString name = unknown.constFirst();
+        throw UsageError(QStringLiteral("unknown option %1%2 (see --help)")
+                             .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+    }
+    for (const QString &arg : args)
+        if (parser.errorText().contains(QLatin1Char('\'') + arg + QLatin1Char('\'')))
+            throw UsageError(QStringLiteral("%1 needs a value").arg(arg));
+    throw UsageError(parser.errorText());
+}
+
+}  // namespace
 
 Options parseOptions(const QStringList &args)
 {
+    Parser p;
+    // QCommandLineParser takes the program's name first.
+    if (!p.parser.parse(QStringList{QStringLiteral("varnelo-admin")} + args))
+        refuseCommandLine(p.parser, args);
+
     Options options;
-    int databaseOptions = 0;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &option = args.at(i);
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                throw UsageError(QStringLiteral("%1 needs a value").arg(option));
-            return args.at(++i);
-        };
-        if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
-            options.help = true;
-        } else if (option == QLatin1String("--sqlite")) {
-            options.database = sqliteSettings(value());
-            ++databaseOptions;
-        } else if (option == QLatin1String("--postgres")) {
-            options.database = postgresSettings(value());
-            ++databaseOptions;
-        } else if (option == QLatin1String("--config")) {
-            options.configFile = value();
-            options.database = settingsFromFile(options.configFile);
-            ++databaseOptions;
-        } else if (option == QLatin1String("--password-stdin")) {
-            options.passwordFromStdin = true;
-        } else if (option == QLatin1String("--passwords-file")) {
-            options.passwordsFile = value();
-        } else if (option == QLatin1String("--force")) {
-            options.force = true;
-        } else if (option == QLatin1String("--students")) {
-            options.students = positiveNumber(option, value());
-            if (options.students > 1000000)
-                throw UsageError(QStringLiteral("--students: at most 1000000"));
-        } else if (option == QLatin1String("--seed")) {
-            bool ok = false;
-            const QString seed = value();
-            options.seed = seed.toULongLong(&ok);
-            if (!ok)
-                throw UsageError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(seed));
-        } else if (option.startsWith(QLatin1String("--")) && options.command == QLatin1String("registration")) {
-            options.arguments << option;  // --from, --until, --closed: read by the command itself
-        } else if (option.startsWith(QLatin1String("--"))) {
-            throw UsageError(QStringLiteral("unknown option %1 (see --help)").arg(option));
-        } else if (options.command.isEmpty()) {
-            options.command = option;
-        } else {
-            options.arguments << option;
-        }
-    }
-    if (databaseOptions > 1)
+    options.help = p.parser.isSet(p.help);
+    options.version = p.parser.isSet(p.version);
+    const bool sqlite = p.parser.isSet(p.sqlite), postgres = p.parser.isSet(p.postgres),
+               config = p.parser.isSet(p.config);
+    if (int(sqlite) + int(postgres) + int(config) > 1 || p.parser.values(p.sqlite).size() > 1
+        || p.parser.values(p.postgres).size() > 1 || p.parser.values(p.config).size() > 1)
         throw UsageError(QStringLiteral("give at most one of --sqlite, --postgres and --config"));
-    if (!options.help)
+    if (sqlite)
+        options.database = sqliteSettings(p.value(p.sqlite));
+    if (postgres)
+        options.database = postgresSettings(p.value(p.postgres));
+    if (config) {
+        options.configFile = p.value(p.config);
+        options.database = settingsFromFile(options.configFile);
+    }
+    options.passwordFromStdin = p.parser.isSet(p.passwordStdin);
+    options.force = p.parser.isSet(p.force);
+    if (p.parser.isSet(p.passwordsFile))
+        options.passwordsFile = p.value(p.passwordsFile);
+    if (p.parser.isSet(p.students)) {
+        options.students = positiveNumber(QStringLiteral("--students"), p.value(p.students));
+        if (options.students > 1000000)
+            throw UsageError(QStringLiteral("--students: at most 1000000"));
+    }
+    if (p.parser.isSet(p.seed)) {
+        bool ok = false;
+        const QString seed = p.value(p.seed);
+        options.seed = seed.toULongLong(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(seed));
+    }
+    if (p.parser.isSet(p.from))
+        options.period.from = p.value(p.from);
+    if (p.parser.isSet(p.until))
+        options.period.until = p.value(p.until);
+    options.period.closed = p.parser.isSet(p.closed);
+    const QStringList words = p.parser.positionalArguments();
+    if (!words.isEmpty()) {
+        options.command = words.constFirst();
+        options.arguments = words.mid(1);
+    }
+    if (!options.help && !options.version)
         checkCommand(options);
     return options;
 }
@@ -125,6 +178,9 @@ QString usage()
     return QStringLiteral(
         "usage: varnelo-admin [--sqlite PATH | --postgres CONNINFO | --config FILE] [--password-stdin]\n"
         "                     [--force] COMMAND\n"
+        "       varnelo-admin --help | --version\n"
+        "\n"
+        "Every option takes its value as --option VALUE or --option=VALUE.\n"
         "\n"
         "Commands:\n"
         "  create                    make the tables of an empty database\n"

@@ -49,30 +49,16 @@ QDateTime checkedTime(const QString &option, const QString &text)
     return time;
 }
 
-RegistrationChange parseChange(const QStringList &arguments)
+RegistrationChange parseChange(const QStringList &arguments, const PeriodOptions &period)
 {
     RegistrationChange change;
-    bool closed = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        const auto value = [&] {
-            if (i + 1 >= arguments.size())
-                wrongUsage(QStringLiteral("%1 needs a value").arg(argument));
-            return arguments.at(++i);
-        };
-        if (argument == QLatin1String("--from"))
-            change.opens = checkedTime(argument, value());
-        else if (argument == QLatin1String("--until"))
-            change.closes = checkedTime(argument, value());
-        else if (argument == QLatin1String("--closed"))
-            closed = true;
-        else if (argument.startsWith(QLatin1String("--")))
-            wrongUsage(QStringLiteral("unknown option %1").arg(argument));
-        else if (change.termText.isEmpty())
-            change.termText = checkedTerm(argument);
-        else
-            wrongUsage(QStringLiteral("unexpected argument \"%1\"").arg(argument));
-    }
+    if (!arguments.isEmpty())
+        change.termText = checkedTerm(arguments.constFirst());
+    if (period.from)
+        change.opens = checkedTime(QStringLiteral("--from"), *period.from);
+    if (period.until)
+        change.closes = checkedTime(QStringLiteral("--until"), *period.until);
+    const bool closed = period.closed;
     if (change.termText.isEmpty())
         wrongUsage(QStringLiteral("no term given"));
     if (closed == (change.opens || change.closes))
@@ -104,7 +90,7 @@ QString periodLine(const QString &termText, const QString &opens, const QString 
 QStringList listPeriods()
 {
     Query periods;
-    periods.setSql(statements::RegistrationPeriods);
+    periods.setSql(kRegistrationPeriods);
     periods.open();
     if (periods.rowCount() == 0)
         return {QStringLiteral("No registration periods: every term is open.")};
@@ -123,11 +109,11 @@ QString setPeriod(const RegistrationChange &change)
     const Term term = splitTerm(change.termText);
     Transaction transaction(connection().database());
     Query statement;
-    statement.setSql(statements::ClearRegistrationPeriod);
+    statement.setSql(kClearRegistrationPeriod);
     statement.bind(QStringLiteral("year"), term.year);
     statement.bindInt(QStringLiteral("semester"), term.semester);
     statement.execute();
-    statement.setSql(statements::SetRegistrationPeriod);
+    statement.setSql(kSetRegistrationPeriod);
     statement.bind(QStringLiteral("year"), term.year);
     statement.bindInt(QStringLiteral("semester"), term.semester);
     if (change.opens) {
@@ -146,11 +132,12 @@ QString setPeriod(const RegistrationChange &change)
 
 }  // namespace
 
-QStringList registrationPeriods(const DatabaseSettings &settings, const QStringList &arguments)
+QStringList registrationPeriods(const DatabaseSettings &settings, const QStringList &arguments,
+                                const PeriodOptions &period)
 {
     std::optional<RegistrationChange> change;
-    if (!arguments.isEmpty())
-        change = parseChange(arguments);
+    if (!arguments.isEmpty() || period.given())
+        change = parseChange(arguments, period);
     connectTo(settings);
     requireTable(QStringLiteral("VOQ_RegistrationPeriods"));
     if (!change)

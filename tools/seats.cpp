@@ -32,14 +32,14 @@ QStringList seatLimits(const DatabaseSettings &settings, const QStringList &argu
     requireTable(QStringLiteral("VOQ_Settings"));
     Query statement;
     if (arguments.isEmpty()) {
-        statement.setSql(statements::SeatLimits);
+        statement.setSql(kSeatLimits);
         statement.open();
         return {described(statement.field(QStringLiteral("Value")) == Enforce ? Enforce : Display)};
     }
     Transaction transaction(connection().database());
-    statement.setSql(statements::ClearSeatLimits);
+    statement.setSql(kClearSeatLimits);
     statement.execute();
-    statement.setSql(statements::SetSeatLimits);
+    statement.setSql(kSetSeatLimits);
     statement.bind(QStringLiteral("value"), arguments.first());
     statement.execute();
     transaction.commit();

@@ -5,7 +5,7 @@
 // in the selection windows, and 选择 on a full one is refused; "display" (the
 // default, as when nothing was ever set): the windows show the seats taken
 // (已选人数) and limit nothing.
-#include "data/settings.h"
+#include "data/databasesettings.h"
 
 #include <QStringList>
 

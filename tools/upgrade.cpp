@@ -23,7 +23,7 @@ const QRegularExpression::PatternOption AnyCase = QRegularExpression::CaseInsens
 int rowCount(const QString &table)
 {
     Query count;
-    count.setSql(statements::CountRows.arg(table));
+    count.setSql(kCountRows.arg(table));
     count.open();
     return count.field(QStringLiteral("row_count")).toInt();
 }
@@ -31,7 +31,7 @@ int rowCount(const QString &table)
 QStringList sqliteColumns(const QString &table)
 {
     Query columns;
-    columns.setSql(statements::SqliteColumns);
+    columns.setSql(kSqliteColumns);
     columns.bind(QStringLiteral("table"), table);
     columns.open();
     QStringList names;
@@ -82,13 +82,13 @@ void rebuildSqliteTable(const QString &table)
                               .arg(table, column));
         copied << column;
     }
-    step.setSql(statements::CopyRows.arg(upgraded, table, copied.join(QStringLiteral(", "))));
+    step.setSql(kCopyRows.arg(upgraded, table, copied.join(QStringLiteral(", "))));
     step.execute();
     if (rowCount(upgraded) != rowCount(table))
         throw DbError(QStringLiteral("%1: not every row could be copied; nothing changed").arg(table));
-    step.setSql(statements::DropTable.arg(table));
+    step.setSql(kDropTable.arg(table));
     step.execute();
-    step.setSql(statements::RenameTable.arg(upgraded, table));
+    step.setSql(kRenameTable.arg(upgraded, table));
     step.execute();
     for (const QString &index : schema.mid(1)) {
         step.setSql(index);
@@ -137,7 +137,7 @@ int convertPasswords(const RoleTable &role, int &leftEmpty)
     const QString account = QLatin1String(role.number);
     const QString password = QLatin1String(role.password);
     Query read;
-    read.setSql(statements::ReadPasswords.arg(table, account, password));
+    read.setSql(kReadPasswords.arg(table, account, password));
     read.open();
     QVector<ClearPassword> rows;
     QStringList clear;
@@ -157,7 +157,7 @@ int convertPasswords(const RoleTable &role, int &leftEmpty)
     int converted = 0;
     Query replace;
     for (int i = 0; i < rows.size(); ++i) {
-        replace.setSql(statements::ReplaceClearPassword.arg(table, account, password));
+        replace.setSql(kReplaceClearPassword.arg(table, account, password));
         replace.bind(QStringLiteral("hash"), hashes.at(i));
         replace.bind(QStringLiteral("account"), rows.at(i).account);
         replace.bind(QStringLiteral("stored"), rows.at(i).stored);
@@ -230,14 +230,14 @@ bool databaseHas(const Constraint &c)
 {
     Query find;
     if (isSqlite()) {
-        find.setSql(statements::SqliteTableDefinition);
+        find.setSql(kSqliteTableDefinition);
         find.bind(QStringLiteral("table"), c.table);
         find.open();
         const QRegularExpression named(
             QStringLiteral("\\bCONSTRAINT\\s+%1\\b").arg(QRegularExpression::escape(c.name)), AnyCase);
         return named.match(find.text(QStringLiteral("definition"))).hasMatch();
     }
-    find.setSql(statements::ConstraintCount);
+    find.setSql(kConstraintCount);
     find.bind(QStringLiteral("table"), c.table);
     find.bind(QStringLiteral("name"), c.name);
     find.open();
@@ -282,10 +282,10 @@ QVector<ConstraintBreach> breachesOf(const Constraint &c)
         key << c.column;
     Query find;
     if (c.isForeignKey())
-        find.setSql(statements::ForeignKeyBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table,
+        find.setSql(kForeignKeyBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table,
                                                        c.parentTable, c.parentColumn));
     else
-        find.setSql(statements::CheckBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table, c.condition));
+        find.setSql(kCheckBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table, c.condition));
     find.open();
     const QString rule = c.isForeignKey()
                              ? QStringLiteral("a %1 of %2").arg(c.parentColumn, c.parentTable)
@@ -328,7 +328,7 @@ void addConstraint(const Constraint &c, SqliteRebuilds &rebuilds)
         return;
     }
     Query add;
-    add.setSql(statements::AddConstraint.arg(c.table, c.definition));
+    add.setSql(kAddConstraint.arg(c.table, c.definition));
     add.execute();
 }
 
@@ -339,7 +339,7 @@ void checkSqliteForeignKeys()
     if (!isSqlite())
         return;
     Query check;
-    check.setSql(statements::SqliteForeignKeyCheck);
+    check.setSql(kSqliteForeignKeyCheck);
     check.open();
     if (check.rowCount() > 0)
         throw DbError(QStringLiteral("%1 rows of %2 refer to no row; nothing changed")
@@ -380,9 +380,9 @@ bool databaseHasIndex(const QString &name)
 {
     Query find;
     switch (connection().settings().driver) {
-    case Driver::Sqlite: find.setSql(statements::SqliteIndexCount); break;
-    case Driver::Postgres: find.setSql(statements::PostgresIndexCount); break;
-    case Driver::SqlServer: find.setSql(statements::SqlServerIndexCount); break;
+    case Driver::Sqlite: find.setSql(kSqliteIndexCount); break;
+    case Driver::Postgres: find.setSql(kPostgresIndexCount); break;
+    case Driver::SqlServer: find.setSql(kSqlServerIndexCount); break;
     }
     find.bind(QStringLiteral("name"), name);
     find.open();
@@ -433,7 +433,7 @@ bool replaceFormerManagerPermissions(const QStringList &present)
     if (!present.contains(QStringLiteral("VOQ_Users")))
         return false;
     Query replace;
-    replace.setSql(statements::ReplaceFormerManagerPermissions);
+    replace.setSql(kReplaceFormerManagerPermissions);
     replace.bind(QStringLiteral("current"), QLatin1String(ManagerPermissions));
     replace.bind(QStringLiteral("former"), QLatin1String(FormerManagerPermissions));
     return replace.execute() > 0;
@@ -487,7 +487,7 @@ UpgradeSummary upgradeDatabase()
     checkSqliteForeignKeys();
     for (const RoleTable &role : kRoleTables)
         summary.converted[static_cast<int>(role.role)] = convertPasswords(role, summary.leftEmpty);
-    for (const QString &table : {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")})
+    for (const QString &table : addedTables())
         if (addMissingTable(table))
             summary.addedTables << table;
     addSeatsAndRegistration(summary);

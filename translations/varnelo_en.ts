@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>选课系统</source>
-        <translation>Course selection</translation>
+        <translation>Courses</translation>
     </message>
     <message>
         <source>查询系统</source>
@@ -121,6 +121,26 @@
         <source>请先登录：每人以自己的账号连接数据库</source>
         <translation>Please log in first: everyone connects to the database with their own account</translation>
     </message>
+    <message>
+        <source>数据库缺少本版本需要的表（%1），请管理员运行 varnelo-admin upgrade。</source>
+        <translation>The database lacks tables this version needs (%1): an administrator must run varnelo-admin upgrade.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>数据库文件只读：%1，请检查文件权限。</source>
+        <translation>The database file is read-only: %1. Check the file&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>数据库文件所在的文件夹只读：%1，请检查文件夹权限。</source>
+        <translation>The database file&apos;s folder is read-only: %1. Check the folder&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>数据库文件已损坏：%1</source>
+        <translation>The database file is damaged: %1</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
@@ -137,36 +157,12 @@
         <translation>Academic year %1, term %2</translation>
     </message>
     <message>
-        <source>&lt;p style=&quot;font-size:9pt&quot;&gt;统计不含补考记录；及格为 60 分及以上。&lt;/p&gt;&lt;p&gt;&lt;br/&gt;任课教师签名：________________&#x3000;&#x3000;&#x3000;&#x3000;日期：______年____月____日&lt;/p&gt;</source>
-        <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;The figures leave out make-up exam records; a pass is 60 or more.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;Teacher&apos;s signature: ________________        Date: ____-__-__&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>%1 %2 级 %3 班</source>
         <translation>%1, entry year %2, class %3</translation>
     </message>
     <message>
         <source>&lt;h2 align=&quot;center&quot;%1&gt;学生成绩单&lt;/h2&gt;</source>
         <translation>&lt;h2 align=&quot;center&quot;%1&gt;Grade Sheet&lt;/h2&gt;</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>课程：</source>
-        <translation>Course:</translation>
-    </message>
-    <message>
-        <source>班级：</source>
-        <translation>Class:</translation>
-    </message>
-    <message>
-        <source>学期：</source>
-        <translation>Term:</translation>
-    </message>
-    <message>
-        <source>任课教师：</source>
-        <translation>Teacher:</translation>
     </message>
     <message>
         <source>学号</source>
@@ -195,6 +191,30 @@
     <message>
         <source>&lt;p&gt;%1 没有学生选课记录。&lt;/p&gt;</source>
         <translation>&lt;p&gt;%1: no students enrolled.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size:9pt&quot;&gt;统计不含补考记录；及格为 60 分及以上。&lt;/p&gt;&lt;p style=&quot;white-space:pre-wrap&quot;&gt;&lt;br/&gt;任课教师签名：________________&#x3000;&#x3000;&#x3000;&#x3000;日期：______年____月____日&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;The figures leave out make-up exam records; a pass is 60 or more.&lt;/p&gt;&lt;p style=&quot;white-space:pre-wrap&quot;&gt;&lt;br/&gt;Teacher&apos;s signature: ________________        Date: ____-__-__&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>学院：%1</source>
+        <translation>College: %1</translation>
+    </message>
+    <message>
+        <source>课程：%1</source>
+        <translation>Course: %1</translation>
+    </message>
+    <message>
+        <source>班级：%1</source>
+        <translation>Class: %1</translation>
+    </message>
+    <message>
+        <source>学期：%1</source>
+        <translation>Term: %1</translation>
+    </message>
+    <message>
+        <source>任课教师：%1</source>
+        <translation>Teacher: %1</translation>
     </message>
 </context>
 <context>
@@ -376,6 +396,17 @@
     <message>
         <source>对不起，您没有使用该功能的权限！</source>
         <translation>Sorry, you are not permitted to use this function.</translation>
+    </message>
+</context>
+<context>
+    <name>NumberRule</name>
+    <message>
+        <source>提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
     </message>
 </context>
 <context>
@@ -609,6 +640,22 @@ process. It covers:
 1. Choices: pick the sport and the teacher you prefer;
 2. Results: once choices are processed, see your final course.</translation>
     </message>
+    <message>
+        <source>必</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>限</source>
+        <translation>Major</translation>
+    </message>
+    <message>
+        <source>公</source>
+        <translation>Public</translation>
+    </message>
+    <message>
+        <source>体</source>
+        <translation>PE</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -670,7 +717,7 @@ process. It covers:
     </message>
     <message>
         <source>本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。</source>
-        <translation>For course selection, grades and the records of students and teachers.</translation>
+        <translation>For course selection, grades and records.</translation>
     </message>
     <message>
         <source>设置文件 %1 中 [database] accounts=personal 只用于 PostgreSQL（driver=postgres）</source>
@@ -679,6 +726,14 @@ process. It covers:
     <message>
         <source>设置文件 %1 中 [database] accounts=personal 时不应有 user 和 password：每人以自己的账号登录数据库</source>
         <translation>Settings file %1: with [database] accounts=personal there is no user or password: everyone logs in to the database with their own account</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 不是普通文件</source>
+        <translation>Settings file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 太大（%2 字节，最多 %3 字节）</source>
+        <translation>Settings file %1 is too large (%2 bytes, at most %3)</translation>
     </message>
 </context>
 <context>
@@ -722,30 +777,6 @@ process. It covers:
         <translation>&lt;html&gt;&lt;body&gt;&lt;h2 align=&quot;center&quot;&gt;Transcript&lt;/h2&gt;</translation>
     </message>
     <message>
-        <source>学号：</source>
-        <translation>Student ID:</translation>
-    </message>
-    <message>
-        <source>姓名：</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>专业：</source>
-        <translation>Major:</translation>
-    </message>
-    <message>
-        <source>入学年份：</source>
-        <translation>Year of entry:</translation>
-    </message>
-    <message>
-        <source>班级：</source>
-        <translation>Class:</translation>
-    </message>
-    <message>
         <source>本学期</source>
         <translation>This term: </translation>
     </message>
@@ -785,6 +816,30 @@ process. It covers:
         <source>&lt;p style=&quot;font-size:9pt&quot;&gt;获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；学分加权平均分按最终成绩计。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;Credits earned: the credits of courses whose final score (the make-up exam score where there is one) is 60 or more; the credit-weighted average uses the final scores.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <source>学号：%1</source>
+        <translation>Student ID: %1</translation>
+    </message>
+    <message>
+        <source>姓名：%1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>学院：%1</source>
+        <translation>College: %1</translation>
+    </message>
+    <message>
+        <source>专业：%1</source>
+        <translation>Major: %1</translation>
+    </message>
+    <message>
+        <source>入学年份：%1</source>
+        <translation>Year of entry: %1</translation>
+    </message>
+    <message>
+        <source>班级：%1</source>
+        <translation>Class: %1</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::AboutBox</name>
@@ -817,7 +872,7 @@ process. It covers:
     </message>
     <message>
         <source>修 改 密 码</source>
-        <translation>Change Password</translation>
+        <translation>Change password</translation>
     </message>
     <message>
         <source>用户名：</source>
@@ -981,7 +1036,7 @@ process. It covers:
     </message>
     <message>
         <source> 信息浏览 </source>
-        <translation> Details </translation>
+        <translation> My details </translation>
     </message>
     <message>
         <source>信息浏览</source>
@@ -1018,11 +1073,6 @@ process. It covers:
     <message>
         <source>抱歉，邮件发送失败！</source>
         <translation>Sorry, the mail could not be sent.</translation>
-    </message>
-    <message>
-        <source>修改密码</source>
-        <comment>the link under the picture: one short word</comment>
-        <translation>Password</translation>
     </message>
 </context>
 <context>
@@ -1112,7 +1162,7 @@ process. It covers:
     </message>
     <message>
         <source>密码不能为空格!</source>
-        <translation>The password must not be blank.</translation>
+        <translation>The password must not contain spaces.</translation>
     </message>
     <message>
         <source>确认要退出本系统吗?</source>
@@ -1173,6 +1223,21 @@ process. It covers:
     </message>
 </context>
 <context>
+    <name>varnelo::RecordForm</name>
+    <message>
+        <source>提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>F</translation>
+    </message>
+</context>
+<context>
     <name>varnelo::RecordsWindow</name>
     <message>
         <source>修改</source>
@@ -1221,10 +1286,6 @@ process. It covers:
     <message>
         <source>记录已被修改，请重新查询</source>
         <translation>The record has been changed meanwhile; please look it up again</translation>
-    </message>
-    <message>
-        <source>提醒</source>
-        <translation>Reminder</translation>
     </message>
 </context>
 <context>
@@ -1299,7 +1360,7 @@ process. It covers:
     </message>
     <message>
         <source>课程：</source>
-        <translation>Course</translation>
+        <translation>Course:</translation>
     </message>
     <message>
         <source>是否是补考</source>
@@ -1334,10 +1395,6 @@ process. It covers:
         <translation>The score must be a number.</translation>
     </message>
     <message>
-        <source>提醒</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
         <source>成绩必须是0到100之间的数字，请核实！</source>
         <translation>The score must be a number from 0 to 100; please check.</translation>
     </message>
@@ -1348,10 +1405,6 @@ process. It covers:
     <message>
         <source>成绩小于0分，请核实！</source>
         <translation>The score is below 0; please check.</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
     </message>
     <message>
         <source>请输入学生成绩！</source>
@@ -1388,6 +1441,14 @@ process. It covers:
     <message>
         <source>%1班</source>
         <translation>Class %1</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Female</translation>
     </message>
 </context>
 <context>

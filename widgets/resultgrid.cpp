@@ -2,8 +2,11 @@
 
 #include "data/pagedmodel.h"
 #include "data/resultmodel.h"
+#include "widgets/wholetextdelegate.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableView>
 
 namespace varnelo {
@@ -24,7 +27,61 @@ template <class Model> Model *withColumns(Model *model, const QList<GridColumn> 
     return model;
 }
 
+// Watches the grid (the menu key) and its viewport (the pointer) for the
+// requests of the grid's popup menu.
+class RowMenu : public QObject {
+public:
+    RowMenu(QTableView *grid, QMenu *menu, RowChosen rowChosen)
+        : QObject(grid), m_grid(grid), m_menu(menu), m_rowChosen(std::move(rowChosen))
+    {
+        grid->setContextMenuPolicy(Qt::DefaultContextMenu);
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        const bool byPointer = request->reason() == QContextMenuEvent::Mouse;
+        if (watched == m_grid && byPointer)
+            return false;  // the viewport's own request follows
+        QWidget *viewport = m_grid->viewport();
+        const QModelIndex row = byPointer ? m_grid->indexAt(request->pos()) : m_grid->currentIndex();
+        QPoint place = byPointer ? request->pos() : viewport->rect().center();
+        if (row.isValid()) {
+            if (!byPointer)
+                place = m_grid->visualRect(row).center();
+            m_grid->setCurrentIndex(row);
+        }
+        if (choose(row))
+            m_menu->popup(viewport->mapToGlobal(place));
+        return true;
+    }
+
+private:
+    bool choose(const QModelIndex &row)
+    {
+        if (m_rowChosen)
+            return m_rowChosen(row);
+        if (row.isValid())
+            emit m_grid->clicked(row);
+        return true;
+    }
+
+    QTableView *m_grid;
+    QMenu *m_menu;
+    RowChosen m_rowChosen;
+};
+
 }  // namespace
+
+void setRowMenu(QTableView *grid, QMenu *menu, RowChosen rowChosen)
+{
+    new RowMenu(grid, menu, std::move(rowChosen));
+}
 
 ResultModel *resultModel(Query *query, const QList<GridColumn> &columns, QObject *parent, const QString &modelName)
 {
@@ -56,6 +113,7 @@ QTableView *resultGrid(QWidget *parent, const QString &name, GridModel *model, c
     grid->verticalHeader()->setVisible(look.rowIndicator);
     for (int i = 0; i < columns.size(); ++i)
         grid->setColumnWidth(i, columns[i].width);
+    new WholeTextDelegate(grid);
     return grid;
 }
 

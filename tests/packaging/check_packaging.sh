@@ -54,6 +54,17 @@ icon_name=$(sed -n 's/^Icon=//p' "$work/usr/share/applications/org.varnelo.Varne
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$work/usr/bin/varnelo-admin" --help >/dev/null \
     || fail "the installed varnelo-admin --help"
 
+# The installed client answers --help and --version without any display
+# (no X, no Wayland, no offscreen platform), and refuses an unknown option.
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" "$@"; }
+version=$(grep -m1 -o 'project(Varnelo VERSION [0-9.]*' "$src/CMakeLists.txt" | awk '{print $3}')
+[ "$(headless "$work/usr/bin/varnelo" --version)" = "varnelo $version" ] || fail "varnelo --version"
+[ "$(headless "$work/usr/bin/varnelo-admin" --version)" = "varnelo-admin $version" ] || fail "varnelo-admin --version"
+help=$(headless "$work/usr/bin/varnelo" --help) || fail "varnelo --help"
+grep -q -- '--config <FILE>' <<<"$help" || fail "varnelo --help does not list --config: $help"
+status=0; headless "$work/usr/bin/varnelo" --no-such-option 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "varnelo --no-such-option exits $status, not 2"
+
 # The Debian package: the same files under /usr, a description, and
 # dependencies from dpkg-shlibdeps (Qt's libraries) beside the named ones.
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null) || fail "cpack -G DEB"

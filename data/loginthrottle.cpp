@@ -1,8 +1,7 @@
-#include "shell/loginthrottle.h"
+#include "data/loginthrottle.h"
 
 #include "data/connection.h"
 #include "data/query.h"
-#include "shell/statements.h"
 
 #include <algorithm>
 
@@ -10,10 +9,25 @@ namespace varnelo {
 
 namespace {
 
+// Failed logins of a role's account (VOQ_LoginFailures). %1 is the database
+// server's clock in milliseconds (Dialect::epochMilliseconds()), never input.
+const QString kLoginFailures = QStringLiteral(R"(
+    SELECT Lfailures, %1 - Llast AS ms_since
+    FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)");
+const QString kCountLoginFailure = QStringLiteral(R"(
+    UPDATE VOQ_LoginFailures SET Lfailures = Lfailures + 1, Llast = %1
+    WHERE Lrole = :role AND Laccount = :account)");
+const QString kFirstLoginFailure = QStringLiteral(R"(
+    INSERT INTO VOQ_LoginFailures (Lrole, Laccount, Lfailures, Llast)
+    VALUES (:role, :account, 1, %1))");
+const QString kClearLoginFailures = QStringLiteral(R"(
+    DELETE FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)");
+
 // A statement of the account's row, with the server's clock put in.
-void prepare(Query &query, const char *statement, const QString &roleCode, const QString &account)
+void prepare(Query &query, const QString &statement, const QString &roleCode, const QString &account)
 {
-    query.setSql(QString::fromUtf8(statement).arg(connection().dialect().epochMilliseconds()));
+    query.setSql(statement.contains(QLatin1String("%1")) ? statement.arg(connection().dialect().epochMilliseconds())
+                                                          : statement);
     query.bind(QStringLiteral("role"), roleCode);
     query.bind(QStringLiteral("account"), account);
 }
@@ -31,7 +45,7 @@ int LoginThrottle::delayAfter(int failures)
 LoginThrottle::Standing LoginThrottle::standing(const QString &roleCode, const QString &account) const
 {
     Query row;
-    prepare(row, shellsql::kLoginFailures, roleCode, account);
+    prepare(row, kLoginFailures, roleCode, account);
     row.open();
     if (row.rowCount() == 0)
         return {};
@@ -48,17 +62,17 @@ LoginThrottle::Standing LoginThrottle::standing(const QString &roleCode, const Q
 void LoginThrottle::recordFailure(const QString &roleCode, const QString &account) const
 {
     Query count;
-    prepare(count, shellsql::kCountLoginFailure, roleCode, account);
+    prepare(count, kCountLoginFailure, roleCode, account);
     if (count.execute() > 0)
         return;
-    prepare(count, shellsql::kFirstLoginFailure, roleCode, account);
+    prepare(count, kFirstLoginFailure, roleCode, account);
     count.execute();
 }
 
 void LoginThrottle::clear(const QString &roleCode, const QString &account) const
 {
     Query clearing;
-    prepare(clearing, shellsql::kClearLoginFailures, roleCode, account);
+    prepare(clearing, kClearLoginFailures, roleCode, account);
     clearing.execute();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Cell drawing shared by the grades grids: a text too long for its column is
-// cut short with "…", and resting the pointer on that cell shows the whole
-// text in a tooltip, as plain text.
+// The cell drawing of every result grid (widgets/resultgrid installs it): a
+// text too long for its column is cut short with "…", and resting the pointer
+// on that cell shows the whole text in a tooltip, always as plain text (a name
+// holding markup shows its tags, never formatting). A cell shown whole keeps
+// the model's own tooltip, if any.
 #include <QStyledItemDelegate>
 
 class QTableView;
 
-namespace varnelo::grades {
+namespace varnelo {
 
 class WholeTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -21,4 +23,4 @@ public:
                    const QModelIndex &index) override;
 };
 
-}  // namespace varnelo::grades
+}  // namespace varnelo

@@ -1,4 +1,4 @@
-#include "grades/wholetextdelegate.h"
+#include "widgets/wholetextdelegate.h"
 
 #include "widgets/formcontrols.h"
 
@@ -7,11 +7,14 @@
 #include <QTableView>
 #include <QToolTip>
 
-namespace varnelo::grades {
+namespace varnelo {
 
 WholeTextDelegate::WholeTextDelegate(QTableView *grid) : QStyledItemDelegate(grid)
 {
+    QAbstractItemDelegate *before = grid->itemDelegate();
     grid->setItemDelegate(this);
+    if (before && before->parent() == grid)
+        delete before;  // the view's own, or the one a grid of the system started with
 }
 
 bool WholeTextDelegate::showsWhole(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -34,4 +37,4 @@ bool WholeTextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
     return true;
 }
 
-}  // namespace varnelo::grades
+}  // namespace varnelo
