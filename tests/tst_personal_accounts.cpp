@@ -289,6 +289,32 @@ private slots:
         }
     }
 
+    // A student reads only their own enrolment rows, yet the seats an
+    // offering has taken count every desk's, and with seat limits enforced
+    // (varnelo-admin seats enforce) a full offering is refused.
+    void seatsCountEveryDesksRows()
+    {
+        ownerScalar(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed) "
+                                   "VALUES ('2006010102', 'c3', '1002', '赵磊', 'R1', '一教A101', '2008/2009', 1, '1')"));
+        ownerScalar(QStringLiteral("UPDATE VOQ_Classrooms SET CLcontainer = 1 WHERE Clno = 'R1'"));
+        runAdmin({QStringLiteral("seats"), QStringLiteral("enforce")});
+        logIn(kStudent, QLatin1String(kStudent.password));
+        boxes->clear();
+        QWidget *electives = openWindow(WindowKind::Public, false);
+        QVERIFY(electives);
+        const vt::SelectionPage electivesPage{electives};
+        electivesPage.pressOk();
+        QTableView *offerings = electivesPage.offerings();
+        QCOMPARE(vt::columnTexts(offerings, vt::headerTexts(offerings).indexOf(QStringLiteral("已选人数"))),
+                 QStringList{QStringLiteral("1")});
+        vt::clickCell(offerings, 0);
+        electivesPage.choose();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("该教学班已满（容纳人数 1），请选择其他教师或教室！")});
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Cno = 'c3'")), QStringLiteral("1"));
+        electives->close();
+        logOut();
+    }
+
     // Each person's windows on their own connection: what the server lets
     // them see and change is what the windows show and write.
     void windowsWorkForTheirPerson()

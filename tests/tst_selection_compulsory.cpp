@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(ui.termBox()->itemText(0), QStringLiteral("2008/2009(1)"));
         QCOMPARE(vt::headerTexts(ui.courses()),
                  (QStringList{"课程名称", "课程类型", "学时", "学分", "授课教师", "教室"}));
-        QCOMPARE(vt::headerTexts(ui.offerings()), (QStringList{"课程名称", "授课教师", "职称", "教室", "容纳人数"}));
+        QCOMPARE(vt::headerTexts(ui.offerings()), (QStringList{"课程名称", "授课教师", "职称", "教室", "容纳人数", "已选人数"}));
 
         // Nothing can be typed into the term box: letters and erasing keys change nothing.
         ui.termBox()->setFocus();

@@ -79,14 +79,14 @@ private slots:
         QTest::addColumn<QStringList>("courseTitles");
         QTest::addColumn<QStringList>("offeringTitles");
         const QStringList withRoom{"课程名称", "课程类型", "学时", "学分", "授课教师", "教室"};
-        const QStringList offersWithRoom{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分", "教室", "容纳人数"};
+        const QStringList offersWithRoom{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分", "教室", "容纳人数", "已选人数"};
         QTest::newRow("limited") << int(Limited) << "选课系统>>限选课管理" << "已选课程浏览(选择限选课程及教师)："
                                  << withRoom << offersWithRoom;
         QTest::newRow("public") << int(Public) << "选课系统>>公选课管理" << "已选课程浏览(选择公选课程及教师)："
                                 << withRoom << offersWithRoom;
         QTest::newRow("physical") << int(Physical) << "选课系统>>体育课管理" << "已选课程浏览(选择一门体育课)："
                                   << QStringList{"课程名称", "课程类型", "学时", "学分", "授课教师"}
-                                  << QStringList{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分"};
+                                  << QStringList{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分", "已选人数"};
     }
 
     void windowsOpenWithNothingListed()

@@ -15,6 +15,8 @@
 #include "tools/demodata.h"
 #include "tools/generator.h"
 #include "tools/options.h"
+#include "tools/registration.h"
+#include "tools/seats.h"
 #include "tools/statements.h"
 #include "tools/terminal.h"
 #include "tools/upgrade.h"
@@ -264,6 +266,13 @@ int run(const Options &options)
         return checkTables(settings, options.database ? nullptr : &clientFiles);
     if (command == QLatin1String("accounts"))
         return makeAccounts(settings, options);
+    if (command == QLatin1String("seats") || command == QLatin1String("registration")) {
+        const QStringList lines = command == QLatin1String("seats") ? seatLimits(settings, options.arguments)
+                                                                    : registrationPeriods(settings, options.arguments, options.period);
+        for (const QString &line : lines)
+            printResult(line);
+        return Done;
+    }
     return upgrade(settings);  // parseOptions knows no other command
 }
 

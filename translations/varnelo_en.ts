@@ -331,6 +331,10 @@
         <translation>Capacity</translation>
     </message>
     <message>
+        <source>已选人数</source>
+        <translation>Enrolled</translation>
+    </message>
+    <message>
         <source>课程类型</source>
         <translation>Type</translation>
     </message>
@@ -1667,6 +1671,18 @@ process. It covers:
     <message>
         <source>该课程已有成绩，不能退选！</source>
         <translation>This course already has a grade; it cannot be dropped.</translation>
+    </message>
+    <message>
+        <source>该学期选课已关闭，现在不能选课！</source>
+        <translation>Course selection for this term is closed; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该学期选课时间为 %1 至 %2，现在不能选课！</source>
+        <translation>Course selection for this term is open from %1 to %2; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该教学班已满（容纳人数 %1），请选择其他教师或教室！</source>
+        <translation>This class is full (capacity %1); please choose another teacher or classroom.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -139,6 +142,32 @@ protected:
 private:
     QStringList m_othersBefore;
 };
+
+// Runs the varnelo-admin beside the tests on the fixture's database, as a
+// site's administrator does (the server's password in PGPASSWORD): its
+// output, having checked that it succeeded.
+inline QString admin(const vt::DbFixture &db, const QStringList &arguments)
+{
+    const varnelo::DatabaseSettings &s = db.settings();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList where;
+    if (s.driver == varnelo::Driver::Sqlite) {
+        where = {QStringLiteral("--sqlite"), s.path};
+    } else {
+        where = {QStringLiteral("--postgres"),
+                 QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user)};
+        env.insert(QStringLiteral("PGPASSWORD"), s.password);
+    }
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")), where + arguments);
+    const bool finished = tool.waitForFinished(60000);
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    if (!finished || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        qWarning("varnelo-admin %s: %s", qPrintable(arguments.join(QLatin1Char(' '))), qPrintable(err));
+    return finished && tool.exitCode() == 0 ? out : QString();
+}
 
 inline QStringList sorted(QStringList list)
 {
