@@ -1,6 +1,6 @@
 #include "widgets/readonlyfilter.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 
 namespace varnelo {
 
@@ -11,8 +11,10 @@ bool ReadOnlyFilter::eventFilter(QObject *, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        return true;
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;  // the focus moves on
+    }
     default:
         return false;
     }
