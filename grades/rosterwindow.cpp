@@ -139,7 +139,8 @@ void RosterWindow::buildStatistics(QWidget *panel)
     m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), tr("全部"), QRect(10, 340, 62, 20));
     fixedLabel(panel, QStringLiteral("Label6"), tr("选课人数："), QRect(72, 340, 72, 20));
     m_countLabel = redLabel(panel, QStringLiteral("Label9"), tr("%1人").arg(0), QRect(144, 340, 40, 20));
-    const QLabel *classesCaption = fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
+    const QLabel *classesCaption =
+        fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
     m_classesList = new QListWidget(panel);
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
     m_classesList->setAccessibleName(classesCaption->text());

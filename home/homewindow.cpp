@@ -178,8 +178,8 @@ void HomeWindow::buildPasswordTab()
     button->setCursor(Qt::PointingHandCursor);
     connectGuarded(button, &QPushButton::clicked, this, &HomeWindow::openPasswordDialog);
 
-    // Any mouse button released on the link (or Enter on it) opens the dialog. A longer
-    // caption than the Chinese one wraps onto a second line.
+    // Any mouse button released on the link (or Enter on it) opens the
+    // dialog. A longer caption than the Chinese one wraps onto a second line.
     auto *link = new LinkLabel(tr("修改密码"), Qt::black, group);
     link->setObjectName(QStringLiteral("lbchangepw"));
     link->setFont(pixelFont(QStringLiteral("宋体"), 17));

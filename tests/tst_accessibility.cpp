@@ -18,7 +18,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,7 +90,8 @@ bool reachedByTab(const QWidget *control)
     if (!radio || !radio->autoExclusive() || !radio->parentWidget())
         return false;
     const QList<QRadioButton *> group = radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
-    return std::any_of(group.begin(), group.end(), [](const QRadioButton *b) { return b->focusPolicy() & Qt::TabFocus; });
+    return std::any_of(group.begin(), group.end(),
+                       [](const QRadioButton *b) { return b->focusPolicy() & Qt::TabFocus; });
 }
 
 QString describe(QAccessibleInterface *iface)
@@ -153,8 +159,8 @@ void check(QAccessibleInterface *iface, TreeFaults &faults)
     } else if (role != QAccessible::MenuItem) {  // the same command may stand in two menus
         const QString key = QString::number(int(role)) + QLatin1Char(' ') + name;
         if (faults.named.contains(key) && faults.named.value(key) != describe(iface))
-            faults.sameName << describe(iface) + QStringLiteral(" and ") + faults.named.value(key) + QStringLiteral(": ")
-                                   + name;
+            faults.sameName << describe(iface) + QStringLiteral(" and ") + faults.named.value(key)
+                                   + QStringLiteral(": ") + name;
         else
             faults.named.insert(key, describe(iface));
     }
@@ -228,6 +234,16 @@ QStringList itemNames(QAccessibleInterface *menu)
     return names;
 }
 
+// The menu's items in the focus state: the command a screen reader announces.
+QStringList focusedItemNames(QAccessibleInterface *menu)
+{
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i)
+        if (QAccessibleInterface *item = menu->child(i); item && item->state().focused)
+            names << item->text(QAccessible::Name);
+    return names;
+}
+
 }  // namespace
 
 class TestAccessibility : public QObject {
@@ -242,6 +258,31 @@ class TestAccessibility : public QObject {
         if (!found)
             qWarning("no %s", name);
         return found;
+    }
+
+    // Tab from the window's first control until the button has the focus,
+    // then the key, as a keyboard user presses it.
+    static void pressPictureButton(ImageButton *button, Qt::Key key)
+    {
+        QVERIFY(button);
+        QVERIFY(focusReachedByTab(button));
+        QTest::keyClick(button, key);
+    }
+
+    // Tab, from wherever the focus is, until the control has it.
+    static bool focusReachedByTab(QWidget *target)
+    {
+        QWidget *window = target->window();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            if (QApplication::focusWidget() == target)
+                return true;
+            QWidget *from = QApplication::focusWidget();
+            QTest::keyClick(from && from->window() == window ? from : window, Qt::Key_Tab);
+        }
+        return false;
     }
 
     QWidget *openShown(WindowKind kind, const char *role, const QString &id)
@@ -310,6 +351,233 @@ private slots:
         QVERIFY(window);
         const TreeFaults faults = faultsOf(window);
         QVERIFY2(faults.isEmpty(), qPrintable(report(QLatin1String(QTest::currentDataTag()), faults)));
+    }
+
+    // The windows the roster's popup menu opens, opened from the keyboard:
+    // Shift+F10 on the listed roster, the arrow keys to the command, Enter.
+    void rosterCommandsOpenWindowsThatNameTheirControls_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("statistics") << "成绩统计" << "ScoreStatisticsWindow";
+        QTest::newRow("history") << "成绩修改记录" << "ScoreHistoryWindow";
+    }
+
+    void rosterCommandsOpenWindowsThatNameTheirControls()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QWidget *roster = openShown(WindowKind::Roster, "Teacher", QStringLiteral("1001"));
+        QVERIFY(roster);
+        for (const char *list : {"ComboBox2", "ComboBox3"}) {  // the teacher's first course, its first class
+            auto *box = child<QComboBox>(roster, list);
+            QVERIFY(focusReachedByTab(box));
+            QTest::keyClick(box, Qt::Key_Down);
+            QVERIFY2(!box->currentText().isEmpty(), list);
+        }
+        pressPictureButton(child<ImageButton>(roster, "groupBoxBtn"), Qt::Key_Return);  // 确定
+        auto *grid = child<QTableView>(roster, "DBGrid1");
+        QVERIFY(grid->model()->rowCount() > 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QAccessibleInterface *menu = nullptr;
+        QTRY_VERIFY((menu = focusedPopupMenu()) != nullptr);
+        auto *popup = qobject_cast<QMenu *>(menu->object());
+        while (popup->activeAction() && popup->activeAction()->text() != command)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QVERIFY(popup->activeAction());
+        QTest::keyClick(popup, Qt::Key_Return);
+        QWidget *opened = nullptr;
+        QTRY_VERIFY((opened = [&]() -> QWidget * {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == window)
+                    return w;
+            return nullptr;
+        }()) != nullptr);
+        QVERIFY(m_boxes->shown().isEmpty());
+        const TreeFaults faults = faultsOf(opened);
+        QVERIFY2(faults.isEmpty(), qPrintable(report(window, faults)));
+    }
+
+    // The function panel's picture buttons: reached by Tab, shown focused,
+    // pressed by Space (the pressed look while the key is down) and by Enter,
+    // read and pressed by assistive technology as buttons.
+    void pictureButtonsArePressedByTheKeyboard()
+    {
+        QWidget *home = openShown(WindowKind::StudentHome, "Student", QStringLiteral("2006010101"));
+        QVERIFY(home);
+        auto *tabs = child<QTabWidget>(home, "PageControl1");
+        const struct {
+            const char *box;
+            const char *caption;
+            int tab;
+        } buttons[] = {{"Image9Box", "信息浏览", 1}, {"Image10Box", "问题反馈", 2}, {"Image7Box", "用户管理", 0}};
+        for (const auto &b : buttons) {
+            auto *button = child<ImageButton>(home, b.box);
+            QVERIFY2(focusReachedByTab(button), b.box);
+            const auto marks = home->findChildren<QFocusFrame *>();
+            QVERIFY2(std::any_of(marks.begin(), marks.end(),
+                                 [button](const QFocusFrame *f) { return f->widget() == button && f->isVisible(); }),
+                     "no focus mark");
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(iface->role(), QAccessible::PushButton);
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(b.caption));
+            QVERIFY(iface->state().focused);
+        }
+
+        auto *browse = child<ImageButton>(home, "Image9Box");
+        const QImage normal = child<QLabel>(home, "Image4")->pixmap().toImage();
+        const QImage pressed = child<QLabel>(home, "Image6")->pixmap().toImage();
+        QVERIFY(focusReachedByTab(browse));
+        QTest::keyPress(browse, Qt::Key_Space);
+        QCOMPARE(browse->picture()->pixmap().toImage(), pressed);
+        QCOMPARE(tabs->currentIndex(), 0);  // not yet: on the key's release
+        QTest::keyRelease(browse, Qt::Key_Space);
+        QCOMPARE(browse->picture()->pixmap().toImage(), normal);
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        pressPictureButton(child<ImageButton>(home, "Image10Box"), Qt::Key_Enter);
+        QCOMPARE(tabs->currentIndex(), 2);
+
+        QAccessibleInterface *users = QAccessible::queryAccessibleInterface(child<ImageButton>(home, "Image7Box"));
+        QVERIFY(users->actionInterface());
+        users->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(tabs->currentIndex(), 0);
+    }
+
+    // The score query's buttons run their queries from the keyboard, though
+    // the mouse runs them on the caption only.
+    void captionOnlyButtonsRunFromTheKeyboard()
+    {
+        QWidget *query = openShown(WindowKind::ScoreQuery, "Student", QStringLiteral("2006010101"));
+        QVERIFY(query);
+        vt::chooseItem(child<QComboBox>(query, "ComboBox1"), QStringLiteral("2008/2009(1)"));
+        vt::chooseItem(child<QComboBox>(query, "ComboBox3"), QStringLiteral("全部课程"));
+        auto *grid = child<QTableView>(query, "DBGrid1");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        pressPictureButton(child<ImageButton>(query, "groupBoxBtn"), Qt::Key_Return);  // 普通考试查询
+        QVERIFY(grid->model()->rowCount() > 0);
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    // The links: Enter opens them, assistive technology reads and presses
+    // them as links; the login's partner link is reached by Alt+L (no tab stop).
+    void linksOpenFromTheKeyboard()
+    {
+        QWidget *home = openShown(WindowKind::StudentHome, "Student", QStringLiteral("2006010101"));
+        QVERIFY(home);
+        auto *link = child<QLabel>(home, "lbchangepw");
+        QVERIFY(focusReachedByTab(link));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("修改密码"));
+        QTest::keyClick(link, Qt::Key_Return);
+        QTRY_VERIFY(vt::topLevel<QDialog>() && vt::topLevel<QDialog>()->objectName() == QLatin1String("Form3"));
+        vt::topLevel<QDialog>()->close();
+        vt::settle();
+        QVERIFY(!vt::topLevel<QDialog>());
+        QVERIFY(iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(vt::topLevel<QDialog>());
+        vt::closeAllWindows();
+
+        LoginWindow login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        auto *partner = child<QLabel>(&login, "lbLink1");
+        QTest::keyClick(child<QLineEdit>(&login, "logname"), Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), partner);
+        QCOMPARE(QAccessible::queryAccessibleInterface(partner)->role(), QAccessible::Link);
+    }
+
+    // The records windows' grid and tree are reached by Tab, in the window's
+    // order (the student records: the grid, the tree, then the fields);
+    // Enter on a college filters the grid as a double-click does.
+    void recordsTreeAndGridByTheKeyboard()
+    {
+        QWidget *records = openShown(WindowKind::StudentRecords, "Manager", QStringLiteral("admin"));
+        QVERIFY(records);
+        auto *grid = child<QTableView>(records, "DBGrid1");
+        auto *tree = child<QTreeWidget>(records, "TreeView1");
+        QVERIFY(focusReachedByTab(grid));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tree);
+        auto *group = child<QGroupBox>(records, "GroupBox1");
+        const QString allRecords = group->title();
+        const int all = grid->model()->rowCount();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QVERIFY(tree->currentItem());
+        QTest::keyClick(tree, Qt::Key_Return);
+        QVERIFY(group->title() != allRecords);
+        QVERIFY(grid->model()->rowCount() < all);
+    }
+
+    // A grid's popup menu from the keyboard: on the current row, held by the
+    // grid, the accessible tree's focus while open, with its commands as
+    // named items and the first one marked; Escape closes it.
+    void gridMenusOpenFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("key");
+        const QString excel = QStringLiteral("导出到 Excel…");
+        const QString csv = QStringLiteral("导出为 CSV…");
+        const struct {
+            const char *name;
+            WindowKind kind;
+            const char *role;
+            const char *id;
+            const char *grid;
+            QStringList commands;
+        } grids[] = {
+            {"student records", WindowKind::StudentRecords, "Manager", "admin", "DBGrid1",
+             {QStringLiteral("修改"), QStringLiteral("删除"), excel, csv}},
+            {"roster", WindowKind::Roster, "Teacher", "1001", "DBGrid1",
+             {QStringLiteral("成绩统计"), QStringLiteral("成绩修改记录"), excel, csv, QStringLiteral("打印成绩单…")}},
+            {"score query", WindowKind::ScoreQuery, "Student", "2006010101", "DBGrid1",
+             {excel, csv, QStringLiteral("打印成绩单…")}},
+            {"compulsory offerings", WindowKind::Compulsory, "Student", "2006010101", "DBGrid2",
+             {QStringLiteral("选择"), QStringLiteral("取消"), excel, csv}},
+        };
+        for (const auto &g : grids)
+            for (const auto &[keyName, key] :
+                 {std::pair{"menu key", int(Qt::Key_Menu)}, std::pair{"Shift+F10", int(Qt::Key_F10)}})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(g.name), QLatin1String(keyName))))
+                    << int(g.kind) << QString::fromLatin1(g.role) << QString::fromLatin1(g.id)
+                    << QString::fromLatin1(g.grid) << g.commands << key;
+    }
+
+    void gridMenusOpenFromTheKeyboard()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, role);
+        QFETCH(QString, id);
+        QFETCH(QString, grid);
+        QFETCH(QStringList, commands);
+        QFETCH(int, key);
+        QWidget *window = openShown(WindowKind(kind), qPrintable(role), id);
+        QVERIFY(window);
+        auto *view = child<QTableView>(window, qPrintable(grid));
+        QVERIFY(focusReachedByTab(view));
+        QVERIFY(!focusedPopupMenu());
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+
+        QAccessibleInterface *menu = nullptr;
+        QTRY_VERIFY2((menu = focusedPopupMenu()) != nullptr, "no popup menu has the focus");
+        auto *popup = qobject_cast<QMenu *>(menu->object());
+        QVERIFY(popup && popup->isVisible());
+        QCOMPARE(popup->parentWidget(), view);
+        QCOMPARE(itemNames(menu), commands);
+        QCOMPARE(focusedItemNames(menu), QStringList{commands.first()});
+
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(m_boxes->shown().isEmpty());
     }
 
     void loginNamesAndReachesItsControls()

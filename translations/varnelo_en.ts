@@ -1283,6 +1283,10 @@ process. It covers:
         <source>记录已被修改，请重新查询</source>
         <translation>The record has been changed meanwhile; please look it up again</translation>
     </message>
+    <message>
+        <source>学院目录</source>
+        <translation>Colleges</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::RosterWindow</name>
@@ -1445,6 +1449,10 @@ process. It covers:
     <message>
         <source>女</source>
         <translation>Female</translation>
+    </message>
+    <message>
+        <source>学生名单</source>
+        <translation>Student list</translation>
     </message>
 </context>
 <context>

@@ -71,10 +71,13 @@ void ImageButton::showLook()
         m_picture->setPixmap(look->pixmap());
 }
 
+// A press on the picture (or the caption lying on it); for a caption-only
+// button, a press that the caption took.
 bool ImageButton::hitButton(const QPoint &pos) const
 {
-    const QLabel *area = m_clickArea == ClickArea::CaptionOnly ? m_caption : m_picture;
-    return area->geometry().contains(pos);
+    if (m_clickArea == ClickArea::CaptionOnly)
+        return m_pressedOn == m_caption && m_caption->geometry().contains(pos);
+    return m_picture->geometry().contains(pos);
 }
 
 void ImageButton::keyPressEvent(QKeyEvent *event)
@@ -104,6 +107,7 @@ bool ImageButton::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonPress:
         m_mouseDown = true;
+        m_pressedOn = static_cast<QLabel *>(watched);
         break;
     case QEvent::MouseButtonRelease:
         m_mouseDown = false;

@@ -9,7 +9,7 @@
 // by Space or Enter (the pressed look while the key is down), read by
 // assistive technology as a button named by its caption. A click counts on
 // the picture (the caption lies on it) or, for a button whose picture only
-// shows the looks, on the caption alone.
+// shows the looks, on the caption alone (the keyboard presses it either way).
 #include <QAbstractButton>
 #include <QPoint>
 
@@ -56,8 +56,9 @@ private:
     QLabel *m_caption = nullptr;
     ImageButtonLooks m_looks;
     ClickArea m_clickArea;
-    bool m_hovered = false;      // the pointer is on the picture or the caption
-    bool m_mouseDown = false;    // a mouse button went down there
+    bool m_hovered = false;    // the pointer is on the picture or the caption
+    bool m_mouseDown = false;  // a mouse button went down there
+    const QLabel *m_pressedOn = nullptr;  // the picture or the caption, where the mouse went down last
 };
 
 }  // namespace varnelo

@@ -138,6 +138,7 @@ QTableView *resultGrid(QWidget *parent, const QString &name, GridModel *model, c
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setWordWrap(false);
+    grid->setTabKeyNavigation(false);  // Tab goes on to the next control; the arrow keys move in the grid
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setHighlightSections(false);
     // Fixed row heights: a grid of many thousand rows opens without measuring any of them.
