@@ -1,11 +1,13 @@
 // What assistive technology sees: every window's accessible tree, as a screen
 // reader walks it, names every control a user operates (buttons, edits,
 // lists, check and radio buttons, spin fields, grids, trees, tabs, links and
-// menu commands), and each of those controls is reached with the keyboard.
-// The picture buttons are buttons: focused by Tab, pressed by Enter and Space,
-// with their caption as name. A grid's popup menu opens from the keyboard
-// (the menu key and Shift+F10) on the current row and, while open, is the
-// focus of the accessible tree with its commands as named items.
+// menu commands), and each of those controls is reached with the keyboard
+// (the menu bar by Alt). The picture buttons are buttons: focused by Tab,
+// pressed by Enter and Space, with their caption as name; the links open by
+// Enter. A grid's popup menu opens from the keyboard (the menu key and
+// Shift+F10) on the current row and, while open, is the focus of the
+// accessible tree with its commands as named items. The windows are those of
+// the demo database that varnelo-admin makes.
 // VARNELO_DB_SUITE
 #include "grades/rosterwindow.h"
 #include "grades/scorequerywindow.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -489,6 +492,45 @@ private slots:
         QTest::keyClick(child<QLineEdit>(&login, "logname"), Qt::Key_L, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), partner);
         QCOMPARE(QAccessible::queryAccessibleInterface(partner)->role(), QAccessible::Link);
+    }
+
+    // The menu bar's commands are reached from the keyboard: Alt alone puts
+    // the focus on the menu bar, the arrow keys go through the menus.
+    void menuBarByTheAltKey()
+    {
+        QWidget *frame = openShown(WindowKind::MainFrame, "Manager", QStringLiteral("admin"));
+        QVERIFY(frame);
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QWidget *from = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+        QTest::keyPress(from, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(from, Qt::Key_Alt);
+        auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget());
+        QVERIFY(bar);
+        QVERIFY(bar->activeAction());
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("文件"));
+    }
+
+    // The home window's sex, which only shows the record, is read by Tab but
+    // not changed by the keyboard (nor by the mouse).
+    void recordSexIsReachedButNotChanged()
+    {
+        QWidget *home = openShown(WindowKind::StudentHome, "Student", QStringLiteral("2006010101"));
+        QVERIFY(home);
+        child<QTabWidget>(home, "PageControl1")->setCurrentIndex(1);
+        const QList<QRadioButton *> items = child<QWidget>(home, "DBRadioGroup1")->findChildren<QRadioButton *>();
+        QCOMPARE(items.size(), 2);
+        const QList<bool> shown{items[0]->isChecked(), items[1]->isChecked()};
+        QVERIFY(shown.contains(true));
+        for (QRadioButton *item : items) {
+            QVERIFY(focusReachedByTab(item));
+            QCOMPARE(bool(QAccessible::queryAccessibleInterface(item)->state().checked), item->isChecked());
+            QTest::keyClick(item, Qt::Key_Space);
+            vt::clickWidget(item);
+        }
+        QCOMPARE((QList<bool>{items[0]->isChecked(), items[1]->isChecked()}), shown);
+        QTest::keyClick(items[1], Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != items[1]);
     }
 
     // The records windows' grid and tree are reached by Tab, in the window's
