@@ -9,10 +9,6 @@
 // accessible tree with its commands as named items. The windows are those of
 // the demo database that varnelo-admin makes.
 // VARNELO_DB_SUITE
-#include "grades/rosterwindow.h"
-#include "grades/scorequerywindow.h"
-#include "records/studentrecordswindow.h"
-#include "selection/selectionhubwindow.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
@@ -30,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintPreviewDialog>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
