@@ -93,6 +93,7 @@ void ChangePasswordDialog::buildFields()
         auto *field = new QLineEdit(this);
         field->setObjectName(QLatin1String(fieldName));
         field->setGeometry(124, y, 140, 22);
+        label->setBuddy(field);  // names the field for assistive technology
         return field;
     };
     m_accountField = addRow("Label2", tr("用户名："), "edname", 52);

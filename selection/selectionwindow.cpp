@@ -122,11 +122,13 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(box);
 
-    plainLabel(layout.coursesCaption, group, "Label5")->setGeometry(12, 16, 260, 18);
+    QLabel *coursesCaption = plainLabel(layout.coursesCaption, group, "Label5");
+    coursesCaption->setGeometry(12, 16, 260, 18);
 
     const int buttonX = box.width() - 10 - 75;
     const int termBoxX = buttonX - 8 - 120;
-    plainLabel(tr("请选择学期："), group, "Label3")->setGeometry(termBoxX - 86, 16, 84, 18);
+    QLabel *termCaption = plainLabel(tr("请选择学期："), group, "Label3");
+    termCaption->setGeometry(termBoxX - 86, 16, 84, 18);
 
     // A list without an editor: no key, paste, drop or input method puts a
     // text into it, so the term it shows is the one the window uses. Every
@@ -138,6 +140,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     m_termBox->setEditable(false);
     m_termBox->addItems(standardTerms());
     m_termBox->setCurrentIndex(m_termBox->findText(QStringLiteral("2008/2009(1)")));
+    termCaption->setBuddy(m_termBox);  // names the list for assistive technology
     connectGuarded(m_termBox, &QComboBox::activated, this, &SelectionWindow::onTermChosen);
 
     m_listButton = new QPushButton(tr("确定"), group);
@@ -147,6 +150,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
 
     m_coursesGrid = resultGrid(group, QStringLiteral("DBGrid1"), m_listingQuery, QString(), layout.courses,
                                QRect(10, 44, box.width() - 20, box.height() - 54), kSelectionGridLook);
+    m_coursesGrid->setAccessibleName(coursesCaption->text());
     m_coursesGrid->setEnabled(false);
     fitNames(m_coursesGrid);
     addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), tr("删除"),
@@ -160,6 +164,7 @@ void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &lay
     group->setGeometry(box);
     m_offeringsGrid = resultGrid(group, QStringLiteral("DBGrid2"), m_offeringsQuery, QString(), layout.offerings,
                                  QRect(10, 22, box.width() - 20, box.height() - 32), kSelectionGridLook);
+    m_offeringsGrid->setAccessibleName(group->title());
     fitNames(m_offeringsGrid);
     addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), tr("选择"),
              QStringLiteral("N10"), &SelectionWindow::chooseOffering);

@@ -84,6 +84,10 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent)
     m_partnerLink = new LinkLabel(displaySettings().partnerName, QColor(0, 0, 128), this);
     m_partnerLink->setObjectName(QStringLiteral("lbLink1"));
     m_partnerLink->setGeometry(380, 309, 73, 14);
+    m_partnerLink->setFocusPolicy(Qt::ClickFocus);  // not a tab stop: Alt+L
+    auto *linkKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_L), this);
+    connect(linkKey, &QShortcut::activated, m_partnerLink,
+            [this] { m_partnerLink->setFocus(Qt::ShortcutFocusReason); });
     connectGuarded(m_partnerLink, &LinkLabel::clicked, this, &LoginWindow::openPartnerSite);
 
     buildStatusBar();
@@ -123,6 +127,7 @@ void LoginWindow::buildInputs(QWidget *group)
         label->setObjectName(QLatin1String(captionName));
         label->setFont(rowFont);
         label->setGeometry(100, y, 90, 24);
+        label->setBuddy(field);  // names the field for assistive technology
         field->setParent(group);
         field->setGeometry(190, y, 170, 24);
     };

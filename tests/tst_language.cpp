@@ -280,10 +280,10 @@ QStringList overflowsIn(QWidget *window)
 {
     QStringList overflows;
     QList<QWidget *> captions;
-    for (const ImageButton *button : window->findChildren<ImageButton *>())
-        if (button->box()->isVisibleTo(window)) {
+    for (ImageButton *button : window->findChildren<ImageButton *>())
+        if (button->isVisibleTo(window)) {
             checkPictureButton(button, overflows);
-            captions << button->caption();
+            captions << button << button->caption();  // the button's text is its caption's
         }
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);

@@ -727,28 +727,32 @@ private slots:
                                                    QStringLiteral("Image6"));
         ImageButton button(&window, QPoint(0, 0), QStringLiteral("Image7"), QStringLiteral("Label20"),
                            QStringLiteral("用户管理"), looks);
+        ImageButton captionOnly(&window, QPoint(0, 40), QStringLiteral("Image8"), QStringLiteral("Label21"),
+                                QStringLiteral("普通考试查询"), looks, ImageButton::ClickArea::CaptionOnly);
         QSignalSpy clicked(&button, &ImageButton::clicked);
-        QSignalSpy byCaption(&button, &ImageButton::captionClicked);
+        QSignalSpy clickedOnCaption(&captionOnly, &ImageButton::clicked);
         window.show();
         const QImage normal = looks.normal->pixmap().toImage();
         const QImage hover = looks.hover->pixmap().toImage();
         const QImage pressed = looks.pressed->pixmap().toImage();
         QVERIFY(normal != hover && hover != pressed && normal != pressed);
-        QCOMPARE(lookOf(button.picture()), normal);
-        for (QWidget *target : {static_cast<QWidget *>(button.picture()), static_cast<QWidget *>(button.caption())}) {
-            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-            QApplication::sendEvent(target, &enter);
-            QCOMPARE(lookOf(button.picture()), hover);
-            QTest::mousePress(target, Qt::LeftButton, {}, QPoint(2, 2));
-            QCOMPARE(lookOf(button.picture()), pressed);
-            QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(2, 2));
-            QCOMPARE(lookOf(button.picture()), hover);
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(target, &leave);
-            QCOMPARE(lookOf(button.picture()), normal);
+        for (ImageButton *b : {&button, &captionOnly}) {
+            QCOMPARE(lookOf(b->picture()), normal);
+            for (QWidget *target : {static_cast<QWidget *>(b->picture()), static_cast<QWidget *>(b->caption())}) {
+                QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+                QApplication::sendEvent(target, &enter);
+                QCOMPARE(lookOf(b->picture()), hover);
+                QTest::mousePress(target, Qt::LeftButton, {}, QPoint(2, 2));
+                QCOMPARE(lookOf(b->picture()), pressed);
+                QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(2, 2));
+                QCOMPARE(lookOf(b->picture()), hover);
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(target, &leave);
+                QCOMPARE(lookOf(b->picture()), normal);
+            }
         }
-        QCOMPARE(clicked.size(), 2);
-        QCOMPARE(byCaption.size(), 1);
+        QCOMPARE(clicked.size(), 2);           // on the picture and on the caption
+        QCOMPARE(clickedOnCaption.size(), 1);  // on the caption only
     }
 };
 

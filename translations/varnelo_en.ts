@@ -1271,6 +1271,10 @@ process. It covers:
         <source>记录已被修改，请重新查询</source>
         <translation>The record has been changed meanwhile; please look it up again</translation>
     </message>
+    <message>
+        <source>学院目录</source>
+        <translation>Colleges</translation>
+    </message>
 </context>
 <context>
     <name>Version</name>
@@ -1440,6 +1444,10 @@ process. It covers:
     <message>
         <source>女</source>
         <translation>Female</translation>
+    </message>
+    <message>
+        <source>学生名单</source>
+        <translation>Student list</translation>
     </message>
 </context>
 <context>
