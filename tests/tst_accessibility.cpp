@@ -8,7 +8,6 @@
 // Shift+F10) on the current row and, while open, is the focus of the
 // accessible tree with its commands as named items. The windows are those of
 // the demo database that varnelo-admin makes.
-// VARNELO_DB_SUITE
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
