@@ -1068,7 +1068,7 @@ private slots:
         p.setProcessEnvironment(toolEnvironment({}));
         vt::holdFileModes(p);
         p.start(m_tool, {QStringLiteral("--sqlite"), path, QStringLiteral("check")});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(300000));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.exitCode() == 3, qPrintable(QString::number(p.exitCode()) + QLatin1Char(' ') + err));

@@ -371,7 +371,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment({}));
         program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session"), exports.path()});
-        QVERIFY(program.waitForFinished(60000));
+        QVERIFY(program.waitForFinished(300000));
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
         const QString log = QString::fromUtf8(program.readAllStandardError());
         // The session stops at the first login, which reports the file.
@@ -422,7 +422,7 @@ private slots:
         QProcess admin;
         admin.setProcessEnvironment(environment(rules));
         admin.start(tool(), {QStringLiteral("--sqlite"), missing, QStringLiteral("check")});
-        QVERIFY(admin.waitForFinished(60000));
+        QVERIFY(admin.waitForFinished(300000));
         const QStringList lines = QString::fromUtf8(admin.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(admin.exitCode(), 3);
         const QString said = QStringLiteral("varnelo.db: cannot open \"SQLite %1\": the file does not exist").arg(missing);

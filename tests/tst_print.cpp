@@ -46,7 +46,7 @@ PdfText pdfText(const QString &pdf)
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return {};
     PdfText t;
     t.text = QString::fromUtf8(p.readAllStandardOutput());

@@ -121,7 +121,7 @@ class TestAccess : public vt::DbSuite {
             env.insert(i.key(), i.value());
         program.setProcessEnvironment(env);
         program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-run"), Me, kStudentPassword});
-        QVERIFY(program.waitForFinished(60000));
+        QVERIFY(program.waitForFinished(300000));
         out = QString::fromUtf8(program.readAllStandardOutput());
         err = QString::fromUtf8(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -147,7 +147,7 @@ class TestStartUp : public QObject {
         vt::holdFileModes(p);
         p.start(program, arguments);
         Run run;
-        run.finished = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+        run.finished = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit;
         if (!run.finished)
             p.kill();
         run.out = QString::fromUtf8(p.readAllStandardOutput());

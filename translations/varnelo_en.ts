@@ -141,6 +141,26 @@
         <source>数据库文件已损坏：%1</source>
         <translation>The database file is damaged: %1</translation>
     </message>
+    <message>
+        <source>输入的内容超出数据库允许的长度，请缩短后再试。</source>
+        <translation>The text is longer than the database allows; please shorten it and try again.</translation>
+    </message>
+    <message>
+        <source>触发器</source>
+        <translation>trigger</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>view</translation>
+    </message>
+    <message>
+        <source>表</source>
+        <translation>table</translation>
+    </message>
+    <message>
+        <source>数据库文件含有本程序不认识的%1：%2，为安全起见不能使用，请管理员检查该文件。</source>
+        <translation>The database file holds a %1 this program does not know: %2. For safety it cannot be used; please ask an administrator to check the file.</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
@@ -842,6 +862,13 @@ process. It covers:
     </message>
 </context>
 <context>
+    <name>Version</name>
+    <message>
+        <source>版本号：%1</source>
+        <translation>Version: %1</translation>
+    </message>
+</context>
+<context>
     <name>varnelo::AboutBox</name>
     <message>
         <source>关于</source>
@@ -1277,13 +1304,6 @@ process. It covers:
     </message>
 </context>
 <context>
-    <name>Version</name>
-    <message>
-        <source>版本号：%1</source>
-        <translation>Version: %1</translation>
-    </message>
-</context>
-<context>
     <name>varnelo::RosterWindow</name>
     <message>
         <source>学生选课查询</source>
@@ -1530,6 +1550,10 @@ process. It covers:
     <message>
         <source>成绩单 </source>
         <translation>Transcript </translation>
+    </message>
+    <message>
+        <source>请选择学期！</source>
+        <translation>Please choose a term!</translation>
     </message>
 </context>
 <context>
@@ -1883,10 +1907,6 @@ process. It covers:
         <translation>Student added.</translation>
     </message>
     <message>
-        <source>确认删除该学生所有信息？</source>
-        <translation>Delete all records of this student?</translation>
-    </message>
-    <message>
         <source>删除成功！</source>
         <translation>Deleted.</translation>
     </message>
@@ -1901,6 +1921,10 @@ process. It covers:
     <message>
         <source>该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！</source>
         <translation>This student still has %1 enrolment or grade records, which are not deleted with the student; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>确认删除该学生（%1 %2）所有信息？</source>
+        <translation>Delete every record of this student (%1 %2)?</translation>
     </message>
 </context>
 <context>
@@ -2081,10 +2105,6 @@ process. It covers:
         <translation>Teacher added.</translation>
     </message>
     <message>
-        <source>确认删除该教师所有信息？</source>
-        <translation>Delete all records of this teacher?</translation>
-    </message>
-    <message>
         <source>删除教师信息成功！</source>
         <translation>Teacher deleted.</translation>
     </message>
@@ -2099,6 +2119,14 @@ process. It covers:
     <message>
         <source>该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！</source>
         <translation>This teacher still has %1 teaching or enrolment records, which are not deleted with the teacher; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>确认删除该教师（%1 %2）所有信息？</source>
+        <translation>Delete every record of this teacher (%1 %2)?</translation>
+    </message>
+    <message>
+        <source>工资不能为空！</source>
+        <translation>The wage must not be empty!</translation>
     </message>
 </context>
 <context>
