@@ -13,19 +13,21 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/driving.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/recordspage.h"
+#include "support/pages/rosterpage.h"
+#include "support/pages/scorequerypage.h"
+#include "support/pages/selectionpage.h"
 #include "tools/generator.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
@@ -81,37 +83,6 @@ void actAndWaitForPaint(Context &ctx, QWidget *painted, const QString &part, con
     if (counter.paints == 0)
         ctx.failure = QStringLiteral("%1 not painted").arg(part);
 }
-
-template <class T> T *child(QWidget *w, const char *name)
-{
-    return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
-}
-
-void clickAt(QWidget *target, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, pos, target->mapToGlobal(pos), button, button, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, target->mapToGlobal(pos), button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-void clickWidget(QWidget *w)
-{
-    if (w)
-        clickAt(w, w->rect().center());
-}
-
-void choose(QComboBox *combo, const QString &text)
-{
-    if (!combo)
-        return;
-    const int i = combo->findText(text);
-    if (i < 0)
-        return;
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
-
 const QString EveryStudent = QStringLiteral("SELECT * FROM VOQ_Students");
 
 // The row of an account: %1 is the role's table, %2 its account column.
@@ -144,8 +115,14 @@ template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account)
 // A grid's viewport: painted once its rows on screen are.
 QWidget *gridView(QWidget *window, const char *name = "DBGrid1")
 {
-    auto *grid = child<QTableView>(window, name);
+    auto *grid = window ? window->findChild<QTableView *>(QLatin1String(name)) : nullptr;
     return grid ? grid->viewport() : nullptr;
+}
+
+// The first window of the run.
+QWidget *firstWindow(const Context &ctx)
+{
+    return ctx.windows.value(0);
 }
 
 Operation selectionConfirm(const QString &name, const Accounts &a, std::function<QWidget *()> create)
@@ -155,12 +132,12 @@ Operation selectionConfirm(const QString &name, const Accounts &a, std::function
                 setUserFor(a.student);
                 QWidget *w = create();
                 ctx.windows << w;
-                return showPainted(w) && child<QPushButton>(w, "Button1") != nullptr;
+                return showPainted(w) && vt::SelectionPage{w}.listButton() != nullptr;
             },
             [](Context &ctx) {
-                QWidget *w = ctx.windows.value(0);
+                QWidget *w = firstWindow(ctx);
                 actAndWaitForPaint(ctx, gridView(w), QStringLiteral("courses grid"),
-                                   [w] { clickWidget(child<QPushButton>(w, "Button1")); });
+                                   [w] { vt::SelectionPage{w}.pressOk(); });
             }};
 }
 
@@ -222,23 +199,22 @@ bool openHeaviestRoster(Context &ctx, const HeaviestRoster &roster, bool everyCo
 {
     if (!openAs<RosterWindow>(ctx, roster.teacher))
         return false;
-    QWidget *w = ctx.windows.value(0);
-    choose(child<QComboBox>(w, "ComboBox1"), roster.term);
-    auto *courses = child<QComboBox>(w, "ComboBox2");
+    const vt::RosterPage page{firstWindow(ctx)};
+    page.chooseTerm(roster.term);
     const QString course = everyCourse ? QStringLiteral("—全部课程—") : roster.course;
-    if (!courses || courses->findText(course) < 0) {
+    if (!page.courseBox() || page.courseBox()->findText(course) < 0) {
         ctx.note = QStringLiteral("course not listed");
         return false;
     }
-    choose(courses, course);
-    choose(child<QComboBox>(w, "ComboBox3"), QStringLiteral("—全部班级—"));
+    page.chooseCourse(course);
+    page.chooseClass(QStringLiteral("—全部班级—"));
     return true;
 }
 
 void listRosterPainted(Context &ctx)
 {
-    QWidget *w = ctx.windows.value(0);
-    actAndWaitForPaint(ctx, gridView(w), QStringLiteral("roster"), [w] { clickWidget(child<QLabel>(w, "Label20")); });
+    QWidget *w = firstWindow(ctx);
+    actAndWaitForPaint(ctx, gridView(w), QStringLiteral("roster"), [w] { vt::RosterPage{w}.listRoster(); });
 }
 
 bool showPainted(QWidget *window, QWidget *part)
@@ -284,14 +260,13 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                          auto *login = new LoginWindow;
                          ctx.windows << login;
                          showPainted(login);
-                         choose(child<QComboBox>(login, "logtype"), QString::fromUtf8(roleTable(a.student.role).item));
-                         child<QLineEdit>(login, "logname")->setText(a.student.account);
-                         child<QLineEdit>(login, "logpassword")->setText(a.student.password);
+                         vt::LoginPage{login}.fill(QString::fromUtf8(roleTable(a.student.role).item), a.student.account,
+                                                   a.student.password);
                          return true;
                      },
                      [](Context &ctx) {
                          // The main frame the login opens, painted.
-                         clickWidget(child<QPushButton>(ctx.windows.value(0), "btnlogin"));
+                         vt::click(vt::LoginPage{firstWindow(ctx)}.loginButton());
                          for (QWidget *w : QApplication::topLevelWidgets())
                              if (qobject_cast<MainFrame *>(w))
                                  ctx.windows << w;
@@ -311,10 +286,12 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                              ctx.failure = QStringLiteral("grid not painted");
                      }};
 
+    // The first class of the first speciality of the first college.
     ops << Operation{QStringLiteral("student records: tree double-click"),
                      [a](Context &ctx) {
                          openAs<StudentRecordsWindow>(ctx, a.manager);
-                         auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
+                         const vt::RecordsPage page{firstWindow(ctx)};
+                         QTreeWidget *tree = page.tree();
                          if (tree && tree->topLevelItemCount() > 0)
                              tree->topLevelItem(0)->setExpanded(true);  // reads the college's branch
                          if (!tree || tree->topLevelItemCount() == 0 || tree->topLevelItem(0)->childCount() == 0) {
@@ -324,17 +301,17 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                          QTreeWidgetItem *speciality = tree->topLevelItem(0)->child(0);
                          speciality->setExpanded(true);
                          QTreeWidgetItem *klass = speciality->childCount() ? speciality->child(0) : speciality;
+                         QStringList path;
+                         for (QTreeWidgetItem *item = klass; item; item = item->parent())
+                             path.prepend(item->text(0));
                          tree->setCurrentItem(klass);
+                         ctx.path = path;
                          return true;
                      },
                      [](Context &ctx) {
-                         auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
-                         const QPoint pos = tree->visualItemRect(tree->currentItem()).center();
-                         actAndWaitForPaint(ctx, gridView(ctx.windows.value(0)), QStringLiteral("grid"), [&] {
-                             QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, tree->viewport()->mapToGlobal(pos),
-                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                             QApplication::sendEvent(tree->viewport(), &dbl);
-                         });
+                         QWidget *w = firstWindow(ctx);
+                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("grid"),
+                                            [&] { vt::RecordsPage{w}.doubleClickNode(ctx.path); });
                      }};
 
     // Paging through the whole grid, top to bottom, on the window shown: each
@@ -343,10 +320,10 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
     ops << Operation{QStringLiteral("student records: scroll the grid"),
                      [a](Context &ctx) {
                          return openAs<StudentRecordsWindow>(ctx, a.manager)
-                                && child<QTableView>(ctx.windows.value(0), "DBGrid1") != nullptr;
+                                && vt::RecordsPage{firstWindow(ctx)}.grid() != nullptr;
                      },
                      [](Context &ctx) {
-                         auto *grid = child<QTableView>(ctx.windows.value(0), "DBGrid1");
+                         QTableView *grid = vt::RecordsPage{firstWindow(ctx)}.grid();
                          QScrollBar *bar = grid->verticalScrollBar();
                          PaintCounter counter(grid->viewport());
                          const int steps = 100;
@@ -371,23 +348,22 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                      [a](Context &ctx) {
                          if (!openAs<StudentRecordsWindow>(ctx, a.manager))
                              return false;
-                         QWidget *w = ctx.windows.value(0);
-                         auto *grid = child<QTableView>(w, "DBGrid1");
-                         if (!grid || grid->model()->rowCount() == 0) {
+                         const vt::RecordsPage page{firstWindow(ctx)};
+                         QTableView *grid = page.grid();
+                         if (!grid || grid->model()->rowCount() < 3) {
                              ctx.note = QStringLiteral("empty grid");
                              return false;
                          }
-                         clickAt(grid->viewport(), grid->visualRect(grid->model()->index(2, 1)).center());
-                         clickWidget(child<QPushButton>(w, "Button3"));  // 修改
-                         auto *name = child<QLineEdit>(w, "Edit1");
-                         name->setText(name->text() == QStringLiteral("张三") ? QStringLiteral("李四")
-                                                                               : QStringLiteral("张三"));
+                         vt::clickCell(grid, 2, 1);
+                         vt::click(page.modifyButton());
+                         QLineEdit *name = page.nameField();
+                         vt::paste(name, name->text() == QStringLiteral("张三") ? QStringLiteral("李四") : QStringLiteral("张三"));
                          return true;
                      },
                      [](Context &ctx) {
-                         QWidget *w = ctx.windows.value(0);
+                         QWidget *w = firstWindow(ctx);
                          actAndWaitForPaint(ctx, gridView(w), QStringLiteral("grid row"),
-                                            [w] { clickWidget(child<QPushButton>(w, "Button5")); });
+                                            [w] { vt::click(vt::RecordsPage{w}.saveButton()); });
                      }};
 
     // The statement runner alone on the largest result the windows could ask
@@ -424,13 +400,13 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                      [r](Context &ctx) {
                          if (!openAs<RosterWindow>(ctx, r.teacher))
                              return false;
-                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), otherTerm(r.term));
+                         vt::RosterPage{firstWindow(ctx)}.chooseTerm(otherTerm(r.term));
                          return true;
                      },
                      [r](Context &ctx) {
-                         QWidget *w = ctx.windows.value(0);
-                         actAndWaitForPaint(ctx, child<QComboBox>(w, "ComboBox2"), QStringLiteral("course box"),
-                                            [&] { choose(child<QComboBox>(w, "ComboBox1"), r.term); });
+                         const vt::RosterPage page{firstWindow(ctx)};
+                         actAndWaitForPaint(ctx, page.courseBox(), QStringLiteral("course box"),
+                                            [&] { page.chooseTerm(r.term); });
                      }};
 
     // The heaviest teacher's heaviest course, every class: the roster's rows on screen.
@@ -441,30 +417,29 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
     ops << Operation{QStringLiteral("score query: term"),
                      [a](Context &ctx) {
                          openAs<ScoreQueryWindow>(ctx, a.student);
-                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)"));
-                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox3"), QStringLiteral("全部课程"));
+                         const vt::ScoreQueryPage page{firstWindow(ctx)};
+                         page.chooseTerm(QStringLiteral("2008/2009(1)"));
+                         page.chooseCourses(QStringLiteral("全部课程"));
                          return true;
                      },
                      [](Context &ctx) {
-                         QWidget *w = ctx.windows.value(0);
+                         QWidget *w = firstWindow(ctx);
                          actAndWaitForPaint(ctx, gridView(w), QStringLiteral("grades grid"),
-                                            [w] { clickWidget(child<QLabel>(w, "Label20")); });
+                                            [w] { vt::ScoreQueryPage{w}.listScores(); });
                      }};
 
     ops << Operation{QStringLiteral("score query: year"),
                      [a](Context &ctx) {
                          openAs<ScoreQueryWindow>(ctx, a.student);
-                         QWidget *w = ctx.windows.value(0);
-                         if (auto *r = child<QRadioButton>(w, "RadioButton2"))
-                             r->click();
-                         choose(child<QComboBox>(w, "ComboBox2"), QStringLiteral("2008/2009"));
-                         choose(child<QComboBox>(w, "ComboBox3"), QStringLiteral("全部课程"));
+                         const vt::ScoreQueryPage page{firstWindow(ctx)};
+                         page.chooseYear(QStringLiteral("2008/2009"));
+                         page.chooseCourses(QStringLiteral("全部课程"));
                          return true;
                      },
                      [](Context &ctx) {
-                         QWidget *w = ctx.windows.value(0);
+                         QWidget *w = firstWindow(ctx);
                          actAndWaitForPaint(ctx, gridView(w), QStringLiteral("grades grid"),
-                                            [w] { clickWidget(child<QLabel>(w, "Label20")); });
+                                            [w] { vt::ScoreQueryPage{w}.listScores(); });
                      }};
 
     // 选择 on a public elective: the insert, the student's listing again, painted.
@@ -477,24 +452,25 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                          ctx.windows << w;
                          if (!showPainted(w))
                              return false;
-                         clickWidget(child<QPushButton>(w, "Button1"));
-                         auto *offerings = child<QTableView>(w, "DBGrid2");
+                         const vt::SelectionPage page{w};
+                         page.pressOk();
+                         QTableView *offerings = page.offerings();
                          if (!offerings || offerings->model()->rowCount() == 0) {
                              ctx.note = QStringLiteral("no offerings");
                              return false;
                          }
                          removeChosenRow(a.student.account, offerings->model()->index(0, 0).data().toString());
-                         clickAt(offerings->viewport(), offerings->visualRect(offerings->model()->index(0, 0)).center());
+                         vt::clickCell(offerings, 0, 0);
                          return true;
                      },
                      [](Context &ctx) {
-                         QWidget *w = ctx.windows.value(0);
-                         auto *choice = w->findChild<QAction *>(QStringLiteral("N9"));
-                         if (!choice) {
+                         QWidget *w = firstWindow(ctx);
+                         if (!w->findChild<QAction *>(QStringLiteral("N9"))) {
                              ctx.failure = QStringLiteral("no 选择");
                              return;
                          }
-                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("courses grid"), [choice] { choice->trigger(); });
+                         actAndWaitForPaint(ctx, gridView(w), QStringLiteral("courses grid"),
+                                            [w] { vt::SelectionPage{w}.choose(); });
                      },
                      false};
 
@@ -504,25 +480,20 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                      [r](Context &ctx) {
                          if (!openHeaviestRoster(ctx, r))
                              return false;
-                         QWidget *w = ctx.windows.value(0);
-                         clickWidget(child<QLabel>(w, "Label20"));
-                         auto *grid = child<QTableView>(w, "DBGrid1");
-                         if (!grid || grid->model()->rowCount() == 0) {
+                         const vt::RosterPage page{firstWindow(ctx)};
+                         page.listRoster();
+                         if (page.studentNumbers().isEmpty() || !page.scoreField()) {
                              ctx.note = QStringLiteral("empty roster");
                              return false;
                          }
-                         const QRect cell = grid->visualRect(grid->model()->index(0, 0));
-                         clickAt(grid->viewport(), cell.center());
-                         auto *score = child<QLineEdit>(w, "Edit4");
-                         if (!score)
-                             return false;
-                         score->setText(QStringLiteral("88"));
+                         page.clickStudent(page.studentNumbers().first());
+                         vt::typeText(page.scoreField(), QStringLiteral("88"));
                          return true;
                      },
                      [](Context &ctx) {
-                         QWidget *w = ctx.windows.value(0);
+                         QWidget *w = firstWindow(ctx);
                          actAndWaitForPaint(ctx, gridView(w), QStringLiteral("roster row"),
-                                            [w] { clickWidget(child<QPushButton>(w, "Button1")); });
+                                            [w] { vt::click(vt::RosterPage{w}.enterButton()); });
                      }};
     return ops;
 }

@@ -105,8 +105,10 @@ private:
     void listCourses()
     {
         if (!m_offeringsRead) {
-            m_offerings.setSql(selection::withClassroomLabel(selection::kOfferingsOfType));
+            m_offerings.setSql(selection::withDatabaseExpressions(selection::kOfferingsOfType));
             m_offerings.bind(QStringLiteral("courseType"), QStringLiteral("公选课"));
+            m_offerings.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
+            m_offerings.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
             m_offerings.open();
             m_offeringsRead = true;
         }
@@ -199,8 +201,10 @@ RegistrationData readRegistrationData()
     for (q.first(); !q.eof(); q.next())
         data.students.append({q.field(QStringLiteral("Sno")), q.field(QStringLiteral("Scollege")),
                               q.field(QStringLiteral("Sspeciality"))});
-    q.setSql(selection::withClassroomLabel(selection::kOfferingsOfType));
+    q.setSql(selection::withDatabaseExpressions(selection::kOfferingsOfType));
     q.bind(QStringLiteral("courseType"), QStringLiteral("公选课"));
+    q.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
+    q.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
     q.open();
     for (q.first(); !q.eof(); q.next())
         data.offerings.append({q.field(QStringLiteral("Cno")), q.field(QStringLiteral("Tno")),

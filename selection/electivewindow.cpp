@@ -24,41 +24,43 @@ void ElectiveWindow::onTermChosen()
     takeChosenTerm();
     if (offeringsFollowTerm())
         emptyOfferings();
+    else if (offeringsShown())
+        listOfferings();
     if (listingShown())
         showListing();
 }
 
 void ElectiveWindow::listCourses()
 {
-    if (offeringsFollowTerm() || !m_offeringsQuery->isOpen())
-        listOfferings();
+    listOfferings();
     m_coursesGrid->setEnabled(true);
     if (termText().isEmpty())
         return;
     showListing();
 }
 
-ElectiveWindow::Offering ElectiveWindow::offeringAt(int row) const
+bool ElectiveWindow::refuseChoice(const Offering &offering)
 {
-    return {valueAt(m_offeringsQuery, row, QStringLiteral("Cno")), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")),
-            valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")),
-            valueAt(m_offeringsQuery, row, QStringLiteral("Clno")),
-            valueAt(m_offeringsQuery, row, QStringLiteral("教室"))};
+    return refuseClosedRegistration() || refuseByWindowRule(offering) || refuseFullOffering(offering);
 }
 
-// 选择 records the offering under the window's term, when the window's rule
-// allows it. The listing is read again after a refusal too: the row that
-// refused it may have been written at another desk since the listing. The
-// offerings hold nothing a choice changes: they are not read again.
+// 选择 records the offering under the window's term, when the rules allow
+// it. The write's own condition holds every rule (in a ChoiceTransaction), so
+// no test reads the rows first: a write that writes nothing was refused, and
+// the rules are then read to tell the student why. The grids are listed again
+// after a refusal too (the seats taken change with every choice), so that the
+// student sees the rows that refused it.
 void ElectiveWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const Offering offering = offeringAt(row);
-    if (!refuseChoice(offering))
-        recordChoice(offering);
-    refreshListing();
+    if (choiceWaitsForListing() && !listingShown())
+        return;
+    if (recordChoice(offering) == 0)
+        refuseChoice(offering);
+    refreshGrids();
 }
 
 // A graded course is not removed (changeListedCourse).
@@ -67,19 +69,20 @@ void ElectiveWindow::deleteListedCourse()
     changeListedCourse(tr("确定删除记录?"), kDeleteEnrolmentOfCourseNamed);
 }
 
-void ElectiveWindow::explainCourseTakenInTerm(const Offering &offering)
+bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
 {
     const Enrolment enrolment = enrolmentOf(offering.course);
-    if (enrolment.exists)
-        showRefusal(enrolment.graded ? gradedChangeText() : alreadyChosenText());
+    if (!enrolment.exists)
+        return false;
+    showRefusal(enrolment.graded ? gradedChangeText() : alreadyChosenText());
+    return true;
 }
 
-// The insert writes nothing when the student has the course in the term
-// already (also when chosen at another desk at the same moment): the student
-// is then told why.
-void ElectiveWindow::enrolWithClassroom(const Offering &offering)
+int ElectiveWindow::enrolWithClassroom(const Offering &offering)
 {
-    m_enrolmentQuery->setSql(kEnrolInOffering);
+    ChoiceTransaction choice(m_student, m_term);
+    choice.lockSeatsOf(offering);
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kEnrolInOffering));
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
@@ -87,8 +90,7 @@ void ElectiveWindow::enrolWithClassroom(const Offering &offering)
     m_enrolmentQuery->bind(QStringLiteral("room"), offering.room);
     m_enrolmentQuery->bind(QStringLiteral("roomLabel"), offering.roomLabel);
     bindTerm(*m_enrolmentQuery, m_term);
-    if (m_enrolmentQuery->execute() == 0)
-        explainCourseTakenInTerm(offering);
+    return choice.write(*m_enrolmentQuery);
 }
 
 }  // namespace varnelo

@@ -26,7 +26,8 @@ SelectionLayout PhysicalEducationWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
                           {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60, true},
                           {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},
-                          {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true}},
+                          {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+                          takenSeatsColumn()},
             .courseType = QStringLiteral("体育课"),
             .listingSql = kCourseListingWithoutRoom};
 }
@@ -38,22 +39,22 @@ PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWind
 
 void PhysicalEducationWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(kOfferingsOfTypeWithoutRoom);
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfTypeWithoutRoom));
     bindCourseType(*m_offeringsQuery);
+    bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->open();
 }
 
-// Before the student's listing has been loaded nothing is recorded. The
-// one-course rule is the insert's own (recordChoice).
-bool PhysicalEducationWindow::refuseChoice(const Offering &)
+// One PE course per term: the student's PE rows are counted in the window's
+// term, the one the insert goes into. A PE course that holds a score is not
+// changed for another. Before the student's listing has been loaded nothing
+// is recorded.
+bool PhysicalEducationWindow::refuseByWindowRule(const Offering &)
 {
-    return !listingShown();
+    return !listingShown() || refuseSecondCourse();
 }
 
-// One PE course per term: the student's PE rows in the window's term, the
-// one the insert went into. A PE course that holds a score is not changed
-// for another.
-void PhysicalEducationWindow::explainRefusedCourse()
+bool PhysicalEducationWindow::refuseSecondCourse()
 {
     m_enrolmentQuery->setSql(kCoursesOfTypeInTerm);
     bindStudent(*m_enrolmentQuery, m_student);
@@ -61,28 +62,30 @@ void PhysicalEducationWindow::explainRefusedCourse()
     bindCourseType(*m_enrolmentQuery);
     m_enrolmentQuery->open();
     if (m_enrolmentQuery->rowCount() == 0)
-        return;
+        return false;
     bool graded = false;
     for (m_enrolmentQuery->first(); !m_enrolmentQuery->eof(); m_enrolmentQuery->next())
         graded = graded || !m_enrolmentQuery->field(QStringLiteral("Sscore")).isEmpty();
     showRefusal(graded ? gradedChangeText()
                        : tr("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！"));
+    return true;
 }
 
-// The insert itself holds the one-course rule: it writes nothing when a PE
-// course of the term is there already (also when another desk chose one at
-// the same moment), and the student is then told why.
-void PhysicalEducationWindow::recordChoice(const Offering &offering)
+// The insert itself holds the one-course rule too, under the student's lock
+// for the term: it writes nothing when a PE course of the term is there
+// already, so that two desks choosing at the same instant cannot both pass
+// the check above.
+int PhysicalEducationWindow::recordChoice(const Offering &offering)
 {
-    m_enrolmentQuery->setSql(kEnrolInOnlyCourseOfType);
+    ChoiceTransaction choice(m_student, m_term);
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kEnrolInOnlyCourseOfType));
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
     m_enrolmentQuery->bind(QStringLiteral("teacherName"), offering.teacherName);
     bindTerm(*m_enrolmentQuery, m_term);
     bindCourseType(*m_enrolmentQuery);
-    if (m_enrolmentQuery->execute() == 0)
-        explainRefusedCourse();
+    return choice.write(*m_enrolmentQuery);
 }
 
 }  // namespace varnelo

@@ -17,10 +17,11 @@ private:
     static SelectionLayout layout();
     void listOfferings() override;
     bool offeringsFollowTerm() const override { return false; }
-    bool refuseChoice(const Offering &offering) override;
-    void recordChoice(const Offering &offering) override;
-    // Tells why the one-course rule refused a choice in the window's term.
-    void explainRefusedCourse();
+    bool refuseByWindowRule(const Offering &offering) override;
+    bool choiceWaitsForListing() const override { return true; }
+    int recordChoice(const Offering &offering) override;
+    // Tests the one-course rule in the window's term; shows the refusal and returns true when it refuses.
+    bool refuseSecondCourse();
 };
 
 }  // namespace varnelo
