@@ -38,8 +38,7 @@ PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWind
 
 void PhysicalEducationWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(kOfferingsOfTypeWithoutRoom);
-    bindCourseType(*m_offeringsQuery);
+    m_offeringsQuery->setSql(kPhysicalEducationOfferings);
     m_offeringsQuery->open();
 }
 

@@ -29,8 +29,7 @@ PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(lay
 
 void PublicElectiveWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withClassroomLabel(kOfferingsOfType));
-    bindCourseType(*m_offeringsQuery);
+    m_offeringsQuery->setSql(withClassroomLabel(kPublicElectiveOfferings));
     m_offeringsQuery->open();
 }
 
