@@ -105,8 +105,7 @@ private:
     void listCourses()
     {
         if (!m_offeringsRead) {
-            m_offerings.setSql(selection::withDatabaseExpressions(selection::kOfferingsOfType));
-            m_offerings.bind(QStringLiteral("courseType"), QStringLiteral("公选课"));
+            m_offerings.setSql(selection::withDatabaseExpressions(selection::kPublicElectiveOfferings));
             m_offerings.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
             m_offerings.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
             m_offerings.open();
@@ -172,11 +171,12 @@ private:
     {
         if (!m_roster || m_roster->rowCount() == 0)
             return;
-        const auto cell = [this](const char *column) { return m_roster->text(0, QLatin1String(column)).trimmed(); };
+        const auto cell = [this](const char *column) { return m_roster->text(0, QString::fromUtf8(column)).trimmed(); };
         const QString passed = cell("Spassed");
         const grades::GradeWrite write{cell("学号"), cell("Cno"), registrationTerm(), passed, m_teacher, passed,
                                        QString::number(60 + m_grades++ % 40)};
-        grades::writeGrade(write, grades::Writer{roleCode(Role::Teacher), m_teacher, QSysInfo::machineHostName()});
+        if (!grades::writeGrade(write, grades::Writer{roleCode(Role::Teacher), m_teacher, QSysInfo::machineHostName()}))
+            throw DbError(QStringLiteral("the roster's first row of %1 was not graded").arg(m_teacher));
         statements += 2;  // the transaction's BEGIN and its COMMIT (or ROLLBACK)
         m_roster->refreshRow(grades::rosterRowKey(write.courseNumber, write.student, passed));
     }
@@ -201,8 +201,7 @@ RegistrationData readRegistrationData()
     for (q.first(); !q.eof(); q.next())
         data.students.append({q.field(QStringLiteral("Sno")), q.field(QStringLiteral("Scollege")),
                               q.field(QStringLiteral("Sspeciality"))});
-    q.setSql(selection::withDatabaseExpressions(selection::kOfferingsOfType));
-    q.bind(QStringLiteral("courseType"), QStringLiteral("公选课"));
+    q.setSql(selection::withDatabaseExpressions(selection::kPublicElectiveOfferings));
     q.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
     q.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
     q.open();

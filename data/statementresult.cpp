@@ -480,6 +480,16 @@ PgResult runPostgresWithValues(PGconn *conn, const QString &sql, const NumberedS
     return PgResult(nullptr, PQclear);
 }
 
+// A read (SELECT or WITH) is prepared even without values, so that the
+// server keeps its plan for the session; anything else without values (a
+// schema's statements, a transaction's) runs as it stands.
+bool isPlainRead(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    return text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+           || text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+
 // A text's numbered form, made once per thread (the program runs the same
 // few hundred texts again and again).
 const NumberedStatement &numberedOnce(const QString &sql)
@@ -496,7 +506,7 @@ const NumberedStatement &numberedOnce(const QString &sql)
 QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds, bool returnsRows, TextResult &result)
 {
     PgResult answer(nullptr, PQclear);
-    if (binds.isEmpty()) {
+    if (binds.isEmpty() && !isPlainRead(sql)) {
         answer.reset(PQexec(conn, sql.toUtf8().constData()));
     } else {
         // Every placeholder bound, and only placeholders that are there.

@@ -39,8 +39,7 @@ PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWind
 
 void PhysicalEducationWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfTypeWithoutRoom));
-    bindCourseType(*m_offeringsQuery);
+    m_offeringsQuery->setSql(withDatabaseExpressions(kPhysicalEducationOfferings));
     bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->open();
 }

@@ -29,8 +29,7 @@ PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(lay
 
 void PublicElectiveWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfType));
-    bindCourseType(*m_offeringsQuery);
+    m_offeringsQuery->setSql(withDatabaseExpressions(kPublicElectiveOfferings));
     bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->open();
 }

@@ -128,24 +128,28 @@ WHERE Ctype = :courseType AND Acollege = :college AND Aspeciality = :speciality
   AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND Ayear = :year AND Asemester = :semester
   AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
-// Every offering of a course type, whatever its college, speciality and
-// term; the seats taken are those of the window's term, the term a choice
-// is recorded in.
-inline const QString kOfferingsOfType = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+// Every public-elective offering, whatever its college, speciality and term;
+// the seats taken are those of the window's term, the term a choice is
+// recorded in. Here and in the next statement the course type is part of the
+// text (the window's own constant, nothing typed): PostgreSQL keeps one plan
+// for a text, where a bound type is planned again at every run (the types'
+// rows differ too much for one plan to serve them all), which cost more than
+// reading the offerings.
+inline const QString kPublicElectiveOfferings = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
        Ccredit*16 学时, Ccredit 学分,
        {classroomLabel} 教室, CLcontainer 容纳人数, {takenSeats} 已选人数,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
 FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers, VOQ_Classrooms
-WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
+WHERE Ctype = '公选课' AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
   AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
-// The same without classroom (physical education: the seats taken are the
-// rows of the course and teacher).
-inline const QString kOfferingsOfTypeWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
+// Every physical-education offering, without classroom (the seats taken are
+// the rows of the course and teacher).
+inline const QString kPhysicalEducationOfferings = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
        Ccredit*16 学时, Ccredit 学分, {takenSeatsWithoutRoom} 已选人数,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno
 FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers
-WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
+WHERE Ctype = '体育课' AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
   AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
 // The student's regular row of a course (by number) in a term.
