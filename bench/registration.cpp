@@ -256,9 +256,8 @@ constexpr DeskAction kRound[] = {DeskAction::Login, DeskAction::Listing, DeskAct
 // at every desk and round.
 void startRound(Desk &desk, const RegistrationData &data, int deskNumber, int desks, int round)
 {
-    const int turn = deskNumber + round * desks;
-    desk.startRound(data.students[turn % data.students.size()],
-                    data.offerings[(turn * 7919) % data.offerings.size()],
+    const qint64 turn = deskNumber + qint64(round) * desks;
+    desk.startRound(data.students[turn % data.students.size()], data.offerings[(turn * 7919) % data.offerings.size()],
                     data.teachers[turn % data.teachers.size()]);
 }
 
