@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "grades/gradewriter.h"
 #include "grades/statements.h"
+#include "selection/choicerules.h"
 #include "selection/statements.h"
 #include "shell/statements.h"
 
@@ -65,7 +66,6 @@ public:
         m_student.speciality = student.speciality;
         m_offering = offering;
         m_teacher = teacher;
-        m_offeringsRead = false;
     }
 
     void run(DeskAction action) override
@@ -100,18 +100,19 @@ private:
         }
     }
 
-    // 确定 in the public-elective window: the offerings (once a window), the
-    // student's listing.
+    // 确定 in the public-elective window: the offerings with the seats taken
+    // in the window's term, the student's listing.
     void listCourses()
     {
-        if (!m_offeringsRead) {
-            m_offerings.setSql(selection::withDatabaseExpressions(selection::kPublicElectiveOfferings));
-            m_offerings.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
-            m_offerings.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
-            m_offerings.open();
-            m_offeringsRead = true;
-        }
+        listOfferings();
         showListing();
+    }
+
+    void listOfferings()
+    {
+        m_offerings.setSql(selection::withDatabaseExpressions(selection::kPublicElectiveOfferings));
+        selection::bindTerm(m_offerings, registrationTerm());
+        m_offerings.open();
     }
 
     void showListing()
@@ -123,29 +124,44 @@ private:
         m_listing.open();
     }
 
-    // 选择: the insert that holds the window's rule, the reason when it wrote
-    // nothing, the listing again.
+    // 选择 as the public-elective window writes it: under the student's and the
+    // offering's locks, the insert that holds every rule; when it wrote
+    // nothing, the rules read in the window's order to tell why; then both
+    // grids again (the seats taken change with every choice).
     void chooseOffering()
     {
+        const Term term = registrationTerm();
+        const selection::Offering offering{m_offering.course, m_offering.teacher, m_offering.teacherName, m_offering.room,
+                                           m_offering.roomLabel};
         Query enrolment;
-        enrolment.setSql(selection::kEnrolInOffering);
-        selection::bindStudent(enrolment, m_student);
-        enrolment.bind(QStringLiteral("course"), m_offering.course);
-        enrolment.bind(QStringLiteral("teacher"), m_offering.teacher);
-        enrolment.bind(QStringLiteral("teacherName"), m_offering.teacherName);
-        enrolment.bind(QStringLiteral("room"), m_offering.room);
-        enrolment.bind(QStringLiteral("roomLabel"), m_offering.roomLabel);
-        selection::bindTerm(enrolment, registrationTerm());
-        if (enrolment.execute() == 1) {
+        int written = 0;
+        {
+            selection::ChoiceTransaction choice(m_student, term);
+            choice.lockSeatsOf(offering);
+            enrolment.setSql(selection::withDatabaseExpressions(selection::kEnrolInOffering));
+            selection::bindStudent(enrolment, m_student);
+            enrolment.bind(QStringLiteral("course"), offering.course);
+            enrolment.bind(QStringLiteral("teacher"), offering.teacher);
+            enrolment.bind(QStringLiteral("teacherName"), offering.teacherName);
+            enrolment.bind(QStringLiteral("room"), offering.room);
+            enrolment.bind(QStringLiteral("roomLabel"), offering.roomLabel);
+            selection::bindTerm(enrolment, term);
+            written = choice.write(enrolment);
+        }
+        statements += 2;  // the transaction's BEGIN and COMMIT
+        if (written == 1) {
             added.append({m_student.number, m_offering.course});
-        } else {
+        } else if (selection::registrationOf(term).open) {
             enrolment.setSql(selection::kEnrolmentOfCourse);
             selection::bindStudent(enrolment, m_student);
-            enrolment.bind(QStringLiteral("course"), m_offering.course);
-            selection::bindTerm(enrolment, registrationTerm());
+            enrolment.bind(QStringLiteral("course"), offering.course);
+            selection::bindTerm(enrolment, term);
             enrolment.open();
+            if (enrolment.rowCount() == 0)
+                selection::capacityOfFullOffering(offering, term);
         }
         showListing();
+        listOfferings();
     }
 
     // The roster window opening on the term (its course list and class
@@ -186,7 +202,6 @@ private:
     Student m_student;
     RegistrationData::Offering m_offering;
     QString m_teacher;
-    bool m_offeringsRead = false;
     Query m_offerings, m_listing;
     std::unique_ptr<PagedModel> m_roster;
     int m_grades = 0;
@@ -202,8 +217,7 @@ RegistrationData readRegistrationData()
         data.students.append({q.field(QStringLiteral("Sno")), q.field(QStringLiteral("Scollege")),
                               q.field(QStringLiteral("Sspeciality"))});
     q.setSql(selection::withDatabaseExpressions(selection::kPublicElectiveOfferings));
-    q.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
-    q.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
+    selection::bindTerm(q, registrationTerm());
     q.open();
     for (q.first(); !q.eof(); q.next())
         data.offerings.append({q.field(QStringLiteral("Cno")), q.field(QStringLiteral("Tno")),

@@ -2,9 +2,10 @@
 // libpq directly, every statement prepared once per session and run by name
 // (one round trip), each user action in as few statements as SQL allows for
 // the same reads and writes: the log-in's reads and its state update in one
-// statement, 选择's insert with the reason it may refuse, the roster's first
-// page with its count, the grade write (lock, history row, grade, the row as
-// the grid shows it) in one.
+// statement, 选择 in its transaction with both locks in one statement and the
+// insert with the reasons it may refuse, the roster's first page with its
+// count, the grade write (lock, history row, grade, the row as the grid shows
+// it) in one.
 #include "bench/registration.h"
 
 #include "data/dberror.h"
@@ -32,6 +33,9 @@ FROM VOQ_Students WHERE Sno = $1)"};
 
 const LeanStatement kOfferings{"offerings", R"(SELECT Cname, Ctype, Tname, Ttitle, Ccredit*16 AS hours, Ccredit,
        COALESCE(CLbuild,'')||COALESCE(CLflag,'')||COALESCE(CLnum,'') AS room, CLcontainer,
+       (SELECT COUNT(*) FROM VOQ_Reports s
+        WHERE s.Cno = a.Cno AND s.Tno = a.Tno AND s.Clno = a.Clno AND s.Cyear = $1 AND s.Csemester = $2::int
+          AND s.Spassed = '1') AS taken,
        a.Cno, a.Tno, a.Clno
 FROM VOQ_Arrangecourses a JOIN VOQ_Courses c ON c.Cno = a.Cno JOIN VOQ_Teachers t ON t.Tno = a.Tno
      JOIN VOQ_Classrooms r ON r.Clno = a.Clno
@@ -41,17 +45,34 @@ const LeanStatement kListing{"listing", R"(SELECT Cname, Ctype, Ccredit*16 AS ho
 FROM VOQ_Reports r JOIN VOQ_Courses c ON c.Cno = r.Cno
 WHERE Sno = $1 AND Cyear = $2 AND Csemester = $3::int AND Ctype = '公选课' AND Spassed = '1')"};
 
-// The new row, or what the student's row of the course holds (the reason of
-// a refusal), in one statement: the row read is the one before the insert.
-const LeanStatement kChoose{"choose", R"(WITH added AS (
+// A choice's transaction: BEGIN, both locks (the student's, then the
+// offering's) in one statement, the insert that holds every rule with the
+// reasons it may refuse (the term's registration, the student's row of the
+// course, the offering full), COMMIT. The reasons are read in the insert's
+// own snapshot, which the locks make current.
+const LeanStatement kBegin{"begin", "BEGIN"};
+const LeanStatement kCommit{"commit", "COMMIT"};
+const LeanStatement kLocks{"locks", R"(SELECT pg_advisory_xact_lock(hashtextextended($1, 0)),
+       pg_advisory_xact_lock(hashtextextended($2, 0)))"};
+const LeanStatement kChoose{"choose", R"(WITH rules AS (
+    SELECT NOT EXISTS (SELECT 1 FROM VOQ_RegistrationPeriods
+                       WHERE Ryear = $13 AND Rsemester = $8::int
+                         AND (Ropens IS NULL OR CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000 AS BIGINT) < Ropens
+                              OR CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000 AS BIGINT) >= Rcloses)) AS is_open,
+           (SELECT Sscore FROM VOQ_Reports
+            WHERE Sno = $9 AND Cno = $10 AND Cyear = $13 AND Csemester = $8::int AND Spassed = '1') AS score,
+           EXISTS (SELECT 1 FROM VOQ_Reports
+                   WHERE Sno = $9 AND Cno = $10 AND Cyear = $13 AND Csemester = $8::int AND Spassed = '1') AS chosen,
+           EXISTS (SELECT 1 FROM VOQ_Classrooms, VOQ_Settings
+                   WHERE VOQ_Classrooms.Clno = $12 AND VOQ_Settings.Name = 'seats' AND VOQ_Settings.Value = 'enforce'
+                     AND CLcontainer <= (SELECT COUNT(*) FROM VOQ_Reports s
+                                         WHERE s.Cno = $10 AND s.Tno = $11 AND s.Clno = $12 AND s.Cyear = $13
+                                           AND s.Csemester = $8::int AND s.Spassed = '1')) AS is_full),
+added AS (
     INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed)
-    SELECT $1, $2, $3, $4, $5, $6, $7, $8::int, '1'
-    WHERE NOT EXISTS (SELECT 1 FROM VOQ_Reports
-                      WHERE Sno = $9 AND Cno = $10 AND Cyear = $11 AND Csemester = $8::int AND Spassed = '1')
+    SELECT $1, $2, $3, $4, $5, $6, $7, $8::int, '1' FROM rules WHERE is_open AND NOT chosen AND NOT is_full
     RETURNING 1)
-SELECT (SELECT COUNT(*) FROM added) AS added,
-       (SELECT Sscore FROM VOQ_Reports
-        WHERE Sno = $9 AND Cno = $10 AND Cyear = $11 AND Csemester = $8::int AND Spassed = '1') AS score)"};
+SELECT (SELECT COUNT(*) FROM added) AS added, is_open, score, chosen, is_full FROM rules)"};
 
 const LeanStatement kCourses{"courses", R"(SELECT DISTINCT Cname
 FROM VOQ_Arrangecourses a JOIN VOQ_Courses c ON c.Cno = a.Cno
@@ -87,7 +108,8 @@ graded AS (
 SELECT graded.Cno, graded.Sno, graded.Spassed, Cname, Sname, Scollege, Sspeciality, Syear, Sclass, graded.Sscore, Ssex
 FROM graded JOIN VOQ_Students s ON s.Sno = graded.Sno JOIN VOQ_Courses c ON c.Cno = graded.Cno)"};
 
-const LeanStatement *const kAll[] = {&kLogIn, &kOfferings, &kListing, &kChoose, &kCourses, &kClasses, &kRosterPage, &kGrade};
+const LeanStatement *const kAll[] = {&kLogIn, &kOfferings, &kListing, &kBegin,      &kCommit, &kLocks,
+                                     &kChoose, &kCourses,   &kClasses, &kRosterPage, &kGrade};
 
 class Result {
 public:
@@ -129,7 +151,6 @@ public:
         m_student = student.number.toUtf8();
         m_offering = offering;
         m_teacher = teacher.toUtf8();
-        m_offeringsRead = false;
     }
 
     void run(DeskAction action) override
@@ -139,21 +160,23 @@ public:
             exec(kLogIn, {m_student});
             break;
         case DeskAction::Listing:
-            if (!m_offeringsRead) {
-                exec(kOfferings, {});
-                m_offeringsRead = true;
-            }
+            exec(kOfferings, {m_year, m_semester});
             exec(kListing, {m_student, m_year, m_semester});
             break;
         case DeskAction::Choice: {
-            const QByteArray course = m_offering.course.toUtf8();
-            Result chosen(execRaw(kChoose, {m_student, course, m_offering.teacher.toUtf8(),
-                                            m_offering.teacherName.toUtf8(), m_offering.room.toUtf8(),
+            const QByteArray course = m_offering.course.toUtf8(), teacher = m_offering.teacher.toUtf8(),
+                             room = m_offering.room.toUtf8();
+            exec(kBegin, {});
+            exec(kLocks, {"student|" + m_student + '|' + m_year + '|' + m_semester,
+                          "offering|" + course + '|' + teacher + '|' + room + '|' + m_year + '|' + m_semester});
+            Result chosen(execRaw(kChoose, {m_student, course, teacher, m_offering.teacherName.toUtf8(), room,
                                             m_offering.roomLabel.toUtf8(), m_year, m_semester, m_student, course,
-                                            m_year}));
+                                            teacher, room, m_year}));
+            exec(kCommit, {});
             if (chosen.rows() == 1 && chosen.text(0, 0) == QLatin1String("1"))
                 added.append({QString::fromUtf8(m_student), m_offering.course});
             exec(kListing, {m_student, m_year, m_semester});
+            exec(kOfferings, {m_year, m_semester});
             break;
         }
         case DeskAction::Roster: {
@@ -199,7 +222,6 @@ private:
     QByteArray m_student, m_teacher, m_host;
     QByteArray m_year = kRegistrationYear, m_semester = kRegistrationSemester;
     RegistrationData::Offering m_offering;
-    bool m_offeringsRead = false;
     std::vector<QByteArray> m_listed;  // course, student, flag of the roster's first row
     int m_grades = 0;
 };
