@@ -7,7 +7,7 @@ namespace varnelo::selection {
 
 QString takenSeats(const QString &course, const QString &teacher, const QString &room)
 {
-    if (connection().settings().driver == Driver::Postgres)
+    if (connection().settings().driver == Driver::Postgres && connection().personalAccounts())
         return QStringLiteral("varnelo_taken_seats(%1, %2, %3, :year, CAST(:semester AS INTEGER))")
             .arg(course, teacher, room.isEmpty() ? QStringLiteral("NULL") : room);
     QString count = QStringLiteral("(SELECT COUNT(*) FROM VOQ_Reports seat WHERE seat.Cno = %1 AND seat.Tno = %2").arg(course, teacher);

@@ -224,9 +224,13 @@ inline const QString kSeatLeftCondition = QStringLiteral(R"(NOT EXISTS (
 
 // The seats taken in the window's term (:year, :semester) of the offering
 // of the given course, teacher and classroom (SQL expressions; an empty
-// classroom: any, as for physical education, whose rows have none). On
-// PostgreSQL through varnelo_taken_seats(), which counts every desk's rows
-// whatever the row-level security of personal accounts lets the student read.
+// classroom: any, as for physical education, whose rows have none). With
+// personal accounts on PostgreSQL through varnelo_taken_seats(), which counts
+// every desk's rows whatever the row-level security lets the student read;
+// otherwise (the client is the tables' owner) a count inside the statement,
+// which the server plans with it: the function, SECURITY DEFINER, is run and
+// planned row by row (100 ms for the 400 public offerings at 60,000 students,
+// against 35 ms).
 QString takenSeats(const QString &course, const QString &teacher, const QString &room);
 
 // The statement that takes the lock named :lock until the transaction ends,
