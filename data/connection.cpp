@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTimer>
 #include <libpq-fe.h>
 
@@ -20,6 +21,7 @@ Connection &Connection::instance()
 
 Connection::Connection()
 {
+    m_writer.host = QSysInfo::machineHostName();
     initResources();
     useClientSettings();
 }
@@ -212,8 +214,14 @@ void Connection::open()
                 failure = db.lastError().text().trimmed();
                 if (failure.isEmpty())
                     failure = QCoreApplication::translate("Database", "无法连接数据库");
-            } else if (driver == Driver::Sqlite) {
-                setUpSqlite(db);
+            } else {
+                if (driver == Driver::Sqlite)
+                    setUpSqlite(db);
+                try {
+                    tellSession(db, m_writer);
+                } catch (const DbError &error) {
+                    failure = error.message();
+                }
             }
         }
     }
@@ -294,6 +302,17 @@ QSqlDatabase Connection::database()
         || !QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen())
         open();
     return QSqlDatabase::database(QLatin1String(ConnectionName), false);
+}
+
+void Connection::setWriter(const SessionWriter &writer)
+{
+    if (writer == m_writer)
+        return;
+    const bool open = QSqlDatabase::contains(QLatin1String(ConnectionName))
+                      && QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen();
+    if (open)
+        tellSession(database(), writer);  // kept only once the session knows it
+    m_writer = writer;
 }
 
 bool Connection::sendAhead(const QString &sql)

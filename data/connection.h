@@ -10,6 +10,7 @@
 // each time the connection opens and dropped once it is open.
 #include "data/dberror.h"
 #include "data/dialect.h"
+#include "data/sessionwriter.h"
 #include "data/settings.h"
 #include "data/statementahead.h"
 
@@ -106,6 +107,13 @@ public:
     // its own, closed at once): the check of an old password.
     bool acceptsLogin(const QString &role, const QString &password) const;
 
+    // Who writes grades through this connection, as the database records it
+    // in the history of scores (data/sessionwriter): told to the session now
+    // when it is open, and to every session opened later. At first nobody is
+    // named; the host is this desk's. Throws DbError.
+    void setWriter(const SessionWriter &writer);
+    const SessionWriter &writer() const { return m_writer; }
+
     // Number of statements run since start (for benchmarks).
     qint64 statementCount() const { return m_statementCount; }
     // Benchmarks record each statement (text and bound values) to replay it
@@ -134,6 +142,7 @@ private:
     QString m_personRole;
     QString m_personPassword;  // never logged or shown
     std::unique_ptr<Dialect> m_dialect;
+    SessionWriter m_writer;
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;
     StatementAhead m_ahead;

@@ -5,6 +5,7 @@
 // and the bulk load works on PostgreSQL too when the test run has a server.
 #include "data/connection.h"
 #include "data/passwords.h"
+#include "data/query.h"
 #include "data/resources.h"
 #include "data/roles.h"
 #include "data/schema.h"
@@ -650,6 +651,17 @@ private slots:
         connection().configure(older);
         for (const RoleTable &role : kRoleTables)
             QVERIFY(passwords::columnHoldsHashes(role.role));
+        // The database itself records every change of a grade from now on.
+        {
+            Query change;
+            change.setSql(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 64 WHERE Sno = '2006010101' AND Cno = 'C101'"));
+            QCOMPARE(change.execute(), 1);
+            Query recorded;
+            recorded.setSql(QStringLiteral("SELECT Hold, Hnew, Spassed FROM VOQ_ScoreHistory WHERE Hnew = 64"));
+            recorded.open();
+            QCOMPARE(recorded.rowCount(), 1);
+            QCOMPARE(recorded.text(0) + QLatin1Char('|') + recorded.text(2), QStringLiteral("61|0"));
+        }
         connection().close();
 
         // Again: nothing to do, nothing changed.
@@ -1246,8 +1258,9 @@ private:
         QStringList statements;
         for (QString statement : schemaStatements(driver)) {
             if (statement.contains(QLatin1String("VOQ_LoginFailures"))
-                || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive))
-                continue;  // newer than such a database
+                || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive)
+                || statement.contains(QLatin1String("score_history"), Qt::CaseInsensitive))
+                continue;  // newer than such a database: the tables, the history's trigger
             statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                               QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
             statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));

@@ -228,6 +228,7 @@ int upgrade(const DatabaseSettings &settings)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
     for (const QString &table : summary.addedTables)
         line += QStringLiteral(" Added the table %1.").arg(table);
+    line += QStringLiteral(" Made the schema's %1 triggers anew.").arg(summary.triggers);
     printResult(line);
     return Done;
 }

@@ -63,6 +63,10 @@ WHERE %2 IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM %4 parent WHERE parent.%5 = child.%2))");
 // %1: a table, %2: the constraint as the schema declares it.
 inline const QString AddConstraint = QStringLiteral("ALTER TABLE %1 ADD %2");
+// The trigger %1 (on the table %2), when there is one: PostgreSQL names
+// the table, SQLite and SQL Server do not.
+inline const QString DropTrigger = QStringLiteral("DROP TRIGGER IF EXISTS %1");
+inline const QString DropTriggerOnTable = QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2");
 // SQLite: rows that break a foreign key (none after a sound upgrade).
 inline const QString SqliteForeignKeyCheck = QStringLiteral("PRAGMA foreign_key_check");
 

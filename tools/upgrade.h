@@ -3,8 +3,9 @@
 // columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, every
 // password stored in clear is replaced by its hash, and the constraints of the
 // current schema (CHECKs and foreign keys) that the database lacks are added,
-// and so are its tables that came later (the failed logins, the score history).
-// Nothing else changes.
+// and so are its tables that came later (the failed logins, the score history);
+// the schema's triggers are made anew (among them the one that writes the
+// history of every change of a grade). Nothing else changes.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,6 +40,8 @@ struct UpgradeSummary {
     // Tables the database lacked that have been made (VOQ_LoginFailures,
     // VOQ_ScoreHistory).
     QStringList addedTables;
+    // The schema's triggers, made anew.
+    int triggers = 0;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };

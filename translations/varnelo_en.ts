@@ -198,17 +198,6 @@
     </message>
 </context>
 <context>
-    <name>GradeWriter</name>
-    <message>
-        <source>成绩修改记录未能写入，成绩未修改。</source>
-        <translation>The grade change record could not be written; the grade was not changed.</translation>
-    </message>
-    <message>
-        <source>成绩未能写入。</source>
-        <translation>The grade could not be written.</translation>
-    </message>
-</context>
-<context>
     <name>GridColumn</name>
     <message>
         <source>课程名称</source>

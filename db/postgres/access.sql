@@ -67,12 +67,10 @@ GRANT INSERT (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed), UP
 ;
 GRANT UPDATE (Sscore, Spassed) ON VOQ_Reports TO varnelo_teachers
 ;
--- The history of scores: written by the teacher with the score, read by the
--- teacher of the rows and by administrators.
+-- The history of scores: written by the database with each change of a score
+-- (the trigger on VOQ_Reports, as the tables' owner), never by a person; read
+-- by the teacher of the rows and by administrators.
 GRANT SELECT ON VOQ_ScoreHistory TO varnelo_teachers, varnelo_managers
-;
-GRANT INSERT (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost) ON VOQ_ScoreHistory
-  TO varnelo_teachers
 ;
 ALTER TABLE VOQ_Students ENABLE ROW LEVEL SECURITY
 ;
@@ -166,9 +164,8 @@ CREATE OR REPLACE FUNCTION varnelo_teaches(student TEXT, course TEXT, year TEXT,
 ;
 DROP POLICY IF EXISTS taught_history ON VOQ_ScoreHistory
 ;
-CREATE POLICY taught_history ON VOQ_ScoreHistory TO varnelo_teachers
+CREATE POLICY taught_history ON VOQ_ScoreHistory FOR SELECT TO varnelo_teachers
   USING (varnelo_teaches(Sno, Cno, Cyear, Csemester))
-  WITH CHECK (Haccount = varnelo_account('t') AND varnelo_teaches(Sno, Cno, Cyear, Csemester))
 ;
 DROP POLICY IF EXISTS every_history ON VOQ_ScoreHistory
 ;
