@@ -14,12 +14,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,10 +47,83 @@ const Person kStudent{"学生", "student", "2006010101", "Stud-pw1", "Student", 
 const Person kTeacher{"教师", "teacher", "1001", "Teach-pw1", "Teacher", "李娜"};
 const Person kManager{"管理员", "manager", "admin", "Admin-pw1", "Manager", "王强"};
 
+// A connection of its own to the server, as psql opens it: a login role and
+// its password, statements sent as typed.
+class ServerSession {
+public:
+    ServerSession(const DatabaseSettings &server, const QString &role, const QString &password)
+        : m_name(QStringLiteral("session-%1-%2").arg(role).arg(++s_sessions))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.name);
+        db.setUserName(role);
+        db.setPassword(password);
+        if (!db.open())
+            m_error = db.lastError().text();
+    }
+    ServerSession(const DatabaseSettings &server, const Person &p)
+        : ServerSession(server, personRoleName(*roleFromCode(QLatin1String(p.code)), QLatin1String(p.account)),
+                        QLatin1String(p.password))
+    {
+    }
+    ~ServerSession()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    ServerSession(const ServerSession &) = delete;
+    ServerSession &operator=(const ServerSession &) = delete;
+
+    // The rows the statement returned or changed; -1 when the server refused it.
+    int run(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        if (!q.exec(sql)) {
+            m_error = q.lastError().text();
+            return -1;
+        }
+        m_value.clear();
+        if (!q.isSelect())
+            return q.numRowsAffected();
+        int rows = 0;
+        for (; q.next(); ++rows)
+            if (rows == 0)
+                m_value = q.value(0).toString();
+        return rows;
+    }
+    // The first column of the first row the last statement returned.
+    const QString &value() const { return m_value; }
+    const QString &error() const { return m_error; }
+    // What the statement does, undone afterwards: run() inside a transaction rolled back.
+    int tryOut(const QString &sql)
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (!db.isOpen() || !db.transaction())
+            return -1;
+        const int effect = run(sql);
+        db.rollback();
+        return effect;
+    }
+
+private:
+    static inline int s_sessions = 0;
+    QString m_name;
+    QString m_value;
+    QString m_error;
+};
+
 }  // namespace
 
 class TestPersonalAccounts : public QObject {
     Q_OBJECT
+
+    // What a statement does on a person's own connection.
+    enum Outcome { Refused, NoRow, Acts };
 
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
@@ -396,6 +473,101 @@ private slots:
         QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = 's2008030101'")), QStringLiteral("0"));
         // A student with enrolments keeps both record and role.
         QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = 's2006010101'")), QStringLiteral("1"));
+    }
+
+    // What each person may do on a connection of their own (psql with their
+    // password), whatever the client would send, each statement in a
+    // transaction rolled back: refused by the server, run on no row (the
+    // row-level policies hide the rows), or acting on a row.
+    void theServerHoldsTheRules_data()
+    {
+        QTest::addColumn<int>("who");  // 0 student, 1 teacher, 2 administrator
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("outcome");
+        const auto add = [](const char *name, int who, const QString &sql, Outcome outcome) {
+            QTest::newRow(name) << who << sql << int(outcome);
+        };
+        const QString planted = QStringLiteral(
+            "INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost) "
+            "VALUES ('2006010101', 'c1', '2008/2009', 1, '1', NULL, 100, 'Manager', 'admin', 0, 'anywhere')");
+        // The history of grades: written by the database alone.
+        add("teacher grades own row", 1, QStringLiteral("UPDATE VOQ_Reports SET Sscore = 90 WHERE Cno = 'c1' AND Sno = '2006010101'"),
+            Acts);
+        add("teacher grades another teacher's row", 1, QStringLiteral("UPDATE VOQ_Reports SET Sscore = 90 WHERE Cno = 'c2'"), NoRow);
+        add("teacher plants a history row", 1, planted, Refused);
+        add("student plants a history row", 0, planted, Refused);
+        add("administrator plants a history row", 2, planted, Refused);
+        add("teacher rewrites history", 1, QStringLiteral("UPDATE VOQ_ScoreHistory SET Hnew = 100"), Refused);
+        add("teacher drops the history trigger", 1,
+            QStringLiteral("DROP TRIGGER tr_VOQ_Reports_score_history ON VOQ_Reports"), Refused);
+        add("teacher switches the triggers off", 1, QStringLiteral("ALTER TABLE VOQ_Reports DISABLE TRIGGER ALL"), Refused);
+        add("teacher replaces the history function", 1,
+            QStringLiteral("CREATE OR REPLACE FUNCTION VOQ_Reports_score_history() RETURNS trigger LANGUAGE plpgsql "
+                           "AS $$ BEGIN RETURN NULL; END $$"),
+            Refused);
+        // No temporary tables to stand before the real ones.
+        add("teacher makes a temporary table", 1, QStringLiteral("CREATE TEMP TABLE voq_reports (Sno TEXT)"), Refused);
+        add("student makes a temporary table", 0, QStringLiteral("CREATE TEMP TABLE voq_scorehistory (Sno TEXT)"), Refused);
+    }
+    void theServerHoldsTheRules()
+    {
+        QFETCH(int, who);
+        QFETCH(QString, statement);
+        QFETCH(int, outcome);
+        ServerSession person(db->settings(), *std::array{&kStudent, &kTeacher, &kManager}[who]);
+        const int effect = person.tryOut(statement);
+        const Outcome seen = effect < 0 ? Refused : effect == 0 ? NoRow : Acts;
+        QVERIFY2(seen == Outcome(outcome), qPrintable(QStringLiteral("%1 (%2)").arg(effect).arg(person.error())));
+    }
+
+    // A teacher grades their own row with psql and names another writer for
+    // the session: the history row, written by the database, names the
+    // teacher of the login role, with the server's clock.
+    void aPersonsRawGradeIsRecordedAsThem()
+    {
+        ServerSession teacher(db->settings(), kTeacher);
+        QCOMPARE(teacher.run(QStringLiteral("SELECT set_config('varnelo.role', 'Manager', false), "
+                                            "set_config('varnelo.account', 'admin', false), set_config('varnelo.host', 'desk-9', false)")),
+                 1);
+        QCOMPARE(teacher.run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 64 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Sno || '|' || Cno || '|' || COALESCE(CAST(Hold AS TEXT), '') || '|' || Hnew "
+                                            "|| '|' || Hrole || '|' || Haccount || '|' || Hhost FROM VOQ_ScoreHistory")),
+                 QStringLiteral("2006010101|c1||64|Teacher|1001|desk-9"));
+        const qint64 when = ownerScalar(QStringLiteral("SELECT Hwhen FROM VOQ_ScoreHistory")).toLongLong();
+        QVERIFY2(qAbs(when - QDateTime::currentMSecsSinceEpoch()) < 10 * 60 * 1000, qPrintable(QString::number(when)));
+    }
+
+    // Tables of a teacher's session named like the real ones change nothing:
+    // the server lets no person make them, and where a site's owner could not
+    // take that right away (given back here by hand) the policies' helper and
+    // the history's trigger still read and write the real tables.
+    void temporaryTablesChangeNothing()
+    {
+        const QString teacherRole = QStringLiteral("t") + QLatin1String(kTeacher.account);
+        ownerScalar(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 83 WHERE Cno = 'c2'"));  // a history row of 1002's course
+        ServerSession teacher(db->settings(), kTeacher);
+        QCOMPARE(teacher.run(QStringLiteral("CREATE TEMP TABLE voq_reports (Sno TEXT)")), -1);
+        QVERIFY2(teacher.error().contains(QLatin1String("temporary")), qPrintable(teacher.error()));
+
+        ownerScalar(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(db->settings().name, teacherRole));
+        const auto takeBack = qScopeGuard([&] {
+            ownerScalar(QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM %2").arg(db->settings().name, teacherRole));
+        });
+        ServerSession probe(db->settings(), kTeacher);
+        for (const char *sql : {"CREATE TEMP TABLE voq_reports (Sno TEXT, Cno TEXT, Tno TEXT, Cyear TEXT, Csemester INTEGER, "
+                                "Sscore DOUBLE PRECISION, Spassed TEXT)",
+                                "INSERT INTO voq_reports VALUES ('2006010101', 'c2', '1001', '2008/2009', 1, 83, '1')",
+                                "CREATE TEMP TABLE voq_scorehistory (Sno TEXT, Hnew DOUBLE PRECISION)"})
+            QVERIFY2(probe.run(QLatin1String(sql)) >= 0, qPrintable(probe.error()));
+        // The history of 1002's course stays out of sight.
+        QCOMPARE(probe.run(QStringLiteral("SELECT * FROM public.VOQ_ScoreHistory WHERE Cno = 'c2'")), 0);
+        // An unqualified grade of 1002's course reaches only the teacher's own table.
+        QCOMPARE(probe.run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 99 WHERE Cno = 'c2'")), 1);
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Cno = 'c2'")), QStringLiteral("83"));
+        // The teacher's own grade goes to the real history, not to theirs.
+        QCOMPARE(probe.run(QStringLiteral("UPDATE public.VOQ_Reports SET Sscore = 70 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
+        QCOMPARE(probe.run(QStringLiteral("SELECT * FROM voq_scorehistory")), 0);
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Haccount FROM VOQ_ScoreHistory WHERE Hnew = 70")), QStringLiteral("1001"));
     }
 };
 
