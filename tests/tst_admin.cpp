@@ -1086,9 +1086,15 @@ private slots:
             {"s2006010101", "123456", "own password column", "SELECT Spassword FROM VOQ_Students", false},
             {"s2006010101", "123456", "teachers' names and titles", "SELECT Tname, Ttitle FROM VOQ_Teachers", true},
             {"s2006010101", "123456", "teachers' wages", "SELECT Twages FROM VOQ_Teachers", false},
+            // A compulsory course offered to the student's speciality in a term open for selection.
             {"s2006010101", "123456", "choose a course",
              "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
-             "SELECT '2006010101', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses", true},
+             "SELECT s.Sno, MIN(a.Cno), '2010/2011', 2, '1' FROM VOQ_Students s, VOQ_Arrangecourses a, VOQ_Courses c "
+             "WHERE a.Cno = c.Cno AND c.Ctype = '必修课' AND a.Acollege = s.Scollege AND a.Aspeciality = s.Sspeciality "
+             "AND a.Ayear = '2010/2011' AND a.Asemester = 2 GROUP BY s.Sno", true},
+            {"s2006010101", "123456", "a course not offered to the student",
+             "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
+             "SELECT '2006010101', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses WHERE Ctype = '限选课'", false},
             {"s2006010101", "123456", "enrol another student",
              "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
              "SELECT '2006010102', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses", false},
@@ -1125,7 +1131,7 @@ private slots:
         };
         QStringList wrong;
         for (const Case &c : cases) {
-            const int effect = effectAs(own, QLatin1String(c.who), QLatin1String(c.password), QLatin1String(c.sql));
+            const int effect = effectAs(own, QLatin1String(c.who), QLatin1String(c.password), QString::fromUtf8(c.sql));
             if ((effect > 0) != c.allowed)
                 wrong << QStringLiteral("%1, %2: %3 (%4)")
                              .arg(QLatin1String(c.who), QLatin1String(c.what),

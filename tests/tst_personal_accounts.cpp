@@ -200,6 +200,21 @@ class TestPersonalAccounts : public QObject {
         QVERIFY(frame);
         frame->close();  // the question is answered yes
     }
+    // Courses and offerings beside init()'s for the enrolment rules: c4 a
+    // compulsory course offered to the student's speciality in 2009/2010(1)
+    // by 1001 in R1, c5 a limited elective offered to it by 1002 in R1, c6 a
+    // limited elective of another speciality, c7 physical education by 1002.
+    void addOfferingsForStudents()
+    {
+        ownerScalar(QStringLiteral("INSERT INTO VOQ_Classrooms VALUES ('R2', '二教', 'B', '201', 60)"));
+        ownerScalar(QStringLiteral("INSERT INTO VOQ_Courses VALUES ('c4', '软件工程导论', '必修课', 3), "
+                                   "('c5', 'Java程序设计', '限选课', 2), ('c6', '经济法', '限选课', 2), ('c7', '篮球', '体育课', 1)"));
+        ownerScalar(QStringLiteral("INSERT INTO VOQ_Arrangecourses VALUES "
+                                   "('c4', '1001', 'R1', '计算机学院', '软件工程', '2009/2010', 1), "
+                                   "('c5', '1002', 'R1', '计算机学院', '软件工程', '2009/2010', 1), "
+                                   "('c6', '1002', 'R1', '经济管理学院', '会计学', '2009/2010', 1), "
+                                   "('c7', '1002', NULL, '体育教学部', '体育', '2008/2009', 2)"));
+    }
     static bool connectionOpensWithoutLogin()
     {
         try {
@@ -508,16 +523,110 @@ private slots:
         // No temporary tables to stand before the real ones.
         add("teacher makes a temporary table", 1, QStringLiteral("CREATE TEMP TABLE voq_reports (Sno TEXT)"), Refused);
         add("student makes a temporary table", 0, QStringLiteral("CREATE TEMP TABLE voq_scorehistory (Sno TEXT)"), Refused);
+        // A student's enrolments: only what a selection window writes (the
+        // offerings of addOfferingsForStudents below).
+        const auto enrol = [](const char *course, const char *teacher, const char *room, const char *term,
+                              const char *student = "2006010101", const char *passed = "1") {
+            const auto value = [](const char *v) { return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL"); };
+            const QString t = QString::fromLatin1(term);
+            return QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Clno, Cyear, Csemester, Spassed) "
+                                  "VALUES ('%1', '%2', %3, %4, '%5', %6, '%7')")
+                .arg(QLatin1String(student), QLatin1String(course), value(teacher), value(room), t.left(9), t.mid(10, 1),
+                     QLatin1String(passed));
+        };
+        add("compulsory course without a teacher, as at the window's opening", 0, enrol("c4", nullptr, nullptr, "2009/2010(1)"), Acts);
+        add("compulsory course with its offering", 0, enrol("c4", "1001", "R1", "2009/2010(1)"), Acts);
+        add("compulsory course in a term it is not offered", 0, enrol("c4", nullptr, nullptr, "2010/2011(2)"), Refused);
+        add("compulsory course with a teacher who does not teach it", 0, enrol("c4", "1002", "R1", "2009/2010(1)"), Refused);
+        add("compulsory course with a teacher and no room", 0, enrol("c4", "1001", nullptr, "2009/2010(1)"), Refused);
+        add("another student enrolled", 0, enrol("c4", nullptr, nullptr, "2009/2010(1)", "2006010102"), Refused);
+        add("a make-up record", 0, enrol("c4", nullptr, nullptr, "2009/2010(1)", "2006010101", "0"), Refused);
+        add("limited elective of the speciality", 0, enrol("c5", "1002", "R1", "2009/2010(1)"), Acts);
+        add("limited elective of another speciality", 0, enrol("c6", "1002", "R1", "2009/2010(1)"), Refused);
+        add("limited elective in another term", 0, enrol("c5", "1002", "R1", "2009/2010(2)"), Refused);
+        add("limited elective in another room", 0, enrol("c5", "1002", "R2", "2009/2010(1)"), Refused);
+        add("limited elective without a teacher", 0, enrol("c5", nullptr, nullptr, "2009/2010(1)"), Refused);
+        add("public elective of another term, as the window lists it", 0, enrol("c3", "1002", "R1", "2010/2011(2)"), Acts);
+        add("public elective with another teacher", 0, enrol("c3", "1001", "R1", "2010/2011(2)"), Refused);
+        add("physical education without a room", 0, enrol("c7", "1002", nullptr, "2008/2009(2)"), Acts);
+        add("physical education in a room", 0, enrol("c7", "1002", "R1", "2008/2009(2)"), Refused);
+        add("enrolled with a score", 0,
+            QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed, Sscore) "
+                           "VALUES ('2006010101', 'c4', '2009/2010', 1, '1', 100)"),
+            Refused);
+        add("compulsory offering cleared, as 删除 does", 0,
+            QStringLiteral("UPDATE VOQ_Reports SET Tno = NULL, Tname = NULL, Clno = NULL, Clname = NULL "
+                           "WHERE Sno = '2006010101' AND Cno = 'c1'"),
+            Acts);
+        add("compulsory row given a teacher who does not teach it", 0,
+            QStringLiteral("UPDATE VOQ_Reports SET Tno = '1002' WHERE Sno = '2006010101' AND Cno = 'c1'"), Refused);
+        add("graded row given another teacher", 0,
+            QStringLiteral("UPDATE VOQ_Reports SET Tno = '1001' WHERE Sno = '2006010101' AND Cno = 'c2'"), NoRow);
+        add("own ungraded course dropped", 0,
+            QStringLiteral("DELETE FROM VOQ_Reports WHERE Sno = '2006010101' AND Cno = 'c1'"), Acts);
+        add("graded course dropped", 0, QStringLiteral("DELETE FROM VOQ_Reports WHERE Sno = '2006010101' AND Cno = 'c2'"),
+            NoRow);
     }
     void theServerHoldsTheRules()
     {
         QFETCH(int, who);
         QFETCH(QString, statement);
         QFETCH(int, outcome);
+        addOfferingsForStudents();
         ServerSession person(db->settings(), *std::array{&kStudent, &kTeacher, &kManager}[who]);
         const int effect = person.tryOut(statement);
         const Outcome seen = effect < 0 ? Refused : effect == 0 ? NoRow : Acts;
         QVERIFY2(seen == Outcome(outcome), qPrintable(QStringLiteral("%1 (%2)").arg(effect).arg(person.error())));
+    }
+
+    // A student's own connection sends the teacher's name and the room's
+    // label it likes: the row holds the database's copies of the offering's.
+    void studentCannotChooseTheTexts()
+    {
+        addOfferingsForStudents();
+        ServerSession student(db->settings(), kStudent);
+        QCOMPARE(student.run(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed) "
+                                            "VALUES ('2006010101', 'c5', '1002', '王老师', 'R1', '任意教室', '2009/2010', 1, '1')")),
+                 1);
+        // The compulsory window's two steps: enrolled at opening, the offering chosen later.
+        QCOMPARE(student.run(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
+                                            "VALUES ('2006010101', 'c4', '2009/2010', 1, '1')")),
+                 1);
+        QCOMPARE(student.run(QStringLiteral("UPDATE VOQ_Reports SET Tno = '1001', Tname = '王老师', Clno = 'R1', Clname = '任意教室' "
+                                            "WHERE Sno = '2006010101' AND Cno = 'c4'")),
+                 1);
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT string_agg(Cno || ':' || COALESCE(Tname, '-') || ':' || COALESCE(Clname, '-'), "
+                                            "' ' ORDER BY Cno) FROM VOQ_Reports WHERE Sno = '2006010101'")),
+                 QStringLiteral("c1:李娜:- c2:赵磊:- c4:李娜:一教A101 c5:赵磊:一教A101"));
+    }
+
+    // The student's compulsory window on their own connection: choosing a
+    // term enrols them in its compulsory courses (rows without a teacher),
+    // and 选择 records an offering's teacher and classroom; the server's
+    // rules let both through, without a message.
+    void compulsoryWindowWorksForTheStudent()
+    {
+        addOfferingsForStudents();
+        logIn(kStudent, QLatin1String(kStudent.password));
+        QWidget *window = openWindow(WindowKind::Compulsory, false);
+        QVERIFY(window);
+        vt::chooseItem(window->findChild<QComboBox *>(QStringLiteral("ComboBox1")), QStringLiteral("2009/2010(1)"));
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno = '2006010101' AND Cno = 'c4' "
+                                            "AND Tno IS NULL")),
+                 QStringLiteral("1"));
+        vt::click(window->findChild<QPushButton *>(QStringLiteral("Button1")));  // 确定
+        auto *courses = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(vt::columnTexts(courses, 0), QStringList{QStringLiteral("软件工程导论")});
+        vt::clickCell(courses, 0);
+        auto *offerings = window->findChild<QTableView *>(QStringLiteral("DBGrid2"));
+        QCOMPARE(vt::columnTexts(offerings, 1), QStringList{QStringLiteral("李娜")});
+        vt::clickCell(offerings, 0);
+        window->findChild<QAction *>(QStringLiteral("N9"))->trigger();  // 选择
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Tno || ':' || Tname || ':' || Clno || ':' || Clname FROM VOQ_Reports "
+                                            "WHERE Sno = '2006010101' AND Cno = 'c4'")),
+                 QStringLiteral("1001:李娜:R1:一教A101"));
+        QCOMPARE(vt::columnTexts(courses, 4), QStringList{QStringLiteral("李娜")});
     }
 
     // A teacher grades their own row with psql and names another writer for

@@ -133,21 +133,73 @@ DROP POLICY IF EXISTS own_enrolments ON public.VOQ_Reports
 CREATE POLICY own_enrolments ON public.VOQ_Reports FOR SELECT TO varnelo_students
   USING (Sno = public.varnelo_account('s'))
 ;
+-- A student writes only the rows a selection window writes: their own
+-- regular record (Spassed '1') without a score, of an offering that exists
+-- for the course, with its teacher and classroom, as each kind of course's
+-- window lists them (selection/statements.h): a compulsory course offered to
+-- the student's college and speciality in the row's term, with the teacher
+-- and classroom of one of those offerings or without either (the rows the
+-- compulsory window enrols in at opening); a limited elective offered to the
+-- college and speciality in the term, with its teacher and classroom; a
+-- public elective with the teacher and classroom of any of its offerings,
+-- and physical education with the teacher of any of its offerings and no
+-- classroom (those windows list every offering of the kind, whatever its
+-- term). The student's college and speciality are their own record's.
+CREATE OR REPLACE FUNCTION public.varnelo_offered(student TEXT, course TEXT, teacher TEXT, room TEXT, year TEXT,
+                                                  semester INTEGER) RETURNS BOOLEAN
+  LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp
+  AS $$ SELECT EXISTS (
+          SELECT 1
+          FROM public.VOQ_Arrangecourses a
+          JOIN public.VOQ_Courses c ON c.Cno = a.Cno
+          JOIN public.VOQ_Students s ON s.Sno = student
+          WHERE a.Cno = course
+            AND CASE c.Ctype
+                  WHEN '必修课' THEN a.Acollege = s.Scollege AND a.Aspeciality = s.Sspeciality
+                                  AND a.Ayear = year AND a.Asemester = semester
+                                  AND ((teacher IS NULL AND room IS NULL) OR (a.Tno = teacher AND a.Clno = room))
+                  WHEN '限选课' THEN a.Acollege = s.Scollege AND a.Aspeciality = s.Sspeciality
+                                  AND a.Ayear = year AND a.Asemester = semester AND a.Tno = teacher AND a.Clno = room
+                  WHEN '公选课' THEN a.Tno = teacher AND a.Clno = room
+                  WHEN '体育课' THEN a.Tno = teacher AND room IS NULL
+                  ELSE false
+                END) $$
+;
 DROP POLICY IF EXISTS choose_course ON public.VOQ_Reports
 ;
 CREATE POLICY choose_course ON public.VOQ_Reports FOR INSERT TO varnelo_students
-  WITH CHECK (Sno = public.varnelo_account('s') AND Sscore IS NULL)
+  WITH CHECK (Sno = public.varnelo_account('s') AND Sscore IS NULL AND Spassed = '1'
+              AND public.varnelo_offered(Sno, Cno, Tno, Clno, Cyear, Csemester))
 ;
 DROP POLICY IF EXISTS change_choice ON public.VOQ_Reports
 ;
 CREATE POLICY change_choice ON public.VOQ_Reports FOR UPDATE TO varnelo_students
-  USING (Sno = public.varnelo_account('s') AND Sscore IS NULL)
-  WITH CHECK (Sno = public.varnelo_account('s') AND Sscore IS NULL)
+  USING (Sno = public.varnelo_account('s') AND Sscore IS NULL AND Spassed = '1')
+  WITH CHECK (Sno = public.varnelo_account('s') AND Sscore IS NULL AND Spassed = '1'
+              AND public.varnelo_offered(Sno, Cno, Tno, Clno, Cyear, Csemester))
 ;
 DROP POLICY IF EXISTS drop_course ON public.VOQ_Reports
 ;
 CREATE POLICY drop_course ON public.VOQ_Reports FOR DELETE TO varnelo_students
-  USING (Sno = public.varnelo_account('s') AND Sscore IS NULL)
+  USING (Sno = public.varnelo_account('s') AND Sscore IS NULL AND Spassed = '1')
+;
+-- The teacher's name and the classroom's label of an enrolment are the
+-- database's copies of the chosen teacher's and classroom's (as the
+-- offerings show them), whatever the writer sends for them.
+CREATE OR REPLACE FUNCTION public.varnelo_enrolment_names() RETURNS trigger
+  LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp AS $$
+BEGIN
+  NEW.Tname := (SELECT t.Tname FROM public.VOQ_Teachers t WHERE t.Tno = NEW.Tno);
+  NEW.Clname := (SELECT COALESCE(r.CLbuild, '') || COALESCE(r.CLflag, '') || COALESCE(r.CLnum, '')
+                 FROM public.VOQ_Classrooms r WHERE r.Clno = NEW.Clno);
+  RETURN NEW;
+END
+$$
+;
+DROP TRIGGER IF EXISTS tr_VOQ_Reports_names ON public.VOQ_Reports
+;
+CREATE TRIGGER tr_VOQ_Reports_names BEFORE INSERT OR UPDATE OF Tno, Tname, Clno, Clname ON public.VOQ_Reports
+  FOR EACH ROW EXECUTE FUNCTION public.varnelo_enrolment_names()
 ;
 DROP POLICY IF EXISTS taught_enrolments ON public.VOQ_Reports
 ;
