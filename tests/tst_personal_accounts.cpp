@@ -11,6 +11,7 @@
 #include "shell/navigation.h"
 #include "support/fixture.h"
 #include "tst_reliability_support.h"
+#include "tst_server_session.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,83 +46,17 @@ const Person kStudent{"学生", "student", "2006010101", "Stud-pw1", "Student", 
 const Person kTeacher{"教师", "teacher", "1001", "Teach-pw1", "Teacher", "李娜"};
 const Person kManager{"管理员", "manager", "admin", "Admin-pw1", "Manager", "王强"};
 
-// A connection of its own to the server, as psql opens it: a login role and
-// its password, statements sent as typed.
-class ServerSession {
-public:
-    ServerSession(const DatabaseSettings &server, const QString &role, const QString &password)
-        : m_name(QStringLiteral("session-%1-%2").arg(role).arg(++s_sessions))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setDatabaseName(server.name);
-        db.setUserName(role);
-        db.setPassword(password);
-        if (!db.open())
-            m_error = db.lastError().text();
-    }
-    ServerSession(const DatabaseSettings &server, const Person &p)
-        : ServerSession(server, personRoleName(*roleFromCode(QLatin1String(p.code)), QLatin1String(p.account)),
-                        QLatin1String(p.password))
-    {
-    }
-    ~ServerSession()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    ServerSession(const ServerSession &) = delete;
-    ServerSession &operator=(const ServerSession &) = delete;
-
-    // The rows the statement returned or changed; -1 when the server refused it.
-    int run(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
-        if (!q.exec(sql)) {
-            m_error = q.lastError().text();
-            return -1;
-        }
-        m_value.clear();
-        if (!q.isSelect())
-            return q.numRowsAffected();
-        int rows = 0;
-        for (; q.next(); ++rows)
-            if (rows == 0)
-                m_value = q.value(0).toString();
-        return rows;
-    }
-    // The first column of the first row the last statement returned.
-    const QString &value() const { return m_value; }
-    const QString &error() const { return m_error; }
-    // What the statement does, undone afterwards: run() inside a transaction rolled back.
-    int tryOut(const QString &sql)
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (!db.isOpen() || !db.transaction())
-            return -1;
-        const int effect = run(sql);
-        db.rollback();
-        return effect;
-    }
-
-private:
-    static inline int s_sessions = 0;
-    QString m_name;
-    QString m_value;
-    QString m_error;
-};
+// The person's own connection to the server, with their database password.
+std::unique_ptr<ServerSession> sessionOf(const DatabaseSettings &server, const Person &p)
+{
+    return std::make_unique<ServerSession>(
+        server, personRoleName(*roleFromCode(QLatin1String(p.code)), QLatin1String(p.account)), QLatin1String(p.password));
+}
 
 }  // namespace
 
 class TestPersonalAccounts : public QObject {
     Q_OBJECT
-
-    // What a statement does on a person's own connection.
-    enum Outcome { Refused, NoRow, Acts };
 
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
@@ -573,10 +506,9 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(int, outcome);
         addOfferingsForStudents();
-        ServerSession person(db->settings(), *std::array{&kStudent, &kTeacher, &kManager}[who]);
-        const int effect = person.tryOut(statement);
-        const Outcome seen = effect < 0 ? Refused : effect == 0 ? NoRow : Acts;
-        QVERIFY2(seen == Outcome(outcome), qPrintable(QStringLiteral("%1 (%2)").arg(effect).arg(person.error())));
+        const auto person = sessionOf(db->settings(), *std::array{&kStudent, &kTeacher, &kManager}[who]);
+        const int effect = person->tryOut(statement);
+        QVERIFY2(outcomeOf(effect) == Outcome(outcome), qPrintable(QStringLiteral("%1 (%2)").arg(effect).arg(person->error())));
     }
 
     // A student's own connection sends the teacher's name and the room's
@@ -584,15 +516,15 @@ private slots:
     void studentCannotChooseTheTexts()
     {
         addOfferingsForStudents();
-        ServerSession student(db->settings(), kStudent);
-        QCOMPARE(student.run(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed) "
+        const auto student = sessionOf(db->settings(), kStudent);
+        QCOMPARE(student->run(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed) "
                                             "VALUES ('2006010101', 'c5', '1002', '王老师', 'R1', '任意教室', '2009/2010', 1, '1')")),
                  1);
         // The compulsory window's two steps: enrolled at opening, the offering chosen later.
-        QCOMPARE(student.run(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
+        QCOMPARE(student->run(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
                                             "VALUES ('2006010101', 'c4', '2009/2010', 1, '1')")),
                  1);
-        QCOMPARE(student.run(QStringLiteral("UPDATE VOQ_Reports SET Tno = '1001', Tname = '王老师', Clno = 'R1', Clname = '任意教室' "
+        QCOMPARE(student->run(QStringLiteral("UPDATE VOQ_Reports SET Tno = '1001', Tname = '王老师', Clno = 'R1', Clname = '任意教室' "
                                             "WHERE Sno = '2006010101' AND Cno = 'c4'")),
                  1);
         QCOMPARE(ownerScalar(QStringLiteral("SELECT string_agg(Cno || ':' || COALESCE(Tname, '-') || ':' || COALESCE(Clname, '-'), "
@@ -634,11 +566,11 @@ private slots:
     // teacher of the login role, with the server's clock.
     void aPersonsRawGradeIsRecordedAsThem()
     {
-        ServerSession teacher(db->settings(), kTeacher);
-        QCOMPARE(teacher.run(QStringLiteral("SELECT set_config('varnelo.role', 'Manager', false), "
+        const auto teacher = sessionOf(db->settings(), kTeacher);
+        QCOMPARE(teacher->run(QStringLiteral("SELECT set_config('varnelo.role', 'Manager', false), "
                                             "set_config('varnelo.account', 'admin', false), set_config('varnelo.host', 'desk-9', false)")),
                  1);
-        QCOMPARE(teacher.run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 64 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
+        QCOMPARE(teacher->run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 64 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Sno || '|' || Cno || '|' || COALESCE(CAST(Hold AS TEXT), '') || '|' || Hnew "
                                             "|| '|' || Hrole || '|' || Haccount || '|' || Hhost FROM VOQ_ScoreHistory")),
                  QStringLiteral("2006010101|c1||64|Teacher|1001|desk-9"));
@@ -654,28 +586,28 @@ private slots:
     {
         const QString teacherRole = QStringLiteral("t") + QLatin1String(kTeacher.account);
         ownerScalar(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 83 WHERE Cno = 'c2'"));  // a history row of 1002's course
-        ServerSession teacher(db->settings(), kTeacher);
-        QCOMPARE(teacher.run(QStringLiteral("CREATE TEMP TABLE voq_reports (Sno TEXT)")), -1);
-        QVERIFY2(teacher.error().contains(QLatin1String("temporary")), qPrintable(teacher.error()));
+        const auto teacher = sessionOf(db->settings(), kTeacher);
+        QCOMPARE(teacher->run(QStringLiteral("CREATE TEMP TABLE voq_reports (Sno TEXT)")), -1);
+        QVERIFY2(teacher->error().contains(QLatin1String("temporary")), qPrintable(teacher->error()));
 
         ownerScalar(QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(db->settings().name, teacherRole));
         const auto takeBack = qScopeGuard([&] {
             ownerScalar(QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM %2").arg(db->settings().name, teacherRole));
         });
-        ServerSession probe(db->settings(), kTeacher);
+        const auto probe = sessionOf(db->settings(), kTeacher);
         for (const char *sql : {"CREATE TEMP TABLE voq_reports (Sno TEXT, Cno TEXT, Tno TEXT, Cyear TEXT, Csemester INTEGER, "
                                 "Sscore DOUBLE PRECISION, Spassed TEXT)",
                                 "INSERT INTO voq_reports VALUES ('2006010101', 'c2', '1001', '2008/2009', 1, 83, '1')",
                                 "CREATE TEMP TABLE voq_scorehistory (Sno TEXT, Hnew DOUBLE PRECISION)"})
-            QVERIFY2(probe.run(QLatin1String(sql)) >= 0, qPrintable(probe.error()));
+            QVERIFY2(probe->run(QLatin1String(sql)) >= 0, qPrintable(probe->error()));
         // The history of 1002's course stays out of sight.
-        QCOMPARE(probe.run(QStringLiteral("SELECT * FROM public.VOQ_ScoreHistory WHERE Cno = 'c2'")), 0);
+        QCOMPARE(probe->run(QStringLiteral("SELECT * FROM public.VOQ_ScoreHistory WHERE Cno = 'c2'")), 0);
         // An unqualified grade of 1002's course reaches only the teacher's own table.
-        QCOMPARE(probe.run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 99 WHERE Cno = 'c2'")), 1);
+        QCOMPARE(probe->run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 99 WHERE Cno = 'c2'")), 1);
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Cno = 'c2'")), QStringLiteral("83"));
         // The teacher's own grade goes to the real history, not to theirs.
-        QCOMPARE(probe.run(QStringLiteral("UPDATE public.VOQ_Reports SET Sscore = 70 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
-        QCOMPARE(probe.run(QStringLiteral("SELECT * FROM voq_scorehistory")), 0);
+        QCOMPARE(probe->run(QStringLiteral("UPDATE public.VOQ_Reports SET Sscore = 70 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
+        QCOMPARE(probe->run(QStringLiteral("SELECT * FROM voq_scorehistory")), 0);
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Haccount FROM VOQ_ScoreHistory WHERE Hnew = 70")), QStringLiteral("1001"));
     }
 };

@@ -10,6 +10,7 @@
 #include "data/transaction.h"
 #include "shell/command.h"
 #include "tools/demodata.h"
+#include "tools/serverroles.h"
 #include "tools/statements.h"
 
 #include <QFile>
@@ -147,6 +148,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     AccountsSummary summary;
     Transaction transaction(connection().database());
     run(QStringLiteral("SET LOCAL client_min_messages = warning"));  // no notice of a policy not there yet
+    setUpServerRoles();  // the desk, whose policies access.sql makes
     for (const QString &statement : statementsOf(QStringLiteral(":/db/postgres/access.sql")))
         run(statement);
     grantManagerWrites();

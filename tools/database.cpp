@@ -5,6 +5,7 @@
 #include "data/roles.h"
 #include "data/schema.h"
 #include "tools/bulkinsert.h"
+#include "tools/serverroles.h"
 #include "tools/statements.h"
 
 #include <QDir>
@@ -145,6 +146,7 @@ void makeDatabase(const QStringList &replacing, const std::function<void()> &mak
                 drop.execute();
             }
         make();
+        setUpServerRoles();
         transaction.commit();
     }
     refreshStatistics();

@@ -7,6 +7,7 @@
 #include "data/schema.h"
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
+#include "tools/serverroles.h"
 #include "tools/statements.h"
 
 #include <QMap>
@@ -467,6 +468,7 @@ UpgradeSummary upgradeDatabase()
         if (addMissingTable(table))
             summary.addedTables << table;
     summary.triggers = refreshSchemaRest();
+    setUpServerRoles();
     transaction.commit();
     return summary;
 }

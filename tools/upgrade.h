@@ -5,7 +5,9 @@
 // current schema (CHECKs and foreign keys) that the database lacks are added,
 // and so are its tables that came later (the failed logins, the score history);
 // the schema's triggers are made anew (among them the one that writes the
-// history of every change of a grade). Nothing else changes.
+// history of every change of a grade); on PostgreSQL the tables go to their
+// owner role and the desk role gets its rights (tools/serverroles). Nothing
+// else changes.
 #include <QString>
 #include <QStringList>
 #include <QVector>

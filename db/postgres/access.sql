@@ -1,12 +1,12 @@
 -- Access of personal database accounts (varnelo-admin accounts runs this as
--- the owner of the tables, inside one transaction; running it again gives the
--- same result). Each person logs in as a role of their own, a member of one of
+-- a member of the tables' owner role, after db/postgres/roles.sql, inside one
+-- transaction; running it again gives the same result). Each person logs in as a role of their own, a member of one of
 -- three groups; the server decides what each group may read and change:
 -- column privileges keep password columns (and teachers' wages, from
 -- students) out of reach, and row-level security narrows students to their
--- own rows and teachers to the enrolments they teach. The owner is not
--- subject to row-level security, so a desk that connects as the owner (the
--- shared account) works as before.
+-- own rows and teachers to the enrolments they teach. The tables' owner is
+-- not subject to row-level security; the desk login of shared accounts has
+-- a policy of its own that lets it see every row.
 --
 -- A person's role is named after the account: s<Sno>, t<Tno>, m_<Mno>.
 -- varnelo_account(prefix) gives the account of the session's role when the
@@ -87,6 +87,30 @@ ALTER TABLE public.VOQ_Users ENABLE ROW LEVEL SECURITY
 ALTER TABLE public.VOQ_Reports ENABLE ROW LEVEL SECURITY
 ;
 ALTER TABLE public.VOQ_ScoreHistory ENABLE ROW LEVEL SECURITY
+;
+-- The desk login of shared accounts (db/postgres/roles.sql, which makes it)
+-- sees and writes every row it has the rights for, as before row-level
+-- security, so that desks with accounts=shared keep working beside personal
+-- accounts; a site where every desk has gone personal takes its password away.
+DROP POLICY IF EXISTS desk ON public.VOQ_Students
+;
+CREATE POLICY desk ON public.VOQ_Students TO varnelo_desk USING (true) WITH CHECK (true)
+;
+DROP POLICY IF EXISTS desk ON public.VOQ_Teachers
+;
+CREATE POLICY desk ON public.VOQ_Teachers TO varnelo_desk USING (true) WITH CHECK (true)
+;
+DROP POLICY IF EXISTS desk ON public.VOQ_Users
+;
+CREATE POLICY desk ON public.VOQ_Users TO varnelo_desk USING (true) WITH CHECK (true)
+;
+DROP POLICY IF EXISTS desk ON public.VOQ_Reports
+;
+CREATE POLICY desk ON public.VOQ_Reports TO varnelo_desk USING (true) WITH CHECK (true)
+;
+DROP POLICY IF EXISTS desk ON public.VOQ_ScoreHistory
+;
+CREATE POLICY desk ON public.VOQ_ScoreHistory TO varnelo_desk USING (true) WITH CHECK (true)
 ;
 DROP POLICY IF EXISTS own_record ON public.VOQ_Students
 ;

@@ -186,3 +186,46 @@ BEGIN
                 AND (@flagWritten = 1 OR d.Spassed = i.Spassed)
   WHERE EXISTS (SELECT i.Sscore, i.Spassed EXCEPT SELECT d.Sscore, d.Spassed);
 END
+;
+-- The tables' owner and the desk. varnelo_owner, a member of db_owner, is for
+-- the logins that run varnelo-admin. varnelo_desk is for the database user of
+-- the desks' login (ALTER ROLE varnelo_desk ADD MEMBER ...): the rights the
+-- windows need and no more. It owns nothing, so it cannot change a table or a
+-- trigger, nor TRUNCATE; it may not write a history row (the trigger on
+-- VOQ_Reports writes those through the owner's chain).
+IF DATABASE_PRINCIPAL_ID(N'varnelo_owner') IS NULL
+  CREATE ROLE varnelo_owner
+;
+IF IS_ROLEMEMBER(N'db_owner', N'varnelo_owner') = 0
+  ALTER ROLE db_owner ADD MEMBER varnelo_owner
+;
+IF DATABASE_PRINCIPAL_ID(N'varnelo_desk') IS NULL
+  CREATE ROLE varnelo_desk
+;
+GRANT SELECT ON VOQ_Courses TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Classrooms TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Arrangecourses TO varnelo_desk
+;
+GRANT SELECT ON VOQ_ScoreHistory TO varnelo_desk
+;
+DENY INSERT, UPDATE, DELETE ON VOQ_ScoreHistory TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Users TO varnelo_desk
+;
+GRANT UPDATE ON VOQ_Users (Userstate) TO varnelo_desk
+;
+GRANT SELECT, INSERT, UPDATE, DELETE ON VOQ_Students TO varnelo_desk
+;
+GRANT SELECT, INSERT, UPDATE, DELETE ON VOQ_Teachers TO varnelo_desk
+;
+GRANT SELECT, INSERT, UPDATE, DELETE ON VOQ_LoginFailures TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Managers TO varnelo_desk
+;
+GRANT UPDATE ON VOQ_Managers (Mpassword) TO varnelo_desk
+;
+GRANT SELECT, INSERT, DELETE ON VOQ_Reports TO varnelo_desk
+;
+GRANT UPDATE ON VOQ_Reports (Tno, Tname, Clno, Clname, Sscore, Spassed) TO varnelo_desk
