@@ -610,6 +610,39 @@ private slots:
         QCOMPARE(probe->run(QStringLiteral("SELECT * FROM voq_scorehistory")), 0);
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Haccount FROM VOQ_ScoreHistory WHERE Hnew = 70")), QStringLiteral("1001"));
     }
+
+    // A database whose personal accounts an older varnelo-admin made: teachers
+    // could add history rows of their courses, the policies' helper found its
+    // table through the session's search path, and no trigger wrote the
+    // history. upgrade makes the rules current; the people keep their roles.
+    void upgradeRenewsTheRules()
+    {
+        for (const char *older : {
+                 "GRANT INSERT ON VOQ_ScoreHistory TO varnelo_teachers",
+                 "DROP POLICY taught_history ON VOQ_ScoreHistory",
+                 "CREATE POLICY taught_history ON VOQ_ScoreHistory TO varnelo_teachers "
+                 "USING (varnelo_teaches(Sno, Cno, Cyear, Csemester)) "
+                 "WITH CHECK (Haccount = varnelo_account('t') AND varnelo_teaches(Sno, Cno, Cyear, Csemester))",
+                 "CREATE OR REPLACE FUNCTION varnelo_teaches(student TEXT, course TEXT, year TEXT, semester INTEGER) "
+                 "RETURNS BOOLEAN LANGUAGE sql STABLE AS $$ SELECT EXISTS (SELECT 1 FROM VOQ_Reports r "
+                 "WHERE r.Sno = student AND r.Cno = course AND r.Cyear = year AND r.Csemester = semester "
+                 "AND r.Tno = varnelo_account('t')) $$",
+                 "DROP TRIGGER tr_VOQ_Reports_score_history ON VOQ_Reports"})
+            ownerScalar(QLatin1String(older));
+        const QString planted = QStringLiteral(
+            "INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost) "
+            "VALUES ('2006010101', 'c1', '2008/2009', 1, '1', NULL, 100, 'Manager', '1001', 0, 'anywhere')");
+        QCOMPARE(sessionOf(db->settings(), kTeacher)->tryOut(planted), 1);  // what the older rules let through
+
+        runAdmin({QStringLiteral("upgrade")});
+        const auto teacher = sessionOf(db->settings(), kTeacher);
+        QCOMPARE(teacher->tryOut(planted), -1);
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT array_to_string(proconfig, ';') FROM pg_proc WHERE proname = 'varnelo_teaches'")),
+                 QStringLiteral("search_path=pg_catalog, public, pg_temp"));
+        QCOMPARE(teacher->run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 66 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT Hrole || ' ' || Haccount FROM VOQ_ScoreHistory WHERE Hnew = 66")),
+                 QStringLiteral("Teacher 1001"));
+    }
 };
 
 QTEST_MAIN(TestPersonalAccounts)

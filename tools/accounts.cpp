@@ -141,17 +141,32 @@ void writePasswordsFile(const QString &path, QVector<QStringList> rows)
 
 }  // namespace
 
+void applyAccessRules()
+{
+    run(QStringLiteral("SET LOCAL client_min_messages = warning"));  // no notice of a policy not there yet
+    setUpServerRoles();  // the desk, whose policies access.sql makes
+    for (const QString &statement : statementsOf(QStringLiteral(":/db/postgres/access.sql")))
+        run(statement);
+    grantManagerWrites();
+}
+
+bool usesPersonalAccounts()
+{
+    if (connection().settings().driver != Driver::Postgres)
+        return false;
+    Query secured;
+    secured.setSql(statements::RowSecurityOfReports);
+    secured.open();
+    return secured.rowCount() == 1 && secured.field(0) == QLatin1String("1");
+}
+
 AccountsSummary makePersonalAccounts(const QString &passwordsFile)
 {
     if (connection().settings().driver != Driver::Postgres)
         throw DbError(QStringLiteral("personal accounts need a PostgreSQL database"));
     AccountsSummary summary;
     Transaction transaction(connection().database());
-    run(QStringLiteral("SET LOCAL client_min_messages = warning"));  // no notice of a policy not there yet
-    setUpServerRoles();  // the desk, whose policies access.sql makes
-    for (const QString &statement : statementsOf(QStringLiteral(":/db/postgres/access.sql")))
-        run(statement);
-    grantManagerWrites();
+    applyAccessRules();
 
     // The roles there are, and the group of each.
     QHash<QString, QString> groupOfRole;

@@ -28,6 +28,15 @@ struct AccountsSummary {
 // Running it again changes nothing. Throws DbError.
 AccountsSummary makePersonalAccounts(const QString &passwordsFile);
 
+// The groups, their privileges and policies, and the administrators'
+// functions (db/postgres/access.sql, after the owner and the desk,
+// tools/serverroles), in the caller's transaction: what makePersonalAccounts
+// does before it makes the people's roles. Throws DbError.
+void applyAccessRules();
+// Whether the database of the shared connection is set up for personal
+// accounts (row-level security on VOQ_Reports, which applyAccessRules turns on).
+bool usesPersonalAccounts();
+
 // Whether the person has a login role of their own in their group.
 bool hasPersonalRole(Role role, const QString &account);
 

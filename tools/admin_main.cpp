@@ -229,6 +229,8 @@ int upgrade(const DatabaseSettings &settings)
     for (const QString &table : summary.addedTables)
         line += QStringLiteral(" Added the table %1.").arg(table);
     line += QStringLiteral(" Made the schema's %1 triggers anew.").arg(summary.triggers);
+    if (summary.renewedAccessRules)
+        line += QStringLiteral(" Renewed the rules of the personal accounts.");
     printResult(line);
     return Done;
 }

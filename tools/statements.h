@@ -79,6 +79,10 @@ inline const QString PeopleOfRole = QStringLiteral("SELECT %2 AS account, %3 AS 
 inline const QString StoredPasswordOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :account");
 // The administrators' permission string.
 inline const QString ManagerPermissions = QStringLiteral("SELECT Userpower FROM VOQ_Users WHERE Usertype = 'Manager'");
+// "1" when row-level security is on for VOQ_Reports (personal accounts).
+inline const QString RowSecurityOfReports = QStringLiteral(
+    "SELECT CASE WHEN relrowsecurity THEN '1' ELSE '0' END FROM pg_catalog.pg_class "
+    "WHERE oid = 'public.voq_reports'::regclass");
 // Every role of the server, and the Varnelo group it belongs to (NULL: none).
 inline const QString ServerRoles = QStringLiteral(R"(
 SELECT r.rolname AS name,

@@ -5,6 +5,7 @@
 #include "data/query.h"
 #include "data/roles.h"
 #include "data/schema.h"
+#include "tools/accounts.h"
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
 #include "tools/serverroles.h"
@@ -469,6 +470,9 @@ UpgradeSummary upgradeDatabase()
             summary.addedTables << table;
     summary.triggers = refreshSchemaRest();
     setUpServerRoles();
+    summary.renewedAccessRules = usesPersonalAccounts();
+    if (summary.renewedAccessRules)
+        applyAccessRules();
     transaction.commit();
     return summary;
 }

@@ -6,8 +6,9 @@
 // and so are its tables that came later (the failed logins, the score history);
 // the schema's triggers are made anew (among them the one that writes the
 // history of every change of a grade); on PostgreSQL the tables go to their
-// owner role and the desk role gets its rights (tools/serverroles). Nothing
-// else changes.
+// owner role and the desk role gets its rights (tools/serverroles), and a
+// database with personal accounts gets their current rules (tools/accounts;
+// the people's roles stay as they are). Nothing else changes.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -44,6 +45,8 @@ struct UpgradeSummary {
     QStringList addedTables;
     // The schema's triggers, made anew.
     int triggers = 0;
+    // Personal accounts' rules made anew (PostgreSQL, a database that has them).
+    bool renewedAccessRules = false;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };
