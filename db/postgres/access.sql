@@ -1,7 +1,8 @@
 -- Access of personal database accounts (varnelo-admin accounts runs this as
 -- a member of the tables' owner role, after db/postgres/roles.sql, inside one
--- transaction; running it again gives the same result). Each person logs in as a role of their own, a member of one of
--- three groups; the server decides what each group may read and change:
+-- transaction; running it again gives the same result). Each person logs in
+-- as a role of their own, a member of one of three groups; the server decides
+-- what each group may read and change:
 -- column privileges keep password columns (and teachers' wages, from
 -- students) out of reach, and row-level security narrows students to their
 -- own rows and teachers to the enrolments they teach. The tables' owner is
@@ -39,8 +40,8 @@ CREATE OR REPLACE FUNCTION public.varnelo_account(prefix TEXT) RETURNS TEXT
 ;
 -- From nothing: no privilege of the groups (or of everyone) survives from an
 -- earlier run, so a privilege taken out below is really gone.
-REVOKE ALL ON public.VOQ_Students, public.VOQ_Teachers, public.VOQ_Managers, public.VOQ_Users, public.VOQ_Courses, public.VOQ_Classrooms,
-  public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_ScoreHistory
+REVOKE ALL ON public.VOQ_Students, public.VOQ_Teachers, public.VOQ_Managers, public.VOQ_Users, public.VOQ_Courses,
+  public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_ScoreHistory
   FROM PUBLIC, varnelo_students, varnelo_teachers, varnelo_managers
 ;
 -- What every group reads whole: the course catalogue, the classrooms, the
