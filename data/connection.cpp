@@ -1,6 +1,10 @@
 #include "data/connection.h"
 
 #include "data/connectionstrings.h"
+#include "data/nativehandles.h"
+#include "data/query.h"
+#include "data/serverwait.h"
+#include "data/statementresult.h"
 #include "data/readtuning.h"
 #include "data/sqlitefile.h"
 #include "data/resources.h"
@@ -23,6 +27,7 @@ Connection &Connection::instance()
 Connection::Connection()
 {
     initResources();
+    serverwait::setAnswerLimitMs(StatementTimeoutMs + AnswerMarginMs);
     useClientSettings(SettingsFiles({}));
 }
 
@@ -55,6 +60,7 @@ void Connection::configure(const DatabaseSettings &settings)
     close();
     forgetPerson();
     m_settings = settings;
+    m_longStatements = false;
     m_passwordFiles.clear();
     m_settingsProblem.clear();
     m_dialect = Dialect::create(settings.driver);
@@ -119,23 +125,61 @@ static QString conninfoValue(const QString &value)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// libpq's options beyond host, port, database, user and password (Qt joins
-// them to the connection string, a ";" standing for a blank).
-static QString postgresOptions(const DatabaseSettings &settings, int connectTimeout)
+using Keywords = QList<QPair<QString, QString>>;
+
+// libpq's keywords beyond host, the one port, database, user and password:
+// the program's own (time limits, TLS, which of several servers to take),
+// then those of the settings, which override them (libpq takes a keyword's
+// last value), their server options joined after the program's.
+static Keywords postgresKeywords(const DatabaseSettings &settings, int connectTimeout)
 {
-    QStringList options = {
-        QStringLiteral("connect_timeout=%1").arg(connectTimeout),
-        QStringLiteral("keepalives=1"),
-        QStringLiteral("keepalives_idle=%1").arg(Connection::KeepaliveIdleSeconds),
-        QStringLiteral("keepalives_interval=%1").arg(Connection::KeepaliveIntervalSeconds),
-        QStringLiteral("keepalives_count=%1").arg(Connection::KeepaliveCount),
-        QStringLiteral("tcp_user_timeout=%1").arg(Connection::UnacknowledgedDataMs),
-        QStringLiteral("options='-c statement_timeout=%1'").arg(Connection::StatementTimeoutMs),
-        QStringLiteral("sslmode=%1").arg(settings.sslMode),
+    Keywords keywords = {
+        {QStringLiteral("connect_timeout"), QString::number(connectTimeout)},
+        {QStringLiteral("keepalives"), QStringLiteral("1")},
+        {QStringLiteral("keepalives_idle"), QString::number(Connection::KeepaliveIdleSeconds)},
+        {QStringLiteral("keepalives_interval"), QString::number(Connection::KeepaliveIntervalSeconds)},
+        {QStringLiteral("keepalives_count"), QString::number(Connection::KeepaliveCount)},
+        {QStringLiteral("tcp_user_timeout"), QString::number(Connection::UnacknowledgedDataMs)},
+        {QStringLiteral("sslmode"), settings.sslMode},
+        {QStringLiteral("target_session_attrs"), settings.targetSessionAttrs},
     };
     if (!settings.sslRootCert.isEmpty())
-        options << QStringLiteral("sslrootcert=") + conninfoValue(settings.sslRootCert);
-    return options.join(QLatin1Char(';'));
+        keywords.append({QStringLiteral("sslrootcert"), settings.sslRootCert});
+    if (!settings.hostPorts.isEmpty()) {
+        QStringList ports;
+        for (int port : settings.hostPorts)
+            ports << QString::number(port);
+        keywords.append({QStringLiteral("port"), ports.join(QLatin1Char(','))});
+    }
+    QString serverOptions = QStringLiteral("-c statement_timeout=%1").arg(Connection::StatementTimeoutMs);
+    for (const auto &[key, value] : settings.libpqOptions) {
+        if (key == QLatin1String("options"))
+            serverOptions += QLatin1Char(' ') + value;
+        else
+            keywords.append({key, value});
+    }
+    keywords.append({QStringLiteral("options"), serverOptions});
+    return keywords;
+}
+
+static QString joinedKeywords(const Keywords &keywords)
+{
+    QStringList pairs;
+    for (const auto &[key, value] : keywords)
+        pairs << key + QLatin1Char('=') + conninfoValue(value);
+    return pairs.join(QLatin1Char(' '));
+}
+
+// The keywords as Qt's driver takes them: it appends them to the connection
+// string it makes of host, database, user and password, each ";" turned into
+// a blank, so a value holding ";" cannot be passed on.
+static QString qtConnectOptions(const DatabaseSettings &settings, int connectTimeout)
+{
+    const Keywords keywords = postgresKeywords(settings, connectTimeout);
+    for (const auto &[key, value] : keywords)
+        if (value.contains(QLatin1Char(';')))
+            throw DbError(QCoreApplication::translate("Database", "PostgreSQL 连接参数 %1 的值含有分号“;”，Qt 的 PostgreSQL 驱动无法传递").arg(key));
+    return joinedKeywords(keywords);
 }
 
 static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settings)
@@ -153,7 +197,7 @@ static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settin
         db.setDatabaseName(settings.name);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        db.setConnectOptions(postgresOptions(settings, timeout));
+        db.setConnectOptions(qtConnectOptions(settings, timeout));
         break;
     case Driver::SqlServer:
         db.setDatabaseName(sqlServerConnectionString(settings));
@@ -211,10 +255,16 @@ void Connection::open()
         if (!db.isValid()) {
             failure = QCoreApplication::translate("Database", "数据库驱动不可用：%1").arg(qtDriver(driver));
         } else {
-            configureConnection(db, settings);
-            const bool opened = db.open();
+            bool opened = false;
+            try {
+                configureConnection(db, settings);
+                opened = db.open();
+            } catch (const DbError &error) {
+                failure = error.message();
+            }
             forgetPassword(db, settings);
-            if (!opened) {
+            if (!failure.isEmpty()) {
+            } else if (!opened) {
                 failure = db.lastError().text().trimmed();
                 if (failure.isEmpty())
                     failure = QCoreApplication::translate("Database", "无法连接数据库");
@@ -232,24 +282,50 @@ void Connection::open()
     }
     if (driver == Driver::Sqlite)
         tuneSqliteForReading(QSqlDatabase::database(QLatin1String(ConnectionName), false));
+    if (driver == Driver::Postgres)
+        limitStatements();
+}
+
+// The server cancels a statement after StatementTimeoutMs, and its answer is
+// awaited that long and AnswerMarginMs more; with long statements allowed,
+// neither has a limit.
+void Connection::limitStatements()
+{
+    serverwait::setAnswerLimitMs(m_longStatements ? 0 : StatementTimeoutMs + AnswerMarginMs);
+    if (!m_longStatements)
+        return;
+    TextResult result;
+    const QSqlError error = runStatement(QSqlDatabase::database(QLatin1String(ConnectionName), false),
+                                         QStringLiteral("SET statement_timeout = 0"), {}, false, result);
+    if (error.isValid())
+        throw DbError(failureReport(error, errorText(error)));
+}
+
+void Connection::allowLongStatements()
+{
+    m_longStatements = true;
+    if (m_settings.driver == Driver::Postgres && QSqlDatabase::contains(QLatin1String(ConnectionName))
+        && QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen())
+        limitStatements();
 }
 
 // The settings as a libpq connection string: the one the driver makes of
-// them (host, port, database, then the options), for a role and password of
+// them (host, port, database, then the keywords), for a role and password of
 // its own, or for none (a ping, which does not log in).
 static QByteArray postgresConninfo(const DatabaseSettings &settings, const QString &role = {},
                                    const QString &password = {})
 {
-    QStringList parts;
+    Keywords keywords;
     if (!settings.host.isEmpty())
-        parts << QStringLiteral("host=") + conninfoValue(settings.host);
+        keywords.append({QStringLiteral("host"), settings.host});
     if (settings.port > 0)
-        parts << QStringLiteral("port=%1").arg(settings.port);
-    parts << QStringLiteral("dbname=") + conninfoValue(settings.name);
+        keywords.append({QStringLiteral("port"), QString::number(settings.port)});
+    if (!settings.name.isEmpty())
+        keywords.append({QStringLiteral("dbname"), settings.name});
     if (!role.isEmpty())
-        parts << QStringLiteral("user=") + conninfoValue(role) << QStringLiteral("password=") + conninfoValue(password);
-    parts << postgresOptions(settings, qMax(1, settings.connectTimeoutSeconds)).replace(QLatin1Char(';'), QLatin1Char(' '));
-    return parts.join(QLatin1Char(' ')).toUtf8();
+        keywords << qMakePair(QStringLiteral("user"), role) << qMakePair(QStringLiteral("password"), password);
+    keywords << postgresKeywords(settings, qMax(1, settings.connectTimeoutSeconds));
+    return joinedKeywords(keywords).toUtf8();
 }
 
 bool Connection::logInAs(const QString &role, const QString &password)
@@ -323,21 +399,22 @@ std::optional<QString> Connection::takeAhead(const QString &sql)
 bool Connection::connectionGone()
 {
     m_ahead.finish();
-    bool gone;
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
-        gone = !db.isOpen() || db.lastError().type() == QSqlError::ConnectionError;
-        if (!gone && m_settings.driver == Driver::Postgres) {
-            // A server restart or a dropped link leaves the session unusable; a
-            // cheap probe tells, so that the next statement connects afresh.
-            // Inside a transaction that a failed statement has spoilt the probe
-            // is refused too (25P02), but the session is still there.
-            QSqlQuery probe(db);
-            gone = !probe.exec(QStringLiteral("SELECT 1"))
-                   && probe.lastError().nativeErrorCode() != QLatin1String("25P02");
-        }
-    }
-    return gone;
+    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
+    if (!db.isOpen() || db.lastError().type() == QSqlError::ConnectionError)
+        return true;
+    if (m_settings.driver != Driver::Postgres)
+        return false;
+    // A server restart or a dropped link leaves the session unusable; libpq
+    // knows when it saw the end, a cheap probe tells otherwise, so that the
+    // next statement connects afresh. Inside a transaction that a failed
+    // statement has spoilt the probe is refused too (25P02), but the session
+    // is still there.
+    const PGconn *conn = postgresHandle(db);
+    if (conn && PQstatus(conn) == CONNECTION_BAD)
+        return true;
+    TextResult result;
+    const QSqlError probe = runStatement(db, QStringLiteral("SELECT 1"), {}, true, result);
+    return probe.isValid() && probe.nativeErrorCode() != QLatin1String("25P02");
 }
 
 // SQLite's "busy" and its extended forms (the low byte is the primary code).

@@ -49,11 +49,16 @@ public:
     // UnacknowledgedDataMs ends the connection; the server cancels a statement
     // that runs longer than StatementTimeoutMs. (SQL Server: the connection
     // string's Timeout, SqlServerRequestTimeoutSeconds.)
+    // A statement's answer is awaited StatementTimeoutMs and AnswerMarginMs
+    // more (the server's own answer to its time-out); then the server is
+    // given up (data/serverwait.h). Every one of these ends a wait within
+    // 15 seconds.
     static constexpr int KeepaliveIdleSeconds = 5;
     static constexpr int KeepaliveIntervalSeconds = 2;
     static constexpr int KeepaliveCount = 3;
-    static constexpr int UnacknowledgedDataMs = 15000;
-    static constexpr int StatementTimeoutMs = 15000;
+    static constexpr int UnacknowledgedDataMs = 12000;
+    static constexpr int StatementTimeoutMs = 12000;
+    static constexpr int AnswerMarginMs = 2000;
 
     // The one connection of the program (created on first use).
     static Connection &instance();
@@ -83,6 +88,9 @@ public:
     QString failureReport(const QSqlError &error, const QString &text);
     // Closes the connection (the next statement opens it again).
     void close();
+    // varnelo-admin's loads and index builds: no statement time-out on the
+    // server and no limit on the wait for its answer, until configure().
+    void allowLongStatements();
 
     // A statement without parameters that answers one value, sent ahead so
     // that the server works on it while the program goes on (PostgreSQL; see
@@ -126,6 +134,7 @@ public:
 private:
     Connection();
     void open();
+    void limitStatements();
     bool connectionGone();
     QString passwordForOpening() const;
     void forgetPerson();
@@ -137,6 +146,7 @@ private:
     QString m_personRole;
     QString m_personPassword;  // never logged or shown
     std::unique_ptr<Dialect> m_dialect;
+    bool m_longStatements = false;
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;
     StatementAhead m_ahead;

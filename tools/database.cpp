@@ -86,11 +86,10 @@ void connectTo(const DatabaseSettings &settings)
 {
     connection().configure(settings);
     try {
-        QSqlDatabase db = connection().database();
+        connection().database();
         // The client's statement time-out is for a desk's short statements;
         // the tool's loads and index builds on a large college take longer.
-        if (settings.driver == Driver::Postgres)
-            QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = 0"));
+        connection().allowLongStatements();
     } catch (const DbError &error) {
         throw CannotConnect(error.message());
     }
