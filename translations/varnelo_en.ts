@@ -141,6 +141,26 @@
         <source>数据库文件已损坏：%1</source>
         <translation>The database file is damaged: %1</translation>
     </message>
+    <message>
+        <source>PostgreSQL 连接参数 %1 的值含有分号“;”，Qt 的 PostgreSQL 驱动无法传递</source>
+        <translation>The PostgreSQL connection parameter %1 holds a semicolon (;), which Qt&apos;s PostgreSQL driver cannot pass on</translation>
+    </message>
+    <message>
+        <source>数据库服务器在 %1 秒内没有应答。</source>
+        <translation>The database server did not answer within %1 seconds.</translation>
+    </message>
+    <message>
+        <source>已取消，这一步操作没有执行。</source>
+        <translation>Cancelled: this step was not carried out.</translation>
+    </message>
+    <message>
+        <source>已取消等待；数据库服务器没有应答，这一步操作可能没有完成。</source>
+        <translation>Stopped waiting: the database server did not answer, and this step may not have been completed.</translation>
+    </message>
+    <message>
+        <source>数据库服务器正在处理上一条语句，请稍后再试。</source>
+        <translation>The database server is still working on the previous statement; please try again shortly.</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
@@ -651,6 +671,17 @@ process. It covers:
     <message>
         <source>体</source>
         <translation>PE</translation>
+    </message>
+</context>
+<context>
+    <name>ServerWait</name>
+    <message>
+        <source>正在等待数据库服务器…</source>
+        <translation>Waiting for the database server…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
