@@ -182,6 +182,41 @@ static QString qtConnectOptions(const DatabaseSettings &settings, int connectTim
     return joinedKeywords(keywords);
 }
 
+// The settings as a libpq connection string: the one the driver makes of
+// them (host, port, database, then the keywords), for a role and password of
+// its own, or for none (a ping, which does not log in).
+static QByteArray postgresConninfo(const DatabaseSettings &settings, const QString &role = {},
+                                   const QString &password = {})
+{
+    Keywords keywords;
+    if (!settings.host.isEmpty())
+        keywords.append({QStringLiteral("host"), settings.host});
+    if (settings.port > 0)
+        keywords.append({QStringLiteral("port"), QString::number(settings.port)});
+    if (!settings.name.isEmpty())
+        keywords.append({QStringLiteral("dbname"), settings.name});
+    if (!role.isEmpty())
+        keywords.append({QStringLiteral("user"), role});
+    if (!password.isEmpty())
+        keywords.append({QStringLiteral("password"), password});
+    keywords << postgresKeywords(settings, qMax(1, settings.connectTimeoutSeconds));
+    return joinedKeywords(keywords).toUtf8();
+}
+
+// The settings for the one server that a connection string led to: its
+// host and port, and the address libpq reached it at (the same server again,
+// whatever a name resolves to now).
+static DatabaseSettings onServer(DatabaseSettings settings, const serverwait::LocatedServer &server)
+{
+    settings.host = server.host;
+    settings.port = server.port.toInt();
+    settings.hostPorts.clear();
+    settings.libpqOptions.removeIf([](const auto &option) { return option.first == QLatin1String("hostaddr"); });
+    if (!server.hostaddr.isEmpty())
+        settings.libpqOptions.append({QStringLiteral("hostaddr"), server.hostaddr});
+    return settings;
+}
+
 static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settings)
 {
     const int timeout = qMax(1, settings.connectTimeoutSeconds);
@@ -249,6 +284,19 @@ void Connection::open()
     if (m_settings.personalAccounts)
         settings.user = m_personRole;
     settings.password = passwordForOpening();
+    if (driver == Driver::Postgres) {
+        // Which server takes the connection (one of several, the one that
+        // accepts writes) is found without freezing the windows; Qt's driver
+        // then connects to that one.
+        QByteArray conninfo = postgresConninfo(settings, settings.user, settings.password);
+        const serverwait::LocatedServer server = serverwait::locateServer(conninfo);
+        conninfo.fill('\0');
+        if (!server.found()) {
+            forgetSecret(settings.password);
+            throw DbError(server.cancelled ? serverwait::connectingCancelledText() : server.error);
+        }
+        settings = onServer(settings, server);
+    }
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(driver), QLatin1String(ConnectionName));
@@ -307,25 +355,6 @@ void Connection::allowLongStatements()
     if (m_settings.driver == Driver::Postgres && QSqlDatabase::contains(QLatin1String(ConnectionName))
         && QSqlDatabase::database(QLatin1String(ConnectionName), false).isOpen())
         limitStatements();
-}
-
-// The settings as a libpq connection string: the one the driver makes of
-// them (host, port, database, then the keywords), for a role and password of
-// its own, or for none (a ping, which does not log in).
-static QByteArray postgresConninfo(const DatabaseSettings &settings, const QString &role = {},
-                                   const QString &password = {})
-{
-    Keywords keywords;
-    if (!settings.host.isEmpty())
-        keywords.append({QStringLiteral("host"), settings.host});
-    if (settings.port > 0)
-        keywords.append({QStringLiteral("port"), QString::number(settings.port)});
-    if (!settings.name.isEmpty())
-        keywords.append({QStringLiteral("dbname"), settings.name});
-    if (!role.isEmpty())
-        keywords << qMakePair(QStringLiteral("user"), role) << qMakePair(QStringLiteral("password"), password);
-    keywords << postgresKeywords(settings, qMax(1, settings.connectTimeoutSeconds));
-    return joinedKeywords(keywords).toUtf8();
 }
 
 bool Connection::logInAs(const QString &role, const QString &password)

@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 
 #include <libpq-fe.h>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -118,6 +121,70 @@ Outcome awaitAnswer(PGconn *conn)
     return outcome;
 }
 
+namespace {
+
+// What the connecting thread leaves for the program's thread.
+struct Connecting {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    LocatedServer result;
+};
+
+void connectOnce(const std::shared_ptr<Connecting> &state, QByteArray conninfo)
+{
+    PGconn *conn = PQconnectdb(conninfo.constData());
+    conninfo.fill('\0');
+    LocatedServer located;
+    if (PQstatus(conn) == CONNECTION_OK) {
+        located.host = QString::fromUtf8(PQhost(conn));
+        located.hostaddr = QString::fromUtf8(PQhostaddr(conn));
+        located.port = QString::fromUtf8(PQport(conn));
+    } else {
+        located.error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        if (located.error.isEmpty())
+            located.error = QCoreApplication::translate("Database", "无法连接数据库");
+    }
+    PQfinish(conn);
+    const std::lock_guard<std::mutex> hold(state->lock);
+    state->result = located;
+    state->done = true;
+    state->finished.notify_all();
+}
+
+}  // namespace
+
+LocatedServer locateServer(QByteArray conninfo)
+{
+    auto state = std::make_shared<Connecting>();
+    std::thread(connectOnce, state, conninfo).detach();
+    conninfo.fill('\0');
+    const AwaitingMark mark;
+    QElapsedTimer clock;
+    clock.start();
+    WaitPresenter *presenter = nullptr;
+    LocatedServer located;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(state->lock);
+            if (state->finished.wait_for(hold, std::chrono::milliseconds(SliceMs), [&] { return state->done; })) {
+                located = state->result;
+                break;
+            }
+        }
+        if (g_presenter) {
+            presenter = g_presenter;
+            if (presenter->stillWaiting(int(clock.elapsed()))) {
+                located.cancelled = true;  // the thread ends on its own; its result is dropped
+                break;
+            }
+        }
+    }
+    if (presenter)
+        presenter->waitOver();
+    return located;
+}
+
 QString givenUpText()
 {
     return QCoreApplication::translate("Database", "数据库服务器在 %1 秒内没有应答。").arg(g_answerLimitMs / 1000);
@@ -131,6 +198,11 @@ QString cancelledText()
 QString abandonedText()
 {
     return QCoreApplication::translate("Database", "已取消等待；数据库服务器没有应答，这一步操作可能没有完成。");
+}
+
+QString connectingCancelledText()
+{
+    return QCoreApplication::translate("Database", "已取消连接数据库服务器。");
 }
 
 QString busyText()

@@ -13,6 +13,7 @@
 // statement time-out and a margin for the answer to travel) is given up: its
 // session is shut, so that the connection reports it gone and the next
 // statement connects afresh (to whichever server is the primary then).
+#include <QByteArray>
 #include <QString>
 
 struct pg_conn;
@@ -63,11 +64,26 @@ enum class Outcome {
 // Waits for the whole answer to what was just sent on the connection.
 Outcome awaitAnswer(pg_conn *conn);
 
+// The server a connection string leads to: libpq connects on a thread of
+// its own (its host list, target_session_attrs and connect_timeout as
+// given) while the windows wait as for an answer, and the connection is
+// closed again at once. The program then opens its own connection to that
+// one server, which on a working server takes a moment. The conninfo's bytes
+// are overwritten once used.
+struct LocatedServer {
+    QString host, hostaddr, port;  // the server that took the connection
+    QString error;                 // libpq's words when none did
+    bool cancelled = false;        // the user stopped waiting
+    bool found() const { return error.isEmpty() && !cancelled; }
+};
+LocatedServer locateServer(QByteArray conninfo);
+
 // The texts the user sees for a wait that ended without an answer.
 QString givenUpText();
 QString cancelledText();
 QString abandonedText();
 QString busyText();
+QString connectingCancelledText();
 
 }  // namespace serverwait
 

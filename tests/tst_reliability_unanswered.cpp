@@ -6,7 +6,8 @@
 // 取消 after a second, the windows go on painting and their clocks go on, no
 // user input reaches them but the cancel; the server is given up and
 // reported within 15 seconds, and the next action connects again. 取消 on a
-// statement that a lock holds up ends it at once, on the same session.
+// statement that a lock holds up ends it at once, on the same session, and
+// so it does while the desk is still connecting.
 // VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/serverwait.h"
@@ -16,6 +17,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -88,7 +90,7 @@ private:
             if (watched[0].revents & POLLIN)
                 accept();
             for (size_t i = 1; i < watched.size(); ++i)
-                if (watched[i].revents & (POLLIN | POLLHUP | POLLERR))
+                if ((watched[i].revents & (POLLIN | POLLHUP | POLLERR)) && isOpen(watched[i].fd))
                     pass(watched[i].fd);
         }
     }
@@ -105,6 +107,9 @@ private:
         m_sockets.push_back(client);
         m_sockets.push_back(server);
     }
+    // Whether the socket is still one of a pair (a pair ended by a side
+    // that came earlier in this round is gone).
+    bool isOpen(int fd) const { return std::find(m_sockets.begin(), m_sockets.end(), fd) != m_sockets.end(); }
     // Passes what one side sent to the other; a side that ended ends the other.
     void pass(int from)
     {
@@ -261,6 +266,53 @@ private slots:
         QVERIFY(!waitPanel());
 
         // The server answers again: the next action connects afresh and works.
+        proxy.resume();
+        boxes->clear();
+        vt::click(loginButton(login));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+    }
+
+    // The first login connects through the proxy that has stopped
+    // forwarding: the windows paint meanwhile, the panel comes after a
+    // second, and 取消 ends the attempt at once; once the server answers
+    // again the next attempt connects.
+    void cancelWhileConnecting()
+    {
+        StallingProxy proxy(db->settings().port);
+        DatabaseSettings throughProxy = db->settings();
+        throughProxy.host = QStringLiteral("127.0.0.1");
+        throughProxy.port = proxy.port();
+        connection().configure(throughProxy);
+        auto *login = new LoginWindow;
+        login->show();
+        PaintCounter paints(login);
+        int paintsBefore = -1;
+        bool panelShown = false;
+        QTimer::singleShot(1300, login, [&] {
+            QDialog *panel = waitPanel();
+            panelShown = panel != nullptr;
+            paintsBefore = paints.count;
+            login->update();
+            QTimer::singleShot(200, login, [panel = QPointer<QDialog>(panel)] {
+                if (auto *cancel = panel ? panel->findChild<QPushButton *>(QStringLiteral("ServerWaitCancel")) : nullptr)
+                    QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      cancel->mapTo(panel, cancel->rect().center()));
+            });
+        });
+        proxy.stall();
+        QElapsedTimer clock;
+        clock.start();
+        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        const qint64 waited = clock.elapsed();
+
+        QVERIFY(panelShown);
+        QVERIFY2(paints.count > paintsBefore, qPrintable(QString::number(paintsBefore)));
+        QVERIFY2(waited < 1500 + serverwait::SliceMs * 4, qPrintable(QString::number(waited)));
+        QCOMPARE(boxes->shown().size(), 1);
+        QVERIFY(rel::isGeneralErrorReport(boxes->shown().first()));
+        QVERIFY2(boxes->last().startsWith(QStringLiteral("已取消连接数据库服务器。")), qPrintable(boxes->last()));
+        QVERIFY(vt::user().id.isEmpty());
+
         proxy.resume();
         boxes->clear();
         vt::click(loginButton(login));

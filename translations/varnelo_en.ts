@@ -161,6 +161,10 @@
         <source>数据库服务器正在处理上一条语句，请稍后再试。</source>
         <translation>The database server is still working on the previous statement; please try again shortly.</translation>
     </message>
+    <message>
+        <source>已取消连接数据库服务器。</source>
+        <translation>Cancelled connecting to the database server.</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
