@@ -427,6 +427,10 @@ std::optional<QString> Connection::takeAhead(const QString &sql)
 
 bool Connection::connectionGone()
 {
+    // A statement refused because another one's answer is awaited on the
+    // session: the session is in use, not gone.
+    if (serverwait::answerAwaited())
+        return false;
     m_ahead.finish();
     const QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
     if (!db.isOpen() || db.lastError().type() == QSqlError::ConnectionError)

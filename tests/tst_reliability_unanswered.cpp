@@ -10,6 +10,7 @@
 // so it does while the desk is still connecting.
 // VARNELO_DB_SUITE
 #include "data/connection.h"
+#include "data/query.h"
 #include "data/serverwait.h"
 #include "shell/loginwindow.h"
 #include "tst_reliability_support.h"
@@ -331,9 +332,19 @@ private slots:
         QVERIFY2(desk2.exec(QStringLiteral("LOCK TABLE VOQ_Students IN ACCESS EXCLUSIVE MODE")), qPrintable(desk2.lastError()));
 
         bool panelShown = false;
+        QString refused;
         QTimer::singleShot(1300, login, [&] {
             QDialog *panel = waitPanel();
             panelShown = panel != nullptr;
+            // A statement that a timer would run meanwhile is refused, and
+            // leaves the waiting one and its session alone.
+            try {
+                Query meanwhile;
+                meanwhile.setSql(QStringLiteral("SELECT 1 AS one"));
+                meanwhile.open();
+            } catch (const DbError &error) {
+                refused = error.message();
+            }
             if (auto *cancel = panel ? panel->findChild<QPushButton *>(QStringLiteral("ServerWaitCancel")) : nullptr)
                 QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                   cancel->mapTo(panel, cancel->rect().center()));
@@ -344,6 +355,7 @@ private slots:
         const qint64 waited = clock.elapsed();
 
         QVERIFY(panelShown);
+        QCOMPARE(refused, QStringLiteral("数据库服务器正在处理上一条语句，请稍后再试。"));
         QVERIFY2(waited < 1300 + serverwait::CancelGraceMs, qPrintable(QString::number(waited)));
         QCOMPARE(boxes->shown().size(), 1);
         QVERIFY(rel::isGeneralErrorReport(boxes->shown().first()));
