@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -26,24 +27,32 @@ public:
         setWindowTitle(programTitle());
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setWindowModality(Qt::ApplicationModal);
-        auto *text = new QLabel(QCoreApplication::translate("ServerWait", "正在等待数据库服务器…"), this);
+        auto *text = new QLabel(QCoreApplication::translate("ServerWait", "正在等待数据库服务器…"));
         text->setObjectName(QStringLiteral("ServerWaitText"));
         text->setTextFormat(Qt::PlainText);
-        auto *busy = new QProgressBar(this);
+        auto *busy = new QProgressBar;
         busy->setRange(0, 0);  // moving to and fro: no end known
         busy->setTextVisible(false);
         busy->setFixedHeight(12);
-        m_cancelButton = new QPushButton(QCoreApplication::translate("ServerWait", "取消"), this);
+        m_cancelButton = new QPushButton(QCoreApplication::translate("ServerWait", "取消"));
         m_cancelButton->setObjectName(QStringLiteral("ServerWaitCancel"));
         m_cancelButton->setAutoDefault(false);
         connect(m_cancelButton, &QPushButton::clicked, this, &WaitPanel::reject);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
         buttons->addWidget(m_cancelButton);
+        // A frame of its own, so that the panel stands out from the window
+        // under it also where the desktop draws no window frame.
+        auto *frame = new QFrame(this);
+        frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        frame->setLineWidth(2);
+        auto *inside = new QVBoxLayout(frame);
+        inside->addWidget(text);
+        inside->addWidget(busy);
+        inside->addLayout(buttons);
         auto *layout = new QVBoxLayout(this);
-        layout->addWidget(text);
-        layout->addWidget(busy);
-        layout->addLayout(buttons);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(frame);
         setFixedWidth(300);
     }
 
