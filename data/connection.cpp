@@ -183,8 +183,8 @@ static QString qtConnectOptions(const DatabaseSettings &settings, int connectTim
 }
 
 // The settings as a libpq connection string: the one the driver makes of
-// them (host, port, database, then the keywords), for a role and password of
-// its own, or for none (a ping, which does not log in).
+// them (host, port, database, then the keywords), with the role and
+// password given, or with none (a ping, which does not log in).
 static QByteArray postgresConninfo(const DatabaseSettings &settings, const QString &role = {},
                                    const QString &password = {})
 {

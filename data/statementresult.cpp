@@ -405,10 +405,13 @@ class PostgresExchange {
 public:
     explicit PostgresExchange(PGconn *conn) : m_conn(conn) {}
 
+    // After a cancel (of the statement's PREPARE, say) nothing more is sent.
     template <typename Send>
     PgResult run(Send send)
     {
         PgResult last(nullptr, PQclear);
+        if (m_outcome != serverwait::Outcome::Answered)
+            return last;
         if (!send()) {
             m_outcome = serverwait::Outcome::Broken;
             return last;
