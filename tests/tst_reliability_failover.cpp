@@ -12,7 +12,10 @@
 #include "app/startup.h"
 #include "grades/rosterwindow.h"
 #include "shell/loginwindow.h"
-#include "tst_reliability_support.h"
+#include "support/driving.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/rosterpage.h"
+#include "support/reliability.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -164,12 +167,12 @@ private slots:
         boxes = std::make_unique<vt::MessageScript>();
         auto *login = new LoginWindow;
         login->show();
-        rel::tryLogin(login, QStringLiteral("教师"), kTeacher, kTeacherPassword);
+        vt::LoginPage{login}.logIn(QStringLiteral("教师"), kTeacher, kTeacherPassword);
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
 
-        rel::RosterUi roster{new RosterWindow};
-        roster.window->show();
-        roster.listStudents();
+        vt::RosterPage roster{new RosterWindow};
+        roster.window()->show();
+        roster.listRoster();
         const QStringList students = roster.studentNumbers();
         QVERIFY2(students.size() >= 6, qPrintable(students.join(QLatin1Char(' '))));
         const QStringList courses = vt::columnTexts(roster.rosterGrid(), 0);

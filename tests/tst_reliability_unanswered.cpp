@@ -8,13 +8,14 @@
 // reported within 15 seconds, and the next action connects again. 取消 on a
 // statement that a lock holds up ends it at once, on the same session, and
 // so it does while the desk is still connecting.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/query.h"
 #include "data/serverwait.h"
 #include "shell/loginwindow.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/driving.h"
+#include "support/pages/loginpage.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -185,7 +186,7 @@ class TestUnanswered : public QObject {
         login->activateWindow();
         if (!QTest::qWaitForWindowActive(login))
             qWarning("login window not active");
-        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("wrong"));
+        vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("wrong"));
         if (boxes->texts() != QStringList{QStringLiteral("账户或密码错误，请检查……!")})
             qWarning("first login: %s", qPrintable(boxes->texts().join(QLatin1Char('|'))));
         boxes->clear();
@@ -303,7 +304,7 @@ private slots:
         proxy.stall();
         QElapsedTimer clock;
         clock.start();
-        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("123456"));
         const qint64 waited = clock.elapsed();
 
         QVERIFY(panelShown);

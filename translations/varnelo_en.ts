@@ -165,6 +165,26 @@
         <source>已取消连接数据库服务器。</source>
         <translation>Cancelled connecting to the database server.</translation>
     </message>
+    <message>
+        <source>输入的内容超出数据库允许的长度，请缩短后再试。</source>
+        <translation>The text is longer than the database allows; please shorten it and try again.</translation>
+    </message>
+    <message>
+        <source>触发器</source>
+        <translation>trigger</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>view</translation>
+    </message>
+    <message>
+        <source>表</source>
+        <translation>table</translation>
+    </message>
+    <message>
+        <source>数据库文件含有本程序不认识的%1：%2，为安全起见不能使用，请管理员检查该文件。</source>
+        <translation>The database file holds a %1 this program does not know: %2. For safety it cannot be used; please ask an administrator to check the file.</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
@@ -353,6 +373,10 @@
     <message>
         <source>容纳人数</source>
         <translation>Capacity</translation>
+    </message>
+    <message>
+        <source>已选人数</source>
+        <translation>Enrolled</translation>
     </message>
     <message>
         <source>课程类型</source>
@@ -873,6 +897,13 @@ process. It covers:
     </message>
 </context>
 <context>
+    <name>Version</name>
+    <message>
+        <source>版本号：%1</source>
+        <translation>Version: %1</translation>
+    </message>
+</context>
+<context>
     <name>varnelo::AboutBox</name>
     <message>
         <source>关于</source>
@@ -881,10 +912,6 @@ process. It covers:
     <message>
         <source>产品名称：Varnelo</source>
         <translation>Product: Varnelo</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
     </message>
     <message>
         <source>如有疑问，请联系：</source>
@@ -928,10 +955,6 @@ process. It covers:
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
     </message>
     <message>
         <source>新密码不能为空！</source>
@@ -983,10 +1006,6 @@ process. It covers:
     <message>
         <source>权限：</source>
         <translation>Role: </translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0 </source>
-        <translation>Version: 1.0.0.0 </translation>
     </message>
     <message>
         <source>公共查询</source>
@@ -1160,10 +1179,6 @@ process. It covers:
         <translation>Reset</translation>
     </message>
     <message>
-        <source>版本号：1.0.0</source>
-        <translation>Version: 1.0.0</translation>
-    </message>
-    <message>
         <source>密码错误次数过多，请 %1 秒后再试。</source>
         <translation>Too many wrong passwords; try again in %1 seconds.</translation>
     </message>
@@ -1317,6 +1332,10 @@ process. It covers:
     <message>
         <source>记录已被修改，请重新查询</source>
         <translation>The record has been changed meanwhile; please look it up again</translation>
+    </message>
+    <message>
+        <source>学院目录</source>
+        <translation>Colleges</translation>
     </message>
 </context>
 <context>
@@ -1481,6 +1500,10 @@ process. It covers:
         <source>女</source>
         <translation>Female</translation>
     </message>
+    <message>
+        <source>学生名单</source>
+        <translation>Student list</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::ScoreHistoryWindow</name>
@@ -1562,6 +1585,10 @@ process. It covers:
     <message>
         <source>成绩单 </source>
         <translation>Transcript </translation>
+    </message>
+    <message>
+        <source>请选择学期！</source>
+        <translation>Please choose a term!</translation>
     </message>
 </context>
 <context>
@@ -1711,6 +1738,18 @@ process. It covers:
     <message>
         <source>该课程已有成绩，不能退选！</source>
         <translation>This course already has a grade; it cannot be dropped.</translation>
+    </message>
+    <message>
+        <source>该学期选课已关闭，现在不能选课！</source>
+        <translation>Course selection for this term is closed; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该学期选课时间为 %1 至 %2，现在不能选课！</source>
+        <translation>Course selection for this term is open from %1 to %2; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该教学班已满（容纳人数 %1），请选择其他教师或教室！</source>
+        <translation>This class is full (capacity %1); please choose another teacher or classroom.</translation>
     </message>
 </context>
 <context>
@@ -1903,10 +1942,6 @@ process. It covers:
         <translation>Student added.</translation>
     </message>
     <message>
-        <source>确认删除该学生所有信息？</source>
-        <translation>Delete all records of this student?</translation>
-    </message>
-    <message>
         <source>删除成功！</source>
         <translation>Deleted.</translation>
     </message>
@@ -1921,6 +1956,10 @@ process. It covers:
     <message>
         <source>该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！</source>
         <translation>This student still has %1 enrolment or grade records, which are not deleted with the student; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>确认删除该学生（%1 %2）所有信息？</source>
+        <translation>Delete every record of this student (%1 %2)?</translation>
     </message>
 </context>
 <context>
@@ -2101,10 +2140,6 @@ process. It covers:
         <translation>Teacher added.</translation>
     </message>
     <message>
-        <source>确认删除该教师所有信息？</source>
-        <translation>Delete all records of this teacher?</translation>
-    </message>
-    <message>
         <source>删除教师信息成功！</source>
         <translation>Teacher deleted.</translation>
     </message>
@@ -2119,6 +2154,14 @@ process. It covers:
     <message>
         <source>该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！</source>
         <translation>This teacher still has %1 teaching or enrolment records, which are not deleted with the teacher; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>确认删除该教师（%1 %2）所有信息？</source>
+        <translation>Delete every record of this teacher (%1 %2)?</translation>
+    </message>
+    <message>
+        <source>工资不能为空！</source>
+        <translation>The wage must not be empty!</translation>
     </message>
 </context>
 <context>
