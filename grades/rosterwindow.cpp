@@ -15,7 +15,7 @@
 #include "shell/messagebox.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
-#include "widgets/numberrule.h"
+#include "widgets/numberkeys.h"
 #include "widgets/resultgrid.h"
 
 #include <QApplication>
@@ -413,7 +413,7 @@ bool RosterWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool RosterWindow::refuseScoreKey(QKeyEvent *event)
 {
-    if (!NumberRule::refusesKey(event))
+    if (!refusesNumberKey(event))
         return false;
     const NumberRule::Refusal refusal = m_scoreRule.keyRefusal();
     notify(this, refusal.message, refusal.title, QMessageBox::Warning, BoxModality::System);

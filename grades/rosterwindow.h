@@ -10,7 +10,7 @@
 #include "grades/scorestatistics.h"
 #include "reports/gradesheet.h"
 #include "shell/chrome.h"
-#include "widgets/numberrule.h"
+#include "widgets/numberkeys.h"
 
 #include <optional>
 

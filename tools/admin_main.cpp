@@ -13,6 +13,7 @@
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "tools/generator.h"
+#include "tools/import.h"
 #include "tools/options.h"
 #include "tools/statements.h"
 #include "tools/terminal.h"
@@ -257,6 +258,26 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
     return Done;
 }
 
+// Failed when rows were refused or the file cannot be imported: nothing written.
+int importFile(const DatabaseSettings &settings, const Options &options)
+{
+    PeopleImportRequest request;
+    request.role = importedRole(options.arguments.at(0));
+    request.file = options.arguments.at(1);
+    request.dryRun = options.dryRun;
+    if (options.passwordsFileGiven)
+        request.passwordsFile = options.passwordsFile;
+    connectTo(settings);
+    const PeopleImportResult result = importPeople(request);
+    for (const QString &line : result.lines)
+        printResult(line);
+    if (result.refused) {
+        printError(QStringLiteral("rows refused (listed above); nothing changed"));
+        return Failed;
+    }
+    return Done;
+}
+
 int run(const Options &options)
 {
     // The client's own files, read once: the database when no option names
@@ -279,6 +300,8 @@ int run(const Options &options)
         return checkTables(settings, options.database ? nullptr : &clientFiles);
     if (command == QLatin1String("accounts"))
         return makeAccounts(settings, options);
+    if (command == QLatin1String("import"))
+        return importFile(settings, options);
     return upgrade(settings);  // parseOptions knows no other command
 }
 

@@ -91,6 +91,10 @@ FROM pg_roles r)");
 // Role statements: %1 the role, %2 the group (both quoted identifiers), %3
 // the password verifier as a literal.
 inline const QString kCreatePersonRole = QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %3 IN ROLE %2");
+// A role without a password: nobody logs in with it until `passwd` gives one.
+inline const QString kCreatePersonRoleWithoutPassword = QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2");
+// Whether the server has the group role :group (`accounts` made it).
+inline const QString kGroupRole = QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname = :group");
 inline const QString kGrantGroup = QStringLiteral("GRANT %2 TO %1");
 inline const QString kRevokeGroup = QStringLiteral("REVOKE %2 FROM %1");
 inline const QString kDropPersonRole = QStringLiteral("DROP ROLE %1");
