@@ -36,12 +36,6 @@
 
 namespace varnelo {
 
-struct ImportRefusal {
-    int line = 0;
-    QString column;  // the column's title as the file has it
-    QString reason;
-};
-
 // A person the import adds.
 struct ImportedPerson {
     QString number;

@@ -24,6 +24,14 @@ struct Sheet {
     QVector<SheetRow> rows;  // the rows below it that hold anything
 };
 
+// A row an import refuses, and why: its line, the column's title as the
+// file has it, the reason in the windows' words.
+struct ImportRefusal {
+    int line = 0;
+    QString column;
+    QString reason;
+};
+
 // The largest file an import reads (a college's intake of 60,000 students
 // is a few megabytes in either format).
 inline constexpr qint64 kLargestSheetFile = 32 * 1024 * 1024;
