@@ -61,6 +61,12 @@ QString storedCondition(const QString &column, Field field, int index)
     return QStringLiteral(" AND %1 = %2").arg(column, placeholder);
 }
 
+// A text is never NULL: an empty year or password is stored as "".
+QString storedText(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 void bindValue(Query &query, const QString &placeholder, Field field, const QString &value)
 {
     if (field == Field::Age)
@@ -68,7 +74,7 @@ void bindValue(Query &query, const QString &placeholder, Field field, const QStr
     else if (field == Field::Wage)
         query.bindDouble(placeholder, value);
     else
-        query.bind(placeholder, value);
+        query.bind(placeholder, storedText(value));
 }
 
 }  // namespace
@@ -321,7 +327,7 @@ void RecordImport::insert(const Record &record, const Hooks &hooks) const
     for (int c = 0; c < known.size(); ++c)
         bindValue(statement, QStringLiteral("value%1").arg(c), known[c].field, record.values.value(c));
     const QString number = record.values.value(0);
-    statement.bind(QStringLiteral("password"), hooks.passwordHashOf ? hooks.passwordHashOf(number) : QString());
+    statement.bind(QStringLiteral("password"), storedText(hooks.passwordHashOf ? hooks.passwordHashOf(number) : QString()));
     statement.execute();
     if (hooks.afterInsert)
         hooks.afterInsert({number, record.values.value(1)});

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <unzip.h>
@@ -138,6 +139,24 @@ WorkbookParts workbookParts(const Archive &archive)
     return parts;
 }
 
+// A workbook's text with the characters XML cannot hold written as _xHHHH_
+// (a carriage return is _x000D_, an underscore before such a form _x005F_).
+QString unescaped(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString plain;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        plain += text.mid(from, m.capturedStart() - from);
+        plain += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    return plain + text.mid(from);
+}
+
 // The text of a string item (<si> or <is>): its <t> elements, without the
 // phonetic runs (<rPh>).
 QString stringItem(QXmlStreamReader &xml)
@@ -151,7 +170,7 @@ QString stringItem(QXmlStreamReader &xml)
             if (xml.name() == QLatin1String("rPh"))
                 ++phonetic;
             else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += xml.readElementText();
+                text += unescaped(xml.readElementText());
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("rPh"))
                 --phonetic;
@@ -162,9 +181,12 @@ QString stringItem(QXmlStreamReader &xml)
     return text;
 }
 
+// None when the workbook has no part of them (its texts are inline).
 QStringList sharedStrings(const QByteArray &bytes)
 {
     QStringList strings;
+    if (bytes.isEmpty())
+        return strings;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
