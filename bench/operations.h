@@ -20,6 +20,7 @@ Accounts benchAccounts(int students);
 struct Context {
     QList<QPointer<QWidget>> windows;  // closed after the run
     QString note;
+    std::function<void()> undo;  // after the run, untimed: what restores the database
 };
 
 // Shows the window and returns once it has been painted (offscreen too), or
@@ -35,6 +36,6 @@ struct Operation {
 };
 
 QList<Operation> operations(const Accounts &accounts);
-void finish(Context &ctx);  // closes the windows of the run
+void finish(Context &ctx);  // closes the windows of the run, then runs its undo
 
 }  // namespace varnelo::bench

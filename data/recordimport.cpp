@@ -39,9 +39,16 @@ QString text(const char *source)
     return QCoreApplication::translate("RecordImport", source);
 }
 
-const RoleTable &tableOf(Role role)
+// The placeholder of a column's new value: value0, value1, ...
+QString placeholderOf(int column)
 {
-    return roleTable(role);
+    static const QStringList names = [] {
+        QStringList list;
+        for (int c = 0; c < 16; ++c)
+            list << QStringLiteral("value%1").arg(c);
+        return list;
+    }();
+    return names.at(column);
 }
 
 bool isNumberField(Field field)
@@ -144,7 +151,7 @@ void RecordImport::findColumns(const QStringList &titles)
 void RecordImport::readDatabase()
 {
     const QVector<Column> &known = columns(m_role);
-    const QString table = QLatin1String(tableOf(m_role).table);
+    const QString table = QLatin1String(roleTable(m_role).table);
     QStringList names;
     for (const Column &c : known)
         names << QLatin1String(c.name);
@@ -293,13 +300,15 @@ RecordImport::Outcome RecordImport::write(const Hooks &hooks) const
         ++written;
         return !(hooks.progress && written % kProgressRows == 0 && !hooks.progress(written));
     };
+    Query statement;
+    const QString inserting = insertStatement();
     for (const Record &r : m_inserts) {
-        insert(r, hooks);
+        insert(statement, inserting, r, hooks);
         if (!tell())
             return Outcome::Cancelled;
     }
     for (const Record &r : m_updates) {
-        update(r);
+        update(statement, r);
         if (!tell())
             return Outcome::Cancelled;
     }
@@ -311,7 +320,7 @@ RecordImport::Outcome RecordImport::write(const Hooks &hooks) const
     return Outcome::Written;
 }
 
-void RecordImport::insert(const Record &record, const Hooks &hooks) const
+QString RecordImport::insertStatement() const
 {
     const QVector<Column> &known = columns(m_role);
     QStringList names, placeholders;
@@ -319,13 +328,18 @@ void RecordImport::insert(const Record &record, const Hooks &hooks) const
         names << QLatin1String(known[c].name);
         placeholders << QStringLiteral(":value%1").arg(c);
     }
-    names << QLatin1String(tableOf(m_role).password);
+    names << QLatin1String(roleTable(m_role).password);
     placeholders << QStringLiteral(":password");
-    Query statement;
-    statement.setSql(kInsertRecord.arg(QLatin1String(tableOf(m_role).table), names.join(QStringLiteral(", ")),
-                                       placeholders.join(QStringLiteral(", "))));
+    return kInsertRecord.arg(QLatin1String(roleTable(m_role).table), names.join(QStringLiteral(", ")),
+                             placeholders.join(QStringLiteral(", ")));
+}
+
+void RecordImport::insert(Query &statement, const QString &sql, const Record &record, const Hooks &hooks) const
+{
+    const QVector<Column> &known = columns(m_role);
+    statement.setSql(sql);
     for (int c = 0; c < known.size(); ++c)
-        bindValue(statement, QStringLiteral("value%1").arg(c), known[c].field, record.values.value(c));
+        bindValue(statement, placeholderOf(c), known[c].field, record.values.value(c));
     const QString number = record.values.value(0);
     statement.bind(QStringLiteral("password"), storedText(hooks.passwordHashOf ? hooks.passwordHashOf(number) : QString()));
     statement.execute();
@@ -333,7 +347,7 @@ void RecordImport::insert(const Record &record, const Hooks &hooks) const
         hooks.afterInsert({number, record.values.value(1)});
 }
 
-void RecordImport::update(const Record &record) const
+void RecordImport::update(Query &statement, const Record &record) const
 {
     const QVector<Column> &known = columns(m_role);
     QStringList assignments;
@@ -345,14 +359,13 @@ void RecordImport::update(const Record &record) const
         assignments << QStringLiteral("%1 = :value%2").arg(name).arg(c);
         conditions += storedCondition(name, known[c].field, c);
     }
-    Query statement;
-    statement.setSql(kUpdateRecord.arg(QLatin1String(tableOf(m_role).table), assignments.join(QStringLiteral(", ")),
+    statement.setSql(kUpdateRecord.arg(QLatin1String(roleTable(m_role).table), assignments.join(QStringLiteral(", ")),
                                        QLatin1String(known[0].name), conditions));
     statement.bind(QStringLiteral("number"), record.stored.value(0));
     for (int c = 1; c < known.size(); ++c) {
         if (!record.values.contains(c))
             continue;
-        bindValue(statement, QStringLiteral("value%1").arg(c), known[c].field, record.values.value(c));
+        bindValue(statement, placeholderOf(c), known[c].field, record.values.value(c));
         const QString stored = record.stored.value(c);
         bindValue(statement, QStringLiteral("stored%1").arg(c), known[c].field,
                   stored.isEmpty() && isNumberField(known[c].field) ? QStringLiteral("-1") : stored);

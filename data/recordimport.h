@@ -36,6 +36,8 @@
 
 namespace varnelo {
 
+class Query;
+
 // A person the import adds.
 struct ImportedPerson {
     QString number;
@@ -96,8 +98,9 @@ private:
     void checkRow(const SheetRow &row, QHash<QString, int> &numbersSeen);
     void refuse(int line, int column, const QString &reason);
     bool sameValue(int column, const QString &stored, const QString &value) const;
-    void insert(const Record &record, const Hooks &hooks) const;
-    void update(const Record &record) const;
+    QString insertStatement() const;
+    void insert(Query &statement, const QString &sql, const Record &record, const Hooks &hooks) const;
+    void update(Query &statement, const Record &record) const;
 
     Role m_role;
     QHash<int, int> m_fileColumn;  // column index -> the file's column
