@@ -18,17 +18,21 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 
 using namespace varnelo;
@@ -407,6 +411,77 @@ book.save(sys.argv[1])
         }
     }
 
+    // Ctrl-C while the rows are being written: the import is one
+    // transaction, so nothing of it stays.
+    void interruptedImportLeavesTheDatabase()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("many.csv"));
+        QByteArray bytes("学号,姓名,性别,学院,专业,班级,年龄\r\n");
+        for (int i = 0; i < 60000; ++i)
+            bytes += QStringLiteral("2015%1,学生%1,男,计算机学院,软件工程,1,18\r\n").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
+        writeFile(file, bytes);
+        const QStringList before = db->rows(kStudentDigest);
+        QProcess import;
+        startAdmin(import, {QStringLiteral("import"), QStringLiteral("students"), file});
+        QVERIFY(import.waitForStarted());
+        // Under way once the rows are being written: the import holds the
+        // SQLite file's write lock, the PostgreSQL session has written.
+        const auto writing = [&] {
+            if (!vt::onPostgres())
+                return sqliteWriteLockTaken();
+            return db->count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND backend_xid IS NOT NULL AND pid <> pg_backend_pid()"))
+                   > 0;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!writing() && import.state() == QProcess::Running && waited.elapsed() < 120000)
+            QTest::qWait(20);
+        QVERIFY2(import.state() == QProcess::Running, "the import ended before it could be interrupted");
+        ::kill(pid_t(import.processId()), SIGINT);
+        QVERIFY(import.waitForFinished(60000));
+        QCOMPARE(import.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(db->rows(kStudentDigest), before);
+    }
+
+    // With personal database accounts (PostgreSQL, `accounts`), a new person
+    // gets their login role in the import's transaction: without a password
+    // until one is given, or with the listed one.
+    void personalAccountsGetTheirRoles()
+    {
+        if (!vt::onPostgres())
+            QSKIP("personal database accounts are PostgreSQL's");
+        QTemporaryDir dir;
+        AdminRun run = runAdmin({QStringLiteral("accounts"), QStringLiteral("--passwords-file"), dir.filePath(QStringLiteral("all.csv"))});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        const QString file = dir.filePath(QStringLiteral("新生.csv"));
+        writeFile(file, "学号,姓名,性别,学院,专业,班级,年龄\r\n2014010101,新生甲,男,计算机学院,软件工程,1,18\r\n");
+        run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        const QString groupOf = QStringLiteral(
+            "SELECT g.rolname FROM pg_roles r JOIN pg_auth_members m ON m.member = r.oid JOIN pg_roles g ON g.oid = m.roleid "
+            "WHERE r.rolname = :a AND r.rolcanlogin");
+        QCOMPARE(db->scalar(groupOf, {QStringLiteral("s2014010101")}), QStringLiteral("varnelo_students"));
+        QVERIFY(!canLogIn(QStringLiteral("s2014010101"), QString()));
+        QVERIFY(!canLogIn(QStringLiteral("s2014010101"), QStringLiteral("123456")));
+
+        const QString listed = dir.filePath(QStringLiteral("密码.csv"));
+        writeFile(file, "学号,姓名,性别,学院,专业,班级,年龄\r\n2014010102,新生乙,女,计算机学院,软件工程,1,18\r\n");
+        run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file, QStringLiteral("--passwords-file"), listed});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        const QString password = QString::fromUtf8(fileBytes(listed)).trimmed().section(QLatin1Char(','), -1);
+        QCOMPARE(db->scalar(groupOf, {QStringLiteral("s2014010102")}), QStringLiteral("varnelo_students"));
+        QVERIFY(canLogIn(QStringLiteral("s2014010102"), password));
+        // With personal accounts the column keeps no password: the role has it.
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno = '2014010102'")), QString());
+
+        // The roles are the whole server's: they go with their people.
+        db->exec(QStringLiteral("DELETE FROM VOQ_Students WHERE Sno IN ('2014010101', '2014010102')"));
+        run = runAdmin({QStringLiteral("accounts")});
+        QVERIFY2(run.out.contains(QStringLiteral("removed 2 roles")), qPrintable(run.out + run.err));
+    }
+
     // The records window's 从 Excel/CSV 导入…: a preview with the counts and
     // every refused row, 导入 disabled while any is; a good file is written
     // after 导入 and the grid shows it.
@@ -559,6 +634,18 @@ private:
     // varnelo-admin on the suite's database, with the run's settings folder.
     AdminRun runAdmin(const QStringList &arguments)
     {
+        QProcess admin;
+        startAdmin(admin, arguments);
+        AdminRun run;
+        if (!admin.waitForFinished(300000))
+            return run;
+        run.status = admin.exitStatus() == QProcess::NormalExit ? admin.exitCode() : -1;
+        run.out = QString::fromUtf8(admin.readAllStandardOutput());
+        run.err = QString::fromUtf8(admin.readAllStandardError());
+        return run;
+    }
+    void startAdmin(QProcess &admin, const QStringList &arguments)
+    {
         const DatabaseSettings &s = db->settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
@@ -572,17 +659,47 @@ private:
             env.insert(QStringLiteral("PGPASSWORD"), s.password);
         }
         connection().close();
-        QProcess admin;
         admin.setProcessEnvironment(env);
         admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
                     where + arguments);
-        AdminRun run;
-        if (!admin.waitForFinished(300000))
-            return run;
-        run.status = admin.exitStatus() == QProcess::NormalExit ? admin.exitCode() : -1;
-        run.out = QString::fromUtf8(admin.readAllStandardOutput());
-        run.err = QString::fromUtf8(admin.readAllStandardError());
-        return run;
+    }
+
+    // Whether another connection holds the SQLite file's write lock.
+    bool sqliteWriteLockTaken()
+    {
+        const QString name = QStringLiteral("watcher");
+        bool taken = false;
+        {
+            QSqlDatabase watcher = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            watcher.setDatabaseName(db->settings().path);
+            watcher.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            if (watcher.open()) {
+                QSqlQuery lock(watcher);
+                taken = !lock.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                if (!taken)
+                    lock.exec(QStringLiteral("ROLLBACK"));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return taken;
+    }
+
+    // Whether the login role opens a connection of its own with the password.
+    bool canLogIn(const QString &role, const QString &password)
+    {
+        const QString name = QStringLiteral("person");
+        bool opened = false;
+        {
+            QSqlDatabase person = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            person.setHostName(db->settings().host);
+            person.setPort(db->settings().port);
+            person.setDatabaseName(db->settings().name);
+            person.setUserName(role);
+            person.setPassword(password);
+            opened = person.open();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return opened;
     }
 
     StudentRecordsWindow *openStudentRecords()

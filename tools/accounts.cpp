@@ -228,7 +228,7 @@ QString groupRoleName(Role role)
     return QLatin1String(groupOf(role).name);
 }
 
-bool serverHasPersonalAccounts()
+bool databaseHasPersonalAccounts()
 {
     if (connection().settings().driver != Driver::Postgres)
         return false;
@@ -236,7 +236,12 @@ bool serverHasPersonalAccounts()
     group.setSql(kGroupRole);
     group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
     group.open();
-    return group.rowCount() == 1;
+    if (group.rowCount() != 1)
+        return false;
+    group.setSql(kGroupReadsEnrolments);
+    group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
+    group.open();
+    return group.field(0) == QLatin1String("1");
 }
 
 bool hasPersonalRole(Role role, const QString &account)

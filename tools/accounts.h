@@ -34,8 +34,9 @@ bool hasPersonalRole(Role role, const QString &account);
 
 // The group role of the role's people (varnelo_students, ...).
 QString groupRoleName(Role role);
-// Whether the server has the groups: `accounts` has made personal accounts.
-bool serverHasPersonalAccounts();
+// Whether `accounts` has made personal accounts for this database: the
+// groups exist on the server and hold their privileges on its tables.
+bool databaseHasPersonalAccounts();
 
 // A new initial password: twelve letters and digits, none that reads like another.
 QString randomPassword();

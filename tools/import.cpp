@@ -43,7 +43,7 @@ void run(const QString &sql)
 class NewPeople {
 public:
     NewPeople(const PeopleImportRequest &request, const RecordImport &import)
-        : m_role(request.role), m_personal(serverHasPersonalAccounts()), m_listed(!request.passwordsFile.isEmpty())
+        : m_role(request.role), m_personal(databaseHasPersonalAccounts()), m_listed(!request.passwordsFile.isEmpty())
     {
         if (!m_listed)
             return;
