@@ -296,6 +296,43 @@ book.save(sys.argv[1])
         QCOMPARE(db->rows(kStudentDigest), before);
     }
 
+    // Each row is checked by the records windows' rules; a known number
+    // changes only the columns the file has (a speciality must be one of the
+    // stored college's), a new one needs every column the window asks for.
+    void rowsAreCheckedByTheWindowsRules_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("the age alone, the same number")
+            << "学号,年龄\r\n2006010101,021\r\n2006010102,30\r\n"
+            << QStringList{"Checked", "0 new, 1 changed, 1 unchanged, 0 refused"};
+        QTest::newRow("a speciality of the stored college")
+            << "学号,专业\r\n2006010101,网络工程\r\n2006010102,日语\r\n"
+            << QStringList{"line 3, 专业: 学院“计算机学院”没有专业“日语”！", "0 new, 1 changed, 0 unchanged, 1 refused"};
+        QTest::newRow("a new person without a college")
+            << "学号,姓名,性别,专业,班级,年龄\r\n2016010101,甲,男,软件工程,1,18\r\n"
+            << QStringList{"line 2, 学院: 新增的记录须有这一列：学院不能为空！"};
+        QTest::newRow("control characters, long texts, numbers")
+            << QStringLiteral("学号,姓名,班级,年龄\r\n2006010101,\"甲\n乙\",0,14\r\n2006010102,%1,1.5,\r\n20060101x,乙,1,20\r\n")
+                   .arg(QString(201, QChar(u'名')))
+            << QStringList{"line 2, 姓名: 输入内容不能包含换行", "line 2, 班级: 班级号小于1，请检查！",
+                           "line 2, 年龄: 年龄小于15岁，请检查！", "line 4, 姓名: 内容超过200个字，请缩短！",
+                           "line 4, 班级: 班级号必须为数字！", "line 4, 年龄: 年龄不能为空！", "line 5, 学号: 学号必须为数字！"};
+    }
+    void rowsAreCheckedByTheWindowsRules()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QStringList, said);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rows.csv"));
+        writeFile(file, csv.toUtf8());
+        const QStringList before = db->rows(kStudentDigest);
+        const AdminRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file, QStringLiteral("--dry-run")});
+        for (const QString &text : said)
+            QVERIFY2(run.out.contains(text), qPrintable(run.out + run.err));
+        QCOMPARE(db->rows(kStudentDigest), before);
+    }
+
     // Export, edit, import: the students of the records grid written by its
     // own export (CSV), two rows changed and two new ones added as a user
     // would in the file; --dry-run counts them and writes nothing, the import
@@ -609,23 +646,32 @@ book.save(sys.argv[1])
         QVERIFY(vt::columnTexts(grid, 7).contains(QStringLiteral("99")));
     }
 
-    // A student not on the roster and a score outside 0-100 are refused, and
+    // A student not on the roster, a score outside 0-100, a student with a
+    // normal and a make-up record and no 备注 to choose one are refused, and
     // nothing is written.
     void rosterRefusesStrangersAndScoresOutOfRange()
     {
         RosterWindow *window = openRoster(QStringLiteral("C语言程序设计"));
         auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
-        const QString student = vt::columnTexts(grid, 2).value(0);
+        const QString twice = db->scalar(QStringLiteral(
+            "SELECT r.Sno FROM VOQ_Reports r, VOQ_Courses c WHERE r.Cno = c.Cno AND c.Cname = 'C语言程序设计' "
+            "AND r.Cyear = '2008/2009' AND r.Csemester = 1 GROUP BY r.Sno HAVING COUNT(*) = 2 ORDER BY r.Sno"));
+        const QString once = db->scalar(QStringLiteral(
+            "SELECT r.Sno FROM VOQ_Reports r, VOQ_Courses c WHERE r.Cno = c.Cno AND c.Cname = 'C语言程序设计' "
+            "AND r.Cyear = '2008/2009' AND r.Csemester = 1 GROUP BY r.Sno HAVING COUNT(*) = 1 ORDER BY r.Sno"));
+        QVERIFY(!twice.isEmpty() && !once.isEmpty());
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("成绩.csv"));
-        writeFile(file, QStringLiteral("学号,成绩,备注\r\n2099999999,80,\r\n%1,101,\r\n").arg(student).toUtf8());
+        writeFile(file, QStringLiteral("学号,成绩\r\n2099999999,80\r\n%1,101\r\n%2,70\r\n%1,-1\r\n").arg(once, twice).toUtf8());
         const QStringList before = db->rows(QStringLiteral("SELECT Sno, Cno, Spassed, Sscore FROM VOQ_Reports ORDER BY 1, 2, 3"));
         vt::answerSaveDialog(file);
         vt::chooseContextText(grid, QStringLiteral("从 Excel/CSV 导入成绩…"));
         auto *preview = vt::topLevel<ImportPreview>();
         QVERIFY(preview);
         QCOMPARE(tableTexts(preview->findChild<QTableWidget *>(QStringLiteral("ImportTable1"))),
-                 QStringList({"2|学号|学号 2099999999 不在列出的学生名单中！", "3|成绩|成绩大于100分，请核实！"}));
+                 QStringList({"2|学号|学号 2099999999 不在列出的学生名单中！", "3|成绩|成绩大于100分，请核实！",
+                              "4|学号|该学生有正常考试和补考两条记录，请用“备注”列注明是否补考！",
+                              "5|成绩|成绩小于0分，请核实！", "5|学号|与第 3 行是同一条成绩记录！"}));
         QVERIFY(!preview->findChild<QPushButton *>(QStringLiteral("ImportButton"))->isEnabled());
         QCOMPARE(db->rows(QStringLiteral("SELECT Sno, Cno, Spassed, Sscore FROM VOQ_Reports ORDER BY 1, 2, 3")), before);
     }
