@@ -296,6 +296,29 @@ book.save(sys.argv[1])
         QCOMPARE(db->rows(kStudentDigest), before);
     }
 
+    // The exit statuses: 2 for a command line that cannot run, 3 for a
+    // database that cannot be opened.
+    void exitStatuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("unknown kind") << QStringList{"import", "courses", "x.csv"} << 2 << "neither students nor teachers";
+        QTest::newRow("no file") << QStringList{"import", "students"} << 2 << "usage: varnelo-admin import";
+        QTest::newRow("--dry-run elsewhere") << QStringList{"check", "--dry-run"} << 2 << "--dry-run belongs to import";
+        QTest::newRow("no database")
+            << QStringList{"--sqlite", "/nonexistent/folder/college.db", "import", "students", "x.csv"} << 3 << "";
+    }
+    void exitStatuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        const AdminRun run = runAdmin(arguments, arguments.contains(QStringLiteral("--sqlite")) ? Where::Given : Where::Suite);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    }
+
     // Each row is checked by the records windows' rules; a known number
     // changes only the columns the file has (a speciality must be one of the
     // stored college's), a new one needs every column the window asks for.
@@ -677,11 +700,13 @@ book.save(sys.argv[1])
     }
 
 private:
-    // varnelo-admin on the suite's database, with the run's settings folder.
-    AdminRun runAdmin(const QStringList &arguments)
+    // varnelo-admin on the suite's database (or the one the arguments give),
+    // with the run's settings folder.
+    enum class Where { Suite, Given };
+    AdminRun runAdmin(const QStringList &arguments, Where where = Where::Suite)
     {
         QProcess admin;
-        startAdmin(admin, arguments);
+        startAdmin(admin, arguments, where);
         AdminRun run;
         if (!admin.waitForFinished(300000))
             return run;
@@ -690,7 +715,7 @@ private:
         run.err = QString::fromUtf8(admin.readAllStandardError());
         return run;
     }
-    void startAdmin(QProcess &admin, const QStringList &arguments)
+    void startAdmin(QProcess &admin, const QStringList &arguments, Where given = Where::Suite)
     {
         const DatabaseSettings &s = db->settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -704,6 +729,8 @@ private:
                      QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user)};
             env.insert(QStringLiteral("PGPASSWORD"), s.password);
         }
+        if (given == Where::Given)
+            where.clear();
         connection().close();
         admin.setProcessEnvironment(env);
         admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
