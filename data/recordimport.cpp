@@ -166,14 +166,13 @@ void RecordImport::readDatabase()
             values << read.text(c);
         m_stored.insert(values.constFirst().trimmed(), values);
     }
-    int college = -1, unit = -1;
     for (int c = 0; c < known.size(); ++c) {
         if (known[c].field == Field::College)
-            college = c;
+            m_collegeColumn = c;
         if (known[c].field == Field::Unit)
-            unit = c;
+            m_unitColumn = c;
     }
-    read.setSql(kCollegeUnits.arg(table, names.at(college), names.at(unit)));
+    read.setSql(kCollegeUnits.arg(table, names.at(m_collegeColumn), names.at(m_unitColumn)));
     read.open();
     for (read.first(); !read.eof(); read.next())
         m_units[read.field(0)].insert(read.field(1));
@@ -189,38 +188,16 @@ void RecordImport::refuse(int line, int column, const QString &reason)
 
 void RecordImport::checkRow(const SheetRow &row, QHash<QString, int> &numbersSeen)
 {
-    const QVector<Column> &known = columns(m_role);
     const int refusalsBefore = int(m_refusals.size());
     Record record;
     record.line = row.line;
     for (auto f = m_fileColumn.constBegin(); f != m_fileColumn.constEnd(); ++f)
         record.values.insert(f.key(), row.cells.value(f.value()).trimmed());
-
     const QString number = record.values.value(0);
     const auto stored = m_stored.constFind(number);
-    const bool isNew = stored == m_stored.constEnd();
-    for (int c = 0; c < known.size(); ++c) {
-        const Field field = known[c].field;
-        if (!record.values.contains(c)) {
-            // A new record needs every column a records window asks for.
-            if (isNew && field != Field::EntryYear && !number.isEmpty())
-                refuse(row.line, c, text(QT_TRANSLATE_NOOP("RecordImport", "新增的记录须有这一列：%1"))
-                                        .arg(recordrules::emptyText(m_role, field)));
-            continue;
-        }
-        const QString value = record.values.value(c);
-        if (value.isEmpty()) {
-            if (field != Field::EntryYear)
-                refuse(row.line, c, recordrules::emptyText(m_role, field));
-        } else if (const auto rule = recordrules::numberRule(m_role, field)) {
-            if (const auto refusal = rule->refusal(value))
-                refuse(row.line, c, refusal->message);
-            else if (value.size() > recordrules::longest(field))
-                refuse(row.line, c, *recordrules::textRefusal(m_role, field, value));
-        } else if (const auto refusal = recordrules::textRefusal(m_role, field, value)) {
-            refuse(row.line, c, *refusal);
-        }
-    }
+    const QStringList *storedValues = stored == m_stored.constEnd() ? nullptr : &*stored;
+
+    checkValues(record, storedValues == nullptr);
     if (!number.isEmpty()) {
         const auto seen = numbersSeen.constFind(number);
         if (seen != numbersSeen.constEnd())
@@ -228,26 +205,7 @@ void RecordImport::checkRow(const SheetRow &row, QHash<QString, int> &numbersSee
         else
             numbersSeen.insert(number, row.line);
     }
-    // The college and its unit, as stated or as stored.
-    int collegeColumn = 0, unitColumn = 0;
-    for (int c = 0; c < known.size(); ++c) {
-        if (known[c].field == Field::College)
-            collegeColumn = c;
-        if (known[c].field == Field::Unit)
-            unitColumn = c;
-    }
-    if (record.values.contains(collegeColumn) || record.values.contains(unitColumn)) {
-        const QString college = record.values.value(collegeColumn, isNew ? QString() : stored->at(collegeColumn).trimmed());
-        const QString unit = record.values.value(unitColumn, isNew ? QString() : stored->at(unitColumn).trimmed());
-        const auto units = m_units.constFind(college);
-        if (!college.isEmpty() && units == m_units.constEnd())
-            refuse(row.line, collegeColumn, text(QT_TRANSLATE_NOOP("RecordImport", "学院“%1”不存在！")).arg(college));
-        else if (!college.isEmpty() && !unit.isEmpty() && !units->contains(unit))
-            refuse(row.line, unitColumn,
-                   (m_role == Role::Student ? text(QT_TRANSLATE_NOOP("RecordImport", "学院“%2”没有专业“%1”！"))
-                                            : text(QT_TRANSLATE_NOOP("RecordImport", "学院“%2”没有办公室“%1”！")))
-                       .arg(unit, college));
-    }
+    checkCollegeAndUnit(record, storedValues);
     if (m_refusals.size() > refusalsBefore) {
         // The row's refusals in the order of the file's columns.
         std::stable_sort(m_refusals.begin() + refusalsBefore, m_refusals.end(),
@@ -257,7 +215,65 @@ void RecordImport::checkRow(const SheetRow &row, QHash<QString, int> &numbersSee
         ++m_refusedRows;
         return;
     }
-    if (isNew) {
+    keep(record, storedValues);
+}
+
+// Each column's value by its field's rules; a new record needs every column
+// a records window asks for.
+void RecordImport::checkValues(const Record &record, bool isNew)
+{
+    const QVector<Column> &known = columns(m_role);
+    const bool numbered = !record.values.value(0).isEmpty();
+    for (int c = 0; c < known.size(); ++c) {
+        const Field field = known[c].field;
+        if (!record.values.contains(c)) {
+            if (isNew && numbered && field != Field::EntryYear)
+                refuse(record.line, c, text(QT_TRANSLATE_NOOP("RecordImport", "新增的记录须有这一列：%1"))
+                                           .arg(recordrules::emptyText(m_role, field)));
+            continue;
+        }
+        const QString value = record.values.value(c);
+        if (value.isEmpty()) {
+            if (field != Field::EntryYear)
+                refuse(record.line, c, recordrules::emptyText(m_role, field));
+        } else if (const auto rule = recordrules::numberRule(m_role, field)) {
+            if (const auto refusal = rule->refusal(value))
+                refuse(record.line, c, refusal->message);
+            else if (value.size() > recordrules::longest(field))
+                refuse(record.line, c, *recordrules::textRefusal(m_role, field, value));
+        } else if (const auto refusal = recordrules::textRefusal(m_role, field, value)) {
+            refuse(record.line, c, *refusal);
+        }
+    }
+}
+
+// The college must exist and the unit be one of its own: each as the file
+// states it, or as stored where the file leaves it out.
+void RecordImport::checkCollegeAndUnit(const Record &record, const QStringList *stored)
+{
+    if (!record.values.contains(m_collegeColumn) && !record.values.contains(m_unitColumn))
+        return;
+    const auto value = [&](int column) {
+        return record.values.value(column, stored ? stored->at(column).trimmed() : QString());
+    };
+    const QString college = value(m_collegeColumn);
+    const QString unit = value(m_unitColumn);
+    if (college.isEmpty())
+        return;  // refused as empty already
+    const auto units = m_units.constFind(college);
+    if (units == m_units.constEnd())
+        refuse(record.line, m_collegeColumn, text(QT_TRANSLATE_NOOP("RecordImport", "学院“%1”不存在！")).arg(college));
+    else if (!unit.isEmpty() && !units->contains(unit))
+        refuse(record.line, m_unitColumn,
+               (m_role == Role::Student ? text(QT_TRANSLATE_NOOP("RecordImport", "学院“%2”没有专业“%1”！"))
+                                        : text(QT_TRANSLATE_NOOP("RecordImport", "学院“%2”没有办公室“%1”！")))
+                   .arg(unit, college));
+}
+
+// A row that passed: an insert, an update, or nothing to do.
+void RecordImport::keep(Record record, const QStringList *stored)
+{
+    if (!stored) {
         m_inserts << record;
         return;
     }

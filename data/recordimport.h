@@ -96,6 +96,9 @@ private:
     void findColumns(const QStringList &titles);
     void readDatabase();
     void checkRow(const SheetRow &row, QHash<QString, int> &numbersSeen);
+    void checkValues(const Record &record, bool isNew);
+    void checkCollegeAndUnit(const Record &record, const QStringList *stored);
+    void keep(Record record, const QStringList *stored);
     void refuse(int line, int column, const QString &reason);
     bool sameValue(int column, const QString &stored, const QString &value) const;
     QString insertStatement() const;
@@ -108,6 +111,7 @@ private:
     QStringList m_ignoredTitles;
     QHash<QString, QStringList> m_stored;   // number -> the stored values, by column index
     QHash<QString, QSet<QString>> m_units;  // college -> its specialities or offices
+    int m_collegeColumn = 0, m_unitColumn = 0;  // their indexes in columns()
     QVector<Record> m_inserts;
     QVector<Record> m_updates;
     int m_unchanged = 0;

@@ -47,7 +47,7 @@ RosterImport::RosterImport(const Sheet &sheet, const QVector<ListedGrade> &roste
     findColumns(sheet.titles);
     for (int r = 0; r < roster.size(); ++r)
         m_rowsOfStudent[roster[r].student].append(r);
-    QHash<QString, int> seen;
+    QHash<int, int> seen;  // a roster row -> the file's line that matched it
     for (const SheetRow &row : sheet.rows)
         checkRow(row, roster, listedCourse, seen);
 }
@@ -87,7 +87,7 @@ void RosterImport::refuse(int line, int fileColumn, const QString &reason)
 }
 
 void RosterImport::checkRow(const SheetRow &row, const QVector<ListedGrade> &roster, const QString &listedCourse,
-                            QHash<QString, int> &seen)
+                            QHash<int, int> &seen)
 {
     const int before = int(m_refusals.size());
     const auto cell = [&](int column) { return column < 0 ? QString() : row.cells.value(column).trimmed(); };
@@ -104,34 +104,14 @@ void RosterImport::checkRow(const SheetRow &row, const QVector<ListedGrade> &ros
     if (!mark.isEmpty() && mark != makeUpMark())
         refuse(row.line, m_markColumn, text(QT_TRANSLATE_NOOP("RosterImport", "备注只能是“补考”或空白！")));
 
-    int match = -1;
-    if (student.isEmpty()) {
-        refuse(row.line, m_numberColumn, text(QT_TRANSLATE_NOOP("RosterImport", "学号不能为空！")));
-    } else if (!m_rowsOfStudent.contains(student)) {
-        refuse(row.line, m_numberColumn, text(QT_TRANSLATE_NOOP("RosterImport", "学号 %1 不在列出的学生名单中！")).arg(student));
-    } else {
-        const QVector<int> &rows = m_rowsOfStudent[student];
-        if (m_markColumn < 0 && rows.size() > 1) {
-            refuse(row.line, m_numberColumn,
-                   text(QT_TRANSLATE_NOOP("RosterImport", "该学生有正常考试和补考两条记录，请用“备注”列注明是否补考！")));
-        } else {
-            const QString wanted = mark == makeUpMark() ? kMakeUpRecord : kNormalRecord;
-            for (int r : rows)
-                if (m_markColumn < 0 || roster[r].passed == wanted)
-                    match = r;
-            if (match < 0)
-                refuse(row.line, m_markColumn,
-                       mark == makeUpMark() ? text(QT_TRANSLATE_NOOP("RosterImport", "该学生没有补考记录！"))
-                                            : text(QT_TRANSLATE_NOOP("RosterImport", "该学生没有正常考试记录！")));
-        }
-    }
+    const int match = matchingRow(row.line, student, mark, roster);
     if (match >= 0) {
-        const auto first = seen.constFind(QString::number(match));
+        const auto first = seen.constFind(match);
         if (first != seen.constEnd())
             refuse(row.line, m_numberColumn,
                    text(QT_TRANSLATE_NOOP("RosterImport", "与第 %1 行是同一条成绩记录！")).arg(*first));
         else
-            seen.insert(QString::number(match), row.line);
+            seen.insert(match, row.line);
     }
     if (m_refusals.size() > before) {
         ++m_refusedRows;
@@ -142,6 +122,37 @@ void RosterImport::checkRow(const SheetRow &row, const QVector<ListedGrade> &ros
         ++m_unchanged;
     else
         m_changes.append({row.line, listed, score});
+}
+
+// The roster's row of the student's record that the 备注 names (the only one
+// when the file has no 备注); -1, the row refused, when there is none.
+int RosterImport::matchingRow(int line, const QString &student, const QString &mark,
+                              const QVector<ListedGrade> &roster)
+{
+    if (student.isEmpty()) {
+        refuse(line, m_numberColumn, text(QT_TRANSLATE_NOOP("RosterImport", "学号不能为空！")));
+        return -1;
+    }
+    const auto rows = m_rowsOfStudent.constFind(student);
+    if (rows == m_rowsOfStudent.constEnd()) {
+        refuse(line, m_numberColumn, text(QT_TRANSLATE_NOOP("RosterImport", "学号 %1 不在列出的学生名单中！")).arg(student));
+        return -1;
+    }
+    if (m_markColumn < 0) {
+        if (rows->size() == 1)
+            return rows->constFirst();
+        refuse(line, m_numberColumn,
+               text(QT_TRANSLATE_NOOP("RosterImport", "该学生有正常考试和补考两条记录，请用“备注”列注明是否补考！")));
+        return -1;
+    }
+    const QString wanted = mark == makeUpMark() ? kMakeUpRecord : kNormalRecord;
+    for (int r : *rows)
+        if (roster[r].passed == wanted)
+            return r;
+    refuse(line, m_markColumn,
+           mark == makeUpMark() ? text(QT_TRANSLATE_NOOP("RosterImport", "该学生没有补考记录！"))
+                                : text(QT_TRANSLATE_NOOP("RosterImport", "该学生没有正常考试记录！")));
+    return -1;
 }
 
 RosterImport::Outcome RosterImport::write(const Term &term, const QString &teacher, const Writer &writer,

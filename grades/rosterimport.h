@@ -58,7 +58,8 @@ public:
 private:
     void findColumns(const QStringList &titles);
     void checkRow(const SheetRow &row, const QVector<ListedGrade> &roster, const QString &listedCourse,
-                  QHash<QString, int> &seen);
+                  QHash<int, int> &seen);
+    int matchingRow(int line, const QString &student, const QString &mark, const QVector<ListedGrade> &roster);
     void refuse(int line, int fileColumn, const QString &reason);
 
     QStringList m_titles;

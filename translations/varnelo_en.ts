@@ -483,11 +483,11 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     <name>RecordImport</name>
     <message>
         <source>文件中有两列“%1”，无法导入。</source>
-        <translation>The file has two columns "%1"; it cannot be imported.</translation>
+        <translation>The file has two columns &quot;%1&quot;; it cannot be imported.</translation>
     </message>
     <message>
         <source>文件中没有“%1”列，无法导入（文件的列：%2）。</source>
-        <translation>The file has no column "%1"; it cannot be imported (the file's columns: %2).</translation>
+        <translation>The file has no column &quot;%1&quot;; it cannot be imported (the file&apos;s columns: %2).</translation>
     </message>
     <message>
         <source>新增的记录须有这一列：%1</source>
@@ -499,15 +499,15 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
     <message>
         <source>学院“%1”不存在！</source>
-        <translation>There is no college "%1"!</translation>
+        <translation>There is no college &quot;%1&quot;!</translation>
     </message>
     <message>
         <source>学院“%2”没有专业“%1”！</source>
-        <translation>College "%2" has no speciality "%1"!</translation>
+        <translation>College &quot;%2&quot; has no speciality &quot;%1&quot;!</translation>
     </message>
     <message>
         <source>学院“%2”没有办公室“%1”！</source>
-        <translation>College "%2" has no office "%1"!</translation>
+        <translation>College &quot;%2&quot; has no office &quot;%1&quot;!</translation>
     </message>
     <message>
         <source>有 %1 行未通过检查，未导入任何记录。</source>
@@ -622,7 +622,7 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
     <message>
         <source>职称只能是助教、讲师、副教授或教授！</source>
-        <translation>The title must be one of the four titles of the records window's list!</translation>
+        <translation>The title must be one of the four titles of the records window&apos;s list!</translation>
     </message>
 </context>
 <context>
@@ -651,15 +651,15 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     <name>RosterImport</name>
     <message>
         <source>文件中有两列“%1”，无法导入。</source>
-        <translation>The file has two columns "%1"; it cannot be imported.</translation>
+        <translation>The file has two columns &quot;%1&quot;; it cannot be imported.</translation>
     </message>
     <message>
         <source>文件中没有“%1”列，无法导入成绩。</source>
-        <translation>The file has no column "%1"; the grades cannot be imported.</translation>
+        <translation>The file has no column &quot;%1&quot;; the grades cannot be imported.</translation>
     </message>
     <message>
         <source>课程“%1”不是列出的课程“%2”！</source>
-        <translation>Course "%1" is not the listed course "%2"!</translation>
+        <translation>Course &quot;%1&quot; is not the listed course &quot;%2&quot;!</translation>
     </message>
     <message>
         <source>备注只能是“补考”或空白！</source>
@@ -998,7 +998,7 @@ process. It covers:
     <name>SheetFile</name>
     <message>
         <source>CSV 文件不是 UTF-8 编码（可能是 GBK 等编码），请另存为“CSV UTF-8”格式后再导入。</source>
-        <translation>The CSV file is not in UTF-8 (it may be GBK); save it as "CSV UTF-8" and import it again.</translation>
+        <translation>The CSV file is not in UTF-8 (it may be GBK); save it as &quot;CSV UTF-8&quot; and import it again.</translation>
     </message>
     <message>
         <source>CSV 文件第 %1 行的引号没有结束。</source>
