@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/connectionstrings.h"
+#include "data/logging.h"
 #include "data/readtuning.h"
 #include "data/sqlitefile.h"
 #include "data/resources.h"
@@ -44,7 +45,13 @@ void Connection::useClientSettings(const SettingsFiles &files)
     } catch (const DbError &error) {
         m_settings = DatabaseSettings();
         m_settingsProblem = error.message();
+        // The settings' own words, never a value: a line that does not parse
+        // is not quoted here.
+        qCWarning(settingsLog).nospace() << "settings refused: "
+                                         << (files.problem().isEmpty() ? m_settingsProblem : files.loggedProblem());
     }
+    for (const QString &file : files.files())
+        qCInfo(settingsLog).nospace() << "settings from " << file;
     forgetSecret(m_settings.password);
     m_passwordFiles = files.files();
     m_dialect = Dialect::create(m_settings.driver);
@@ -99,6 +106,13 @@ void Connection::close()
         }
         QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));
     }
+}
+
+// The database and the role the connection is made as, for the log.
+static QString logName(const DatabaseSettings &settings)
+{
+    const QString database = describeDatabase(settings);
+    return settings.user.isEmpty() ? database : database + QStringLiteral(" as ") + settings.user;
 }
 
 static QString qtDriver(Driver driver)
@@ -196,8 +210,10 @@ void Connection::open()
     if (!m_settingsProblem.isEmpty())
         throw DbError(m_settingsProblem);
     const Driver driver = m_settings.driver;
-    if (driver == Driver::Sqlite && !QFileInfo::exists(m_settings.path))
+    if (driver == Driver::Sqlite && !QFileInfo::exists(m_settings.path)) {
+        qCWarning(databaseLog).nospace() << "cannot open " << logName(m_settings) << ": the file does not exist";
         throw DbError(QCoreApplication::translate("Database", "数据库文件不存在：%1（请先用 varnelo-admin 创建数据库）").arg(m_settings.path));
+    }
 
     if (m_settings.personalAccounts && m_personRole.isEmpty())
         throw DbError(QCoreApplication::translate("Database", "请先登录：每人以自己的账号连接数据库"));
@@ -227,9 +243,15 @@ void Connection::open()
     }
     // The handle above is gone before the connection is removed.
     if (!failure.isEmpty()) {
+        qCWarning(databaseLog).nospace() << "cannot open " << logName(settings) << ": " << failure;
         close();
         throw DbError(failure);
     }
+    if (m_connectionLost)
+        qCInfo(databaseLog).nospace() << "connection opened again after it was lost: " << logName(settings);
+    else
+        qCInfo(databaseLog).nospace() << "connection opened: " << logName(settings);
+    m_connectionLost = false;
     if (driver == Driver::Sqlite)
         tuneSqliteForReading(QSqlDatabase::database(QLatin1String(ConnectionName), false));
 }
@@ -365,6 +387,9 @@ QString Connection::failureReport(const QSqlError &error, const QString &text)
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
         return text;
     if (connectionGone()) {
+        qCWarning(databaseLog).nospace() << "connection lost: " << logName(m_settings)
+                                         << " (the next statement connects again)";
+        m_connectionLost = true;
         close();
         return connectionLostNotice() + QLatin1Char('\n') + text;
     }
@@ -372,10 +397,15 @@ QString Connection::failureReport(const QSqlError &error, const QString &text)
         return valueTooLongNotice() + QLatin1Char('\n') + text;
     if (m_settings.driver != Driver::Sqlite)
         return text;
-    if (isSqliteBusy(error))
+    if (isSqliteBusy(error)) {
+        qCWarning(databaseLog).nospace() << "database busy: " << m_settings.path << " was locked by another writer for "
+                                         << SqliteBusyTimeoutMs << " ms";
         return databaseBusyNotice() + QLatin1Char('\n') + text;
-    if (!sqliteHasTables(QSqlDatabase::database(QLatin1String(ConnectionName), false)))
+    }
+    if (!sqliteHasTables(QSqlDatabase::database(QLatin1String(ConnectionName), false))) {
+        qCWarning(databaseLog).nospace() << "no tables in " << m_settings.path;
         return noTablesNotice(m_settings.path) + QLatin1Char('\n') + text;
+    }
     return text;
 }
 

@@ -112,7 +112,7 @@ public:
     // Number of statements run since start (for benchmarks).
     qint64 statementCount() const { return m_statementCount; }
     // Benchmarks record each statement (text and bound values) to replay it
-    // without a window; nothing else records, and nothing is logged.
+    // without a window; nothing else records, and no statement is logged.
     using Binding = QPair<QString, QVariant>;
     using StatementRecorder = std::function<void(const QString &sql, const QVector<Binding> &binds, bool returnsRows)>;
     void setStatementRecorder(StatementRecorder recorder) { m_recorder = std::move(recorder); }
@@ -134,6 +134,8 @@ private:
     // The files the client's settings came from; empty when configure() gave them.
     QStringList m_passwordFiles;
     QString m_settingsProblem;
+    // A statement found the connection gone; the next opening says it is back.
+    bool m_connectionLost = false;
     QString m_personRole;
     QString m_personPassword;  // never logged or shown
     std::unique_ptr<Dialect> m_dialect;

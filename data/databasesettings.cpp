@@ -15,6 +15,21 @@ QString defaultSqlitePath()
     return QDir(folder).filePath(QStringLiteral("varnelo.db"));
 }
 
+QString describeDatabase(const DatabaseSettings &settings)
+{
+    switch (settings.driver) {
+    case Driver::Sqlite: return QStringLiteral("SQLite %1").arg(settings.path);
+    case Driver::Postgres:
+        return QStringLiteral("PostgreSQL %1:%2/%3")
+            .arg(settings.host)
+            .arg(settings.port > 0 ? settings.port : 5432)
+            .arg(settings.name);
+    case Driver::SqlServer:
+        return QStringLiteral("SQL Server %1\\%2/%3").arg(settings.host, settings.instance, settings.name);
+    }
+    return {};
+}
+
 const QStringList &postgresSslModes()
 {
     static const QStringList modes = {QStringLiteral("disable"), QStringLiteral("allow"),

@@ -50,6 +50,9 @@ struct DatabaseSettings {
 
 QString defaultSqlitePath();
 QString driverName(Driver driver);  // "sqlite", "postgres", "sqlserver"
+// Where the settings point, without any secret: "SQLite PATH",
+// "PostgreSQL HOST:PORT/NAME", "SQL Server HOST\INSTANCE/NAME".
+QString describeDatabase(const DatabaseSettings &settings);
 
 // The [database] group. Throws DbError when a file cannot be used (see
 // SettingsFiles::problem()), names a driver or a key that does not exist,

@@ -1,5 +1,7 @@
 #include "data/nativehandles.h"
 
+#include "data/logging.h"
+
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -45,9 +47,9 @@ bool driverUsesOurSqlite(const QSqlDatabase &db)
     const bool same = driverVersion == QLatin1String(sqlite3_libversion())
                       && driverSource == QLatin1String(sqlite3_sourceid());
     if (!same)
-        qWarning("Qt's SQLite driver uses SQLite %s (%s), this program links %s (%s): statements go through "
-                 "Qt's driver only",
-                 qPrintable(driverVersion), qPrintable(driverSource), sqlite3_libversion(), sqlite3_sourceid());
+        qCWarning(databaseLog, "Qt's SQLite driver uses SQLite %s (%s), this program links %s (%s): statements go through "
+                  "Qt's driver only",
+                  qPrintable(driverVersion), qPrintable(driverSource), sqlite3_libversion(), sqlite3_sourceid());
     return same;
 }
 

@@ -69,19 +69,30 @@ static int firstBadLine(const QByteArray &text, QString &line)
 // Why the file cannot be used, or "" when it can. The file's own lines are
 // checked each time: QSettings reports a format error only to the first
 // reader of a file in the process (later ones share its parsed copy).
-static QString fileProblem(const QString &file, const QSettings &settings)
+// The line that does not parse is quoted for the user at the desk, not for
+// the log (it may hold a secret).
+struct FileProblem {
+    QString shown, logged;
+};
+
+static FileProblem fileProblem(const QString &file, const QSettings &settings)
 {
     QFile raw(file);
-    if (settings.status() == QSettings::AccessError || !raw.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("Settings", "设置文件 %1 无法读取").arg(file);
+    if (settings.status() == QSettings::AccessError || !raw.open(QIODevice::ReadOnly)) {
+        const QString unreadable = QCoreApplication::translate("Settings", "设置文件 %1 无法读取").arg(file);
+        return {unreadable, unreadable};
+    }
     QByteArray text = raw.readAll();
     if (text.startsWith("\xef\xbb\xbf"))
         text.remove(0, 3);
     QString line;
     if (const int bad = firstBadLine(text, line); bad > 0)
-        return QCoreApplication::translate("Settings", "设置文件 %1 第 %2 行无法解析：%3").arg(file).arg(bad).arg(line);
-    if (settings.status() == QSettings::FormatError)
-        return QCoreApplication::translate("Settings", "设置文件 %1 无法解析").arg(file);
+        return {QCoreApplication::translate("Settings", "设置文件 %1 第 %2 行无法解析：%3").arg(file).arg(bad).arg(line),
+                QStringLiteral("%1 line %2 does not parse").arg(file).arg(bad)};
+    if (settings.status() == QSettings::FormatError) {
+        const QString unparsed = QCoreApplication::translate("Settings", "设置文件 %1 无法解析").arg(file);
+        return {unparsed, unparsed};
+    }
     return {};
 }
 
@@ -97,12 +108,15 @@ SettingsFiles::SettingsFiles(const QStringList &files)
         // Never opened: its values are not read, and the first problem is said.
         if (const QString kind = fileKindProblem(file); !kind.isEmpty()) {
             if (m_problem.isEmpty())
-                m_problem = kind;
+                m_problem = m_loggedProblem = kind;
             continue;
         }
         auto settings = std::make_shared<QSettings>(file, QSettings::IniFormat);
-        if (m_problem.isEmpty())
-            m_problem = fileProblem(file, *settings);
+        if (m_problem.isEmpty()) {
+            const FileProblem problem = fileProblem(file, *settings);
+            m_problem = problem.shown;
+            m_loggedProblem = problem.logged;
+        }
         m_files << settings;
     }
 }

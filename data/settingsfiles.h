@@ -45,6 +45,9 @@ public:
     // [group], a key=value nor a comment. Empty when every file reads. The
     // values of a file that is not plain or too large are not read.
     QString problem() const { return m_problem; }
+    // The same for the log: without the text of a line that does not parse
+    // (it may hold a secret).
+    QString loggedProblem() const { return m_loggedProblem; }
     // The value of "group/key" (invalid when no file has it), and the file it came from.
     QVariant value(const QString &key) const;
     QString fileOf(const QString &key) const;
@@ -55,6 +58,7 @@ private:
     QStringList m_names;
     QList<std::shared_ptr<QSettings>> m_files;  // those that can be read
     QString m_problem;
+    QString m_loggedProblem;
 };
 
 }  // namespace varnelo

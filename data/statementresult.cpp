@@ -297,27 +297,34 @@ const PGresult *postgresRow(const QSqlQuery &statement, int &row)
     return row < PQntuples(pg) ? pg : nullptr;
 }
 
-void addPostgresCell(CellWriter &cells, const QSqlQuery &statement, const PGresult *pg, int row, int column,
-                     CellKind kind)
+// A cell of libpq's result from its bytes (a kind other than ThroughQt).
+void addPostgresBytes(CellWriter &cells, const PGresult *pg, int row, int column, CellKind kind)
 {
     if (PQgetisnull(pg, row, column))
         return;
     const char *value = PQgetvalue(pg, row, column);
     const int length = PQgetlength(pg, row, column);
     switch (kind) {
-    case CellKind::Text:
-        cells.addUtf8(value, length);
-        break;
     case CellKind::Number:
         cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
         break;
     case CellKind::Boolean:
         cells.addCharacters(value[0] == 't' ? u"true" : u"false");
         break;
-    case CellKind::ThroughQt:
-        cells.add(statement.value(column));
-        break;
+    default:
+        cells.addUtf8(value, length);
     }
+}
+
+void addPostgresCell(CellWriter &cells, const QSqlQuery &statement, const PGresult *pg, int row, int column,
+                     CellKind kind)
+{
+    if (kind == CellKind::ThroughQt) {
+        if (!PQgetisnull(pg, row, column))
+            cells.add(statement.value(column));
+        return;
+    }
+    addPostgresBytes(cells, pg, row, column, kind);
 }
 
 // Reads every row of the query: PostgreSQL's cells from libpq's row, other
@@ -477,20 +484,7 @@ QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds,
     const int rowCount = PQntuples(pg);
     for (int row = 0; row < rowCount; ++row) {
         for (int i = 0; i < columnCount; ++i) {
-            if (!PQgetisnull(pg, row, i)) {
-                const char *value = PQgetvalue(pg, row, i);
-                const int length = PQgetlength(pg, row, i);
-                switch (kinds[i]) {
-                case CellKind::Number:
-                    cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
-                    break;
-                case CellKind::Boolean:
-                    cells.addCharacters(value[0] == 't' ? u"true" : u"false");
-                    break;
-                default:
-                    cells.addUtf8(value, length);
-                }
-            }
+            addPostgresBytes(cells, pg, row, i, kinds[i]);
             cells.endCell();
         }
     }

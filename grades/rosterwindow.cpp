@@ -108,19 +108,23 @@ void RosterWindow::buildChoicePanel()
 
     QStringList terms = standardTerms().mid(0, 4);
     terms << QString();  // the fifth, empty entry
-    fixedLabel(panel, QStringLiteral("Label1"), tr("查询学期："), QRect(10, 44, 90, 20));
+    // Each caption names the list under it for assistive technology.
+    QLabel *termCaption = fixedLabel(panel, QStringLiteral("Label1"), tr("查询学期："), QRect(10, 44, 90, 20));
     m_termBox = choiceList(panel, QStringLiteral("ComboBox1"), terms, QRect(10, 64, 168, 22));
     m_termBox->setCurrentIndex(0);
-    fixedLabel(panel, QStringLiteral("Label2"), tr("查询课程："), QRect(10, 94, 90, 20));
+    termCaption->setBuddy(m_termBox);
+    QLabel *courseCaption = fixedLabel(panel, QStringLiteral("Label2"), tr("查询课程："), QRect(10, 94, 90, 20));
     m_courseBox = choiceList(panel, QStringLiteral("ComboBox2"), {}, QRect(10, 114, 168, 22));
-    fixedLabel(panel, QStringLiteral("Label3"), tr("查询班级："), QRect(10, 144, 90, 20));
+    courseCaption->setBuddy(m_courseBox);
+    QLabel *classCaption = fixedLabel(panel, QStringLiteral("Label3"), tr("查询班级："), QRect(10, 144, 90, 20));
     m_classBox = choiceList(panel, QStringLiteral("ComboBox3"), {}, QRect(10, 164, 168, 22));
+    classCaption->setBuddy(m_classBox);
 
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image4"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
     m_listButton = new ImageButton(panel, QPoint(30, 196), QStringLiteral("Image7"), QStringLiteral("Label20"),
                                    tr("确定"), looks);
-    m_listButton->box()->setObjectName(QStringLiteral("groupBoxBtn"));
+    m_listButton->setObjectName(QStringLiteral("groupBoxBtn"));
     buildStatistics(panel);
 }
 
@@ -140,9 +144,11 @@ void RosterWindow::buildStatistics(QWidget *panel)
     m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), tr("全部"), QRect(10, 340, 62, 20));
     fixedLabel(panel, QStringLiteral("Label6"), tr("选课人数："), QRect(72, 340, 72, 20));
     m_countLabel = redLabel(panel, QStringLiteral("Label9"), tr("%1人").arg(0), QRect(144, 340, 40, 20));
-    fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
+    const QLabel *classesCaption =
+        fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
     m_classesList = new QListWidget(panel);
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
+    m_classesList->setAccessibleName(classesCaption->text());
     m_classesList->setGeometry(10, 384, 168, 96);
 }
 
@@ -160,6 +166,7 @@ void RosterWindow::buildRoster()
     m_rosterModel->setReaderName(QStringLiteral("ADOQuery1"));
     connect(m_rosterModel, &PagedModel::readFailed, this, [this](const QString &text) { showErrorReport(this, text); });
     m_rosterGrid = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), m_rosterModel, columns, QRect(196, 8, 529, 300));
+    m_rosterGrid->setAccessibleName(tr("学生名单"));
     m_rosterGrid->setFont(pixelFont(QStringLiteral("宋体"), 14));
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
@@ -189,20 +196,20 @@ void RosterWindow::buildEditGroup()
     group->setGeometry(196, 314, 529, 178);
     group->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
-    fixedLabel(group, QStringLiteral("Label11"), tr("学号："), QRect(14, 28, 44, 20));
+    QLabel *numberCaption = fixedLabel(group, QStringLiteral("Label11"), tr("学号："), QRect(14, 28, 44, 20));
     m_numberField = disabledField(group, QStringLiteral("Edit1"), QRect(58, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 52, 20));
+    QLabel *nameCaption = fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 52, 20));
     m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(314, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label13"), tr("性别："), QRect(14, 64, 44, 20));
+    QLabel *sexCaption = fixedLabel(group, QStringLiteral("Label13"), tr("性别："), QRect(14, 64, 44, 20));
     m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {tr("男"), tr("女")}, 2,
                                 QRect(58, 56, 160, 32));
     m_sexGroup->setEnabled(false);
-    fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 52, 20));
+    QLabel *courseFieldCaption = fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 52, 20));
     m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(314, 62, 160, 22));
-    fixedLabel(group, QStringLiteral("Label18"), tr("是否是补考"), QRect(14, 106, 80, 20));
+    QLabel *makeUpCaption = fixedLabel(group, QStringLiteral("Label18"), tr("是否是补考"), QRect(14, 106, 80, 20));
     m_makeUpGroup = new RadioGroup(group, QStringLiteral("RadioGroup2"), {tr("是"), tr("否")}, 2,
                                    QRect(94, 98, 124, 32));
-    fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 52, 20));
+    QLabel *scoreCaption = fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 52, 20));
     m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(314, 104, 160, 22));
     m_scoreField->installEventFilter(this);
     m_enterButton = new QPushButton(tr("录入"), group);
@@ -210,6 +217,14 @@ void RosterWindow::buildEditGroup()
     m_enterButton->setGeometry(214, 140, 90, 30);
     m_enterButton->setFont(pixelFont(QStringLiteral("宋体"), 15));
     m_enterButton->setEnabled(false);
+
+    // Each caption names its field for assistive technology.
+    numberCaption->setBuddy(m_numberField);
+    nameCaption->setBuddy(m_nameField);
+    sexCaption->setBuddy(m_sexGroup);
+    courseFieldCaption->setBuddy(m_courseField);
+    makeUpCaption->setBuddy(m_makeUpGroup);
+    scoreCaption->setBuddy(m_scoreField);
 }
 
 void RosterWindow::connectHandlers()

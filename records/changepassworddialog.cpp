@@ -1,6 +1,7 @@
 #include "records/changepassworddialog.h"
 
 #include "data/connection.h"
+#include "data/logging.h"
 #include "data/personalaccounts.h"
 #include "data/roles.h"
 
@@ -15,6 +16,7 @@
 #include "shell/messagebox.h"
 #include "widgets/screensnap.h"
 #include "widgets/textcheck.h"
+#include "shell/version.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,10 +31,23 @@
 namespace varnelo {
 
 namespace {
+
 constexpr int kClientWidth = 314;
 constexpr int kClientHeight = 256;
 constexpr int kStatusHeight = 20;
 constexpr int kPanelIndent = 3;  // the text's distance from a panel's frame
+
+// The log line of a change of password of the current user's role: whose,
+// never what.
+void logPasswordChange(const QString &account, bool changed)
+{
+    const QString role = currentUser().roleCode();
+    if (changed)
+        qCInfo(loginLog).nospace() << "password changed: " << qUtf8Printable(role) << " account " << account;
+    else
+        qCWarning(loginLog).nospace() << "password change refused: " << qUtf8Printable(role) << " account " << account
+                                      << " (the old password is wrong)";
+}
 
 }  // namespace
 
@@ -78,6 +93,7 @@ void ChangePasswordDialog::buildFields()
         auto *field = new QLineEdit(this);
         field->setObjectName(QLatin1String(fieldName));
         field->setGeometry(124, y, 140, 22);
+        label->setBuddy(field);  // names the field for assistive technology
         return field;
     };
     m_accountField = addRow("Label2", tr("用户名："), "edname", 52);
@@ -150,7 +166,7 @@ void ChangePasswordDialog::showAccount()
     m_accountField->setText(currentUser().id);
     m_creditPanel->setText(displaySettings().credit);
     m_creditPanel->setToolTip(displaySettings().credit);  // whole, should the panel cut it
-    m_versionPanel->setText(tr("版本号：1.0.0.0"));
+    m_versionPanel->setText(versionLabel(VersionForm::FourParts));
     m_accountField->setEnabled(false);
     showClock();
 }
@@ -245,6 +261,7 @@ void ChangePasswordDialog::changePassword()
     }
     const std::optional<QString> verified = verifiedPassword(*role, account, oldPassword);
     if (!verified) {
+        logPasswordChange(account, false);
         notify(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"), QMessageBox::Warning, BoxModality::System);
         return;
     }
@@ -260,6 +277,7 @@ void ChangePasswordDialog::changePassword()
         notify(this, tr("密码修改失败，原密码已被更改！"), tr("提示"), QMessageBox::Warning, BoxModality::System);
         return;
     }
+    logPasswordChange(account, true);
     notify(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon, BoxModality::System);
 }
 
@@ -270,12 +288,14 @@ void ChangePasswordDialog::changeDatabasePassword(const QString &roleName, const
                                                   const QString &newPassword)
 {
     if (!connection().acceptsLogin(roleName, oldPassword)) {
+        logPasswordChange(m_accountField->text(), false);
         notify(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     if (!askYesNo(this, tr("确认修改密码?")))
         return;
     setRolePassword(roleName, newPassword);
+    logPasswordChange(m_accountField->text(), true);
     notify(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon, BoxModality::System);
 }
 

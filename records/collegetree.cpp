@@ -6,6 +6,7 @@
 #include "shell/guard.h"
 
 #include <QCollator>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QStyle>
 #include <algorithm>
@@ -46,7 +47,6 @@ CollegeTree::CollegeTree(const records::RecordsStatements &statements, QWidget *
     setHeaderHidden(true);
     setIndentation(19);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::ClickFocus);
     setExpandsOnDoubleClick(true);
     connectGuarded(this, &QTreeWidget::itemExpanded, this, &CollegeTree::loadBranch);
 }
@@ -118,8 +118,7 @@ QTreeWidgetItem *CollegeTree::lastChild(QTreeWidgetItem *parent) const
     return topLevelItemCount() ? topLevelItem(topLevelItemCount() - 1) : nullptr;
 }
 
-// The grid is filtered first; the double-click then expands the node as usual.
-void CollegeTree::mouseDoubleClickEvent(QMouseEvent *event)
+void CollegeTree::chooseSelectedNode()
 {
     if (QTreeWidgetItem *node = selectedItems().value(0)) {
         QStringList path;
@@ -127,7 +126,22 @@ void CollegeTree::mouseDoubleClickEvent(QMouseEvent *event)
             path.prepend(n->text(0));
         emit pathChosen(path);
     }
+}
+
+// The grid is filtered first; the double-click then expands the node as usual.
+void CollegeTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    chooseSelectedNode();
     QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+// Enter chooses the node as a double-click does (the arrow keys expand it).
+void CollegeTree::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        chooseSelectedNode();
+    else
+        QTreeWidget::keyPressEvent(event);
 }
 
 }  // namespace varnelo

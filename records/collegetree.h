@@ -5,8 +5,8 @@
 // 10). The colleges are read when the window opens, a few index entries per
 // college; what stands under a college is read the first time it is expanded
 // (by the mouse, the keyboard or a double-click), however large the college.
-// A double-click on a node chooses it: the window filters its grid by the
-// node's path.
+// A double-click on a node, or Enter, chooses it: the window filters its grid
+// by the node's path.
 #include "records/statements.h"
 
 #include <QStringList>
@@ -32,14 +32,16 @@ public:
     QStringList colleges() const;
 
 signals:
-    // A double-click chose the node of this path (college first). Nothing is
-    // chosen while no node is selected.
+    // A double-click or Enter chose the node of this path (college first).
+    // Nothing is chosen while no node is selected.
     void pathChosen(const QStringList &path);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void chooseSelectedNode();
     void loadBranch(QTreeWidgetItem *college);
     // Adds the paths under the node (the top level for none), in natural
     // order, each level's equal texts as one node.

@@ -151,6 +151,7 @@ QLabel *RecordForm::placeField(QWidget *control, const QString &labelName, const
     label->setObjectName(labelName);
     label->setGeometry(x, y + 2, kLabelWidth, 18);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(control);  // names the control for assistive technology
     const int controlWidth = columnWidth - kLabelWidth - 14;
     if (control == m_sexGroup) {
         control->setGeometry(x + kLabelWidth + 4, y - 6, controlWidth, 32);

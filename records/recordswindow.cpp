@@ -59,6 +59,7 @@ void RecordsWindow::buildBrowser()
     QWidget *client = centralWidget();
     m_tree = new CollegeTree(m_layout.statements, client);
     m_tree->setGeometry(2, 4, 177, 336);
+    m_tree->setAccessibleName(tr("学院目录"));
 
     m_gridGroup = new QGroupBox(m_layout.gridCaption, client);
     m_gridGroup->setObjectName(QStringLiteral("GroupBox1"));
@@ -70,7 +71,7 @@ void RecordsWindow::buildBrowser()
     m_grid = resultGrid(m_gridGroup, QStringLiteral("DBGrid1"), m_gridModel, m_layout.gridColumns,
                         QRect(6, 18, m_layout.gridGroup.width() - 12, m_layout.gridGroup.height() - 24));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setFocusPolicy(Qt::ClickFocus);
+    m_grid->setAccessibleName(m_layout.gridCaption);
     m_grid->horizontalHeader()->setSectionsClickable(false);
     // The names take the width the other columns leave, so that the last
     // column stays in view when the vertical scroll bar shows; a name cut
@@ -136,8 +137,10 @@ void RecordsWindow::connectHandlers()
     connectGuarded(m_grid, &QTableView::clicked, this, &RecordsWindow::loadRecord);
 }
 
-void RecordsWindow::setTabOrderOfControls(const QList<QWidget *> &order)
+void RecordsWindow::setTabOrderOfControls(const QList<QWidget *> &editGroup)
 {
+    const QList<QWidget *> browser{m_grid, m_tree};
+    const QList<QWidget *> order = m_layout.browserFirst ? browser + editGroup : editGroup + browser;
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

@@ -84,6 +84,7 @@ struct RecordsLayout {
     QString deleteButtonName;
     bool trimCollegeForList;    // the second list is found with the college text trimmed
     bool cellClickEndsEditing;  // a grid click disables 确认
+    bool browserFirst;          // Tab reaches the grid and the tree before the edit group (else after it)
 
     // Messages of the record kind.
     QString duplicateNumber;  // "学号不允许重复，请检查……"
@@ -123,8 +124,9 @@ protected:
     // Lists filled at creation after the grid (the student's years).
     virtual void fillFixedLists() {}
 
-    // The fields and buttons take the focus in this order.
-    void setTabOrderOfControls(const QList<QWidget *> &order);
+    // The fields and buttons take the focus in this order; the grid and the
+    // tree come before or after them (browserFirst).
+    void setTabOrderOfControls(const QList<QWidget *> &editGroup);
 
     bool readOnly() const;  // students and teachers only look
     // The record as the form last loaded or saved it.

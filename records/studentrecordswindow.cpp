@@ -35,6 +35,7 @@ RecordsLayout StudentRecordsWindow::layout()
     l.deleteButtonName = QStringLiteral("Button4");
     l.trimCollegeForList = false;
     l.cellClickEndsEditing = false;
+    l.browserFirst = true;
     l.duplicateNumber = tr("学号不允许重复，请检查……");
     l.added = tr("添加学生成功!");
     l.deleteQuestion = tr("确认删除该学生（%1 %2）所有信息？");

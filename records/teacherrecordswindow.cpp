@@ -37,6 +37,7 @@ RecordsLayout TeacherRecordsWindow::layout()
     l.deleteButtonName = QStringLiteral("Button3");
     l.trimCollegeForList = true;
     l.cellClickEndsEditing = true;
+    l.browserFirst = false;
     l.duplicateNumber = tr("工号不允许重复，请检查……");
     l.added = tr("添加教师成功!");
     l.deleteQuestion = tr("确认删除该教师（%1 %2）所有信息？");

@@ -25,7 +25,8 @@ SelectionLayout CompulsorySelectionWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
                           {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
                           {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},
-                          {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}},
+                          {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true},
+                          takenSeatsColumn()},
             .courseType = QStringLiteral("必修课"),
             .listingSql = kCourseListing};
 }
@@ -106,7 +107,7 @@ void CompulsorySelectionWindow::listCourses()
 
 void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
 {
-    m_offeringsQuery->setSql(withClassroomLabel(kOfferingsOfCourse));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfCourse));
     bindSpeciality(*m_offeringsQuery, m_student);
     bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->bind(QStringLiteral("courseName"), valueAt(m_listingQuery, course.row(), QStringLiteral("课程名称")));
@@ -116,42 +117,51 @@ void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
 // The test and the update find the student's regular row of the course in
 // the window's term only: a row of the same course in another term, and a
 // make-up examination row, keep their teacher and grade. A row with a teacher
-// or a score is not chosen again; the update holds that test too, and when
-// it changes nothing the student is told why. The grids are listed again
-// after a refusal too: the choice that refused it may have been made at
-// another desk since the listing.
+// or a score is not chosen again, and nothing is chosen outside the term's
+// registration period or in a full offering; the update holds those rules
+// too, under the locks of a ChoiceTransaction, and when it changes nothing
+// the student is told why. The grids are listed again after a refusal too:
+// the choice that refused it may have been made at another desk since the
+// listing.
 void CompulsorySelectionWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const QString courseName = valueAt(m_offeringsQuery, row, QStringLiteral("课程名称"));
-    if (refuseChoiceOf(courseName)) {
-        refreshGrids();
-        return;
-    }
-    m_enrolmentQuery->setSql(kAssignOffering);
-    m_enrolmentQuery->bind(QStringLiteral("teacher"), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")));
-    m_enrolmentQuery->bind(QStringLiteral("teacherName"), valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")));
-    m_enrolmentQuery->bind(QStringLiteral("room"), valueAt(m_offeringsQuery, row, QStringLiteral("Clno")));
-    m_enrolmentQuery->bind(QStringLiteral("roomLabel"), valueAt(m_offeringsQuery, row, QStringLiteral("教室")));
-    bindStudent(*m_enrolmentQuery, m_student);
-    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
-    bindTerm(*m_enrolmentQuery, m_term);
-    if (m_enrolmentQuery->execute() == 0)
-        refuseChoiceOf(courseName);
+    const Offering offering = offeringAt(row);
+    if (!refuseChoiceOf(courseName, offering) && assign(courseName, offering) == 0)
+        refuseChoiceOf(courseName, offering);
     refreshGrids();
 }
 
-bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName)
+int CompulsorySelectionWindow::assign(const QString &courseName, const Offering &offering)
 {
+    ChoiceTransaction choice(m_student, m_term);
+    choice.lockSeatsOf(offering);
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kAssignOffering));
+    m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
+    m_enrolmentQuery->bind(QStringLiteral("teacherName"), offering.teacherName);
+    m_enrolmentQuery->bind(QStringLiteral("room"), offering.room);
+    m_enrolmentQuery->bind(QStringLiteral("roomLabel"), offering.roomLabel);
+    m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
+    bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
+    bindTerm(*m_enrolmentQuery, m_term);
+    return choice.write(*m_enrolmentQuery);
+}
+
+bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName, const Offering &offering)
+{
+    if (refuseClosedRegistration())
+        return true;
     const Enrolment enrolment = enrolmentNamed(courseName);
     if (enrolment.graded)
         showRefusal(gradedChangeText());
     else if (enrolment.hasTeacher)
         showRefusal(alreadyChosenText());
     else
-        return false;
+        return refuseFullOffering(offering);
     return true;
 }
 

@@ -29,7 +29,7 @@ LimitedElectiveWindow::LimitedElectiveWindow(QWidget *parent) : ElectiveWindow(l
 
 void LimitedElectiveWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withClassroomLabel(kOfferingsForSpeciality));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsForSpeciality));
     bindCourseType(*m_offeringsQuery);
     bindSpeciality(*m_offeringsQuery, m_student);
     bindTerm(*m_offeringsQuery, m_term);

@@ -29,8 +29,9 @@ PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(lay
 
 void PublicElectiveWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withClassroomLabel(kOfferingsOfType));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfType));
     bindCourseType(*m_offeringsQuery);
+    bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->open();
 }
 

@@ -32,7 +32,13 @@ QList<GridColumn> electiveOfferingColumns()
     return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
             {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},         {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
             {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},      {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
-            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}};
+            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true},
+            takenSeatsColumn()};
+}
+
+GridColumn takenSeatsColumn()
+{
+    return {QT_TRANSLATE_NOOP("GridColumn", "已选人数"), 70, true};
 }
 
 namespace {
@@ -116,11 +122,13 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(box);
 
-    plainLabel(layout.coursesCaption, group, "Label5")->setGeometry(12, 16, 260, 18);
+    QLabel *coursesCaption = plainLabel(layout.coursesCaption, group, "Label5");
+    coursesCaption->setGeometry(12, 16, 260, 18);
 
     const int buttonX = box.width() - 10 - 75;
     const int termBoxX = buttonX - 8 - 120;
-    plainLabel(tr("请选择学期："), group, "Label3")->setGeometry(termBoxX - 86, 16, 84, 18);
+    QLabel *termCaption = plainLabel(tr("请选择学期："), group, "Label3");
+    termCaption->setGeometry(termBoxX - 86, 16, 84, 18);
 
     // A list without an editor: no key, paste, drop or input method puts a
     // text into it, so the term it shows is the one the window uses. Every
@@ -132,6 +140,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     m_termBox->setEditable(false);
     m_termBox->addItems(standardTerms());
     m_termBox->setCurrentIndex(m_termBox->findText(QStringLiteral("2008/2009(1)")));
+    termCaption->setBuddy(m_termBox);  // names the list for assistive technology
     connectGuarded(m_termBox, &QComboBox::activated, this, &SelectionWindow::onTermChosen);
 
     m_listButton = new QPushButton(tr("确定"), group);
@@ -141,6 +150,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
 
     m_coursesGrid = resultGrid(group, QStringLiteral("DBGrid1"), m_listingQuery, QString(), layout.courses,
                                QRect(10, 44, box.width() - 20, box.height() - 54), kSelectionGridLook);
+    m_coursesGrid->setAccessibleName(coursesCaption->text());
     m_coursesGrid->setEnabled(false);
     fitNames(m_coursesGrid);
     addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), tr("删除"),
@@ -154,6 +164,7 @@ void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &lay
     group->setGeometry(box);
     m_offeringsGrid = resultGrid(group, QStringLiteral("DBGrid2"), m_offeringsQuery, QString(), layout.offerings,
                                  QRect(10, 22, box.width() - 20, box.height() - 32), kSelectionGridLook);
+    m_offeringsGrid->setAccessibleName(group->title());
     fitNames(m_offeringsGrid);
     addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), tr("选择"),
              QStringLiteral("N10"), &SelectionWindow::chooseOffering);
@@ -219,6 +230,11 @@ bool SelectionWindow::listingShown() const
     return !m_listingQuery->sql().isEmpty();
 }
 
+bool SelectionWindow::offeringsShown() const
+{
+    return !m_offeringsQuery->sql().isEmpty();
+}
+
 void SelectionWindow::emptyOfferings()
 {
     m_offeringsQuery->clear();
@@ -250,6 +266,33 @@ int SelectionWindow::actedRow(QTableView *grid)
 QString SelectionWindow::valueAt(const Query *query, int row, const QString &column)
 {
     return query->textAt(row, query->columnIndex(column)).trimmed();
+}
+
+SelectionWindow::Offering SelectionWindow::offeringAt(int row) const
+{
+    return {valueAt(m_offeringsQuery, row, QStringLiteral("Cno")), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("Clno")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("教室"))};
+}
+
+bool SelectionWindow::refuseClosedRegistration()
+{
+    const selection::Registration registration = selection::registrationOf(m_term);
+    if (registration.open)
+        return false;
+    showRefusal(registration.closed ? tr("该学期选课已关闭，现在不能选课！")
+                                    : tr("该学期选课时间为 %1 至 %2，现在不能选课！").arg(registration.opens, registration.closes));
+    return true;
+}
+
+bool SelectionWindow::refuseFullOffering(const Offering &offering)
+{
+    const std::optional<int> capacity = selection::capacityOfFullOffering(offering, m_term);
+    if (!capacity)
+        return false;
+    showRefusal(tr("该教学班已满（容纳人数 %1），请选择其他教师或教室！").arg(*capacity));
+    return true;
 }
 
 bool SelectionWindow::writerIsStudent()
@@ -318,18 +361,22 @@ void SelectionWindow::changeListedCourse(const QString &question, const QString 
     if (row < 0)
         return;
     const QString courseName = valueAt(m_listingQuery, row, QStringLiteral("课程名称"));
-    if (enrolmentNamed(courseName).graded) {
+    const auto refused = [&] {
+        if (refuseClosedRegistration())
+            return true;
+        if (!enrolmentNamed(courseName).graded)
+            return false;
         showRefusal(gradedDeletionText());
+        return true;
+    };
+    if (refused() || !confirmDeletion(question))
         return;
-    }
-    if (!confirmDeletion(question))
-        return;
-    m_enrolmentQuery->setSql(sql);
+    m_enrolmentQuery->setSql(selection::withDatabaseExpressions(sql));
     selection::bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     selection::bindTerm(*m_enrolmentQuery, m_term);
-    if (m_enrolmentQuery->execute() == 0 && enrolmentNamed(courseName).graded)
-        showRefusal(gradedDeletionText());
+    if (m_enrolmentQuery->execute() == 0)
+        refused();
     refreshGrids();
 }
 

@@ -8,8 +8,24 @@
 // :teacherName, :room (Clno) and :roomLabel (the classroom as the offerings
 // show it). New enrolment rows are normal examination records (Spassed '1').
 //
-// {classroomLabel} stands for the database's expression of a classroom's
-// label (building, flag and number); withClassroomLabel() puts it in.
+// Braced names stand for what each database writes its own way, or for a
+// condition several statements share; withDatabaseExpressions() puts them in:
+// {classroomLabel}, the classroom's label (building, flag and number);
+// {now}, the database server's clock (milliseconds since 1970), so that every
+// desk reads one clock; {takenSeats} and {takenSeatsWithoutRoom}, the seats
+// taken in the window's term of the offering of the row
+// (VOQ_Arrangecourses); {chosenOfferingSeats}, those of the offering a
+// choice names (:course, :teacher, :room); {registrationOpen}, the term's
+// registration period holds the database's clock now, or the term has none;
+// {seatLeft}, the chosen offering has a seat left, or seats are not
+// enforced, or its classroom's capacity is unknown.
+//
+// Seats: an offering (course, teacher and classroom) in a term takes at most
+// its classroom's CLcontainer regular enrolment rows when the site enforces
+// seat limits (VOQ_Settings "seats" = "enforce"). A compulsory row without a
+// teacher takes no seat. A choice's write holds the selection rules in its
+// own condition, inside the locks of ChoiceTransaction (choicerules.h), so
+// that no other desk's choice comes between its test and its write.
 //
 // The windows list, choose and remove only the regular enrolment row of a
 // course and term (Spassed '1'); a make-up examination row (Spassed '0') is
@@ -68,8 +84,8 @@ VALUES (:student, :course, :year, :semester, '1'))");
 
 // The offerings of a course to a college and speciality in a term.
 inline const QString kOfferingsOfCourse = QStringLiteral(R"(SELECT Cname 课程名称, Tname 授课教师, Ttitle 职称,
-       {classroomLabel} 教室, CLcontainer 容纳人数,
-       VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
+       {classroomLabel} 教室, CLcontainer 容纳人数, {takenSeats} 已选人数,
+       VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
 FROM VOQ_Courses, VOQ_Arrangecourses, VOQ_Classrooms, VOQ_Teachers
 WHERE VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno
   AND VOQ_Classrooms.Clno = VOQ_Arrangecourses.Clno
@@ -83,43 +99,50 @@ WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :cours
   AND Cyear = :year AND Csemester = :semester AND Spassed = '1')");
 
 // Records an offering's teacher and classroom on that row, while it has
-// neither a teacher nor a score.
+// neither a teacher nor a score, the term's registration is open and the
+// offering (:course, :teacher, :room) has a seat left.
 inline const QString kAssignOffering = QStringLiteral(R"(UPDATE VOQ_Reports
 SET Tno = :teacher, Tname = :teacherName, Clno = :room, Clname = :roomLabel
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
   AND Cyear = :year AND Csemester = :semester AND Spassed = '1'
-  AND Tno IS NULL AND Sscore IS NULL)");
+  AND Tno IS NULL AND Sscore IS NULL
+  AND {registrationOpen} AND {seatLeft})");
 
-// Clears teacher and classroom of that row, while it has no score.
+// Clears teacher and classroom of that row (its seat is free again), while
+// it has no score and the term's registration is open.
 inline const QString kClearOffering = QStringLiteral(R"(UPDATE VOQ_Reports
 SET Tno = NULL, Tname = NULL, Clno = NULL, Clname = NULL
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
-  AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL)");
+  AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL
+  AND {registrationOpen})");
 
 // --- Electives (limited, public, physical education) ------------------------
 
 // The limited-elective offerings of a college and speciality in a term.
 inline const QString kOfferingsForSpeciality = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
        Ccredit*16 学时, Ccredit 学分,
-       {classroomLabel} 教室, CLcontainer 容纳人数,
+       {classroomLabel} 教室, CLcontainer 容纳人数, {takenSeats} 已选人数,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
 FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers, VOQ_Classrooms
 WHERE Ctype = :courseType AND Acollege = :college AND Aspeciality = :speciality
   AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno AND Ayear = :year AND Asemester = :semester
   AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
-// Every offering of a course type, whatever its college, speciality and term.
+// Every offering of a course type, whatever its college, speciality and
+// term; the seats taken are those of the window's term, the term a choice
+// is recorded in.
 inline const QString kOfferingsOfType = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
        Ccredit*16 学时, Ccredit 学分,
-       {classroomLabel} 教室, CLcontainer 容纳人数,
+       {classroomLabel} 教室, CLcontainer 容纳人数, {takenSeats} 已选人数,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno, VOQ_Arrangecourses.Clno
 FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers, VOQ_Classrooms
 WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
   AND VOQ_Arrangecourses.Clno = VOQ_Classrooms.Clno AND VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno)");
 
-// The same without classroom (physical education).
+// The same without classroom (physical education: the seats taken are the
+// rows of the course and teacher).
 inline const QString kOfferingsOfTypeWithoutRoom = QStringLiteral(R"(SELECT Cname 课程名称, Ctype 课程类型, Tname 授课教师, Ttitle 职称,
-       Ccredit*16 学时, Ccredit 学分,
+       Ccredit*16 学时, Ccredit 学分, {takenSeatsWithoutRoom} 已选人数,
        VOQ_Arrangecourses.Cno, VOQ_Arrangecourses.Tno
 FROM VOQ_Arrangecourses, VOQ_Courses, VOQ_Teachers
 WHERE Ctype = :courseType AND VOQ_Arrangecourses.Cno = VOQ_Courses.Cno
@@ -131,15 +154,16 @@ FROM VOQ_Reports
 WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1')");
 
 // An enrolment row with teacher and classroom, written only while the
-// student has no regular row of the course in the term: two desks choosing
-// the same course at once cannot both write it.
+// student has no regular row of the course in the term, the term's
+// registration is open and the offering has a seat left.
 inline const QString kEnrolInOffering = QStringLiteral(R"(INSERT INTO VOQ_Reports
        (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed)
 SELECT :student, :course, :teacher, :teacherName, :room, :roomLabel, :year, CAST(:semester AS INTEGER), '1'
 WHERE NOT EXISTS (
     SELECT Cno
     FROM VOQ_Reports
-    WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1'))");
+    WHERE Sno = :student AND Cno = :course AND Cyear = :year AND Csemester = :semester AND Spassed = '1')
+  AND {registrationOpen} AND {seatLeft})");
 
 // The student's regular rows of a course type in a term, with their scores.
 inline const QString kCoursesOfTypeInTerm = QStringLiteral(R"(SELECT VOQ_Reports.Cno, Sscore
@@ -148,8 +172,8 @@ WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
   AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1')");
 
 // An enrolment row with teacher and no classroom, written only while the
-// student has no course of the type in the term: the one-course rule holds
-// even when two desks choose at once.
+// student has no course of the type in the term and the term's registration
+// is open.
 inline const QString kEnrolInOnlyCourseOfType = QStringLiteral(R"(INSERT INTO VOQ_Reports
        (Sno, Cno, Tno, Tname, Cyear, Csemester, Spassed)
 SELECT :student, :course, :teacher, :teacherName, :year, CAST(:semester AS INTEGER), '1'
@@ -157,17 +181,59 @@ WHERE NOT EXISTS (
     SELECT VOQ_Reports.Cno
     FROM VOQ_Reports, VOQ_Courses
     WHERE Sno = :student AND VOQ_Courses.Cno = VOQ_Reports.Cno
-      AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1'))");
+      AND Cyear = :year AND Csemester = :semester AND Ctype = :courseType AND Spassed = '1')
+  AND {registrationOpen})");
 
-// Removes the student's regular row of a course (by name) in a term, while it has no score.
+// Removes the student's regular row of a course (by name) in a term, while
+// it has no score and the term's registration is open.
 inline const QString kDeleteEnrolmentOfCourseNamed = QStringLiteral(R"(DELETE FROM VOQ_Reports
 WHERE Sno = :student AND Cno = (SELECT Cno FROM VOQ_Courses WHERE Cname = :courseName)
-  AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL)");
+  AND Cyear = :year AND Csemester = :semester AND Spassed = '1' AND Sscore IS NULL
+  AND {registrationOpen})");
+
+// --- Seat limits and registration periods ----------------------------------
+
+// The term's registration period (none: always open), and whether the
+// database's clock is inside it now (open_now 1).
+inline const QString kRegistrationOfTerm = QStringLiteral(R"(SELECT Ropens, Rcloses,
+       CASE WHEN Ropens IS NOT NULL AND {now} >= Ropens AND {now} < Rcloses THEN 1 ELSE 0 END AS open_now
+FROM VOQ_RegistrationPeriods
+WHERE Ryear = :year AND Rsemester = :semester)");
+
+// The chosen offering's classroom capacity, the seats taken in the term and
+// whether the site enforces seat limits (seats_enforced 1).
+inline const QString kSeatsOfOffering = QStringLiteral(R"(SELECT CLcontainer AS capacity, {chosenOfferingSeats} AS taken_seats,
+       CASE WHEN EXISTS (SELECT 1 FROM VOQ_Settings WHERE Name = 'seats' AND Value = 'enforce')
+            THEN 1 ELSE 0 END AS seats_enforced
+FROM VOQ_Classrooms
+WHERE Clno = :room)");
+
+// The conditions of the writes (see {registrationOpen} and {seatLeft} above).
+inline const QString kRegistrationOpenCondition = QStringLiteral(R"(NOT EXISTS (
+    SELECT 1 FROM VOQ_RegistrationPeriods
+    WHERE Ryear = :year AND Rsemester = :semester
+      AND (Ropens IS NULL OR {now} < Ropens OR {now} >= Rcloses)))");
+inline const QString kSeatLeftCondition = QStringLiteral(R"(NOT EXISTS (
+    SELECT 1 FROM VOQ_Classrooms, VOQ_Settings
+    WHERE VOQ_Classrooms.Clno = :room AND VOQ_Settings.Name = 'seats' AND VOQ_Settings.Value = 'enforce'
+      AND CLcontainer <= {chosenOfferingSeats}))");
+
+// The seats taken in the window's term (:year, :semester) of the offering
+// of the given course, teacher and classroom (SQL expressions; an empty
+// classroom: any, as for physical education, whose rows have none). On
+// PostgreSQL through varnelo_taken_seats(), which counts every desk's rows
+// whatever the row-level security of personal accounts lets the student read.
+QString takenSeats(const QString &course, const QString &teacher, const QString &room);
+
+// The statement that takes the lock named :lock until the transaction ends,
+// excluding every other desk that asks for it; empty where a write already
+// excludes every other writer (SQLite).
+QString choiceLockStatement();
 
 // --- Binding ---------------------------------------------------------------
 
-// The statement with {classroomLabel} replaced by the connection's expression.
-QString withClassroomLabel(QString sql);
+// The statement with the braced names above replaced by the connection's expressions.
+QString withDatabaseExpressions(QString sql);
 
 // :year and :semester as text.
 void bindTerm(Query &query, const Term &term);

@@ -33,7 +33,8 @@ const QString kFolderKey = QStringLiteral("folder");
 bool isNumericTitle(const QString &title)
 {
     static const QStringList titles = {QStringLiteral("成绩"), QStringLiteral("学分"),   QStringLiteral("学时"),
-                                       QStringLiteral("年龄"), QStringLiteral("工资"),   QStringLiteral("容纳人数")};
+                                       QStringLiteral("年龄"), QStringLiteral("工资"),   QStringLiteral("容纳人数"),
+                                       QStringLiteral("已选人数")};
     return titles.contains(title);
 }
 

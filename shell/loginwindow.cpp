@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/displaysettings.h"
+#include "data/logging.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
@@ -16,6 +17,7 @@
 #include "widgets/linklabel.h"
 #include "widgets/statuspanel.h"
 #include "widgets/textcheck.h"
+#include "shell/version.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -82,6 +84,10 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent)
     m_partnerLink = new LinkLabel(displaySettings().partnerName, QColor(0, 0, 128), this);
     m_partnerLink->setObjectName(QStringLiteral("lbLink1"));
     m_partnerLink->setGeometry(380, 309, 73, 14);
+    m_partnerLink->setFocusPolicy(Qt::ClickFocus);  // not a tab stop: Alt+L
+    auto *linkKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_L), this);
+    connect(linkKey, &QShortcut::activated, m_partnerLink,
+            [this] { m_partnerLink->setFocus(Qt::ShortcutFocusReason); });
     connectGuarded(m_partnerLink, &LinkLabel::clicked, this, &LoginWindow::openPartnerSite);
 
     buildStatusBar();
@@ -121,6 +127,7 @@ void LoginWindow::buildInputs(QWidget *group)
         label->setObjectName(QLatin1String(captionName));
         label->setFont(rowFont);
         label->setGeometry(100, y, 90, 24);
+        label->setBuddy(field);  // names the field for assistive technology
         field->setParent(group);
         field->setGeometry(190, y, 170, 24);
     };
@@ -170,7 +177,7 @@ void LoginWindow::buildStatusBar()
 void LoginWindow::fillStatusPanels()
 {
     m_creditPanel->setPanelText(displaySettings().credit);
-    m_versionPanel->setPanelText(tr("版本号：1.0.0") + displaySettings().versionNotice);
+    m_versionPanel->setPanelText(versionLabel(VersionForm::Release) + displaySettings().versionNotice);
     updateClock();
 }
 
@@ -200,12 +207,17 @@ void LoginWindow::tryLogin()
     const LoginThrottle::Standing standing =
         throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
     if (standing.secondsToWait > 0) {
+        qCWarning(loginLog).nospace() << "login throttled: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                      << m_accountField->text() << " after " << standing.failures
+                                      << " failed logins, next attempt in " << standing.secondsToWait << " s";
         warn(this, tr("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
         return;
     }
     if (authenticate(*role)) {
         if (standing.failures > 0)
             m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
+        qCInfo(loginLog).nospace() << "login succeeded: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                   << m_accountField->text();
         warn(this, tr("登录成功!"));
         m_passwordField->clear();
         hide();
@@ -213,6 +225,8 @@ void LoginWindow::tryLogin()
     } else {
         if (throttled)
             m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
+        qCWarning(loginLog).nospace() << "login refused: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                      << m_accountField->text() << " (wrong account or password)";
         warn(this, tr("账户或密码错误，请检查……!"));
     }
 }
@@ -318,6 +332,8 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
     upgrade.execute();
+    qCInfo(loginLog).nospace() << "stored password of " << qUtf8Printable(roleCode(role.role)) << " account "
+                               << m_accountQuery->text(QString::fromUtf8(role.number)) << " hashed again at the current cost";
 }
 
 void LoginWindow::readPermissions()

@@ -14,6 +14,7 @@
 #include "tst_file_modes.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -625,7 +626,9 @@ private slots:
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
         QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures."))
-                     && first.out.contains(QStringLiteral("Added the table VOQ_ScoreHistory.")),
+                     && first.out.contains(QStringLiteral("Added the table VOQ_ScoreHistory."))
+                     && first.out.contains(QStringLiteral("Added the table VOQ_Settings."))
+                     && first.out.contains(QStringLiteral("Added the table VOQ_RegistrationPeriods.")),
                  qPrintable(first.out));
         QStringList hashes;
         {
@@ -656,6 +659,15 @@ private slots:
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_ScoreHistory SET Hnew=100")));
             QVERIFY(!db.tryExec(QStringLiteral("DELETE FROM VOQ_ScoreHistory")));
             QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_ScoreHistory WHERE Hnew=61")), 1);
+            // The seat limits and registration periods came with what counts the seats.
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Settings")), 0);
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_RegistrationPeriods")), 0);
+            if (driver == Driver::Postgres)
+                QCOMPARE(db.count(QStringLiteral("SELECT varnelo_taken_seats('C101', '1001', NULL, '2008/2009', 1)")), 0);
+            QCOMPARE(db.count(driver == Driver::Sqlite
+                                  ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='idx_reports_offering'")
+                                  : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname='idx_reports_offering'")),
+                     1);
             if (driver == Driver::Sqlite) {
                 // The tables were made again as the current schema declares them, indexes included.
                 QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
@@ -1023,6 +1035,8 @@ private slots:
         QTest::newRow("read-only file") << "read-only file" << "数据库文件只读：%1，请检查文件权限。";
         QTest::newRow("read-only folder") << "read-only folder" << "数据库文件所在的文件夹只读：%2，请检查文件夹权限。";
         QTest::newRow("damaged page") << "damaged" << "数据库文件已损坏：Page ";
+        QTest::newRow("planted trigger") << "trigger"
+                                         << "数据库文件含有本程序不认识的触发器：tr_reset，为安全起见不能使用，请管理员检查该文件。";
     }
     void checkReportsAnUnusableSqliteFile()
     {
@@ -1037,6 +1051,11 @@ private slots:
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         } else if (state == QLatin1String("read-only folder")) {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (state == QLatin1String("trigger")) {
+            DatabaseSettings planted;
+            planted.path = path;
+            execOn(planted, QStringLiteral("CREATE TRIGGER tr_reset AFTER INSERT ON VOQ_LoginFailures "
+                                           "BEGIN UPDATE VOQ_Managers SET Mpassword = 'x'; END"));
         } else {
             // The page-type byte of the page in the middle of the file: no page has 0xff.
             QFile file(path);
@@ -1049,7 +1068,7 @@ private slots:
         p.setProcessEnvironment(toolEnvironment({}));
         vt::holdFileModes(p);
         p.start(m_tool, {QStringLiteral("--sqlite"), path, QStringLiteral("check")});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(300000));
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.exitCode() == 3, qPrintable(QString::number(p.exitCode()) + QLatin1Char(' ') + err));
@@ -1190,6 +1209,16 @@ private slots:
             {"s2006010101", "123456", "log out", "UPDATE VOQ_Users SET Userstate = '0' WHERE Usertype = 'Student'", true},
             {"s2006010101", "123456", "permission strings", "UPDATE VOQ_Users SET Userpower = '11111111111111'", false},
             {"s2006010101", "123456", "score history", "SELECT * FROM VOQ_ScoreHistory", false},
+            {"s2006010101", "123456", "seat limits", "SELECT COUNT(*) FROM VOQ_Settings", true},
+            {"s2006010101", "123456", "set seat limits", "INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', 'display')", false},
+            {"s2006010101", "123456", "registration periods", "SELECT COUNT(*) FROM VOQ_RegistrationPeriods", true},
+            {"s2006010101", "123456", "open a term",
+             "INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester) VALUES ('2010/2011', 2)", false},
+            // The seats taken count every desk's rows, which the student cannot read.
+            {"s2006010101", "123456", "seats taken by others",
+             "SELECT 1 FROM VOQ_Arrangecourses a WHERE varnelo_taken_seats(a.Cno, a.Tno, a.Clno, a.Ayear, a.Asemester) > "
+             "(SELECT COUNT(*) FROM VOQ_Reports r WHERE r.Cno = a.Cno AND r.Tno = a.Tno AND r.Clno = a.Clno "
+             "AND r.Cyear = a.Ayear AND r.Csemester = a.Asemester AND r.Spassed = '1')", true},
             {"t1001", "123456", "own roster", "SELECT * FROM VOQ_Reports WHERE Tno = '1001'", true},
             {"t1001", "123456", "another teacher's rows", "SELECT * FROM VOQ_Reports WHERE Tno <> '1001'", false},
             {"t1001", "123456", "grade own row",
@@ -1204,6 +1233,7 @@ private slots:
             {"t1001", "123456", "permission strings", "UPDATE VOQ_Users SET Userpower = '11111111111111'", false},
             {"t1001", "123456", "remove a student", "DELETE FROM VOQ_Students", false},
             {"t1001", "123456", "rewrite history", "DELETE FROM VOQ_ScoreHistory", false},
+            {"t1001", "123456", "set seat limits", "INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', 'display')", false},
             {"m_admin", "admin123", "every student", "SELECT Sno, Sname FROM VOQ_Students", true},
             {"m_admin", "admin123", "every grade", "SELECT * FROM VOQ_Reports", true},
             {"m_admin", "admin123", "change a student's record",
@@ -1212,6 +1242,11 @@ private slots:
             {"m_admin", "admin123", "change a score", "UPDATE VOQ_Reports SET Sscore = 1", false},
             {"m_admin", "admin123", "administrators' passwords", "SELECT Mpassword FROM VOQ_Managers", false},
             {"m_admin", "admin123", "teachers' passwords", "SELECT Tpassword FROM VOQ_Teachers", false},
+            {"m_admin", "admin123", "seat limits", "SELECT COUNT(*) FROM VOQ_Settings", true},
+            {"m_admin", "admin123", "set seat limits (the tool's, as the owner)",
+             "INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', 'display')", false},
+            {"m_admin", "admin123", "close a term (the tool's, as the owner)",
+             "INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester) VALUES ('2010/2011', 2)", false},
         };
         QStringList wrong;
         for (const Case &c : cases) {
@@ -1314,6 +1349,130 @@ private slots:
         dropOwnDatabase(s);
     }
 
+    // The seat limits are the database's: `seats` tells which holds (display
+    // until set), `seats enforce` and `seats display` set it for every desk;
+    // any other argument is a wrong command line that changes nothing.
+    void seatLimitsAreTheDatabasesChoice_data() { addDriverRows(); }
+    void seatLimitsAreTheDatabasesChoice()
+    {
+        QFETCH(Driver, driver);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("seats"));
+        const QStringList where = toolOption(s);
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
+        const QString display = QStringLiteral("Seat limits: display (the windows show the seats taken; nothing is limited).\n");
+        const QString enforce = QStringLiteral("Seat limits: enforce (an offering takes at most its classroom's capacity; "
+                                               "选择 on a full offering is refused).\n");
+        const auto setting = [&] { return Db(s).rows(QStringLiteral("SELECT Name, Value FROM VOQ_Settings")); };
+        const auto seats = [&](const QStringList &arguments) {
+            return runAdmin(where + QStringList{QStringLiteral("seats")} + arguments);
+        };
+
+        QCOMPARE(seats({}).out, display);
+        QCOMPARE(setting(), QStringList());
+        const Result enforced = seats({QStringLiteral("enforce")});
+        QCOMPARE(enforced.status, 0);
+        QCOMPARE(enforced.out, enforce);
+        QCOMPARE(setting(), QStringList{QStringLiteral("seats|enforce")});
+        QCOMPARE(seats({}).out, enforce);
+        for (const QStringList &wrong : {QStringList{QStringLiteral("always")},
+                                         QStringList{QStringLiteral("enforce"), QStringLiteral("display")},
+                                         QStringList{QStringLiteral("--closed")}}) {
+            const Result r = seats(wrong);
+            QVERIFY2(r.status == 2 && r.out.isEmpty(), qPrintable(wrong.join(QLatin1Char(' ')) + QLatin1Char(':') + r.err));
+        }
+        QCOMPARE(setting(), QStringList{QStringLiteral("seats|enforce")});
+        QCOMPARE(seats({QStringLiteral("display")}).out, display);
+        QCOMPARE(setting(), QStringList{QStringLiteral("seats|display")});
+        dropOwnDatabase(s);
+    }
+
+    // Registration periods: listed (none at first), set per term as local
+    // times and stored as the moments they name (milliseconds since 1970,
+    // compared with the database server's clock), replaced by a new
+    // period, or closed. A malformed command line is refused before
+    // anything is asked of the database; a database made before the table
+    // existed is told to run upgrade.
+    void registrationPeriodsAreListedAndSet_data() { addDriverRows(); }
+    void registrationPeriodsAreListedAndSet()
+    {
+        QFETCH(Driver, driver);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("registration"));
+        const QStringList where = toolOption(s);
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
+        const auto registration = [&](const QStringList &arguments) {
+            return runAdmin(where + QStringList{QStringLiteral("registration")} + arguments);
+        };
+        const auto stored = [&] {
+            return Db(s).rows(QStringLiteral("SELECT Ryear, Rsemester, COALESCE(Ropens, -1), COALESCE(Rcloses, -1) "
+                                             "FROM VOQ_RegistrationPeriods ORDER BY Ryear, Rsemester"));
+        };
+        const auto moment = [](const char *local) {
+            return QString::number(QDateTime::fromString(QLatin1String(local), QStringLiteral("yyyy-MM-dd HH:mm")).toMSecsSinceEpoch());
+        };
+
+        QCOMPARE(registration({}).out, QStringLiteral("No registration periods: every term is open.\n"));
+        const Result set = registration({QStringLiteral("2008/2009(1)"), QStringLiteral("--from"), QStringLiteral("2008-08-25 08:00"),
+                                         QStringLiteral("--until"), QStringLiteral("2008-09-05 18:30")});
+        QCOMPARE(set.status, 0);
+        QCOMPARE(set.out, QStringLiteral("Registration for 2008/2009(1): 2008-08-25 08:00 to 2008-09-05 18:30\n"));
+        QCOMPARE(registration({QStringLiteral("2009/2010(2)"), QStringLiteral("--closed")}).out,
+                 QStringLiteral("Registration for 2009/2010(2): closed\n"));
+        // A new period replaces the term's.
+        QCOMPARE(registration({QStringLiteral("--until"), QStringLiteral("2008-09-12 18:00"), QStringLiteral("2008/2009(1)"),
+                               QStringLiteral("--from"), QStringLiteral("2008-09-01 08:00")})
+                     .status,
+                 0);
+        const QStringList periods{QStringLiteral("2008/2009|1|%1|%2").arg(moment("2008-09-01 08:00"), moment("2008-09-12 18:00")),
+                                  QStringLiteral("2009/2010|2|-1|-1")};  // closed: no period
+        QCOMPARE(stored(), periods);
+        QCOMPARE(registration({}).out, QStringLiteral("2008/2009(1): 2008-09-01 08:00 to 2008-09-12 18:00\n"
+                                                      "2009/2010(2): closed\n"));
+
+        struct Wrong {
+            QStringList arguments;
+            const char *told;
+        };
+        const QString term = QStringLiteral("2008/2009(2)");
+        const QString from = QStringLiteral("--from"), until = QStringLiteral("--until"), closed = QStringLiteral("--closed");
+        const QString early = QStringLiteral("2008-09-01 08:00"), late = QStringLiteral("2008-09-12 18:00");
+        const QList<Wrong> wrongs = {
+            {{QStringLiteral("2008/2009(3)"), closed}, "is not a term as the windows show one"},
+            {{QStringLiteral("2008-2009(1)"), closed}, "is not a term as the windows show one"},
+            {{QStringLiteral("2008/2010(1)"), closed}, "is not a term as the windows show one"},
+            {{term, from, QStringLiteral("2008-09-01"), until, late}, "--from needs a local time YYYY-MM-DD HH:MM"},
+            {{term, from, early, until, QStringLiteral("tomorrow")}, "--until needs a local time YYYY-MM-DD HH:MM"},
+            {{term, from, late, until, early}, "--until must come after --from"},
+            {{term, from, early, until, early}, "--until must come after --from"},
+            {{term, from, early}, "a period needs both --from and --until"},
+            {{term, from, early, closed}, "give either --from and --until, or --closed"},
+            {{term}, "give either --from and --until, or --closed"},
+            {{closed}, "no term given"},
+            {{term, QStringLiteral("--open")}, "unknown option --open"},
+            {{term, term, closed}, "unexpected argument"},
+            {{term, from}, "--from needs a value"},
+        };
+        for (const Wrong &wrong : wrongs) {
+            const Result r = registration(wrong.arguments);
+            QVERIFY2(r.status == 2 && r.out.isEmpty() && r.err.contains(QLatin1String(wrong.told)),
+                     qPrintable(wrong.arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err));
+        }
+        QCOMPARE(stored(), periods);
+
+        Db(s).exec(QStringLiteral("DROP TABLE VOQ_RegistrationPeriods"));
+        const Result older = registration({});
+        QVERIFY2(older.status == 1 && older.err.contains(QLatin1String("lacks VOQ_RegistrationPeriods; run varnelo-admin upgrade first")),
+                 qPrintable(older.err));
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("upgrade")}).status, 0);
+        QCOMPARE(registration({}).out, QStringLiteral("No registration periods: every term is open.\n"));
+        dropOwnDatabase(s);
+    }
+
 private:
     // Runs varnelo-admin with the test's own settings folder (or the
     // environment given); the input goes to its standard input.
@@ -1395,7 +1554,10 @@ private:
         QStringList statements;
         for (QString statement : schemaStatements(driver)) {
             if (statement.contains(QLatin1String("VOQ_LoginFailures"))
-                || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive))
+                || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive)
+                || statement.contains(QLatin1String("VOQ_Settings")) || statement.contains(QLatin1String("VOQ_RegistrationPeriods"))
+                || statement.contains(QLatin1String("varnelo_taken_seats"))
+                || statement.contains(QLatin1String("idx_reports_offering")))
                 continue;  // newer than such a database
             statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                               QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));

@@ -1,14 +1,15 @@
 // Change-password dialog: its fields and status bar, the checks in order, the
 // verification of the old password, the confirmation, the stored hash, Enter
 // in the password fields, and a change made elsewhere in the meantime.
-// VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "data/roles.h"
 #include "data/displaysettings.h"
 #include "records/changepassworddialog.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -73,11 +74,9 @@ QStringList typedTexts(QWidget *dialog)
 
 }  // namespace
 
-class TestChangePassword : public QObject {
+class TestChangePassword : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     QString stored(const Account &a = kStudent)
     {
@@ -100,8 +99,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudent.id, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20, kStudent.password);
@@ -113,9 +111,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void dialogLooks()
@@ -404,10 +400,7 @@ private slots:
         login->show();
         auto attempt = [&](const QString &password) {
             boxes->clear();
-            vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-            vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), kStudent.id);
-            login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-            vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+            vt::LoginPage{login}.logIn(QStringLiteral("学生"), kStudent.id, password);
             return boxes->last();
         };
         QCOMPARE(attempt(kStudent.password), QStringLiteral("账户或密码错误，请检查……!"));

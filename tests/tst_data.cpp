@@ -1,6 +1,5 @@
 // The statement runner and the connection: values, errors, results, the
 // connection's settings and what it keeps of them.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/nativehandles.h"
 #include "data/postgresstatements.h"
@@ -11,6 +10,8 @@
 #include "data/transaction.h"
 #include "shell/loginwindow.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
+#include "support/seed.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -91,11 +92,10 @@ private slots:
         db->addStudent(QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2008"), QStringLiteral("1"));
         for (const char *course : {"c1", "c2", "c3"})
-            db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES (:a,:b,'必修课',3)"),
-                     {QString::fromLatin1(course), QStringLiteral("课程") + QString::fromLatin1(course)});
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Cyear,Csemester,Sscore,Spassed) VALUES "
-                                "('1','c1','2008/2009',1,NULL,'1'),('1','c2','2008/2009',1,85,'1'),"
-                                "('1','c3','2008/2009',2,85.5,'1')"));
+            vt::addCourse(*db, {QString::fromLatin1(course), QStringLiteral("课程") + QString::fromLatin1(course)});
+        vt::addEnrolment(*db, {.student = "1", .course = "c1", .year = "2008/2009", .semester = 1});
+        vt::addEnrolment(*db, {.student = "1", .course = "c2", .year = "2008/2009", .semester = 1, .score = 85});
+        vt::addEnrolment(*db, {.student = "1", .course = "c3", .year = "2008/2009", .semester = 2, .score = 85.5});
         Query q;
         q.setSql(QStringLiteral("SELECT Cno, Sscore, Csemester FROM VOQ_Reports ORDER BY Cno"));
         q.open();
@@ -351,10 +351,7 @@ private slots:
         vt::MessageScript boxes;
         LoginWindow login;
         login.show();
-        vt::chooseItem(login.findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-        vt::typeText(login.findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("2006010101"));
-        login.findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QStringLiteral("123456"));
-        vt::click(login.findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::LoginPage{&login}.logIn(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY2(boxes.last().startsWith(noTablesNotice(path)), qPrintable(boxes.last()));

@@ -1,11 +1,14 @@
 // Roster and grade entry window: term, course and class lists by mouse and
 // keyboard, the roster with its counts and make-up marks, loading a student,
 // the score field, the grade update of exactly the clicked row, and what the
-// user reads: the grade column, whole course names, plain text. VARNELO_DB_SUITE
+// user reads: the grade column, whole course names, plain text.
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
 #include "grades/scorehistorywindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/rosterpage.h"
+#include "support/seed.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -60,52 +63,24 @@ bool drawsColour(QWidget *widget, const QColor &colour)
 
 }  // namespace
 
-class TestGradesRoster : public QObject {
+// The suite drives the window through its page: the controls and what a
+// teacher does are the page's (support/pages/rosterpage.h).
+class TestGradesRoster : public vt::DbSuite, vt::RosterPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     RosterWindow *form = nullptr;
 
-    template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
-    QComboBox *termBox() { return child<QComboBox>("ComboBox1"); }
-    QComboBox *courseBox() { return child<QComboBox>("ComboBox2"); }
-    QComboBox *classBox() { return child<QComboBox>("ComboBox3"); }
-    QTableView *rosterGrid() { return child<QTableView>("DBGrid1"); }
-    QLineEdit *scoreField() { return child<QLineEdit>("Edit4"); }
-    QPushButton *enterButton() { return child<QPushButton>("Button1"); }
-    QLabel *teacherLabel() { return child<QLabel>("Label19"); }
-    QLabel *listedCourseLabel() { return child<QLabel>("Label10"); }
-    QLabel *listedClassLabel() { return child<QLabel>("Label17"); }
-    QLabel *countLabel() { return child<QLabel>("Label9"); }
-    QListWidget *classesList() { return child<QListWidget>("ListBox1"); }
-    QLineEdit *numberField() { return child<QLineEdit>("Edit1"); }
-    QLineEdit *nameField() { return child<QLineEdit>("Edit2"); }
-    QLineEdit *courseField() { return child<QLineEdit>("Edit3"); }
-    QGroupBox *sexGroup() { return child<QGroupBox>("RadioGroup1"); }
-    QGroupBox *makeUpGroup() { return child<QGroupBox>("RadioGroup2"); }
-    // 男 0, 女 1; 是 0 (make-up), 否 1.
-    QRadioButton *sexItem(int i) { return child<QRadioButton>("RadioGroup1Item" + QByteArray::number(i)); }
-    QRadioButton *makeUpItem(int i) { return child<QRadioButton>("RadioGroup2Item" + QByteArray::number(i)); }
-
-    void addCourse(const QString &cno, const QString &name)
-    {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES (:a,:b,:c,:d)"),
-                 {cno, name, QStringLiteral("必修课"), 3.0});
-    }
+    void addCourse(const QString &cno, const QString &name) { vt::addCourse(*db, {cno, name}); }
     void addOffering(const QString &cno, const QString &tno, const QString &speciality, const QString &year,
                      int semester)
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses (Cno,Tno,Clno,Acollege,Aspeciality,Ayear,Asemester) "
-                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
-                 {cno, tno, QStringLiteral("R1"), QStringLiteral("计算机学院"), speciality, year, semester});
+        vt::addOffering(*db, {cno, tno, QStringLiteral("R1"), QStringLiteral("计算机学院"), speciality, year, semester});
     }
     void addReport(const QString &sno, const QString &cno, const QString &tno, const QString &year, int semester,
                    const QVariant &score, const QString &passed)
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) "
-                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
-                 {sno, cno, tno, year, semester, score, passed});
+        vt::addEnrolment(*db, {.student = sno, .course = cno, .year = year, .semester = semester, .teacher = tno,
+                               .score = score, .passed = passed});
     }
     // Score and flag of one enrolment row, "score|flag".
     QString stored(const QString &sno, const QString &cno, const QString &year, int semester, const QString &passed)
@@ -125,39 +100,12 @@ class TestGradesRoster : public QObject {
     {
         vt::setUser(QStringLiteral("Teacher"), tno, name);
         form = new RosterWindow;
+        attach(form);
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
-    void listRoster() { vt::clickWidget(child<QLabel>("Label20")); }
-
-    // Roster rows as 学号|课程名称, sorted.
-    QStringList rosterRows()
-    {
-        const QStringList numbers = vt::columnTexts(rosterGrid(), 2);
-        const QStringList names = vt::columnTexts(rosterGrid(), 0);
-        QStringList out;
-        for (int r = 0; r < numbers.size(); ++r)
-            out << numbers[r] + QLatin1Char('|') + names[r];
-        out.sort();
-        return out;
-    }
-    int rowOf(const QString &sno, const QString &course, const QString &score = QStringLiteral("*"))
-    {
-        for (int r = 0; r < rosterGrid()->model()->rowCount(); ++r) {
-            auto cell = [&](int c) { return rosterGrid()->model()->index(r, c).data().toString(); };
-            if (cell(2) == sno && cell(0) == course && (score == QLatin1String("*") || cell(7) == score))
-                return r;
-        }
-        return -1;
-    }
-    void clickStudent(const QString &sno, const QString &course, const QString &score = QStringLiteral("*"))
-    {
-        const int r = rowOf(sno, course, score);
-        QVERIFY2(r >= 0, qPrintable(sno + course));
-        vt::clickCell(rosterGrid(), r, 1);
-    }
     static QStringList itemsOf(QComboBox *list)
     {
         QStringList items;
@@ -192,8 +140,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("网络教研室"));
@@ -204,7 +151,7 @@ private slots:
                        QStringLiteral("2"), QStringLiteral("女"));
         db->addStudent(kC, QStringLiteral("赵强"), college, QStringLiteral("网络工程"), QStringLiteral("2008"),
                        QStringLiteral("1"), QStringLiteral("男"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Classrooms VALUES ('R1','一教','A','101',60)"));
+        vt::addClassroom(*db, {"R1", "一教", "A", "101", 60});
         addCourse(QStringLiteral("C01"), QStringLiteral("数据结构"));
         addCourse(QStringLiteral("C02"), QStringLiteral("操作系统"));
         addCourse(QStringLiteral("C03"), QStringLiteral("编译原理"));
@@ -225,10 +172,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         form = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void opensOnFirstTermWithAllEntries()

@@ -1,6 +1,6 @@
 // Student and teacher home windows: caption, tab chosen by the opener, the
 // user's own record read-only, the change-password entry (one dialog at a
-// time), the feedback form, and the function panel. VARNELO_DB_SUITE
+// time), the feedback form, and the function panel.
 #include "grades/rosterwindow.h"
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
@@ -11,7 +11,10 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
 #include "widgets/linklabel.h"
 
 #include <QAction>
@@ -98,19 +101,16 @@ int openPasswordDialogs()
 
 }  // namespace
 
-class TestHome : public QObject {
+class TestHome : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
 private slots:
     void initTestCase() { vt::initTestProcess(); }
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudentId, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2006"), QStringLiteral("3"), QStringLiteral("女"));
@@ -124,9 +124,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void captionSizeAndStatusBar_data()
@@ -522,12 +520,11 @@ private slots:
         vt::click(passwordButton(home));
         auto *dialog = qobject_cast<ChangePasswordDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edname"))->text(), QStringLiteral("admin"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("admin123"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("n3w-Pass"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("n3w-Pass"));
+        const vt::ChangePasswordPage passwordPage{dialog};
+        QCOMPARE(passwordPage.accountField()->text(), QStringLiteral("admin"));
+        passwordPage.fill(QStringLiteral("admin123"), QStringLiteral("n3w-Pass"), QStringLiteral("n3w-Pass"));
         boxes->clear();
-        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        vt::click(passwordPage.changeButton());
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
         const QString stored = db->scalar(QStringLiteral("SELECT Mpassword FROM VOQ_Managers WHERE Mno='admin'"));
         QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"), stored));

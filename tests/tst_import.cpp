@@ -4,7 +4,6 @@
 // records window's own export, edited as a user would), a table of files
 // that cannot be imported, and the windows' commands driven through their
 // context menus, preview and progress dialogs.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "data/sheet.h"
@@ -131,15 +130,17 @@ class TestImport : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_config;  // the user's settings folder of this run
+    QTemporaryDir m_state;   // the user's state folder of this run
     std::unique_ptr<vt::DbFixture> db;
     std::unique_ptr<vt::MessageScript> boxes;
 
 private slots:
     void initTestCase()
     {
-        // The user's settings file of this run (the folder of the last import
-        // goes there), also varnelo-admin's.
+        // The user's settings file of this run, also varnelo-admin's, and the
+        // user's state file (the folder of the last import goes there).
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        qputenv("XDG_STATE_HOME", m_state.path().toUtf8());
         vt::initTestProcess();
         if (pythonWithOpenpyxl().isEmpty())
             QFAIL("python3 with openpyxl (Debian python3-openpyxl) is needed to write Excel's kind of workbook");
@@ -576,8 +577,10 @@ book.save(sys.argv[1])
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("导入完成：新增 1 人，修改 0 人。")});
         QCOMPARE(db->rows(QStringLiteral("SELECT Sname, Spassword FROM VOQ_Students WHERE Sno = '2013010101'")), QStringList{"甲|"});
         QTRY_COMPARE(grid->model()->rowCount(), shown + 1);
-        // The folder of the file is remembered in the user's settings file.
-        QVERIFY(fileBytes(m_config.filePath(QStringLiteral("Varnelo/varnelo.conf"))).contains("[import]"));
+        // The folder of the file is remembered in the user's state file, not
+        // in the settings file, which is only read.
+        QVERIFY(fileBytes(m_state.filePath(QStringLiteral("Varnelo/state.ini"))).contains("[import]"));
+        QVERIFY(!fileBytes(m_config.filePath(QStringLiteral("Varnelo/varnelo.conf"))).contains("[import]"));
     }
 
     // More than 3,000 rows show a progress dialog; its 取消 writes nothing.

@@ -5,7 +5,6 @@
 // against each control's rectangle); grid titles, exports, printouts and
 // message boxes follow the language, stored values stay as stored; the
 // translation file has no unfinished or dropped entries.
-// VARNELO_DB_SUITE
 #include "app/startup.h"
 #include "app/translations.h"
 #include "data/gridmodel.h"
@@ -16,6 +15,8 @@
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
+#include "support/seed.h"
 #include "widgets/imagebutton.h"
 #include "widgets/statuspanel.h"
 
@@ -279,10 +280,10 @@ QStringList overflowsIn(QWidget *window)
 {
     QStringList overflows;
     QList<QWidget *> captions;
-    for (const ImageButton *button : window->findChildren<ImageButton *>())
-        if (button->box()->isVisibleTo(window)) {
+    for (ImageButton *button : window->findChildren<ImageButton *>())
+        if (button->isVisibleTo(window)) {
             checkPictureButton(button, overflows);
-            captions << button->caption();
+            captions << button << button->caption();  // the button's text is its caption's
         }
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
@@ -407,6 +408,7 @@ private slots:
         QVERIFY(m_config.isValid() && m_systemConfig.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systemConfig.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_config.filePath(QStringLiteral("state"))));  // the export's folder
         QDir(m_config.path()).mkpath(QStringLiteral("Varnelo"));
         QFile settings(m_config.filePath(QLatin1String(SettingsFileName)));
         QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -558,12 +560,9 @@ private slots:
 
         // The printouts: a make-up record and its remark, the stored course kind as stored.
         m_db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
-        m_db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES (:a, :b, :c, :d)"),
-                   {QStringLiteral("C01"), QStringLiteral("高等数学"), QStringLiteral("必修课"), 4});
-        m_db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Sscore, Spassed) "
-                                  "VALUES (:a, :b, :c, :d, :e, :f, :g, :h)"),
-                   {QStringLiteral("2006010101"), QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("李娜"),
-                    QStringLiteral("2008/2009"), 1, 75, QStringLiteral("0")});
+        vt::addCourse(*m_db, {"C01", "高等数学", "必修课", 4});
+        vt::addEnrolment(*m_db, {.student = "2006010101", .course = "C01", .year = "2008/2009", .semester = 1,
+                                 .teacher = "1001", .teacherName = "李娜", .score = 75, .passed = "0"});
         const QString transcript = transcriptDocument(QStringLiteral("2006010101"))->toPlainText();
         for (const QString &expected : {QStringLiteral("Transcript"), QStringLiteral("Student ID: 2006010101"),
                                         QStringLiteral("College: 计算机学院"), QStringLiteral("Academic year 2008/2009, term 1"),
@@ -619,7 +618,8 @@ private slots:
         LoginWindow login;
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
-        auto *roleBox = login.findChild<QComboBox *>(QStringLiteral("logtype"));
+        const vt::LoginPage page{&login};
+        QComboBox *roleBox = page.roleBox();
         QVERIFY(roleBox);
         QCOMPARE(roleBox->itemText(1), QStringLiteral("Student"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Varnelo — Log in"));
@@ -627,10 +627,10 @@ private slots:
         QVERIFY2(mixedFaces(&login).isEmpty(), qPrintable(mixedFaces(&login)));
         QVERIFY2(touchingTextsIn(&login).isEmpty(), qPrintable(touchingTextsIn(&login).join(QLatin1Char('\n'))));
         // A message box in English; the chosen role is found by its English item.
-        vt::click(login.findChild<QAbstractButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes.last(), QStringLiteral("Please choose the user type"));
         vt::chooseItem(roleBox, QStringLiteral("Student"));
-        vt::click(login.findChild<QAbstractButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes.last(), QStringLiteral("Please enter the account."));
     }
 

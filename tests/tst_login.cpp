@@ -1,10 +1,12 @@
 // Login window and start-up: input checks, credential check, current-user
-// record, VOQ_Users, reset, keys, closing question. VARNELO_DB_SUITE
+// record, VOQ_Users, reset, keys, closing question.
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,19 +19,11 @@
 
 using namespace varnelo;
 
-class TestLogin : public QObject {
+// The window is driven through its page (support/pages/loginpage.h).
+class TestLogin : public vt::DbSuite, vt::LoginPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     LoginWindow *login = nullptr;
-
-    QComboBox *roleBox() { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
-    QLineEdit *accountField() { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
-    QLineEdit *passwordField() { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
-    QPushButton *loginButton() { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
-    QPushButton *resetButton() { return login->findChild<QPushButton *>(QStringLiteral("Button5")); }
-    QLabel *statusPanel(int index) { return login->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(index)); }
     QString roleState(const QString &role)
     {
         return db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {role});
@@ -43,20 +37,12 @@ class TestLogin : public QObject {
     }
     static QString waitMessage(int seconds) { return QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(seconds); }
 
-    void fill(const QString &role, const QString &account, const QString &password)
-    {
-        vt::chooseItem(roleBox(), role);
-        vt::typeText(accountField(), account);
-        passwordField()->setText(password);  // pasted: the key filter is tested on its own
-    }
-
 private slots:
     void initTestCase() { vt::initTestProcess(); }
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers(QStringLiteral("11100001111111"), QStringLiteral("11111110001111"), QStringLiteral("11100000001111"));
         db->addStudent(QStringLiteral("2006010101"), QStringLiteral("张伟"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20,
@@ -65,16 +51,15 @@ private slots:
                        QStringLiteral("软件教研室"), QStringLiteral("副教授"), 8000);
         db->addManager(QStringLiteral("admin"), QStringLiteral("王强"));
         login = new LoginWindow;
+        attach(login);
         login->show();
     }
 
     void cleanup()
     {
         passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
-        vt::closeAllWindows();
         login = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void inputChecksComeInOrder_data()
@@ -311,6 +296,7 @@ private slots:
 
         delete login;
         login = new LoginWindow;
+        attach(login);
         login->show();
         fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"));
         boxes->clear();

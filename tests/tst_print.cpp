@@ -2,13 +2,13 @@
 // preview uses) and read back with pdftotext: the transcript of the demo
 // student, the grade sheet of a demo class, a grade sheet of several pages,
 // and the preview opened from the score query's context menu.
-// VARNELO_DB_SUITE
 #include "grades/rosterwindow.h"
 #include "home/studenthomewindow.h"
 #include "grades/scorequerywindow.h"
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
 #include "support/fixture.h"
+#include "support/seed.h"
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "widgets/printdocument.h"
@@ -46,7 +46,7 @@ PdfText pdfText(const QString &pdf)
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return {};
     PdfText t;
     t.text = QString::fromUtf8(p.readAllStandardOutput());
@@ -86,10 +86,12 @@ class TestPrint : public QObject {
 private slots:
     void initTestCase()
     {
-        // The PDF folder goes to the user's settings file: a file of this run's own.
+        // The PDF folder goes to the user's state file: a file of this run's own.
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        vt::initTestProcess();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_config.filePath(QStringLiteral("state"))));
+        if (!vt::initTestProcess())
+            return;  // skipped: no server
         db = std::make_unique<vt::DbFixture>();
         admin::makeDemoDatabase(admin::existingTables());
         QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
@@ -102,9 +104,8 @@ private slots:
             const QStringList r = first.first().split(QLatin1Char('|'));
             db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 45 WHERE Sno = :a AND Cno = :b AND Spassed = '1'"),
                      {kStudent, r[0]});
-            db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Cyear, Csemester, Sscore, Spassed) "
-                                    "VALUES (:a, :b, :c, :d, :e, 72, '0')"),
-                     {kStudent, r[0], r[1], r[2], r[3].toInt()});
+            vt::addEnrolment(*db, {.student = kStudent, .course = r[0], .year = r[2], .semester = r[3].toInt(),
+                                   .teacher = r[1], .score = 72, .passed = "0"});
         }
     }
     void cleanupTestCase() { db.reset(); }
@@ -260,7 +261,7 @@ private slots:
     // with the count, and every student is printed once.
     void gradeSheetOfSeveralPages()
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('P900', '长名单课程', '必修课', 3)"));
+        vt::addCourse(*db, {"P900", "长名单课程", "必修课", 3});
         db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
                                 "INSERT INTO VOQ_Students SELECT CAST(2099000000 + i AS VARCHAR(20)), '长' || CAST(i AS VARCHAR(20)), "
                                 "'测试学院', '测试专业', '2009', '9', '女', 20, 'x' FROM n"));

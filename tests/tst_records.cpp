@@ -1,12 +1,14 @@
 // Student and teacher records windows: tree, grid filters, the edit group's
 // states, checks, filters, adding, changing and deleting, read-only mode and
 // passwords. Most cases run on both windows ("student", "teacher").
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/recordspage.h"
+#include "support/seed.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -57,14 +59,14 @@ QVector<Field> addOrder(const QString &window)
 
 }  // namespace
 
-class TestRecords : public QObject {
+// The windows are driven through their page: the controls and what an
+// administrator does are the page's (support/pages/recordspage.h).
+class TestRecords : public vt::DbSuite, vt::RecordsPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QWidget *w = nullptr;
 
-    // --- the window and its controls ---
+    // --- the window (its controls: the page) ---
 
     void open(const QString &window)
     {
@@ -72,59 +74,19 @@ class TestRecords : public QObject {
             w = new StudentRecordsWindow;
         else
             w = new TeacherRecordsWindow;
+        attach(w);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
-    template <class T> T *get(const QString &name) const
-    {
-        T *c = w->findChild<T *>(name);
-        if (!c)
-            qWarning("no control %s", qPrintable(name));
-        return c;
-    }
-    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
-    QComboBox *combo(const QString &name) const { return get<QComboBox>(name); }
-    QPushButton *button(const QString &name) const { return get<QPushButton>(name); }
-    bool student() const { return qobject_cast<StudentRecordsWindow *>(w) != nullptr; }
-
-    // The controls by what they are, as the windows name them.
-    QTreeWidget *tree() const { return get<QTreeWidget>(QStringLiteral("TreeView1")); }
-    QGroupBox *gridGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox1")); }
-    QTableView *grid() const { return get<QTableView>(QStringLiteral("DBGrid1")); }
-    QGroupBox *editGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox2")); }
-    QLineEdit *nameField() const { return edit(QStringLiteral("Edit1")); }
-    QLineEdit *numberField() const { return edit(QStringLiteral("Edit2")); }
-    QLineEdit *ageField() const { return edit(QStringLiteral("Edit3")); }
-    QLineEdit *classField() const { return edit(QStringLiteral("Edit4")); }  // students
-    QLineEdit *wageField() const { return edit(QStringLiteral("Edit4")); }   // teachers
-    QLineEdit *passwordField() const { return edit(QStringLiteral("Edit5")); }
-    QGroupBox *sexGroup() const { return get<QGroupBox>(QStringLiteral("RadioGroup1")); }
-    QComboBox *collegeBox() const { return combo(QStringLiteral("ComboBox1")); }
-    QComboBox *unitBox() const { return combo(QStringLiteral("ComboBox2")); }  // specialities, offices
-    QComboBox *yearBox() const { return combo(QStringLiteral("ComboBox3")); }  // students
-    QComboBox *titleBox() const { return combo(QStringLiteral("ComboBox3")); } // teachers
-    QWidget *ageUpDown() const { return get<QWidget>(QStringLiteral("UpDown1")); }
-    QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
-    QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
-    // 修改 and 删除 are Button3 and Button4 in the student window, the other way round in the teacher window.
-    QPushButton *modifyButton() const { return button(student() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
-    QPushButton *deleteButton() const { return button(student() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
-    QPushButton *saveButton() const { return button(QStringLiteral("Button5")); }
-    QAction *modifyAction() const { return get<QAction>(QStringLiteral("N14")); }
-    QAction *deleteAction() const { return get<QAction>(QStringLiteral("N21")); }
-
     // What the teacher window hides from students and teachers: the wage and
     // the password with their labels.
     QList<QWidget *> wageAndPasswordControls() const
     {
-        return {get<QLabel>(QStringLiteral("Label7")), wageField(), get<QLabel>(QStringLiteral("Label11")),
+        return {child<QLabel>(QStringLiteral("Label7")), wageField(), child<QLabel>(QStringLiteral("Label11")),
                 passwordField()};
     }
 
-    QString table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
-    QString key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
-    QString passwordColumn() const { return student() ? QStringLiteral("Spassword") : QStringLiteral("Tpassword"); }
     // The stored record of that number without its password, columns in the table's order.
     QStringList storedRecord(const QString &number)
     {
@@ -143,14 +105,6 @@ class TestRecords : public QObject {
         for (int i = 0; i < box->count(); ++i)
             texts << box->itemText(i);
         return texts;
-    }
-
-    QRadioButton *sexButton(const QString &text) const
-    {
-        for (QRadioButton *b : sexGroup()->findChildren<QRadioButton *>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
     }
 
     // Types, picks or clicks the value into the control, as a user would.
@@ -228,48 +182,6 @@ class TestRecords : public QObject {
             top << treeText(tree()->topLevelItem(i));
         return top.join(QLatin1Char(','));
     }
-    QTreeWidgetItem *node(const QStringList &path) const
-    {
-        QTreeWidgetItem *found = nullptr;
-        for (const QString &text : path) {
-            QTreeWidgetItem *next = nullptr;
-            const int n = found ? found->childCount() : tree()->topLevelItemCount();
-            for (int i = 0; i < n && !next; ++i) {
-                QTreeWidgetItem *c = found ? found->child(i) : tree()->topLevelItem(i);
-                if (c->text(0) == text)
-                    next = c;
-            }
-            if (!next)
-                return nullptr;
-            next->setExpanded(true);
-            found = next;
-        }
-        return found;
-    }
-    void doubleClickNode(const QStringList &path)
-    {
-        QTreeWidgetItem *item = node(path);
-        QVERIFY2(item, qPrintable(path.join(QLatin1Char('/'))));
-        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        tree()->scrollToItem(item);
-        const QPoint at = tree()->visualItemRect(item).center();
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
-    // Clicks the grid row of that number.
-    void clickRecord(const QString &number)
-    {
-        const int row = vt::columnTexts(grid(), 0).indexOf(number);
-        QVERIFY2(row >= 0, qPrintable(number));
-        vt::clickCell(grid(), row, 1);
-    }
-
-    // The window's fourth line field and third list: the class and the year
-    // of entry for students, the wage and the title for teachers.
-    QLineEdit *classOrWageField() const { return student() ? classField() : wageField(); }
-    QComboBox *yearOrTitleBox() const { return student() ? yearBox() : titleBox(); }
-
     // Enabled flags: the nine fields, then 新建 确定 修改 删除 确认.
     QString state() const
     {
@@ -355,8 +267,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         const QString cs = QStringLiteral("计算机学院"), sw = QStringLiteral("软件学院"), fl = QStringLiteral("外国语学院");
         db->addStudent("2006010101", "张伟", cs, "软件工程", "2006", "1", "男", 20, "s3cret");
@@ -374,10 +285,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         w = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // --- opening ---
@@ -735,7 +644,7 @@ private slots:
             QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
         }
         if (!focus.isEmpty())
-            QVERIFY2(get<QWidget>(focus)->hasFocus(), qPrintable(focus));
+            QVERIFY2(child<QWidget>(focus)->hasFocus(), qPrintable(focus));
         QCOMPARE(storedTable(), before);
     }
 
@@ -1386,7 +1295,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QStringList, rows);
         QFETCH(QString, refusal);
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C1','高等数学','必修课',4)"));
+        vt::addCourse(*db, {"C1", "高等数学", "必修课", 4});
         for (const QString &row : rows)
             db->exec(row, {number});
         const auto storedRows = [&] {
@@ -1711,7 +1620,7 @@ private slots:
         clickRecord(number);
         QCOMPARE(nameField()->text(), name);
         QCOMPARE(collegeBox()->currentText(), college);
-        const QList<QLabel *> labels = get<QWidget>(QStringLiteral("ClientArea"))->findChildren<QLabel *>();
+        const QList<QLabel *> labels = child<QWidget>(QStringLiteral("ClientArea"))->findChildren<QLabel *>();
         QVERIFY(labels.size() >= 12);
         for (QLabel *label : labels)
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
@@ -1866,7 +1775,7 @@ private slots:
             QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
         QVERIFY(modifyAction()->isEnabled());
         QVERIFY(deleteAction()->isEnabled());
-        QCOMPARE(get<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
+        QCOMPARE(child<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
     }
 };
 

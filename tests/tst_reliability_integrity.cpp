@@ -5,10 +5,9 @@
 // values the windows do write, at the edges of their ranges and empty where
 // they allow it, are stored. The database is made as the README has a site
 // make it (varnelo-admin demo) and written through the client's connection.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/query.h"
-#include "tst_reliability_support.h"
+#include "support/reliability.h"
 
 using namespace varnelo;
 
@@ -37,7 +36,8 @@ class TestIntegrity : public QObject {
 private slots:
     void initTestCase()
     {
-        vt::initTestProcess();
+        if (!vt::initTestProcess())
+            return;  // skipped: no server
         db = std::make_unique<vt::DbFixture>();
         db->makeDemo();
     }

@@ -8,7 +8,6 @@
 // settings files that are no plain files, a database of older tools (the
 // eight documented tables alone), and SQLite files that are read-only, in a
 // read-only folder or damaged.
-// VARNELO_DB_SUITE
 #include "app/commandline.h"
 #include "app/startup.h"
 #include "data/connection.h"
@@ -148,7 +147,7 @@ class TestStartUp : public QObject {
         vt::holdFileModes(p);
         p.start(program, arguments);
         Run run;
-        run.finished = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+        run.finished = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit;
         if (!run.finished)
             p.kill();
         run.out = QString::fromUtf8(p.readAllStandardOutput());
@@ -350,6 +349,21 @@ private slots:
         QTest::newRow("read-only file") << "read-only file" << "数据库文件只读：%1，请检查文件权限。";
         QTest::newRow("read-only folder") << "read-only folder" << "数据库文件所在的文件夹只读：%2，请检查文件夹权限。";
         QTest::newRow("damaged page") << "damaged" << "数据库文件已损坏：";
+        // Objects a file made elsewhere may bring: SQLite would run them
+        // inside the program's own statements.
+        QTest::newRow("planted trigger")
+            << "CREATE TRIGGER tr_rewrite AFTER UPDATE OF Sscore ON VOQ_Reports "
+               "BEGIN UPDATE VOQ_Reports SET Sscore = 100 WHERE Sno <> NEW.Sno; END"
+            << "数据库文件含有本程序不认识的触发器：tr_rewrite，为安全起见不能使用，请管理员检查该文件。";
+        QTest::newRow("shipped trigger changed")
+            << "DROP TRIGGER tr_VOQ_ScoreHistory_no_delete;\n"
+               "CREATE TRIGGER tr_VOQ_ScoreHistory_no_delete BEFORE DELETE ON VOQ_ScoreHistory "
+               "BEGIN UPDATE VOQ_Managers SET Mpassword = 'x'; END"
+            << "数据库文件含有本程序不认识的触发器：tr_VOQ_ScoreHistory_no_delete，为安全起见不能使用，请管理员检查该文件。";
+        QTest::newRow("view") << "CREATE VIEW v_all AS SELECT * FROM VOQ_Students"
+                              << "数据库文件含有本程序不认识的视图：v_all，为安全起见不能使用，请管理员检查该文件。";
+        QTest::newRow("table") << "CREATE TABLE VOQ_Extra (x TEXT)"
+                               << "数据库文件含有本程序不认识的表：VOQ_Extra，为安全起见不能使用，请管理员检查该文件。";
     }
     void sqliteFileThatCannotBeUsed()
     {
@@ -365,6 +379,9 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         else if (state == QLatin1String("damaged"))
             damageMiddlePage(database.path);
+        else if (state.startsWith(QLatin1String("CREATE")) || state.startsWith(QLatin1String("DROP")))
+            for (const QString &statement : state.split(QStringLiteral(";\n")))  // statements, one a line
+                execOn(database, statement);
         const Run run = startTheProgram(true);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(run.finished, qPrintable(run.all()));

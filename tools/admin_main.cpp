@@ -3,6 +3,7 @@
 // per result; errors go to standard error as one line and a non-zero exit
 // status. Never prints a password or a hash.
 #include "data/connection.h"
+#include "data/logging.h"
 #include "data/passwords.h"
 #include "data/personalaccounts.h"
 #include "data/transaction.h"
@@ -15,6 +16,8 @@
 #include "tools/generator.h"
 #include "tools/import.h"
 #include "tools/options.h"
+#include "tools/registration.h"
+#include "tools/seats.h"
 #include "tools/statements.h"
 #include "tools/terminal.h"
 #include "tools/upgrade.h"
@@ -49,22 +52,6 @@ void printError(const QString &line)
     std::fprintf(stderr, "varnelo-admin: %s\n", text.toUtf8().constData());
 }
 
-// Where the settings point, without any secret.
-QString describe(const DatabaseSettings &settings)
-{
-    switch (settings.driver) {
-    case Driver::Sqlite: return QStringLiteral("SQLite %1").arg(settings.path);
-    case Driver::Postgres:
-        return QStringLiteral("PostgreSQL %1:%2/%3")
-            .arg(settings.host)
-            .arg(settings.port > 0 ? settings.port : 5432)
-            .arg(settings.name);
-    case Driver::SqlServer:
-        return QStringLiteral("SQL Server %1\\%2/%3").arg(settings.host, settings.instance, settings.name);
-    }
-    return {};
-}
-
 // The hash cost of a --config file's [security] group (the interactive limits where it names none).
 void applyHashCostFrom(const QString &file)
 {
@@ -91,11 +78,11 @@ std::optional<QStringList> tablesToReplace(const DatabaseSettings &settings, boo
         return present;
     if (!force)
         throw DbError(QStringLiteral("%1 already holds %2; add --force to drop the tables first")
-                          .arg(describe(settings), present.join(QStringLiteral(", "))));
+                          .arg(describeDatabase(settings), present.join(QStringLiteral(", "))));
     if (standardInputIsTerminal()) {
         const qint64 rows = rowsIn(present);
         if (rows > 0
-            && !askYesNo(QStringLiteral("%1 holds %2 rows. Drop its tables and make it anew?").arg(describe(settings)).arg(rows)))
+            && !askYesNo(QStringLiteral("%1 holds %2 rows. Drop its tables and make it anew?").arg(describeDatabase(settings)).arg(rows)))
             return std::nullopt;
     }
     return present;
@@ -117,10 +104,10 @@ int makeSchema(const DatabaseSettings &settings, const Options &options)
     clock.start();
     if (options.command == QLatin1String("create")) {
         makeDatabase(*replacing, [] { createSchema(); });
-        printResult(QStringLiteral("Created the tables in %1.").arg(describe(settings)));
+        printResult(QStringLiteral("Created the tables in %1.").arg(describeDatabase(settings)));
     } else if (options.command == QLatin1String("demo")) {
         makeDemoDatabase(*replacing);
-        printResult(QStringLiteral("Demo database ready in %1 (demo accounts: see README.md).").arg(describe(settings)));
+        printResult(QStringLiteral("Demo database ready in %1 (demo accounts: see README.md).").arg(describeDatabase(settings)));
     } else {
         const GeneratorSummary summary = generateDatabase({options.students, options.seed}, *replacing);
         printResult(
@@ -130,7 +117,7 @@ int makeSchema(const DatabaseSettings &settings, const Options &options)
                 .arg(summary.courses)
                 .arg(summary.offerings)
                 .arg(summary.enrolments)
-                .arg(describe(settings))
+                .arg(describeDatabase(settings))
                 .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     }
     return Done;
@@ -193,14 +180,14 @@ int checkTables(const DatabaseSettings &settings, const SettingsFiles *clientFil
     connectTo(settings);
     const QStringList present = existingTables();
     if (present.size() == tableNames().size()) {
-        printResult(QStringLiteral("%1 holds every table of the schema.").arg(describe(settings)));
+        printResult(QStringLiteral("%1 holds every table of the schema.").arg(describeDatabase(settings)));
         return Done;
     }
     QStringList missing;
     for (const QString &table : tableNames())
         if (!present.contains(table))
             missing << table;
-    printError(QStringLiteral("%1 lacks %2").arg(describe(settings), missing.join(QStringLiteral(", "))));
+    printError(QStringLiteral("%1 lacks %2").arg(describeDatabase(settings), missing.join(QStringLiteral(", "))));
     return Failed;
 }
 
@@ -218,7 +205,7 @@ int upgrade(const DatabaseSettings &settings)
     }
     QString line = QStringLiteral("Upgraded %1: widened %2 password columns, converted %3 clear-text passwords to hashes "
                                   "(students %4, teachers %5, administrators %6), added %7 constraints.")
-                       .arg(describe(settings))
+                       .arg(describeDatabase(settings))
                        .arg(summary.widenedColumns)
                        .arg(summary.convertedTotal())
                        .arg(summary.converted[0])
@@ -246,7 +233,7 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
     for (const QString &line : summary.skipped)
         printError(line);
     QString line = QStringLiteral("Personal accounts in %1: created %2, changed %3, removed %4 roles.")
-                       .arg(describe(settings))
+                       .arg(describeDatabase(settings))
                        .arg(summary.created)
                        .arg(summary.changed)
                        .arg(summary.removed);
@@ -302,14 +289,28 @@ int run(const Options &options)
         return makeAccounts(settings, options);
     if (command == QLatin1String("import"))
         return importFile(settings, options);
+    if (command == QLatin1String("seats") || command == QLatin1String("registration")) {
+        const QStringList lines = command == QLatin1String("seats") ? seatLimits(settings, options.arguments)
+                                                                    : registrationPeriods(settings, options.arguments, options.period);
+        for (const QString &line : lines)
+            printResult(line);
+        return Done;
+    }
     return upgrade(settings);  // parseOptions knows no other command
 }
 
 // Qt's own diagnostics (driver warnings and the like) would break the
-// one-line output; only fatal ones get through.
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+// one-line output; only fatal ones get through. The program's own log
+// categories (data/logging.h) go to standard error as in the client, but
+// this tool switches their warnings off by default: each says again what
+// the tool's one error line already says (a connection refused, a file
+// that cannot be used). QT_LOGGING_RULES switches them on
+// ("varnelo.*=true", or "varnelo.db.warning=true"), as it does info and debug.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtFatalMsg)
+    if (isProgramLogCategory(context.category))
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toUtf8().constData());
+    else if (type == QtFatalMsg)
         printError(message);
 }
 
@@ -318,6 +319,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietMessages);
+    QLoggingCategory::setFilterRules(QStringLiteral("varnelo.*.warning=false"));
     QCoreApplication app(argc, argv);
     // The client's names: its settings file and data folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));

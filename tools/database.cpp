@@ -101,6 +101,12 @@ QStringList existingTables()
     return presentTables(tableNames());
 }
 
+void requireTable(const QString &table)
+{
+    if (!existingTables().contains(table))
+        throw DbError(QStringLiteral("the database lacks %1; run varnelo-admin upgrade first").arg(table));
+}
+
 qint64 rowsIn(const QStringList &tables)
 {
     qint64 rows = 0;

@@ -22,6 +22,9 @@ void connectTo(const DatabaseSettings &settings);
 
 // Those of the tables that exist (names as tableNames() lists them).
 QStringList existingTables();
+// Throws DbError when the database lacks the table (made by a newer
+// schema: the message says to run upgrade first).
+void requireTable(const QString &table);
 // The number of rows the tables hold together.
 qint64 rowsIn(const QStringList &tables);
 

@@ -49,7 +49,8 @@ static int argumentsOf(const QString &command)
     static const QMap<QString, int> commands = {
         {QStringLiteral("create"), 0}, {QStringLiteral("demo"), 0},  {QStringLiteral("generate"), 0},
         {QStringLiteral("passwd"), 2}, {QStringLiteral("check"), 0}, {QStringLiteral("upgrade"), 0},
-        {QStringLiteral("accounts"), 0}, {QStringLiteral("import"), 2}};
+        {QStringLiteral("accounts"), 0}, {QStringLiteral("import"), 2},    {QStringLiteral("seats"), 1},
+        {QStringLiteral("registration"), 1}};
     const auto known = commands.constFind(command);
     if (known == commands.constEnd())
         throw UsageError(QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
@@ -59,8 +60,8 @@ static int argumentsOf(const QString &command)
 static void checkCommand(const Options &options)
 {
     if (options.command.isEmpty())
-        throw UsageError(
-            QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade, accounts, import; see --help)"));
+        throw UsageError(QStringLiteral(
+            "no command given (create, demo, generate, passwd, check, upgrade, accounts, import, seats, registration; see --help)"));
     const int wanted = argumentsOf(options.command);
     if (options.command == QLatin1String("passwd") && options.arguments.size() != wanted)
         throw UsageError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
@@ -70,6 +71,8 @@ static void checkCommand(const Options &options)
         throw UsageError(QStringLiteral("--dry-run belongs to import"));
     if (options.arguments.size() > wanted)
         throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(options.arguments.at(wanted)));
+    if (options.period.given() && options.command != QLatin1String("registration"))
+        throw UsageError(QStringLiteral("--from, --until and --closed are options of registration only (see --help)"));
 }
 
 namespace {
@@ -89,6 +92,9 @@ struct Parser {
     QCommandLineOption dryRun{QStringLiteral("dry-run")};
     QCommandLineOption students{QStringLiteral("students"), QString(), QStringLiteral("N")};
     QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("S")};
+    QCommandLineOption from{QStringLiteral("from"), QString(), QStringLiteral("TIME")};
+    QCommandLineOption until{QStringLiteral("until"), QString(), QStringLiteral("TIME")};
+    QCommandLineOption closed{QStringLiteral("closed")};
 
     Parser()
     {
@@ -96,7 +102,7 @@ struct Parser {
         // word such as "-x" is an unknown option, not -x's letters.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions({help, version, sqlite, postgres, config, passwordStdin, passwordsFile, force, dryRun,
-                           students, seed});
+                           students, seed, from, until, closed});
     }
 
     // The last value given, for an option given more than once.
@@ -161,6 +167,11 @@ Options parseOptions(const QStringList &args)
         if (!ok)
             throw UsageError(QStringLiteral("--seed needs a whole number, not \"%1\"").arg(seed));
     }
+    if (p.parser.isSet(p.from))
+        options.period.from = p.value(p.from);
+    if (p.parser.isSet(p.until))
+        options.period.until = p.value(p.until);
+    options.period.closed = p.parser.isSet(p.closed);
     const QStringList words = p.parser.positionalArguments();
     if (!words.isEmpty()) {
         options.command = words.constFirst();
@@ -224,6 +235,17 @@ QString usage()
         "                            one with passwd), or with --passwords-file a random one each,\n"
         "                            listed in OUT (readable by its owner only). With personal\n"
         "                            accounts (accounts) new people get their login role.\n"
+        "  seats [enforce|display]   the site's seat limits, for every desk: enforce (an offering\n"
+        "                            takes at most its classroom's capacity, 选择 on a full one is\n"
+        "                            refused) or display (the default: the seats taken are shown,\n"
+        "                            nothing is limited); without an argument tells which holds\n"
+        "  registration [TERM --from 'YYYY-MM-DD HH:MM' --until 'YYYY-MM-DD HH:MM' | TERM --closed]\n"
+        "                            a term's registration period (TERM as the windows show it,\n"
+        "                            e.g. 2008/2009(1); local times, the period ends before\n"
+        "                            --until): outside it, or when the term is closed, the\n"
+        "                            windows refuse 选择 and 删除 by the database server's clock;\n"
+        "                            a term without a period is always open. Without an argument\n"
+        "                            lists the periods\n"
         "\n"
         "Database (default: the client's own settings, $XDG_CONFIG_HOME/Varnelo/varnelo.conf,\n"
         "usually ~/.config/Varnelo/varnelo.conf, then /etc/xdg/Varnelo/varnelo.conf):\n"

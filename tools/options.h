@@ -15,6 +15,14 @@ public:
     using DbError::DbError;
 };
 
+// registration: the period asked for, as given (read by the command itself).
+struct PeriodOptions {
+    std::optional<QString> from;   // --from TIME
+    std::optional<QString> until;  // --until TIME
+    bool closed = false;           // --closed
+    bool given() const { return from || until || closed; }
+};
+
 struct Options {
     std::optional<DatabaseSettings> database;  // empty: the client's own settings
     QString configFile;                        // --config FILE, when given
@@ -22,6 +30,7 @@ struct Options {
     bool force = false;
     QString command;
     QStringList arguments;  // the command's own arguments
+    PeriodOptions period;
     int students = 60000;
     quint64 seed = 1;
     // accounts: where the initial passwords of new roles are listed.

@@ -106,4 +106,26 @@ inline const QString kDropPersonRole = QStringLiteral("DROP ROLE %1");
 // records table).
 inline const QString kGrantRecordWrites = QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO varnelo_managers");
 
+// --- Seat limits and registration periods (seats, registration) ---
+// The site's choice of seat limits ("enforce" or "display"; no row: display).
+inline const QString kSeatLimits = QStringLiteral("SELECT Value FROM VOQ_Settings WHERE Name = 'seats'");
+inline const QString kClearSeatLimits = QStringLiteral("DELETE FROM VOQ_Settings WHERE Name = 'seats'");
+inline const QString kSetSeatLimits = QStringLiteral("INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', :value)");
+// Every term's registration period (milliseconds since 1970; both NULL: closed).
+inline const QString kRegistrationPeriods = QStringLiteral(R"(
+SELECT Ryear, Rsemester, Ropens, Rcloses FROM VOQ_RegistrationPeriods
+ORDER BY Ryear, Rsemester)");
+inline const QString kClearRegistrationPeriod = QStringLiteral(R"(
+DELETE FROM VOQ_RegistrationPeriods WHERE Ryear = :year AND Rsemester = :semester)");
+// Whether the database has the index :name (any letter case), per database.
+inline const QString kSqliteIndexCount = QStringLiteral(
+    "SELECT COUNT(*) AS found FROM sqlite_master WHERE type = 'index' AND name = :name COLLATE NOCASE");
+inline const QString kPostgresIndexCount = QStringLiteral(
+    "SELECT COUNT(*) AS found FROM pg_indexes WHERE indexname = LOWER(:name)");
+inline const QString kSqlServerIndexCount = QStringLiteral(
+    "SELECT COUNT(*) AS found FROM sys.indexes WHERE LOWER(name) = LOWER(:name)");
+inline const QString kSetRegistrationPeriod = QStringLiteral(R"(
+INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester, Ropens, Rcloses)
+VALUES (:year, :semester, :opens, :closes))");
+
 }  // namespace varnelo::admin

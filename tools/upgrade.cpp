@@ -375,6 +375,57 @@ bool addMissingTable(const QString &table)
     return true;
 }
 
+// Whether the database has the index (any letter case).
+bool databaseHasIndex(const QString &name)
+{
+    Query find;
+    switch (connection().settings().driver) {
+    case Driver::Sqlite: find.setSql(kSqliteIndexCount); break;
+    case Driver::Postgres: find.setSql(kPostgresIndexCount); break;
+    case Driver::SqlServer: find.setSql(kSqlServerIndexCount); break;
+    }
+    find.bind(QStringLiteral("name"), name);
+    find.open();
+    return find.field(QStringLiteral("found")).toInt() > 0;
+}
+
+// The statements of the current schema that the pattern finds at their start.
+QStringList schemaStatementsStarting(const QString &pattern)
+{
+    const QRegularExpression start(QStringLiteral("^") + pattern, AnyCase);
+    QStringList found;
+    for (const QString &statement : schemaStatements(connection().settings().driver))
+        if (start.match(statement).hasMatch())
+            found << statement;
+    return found;
+}
+
+void runEach(const QStringList &statements)
+{
+    Query step;
+    for (const QString &statement : statements) {
+        step.setSql(statement);
+        step.execute();
+    }
+}
+
+// The site's seat limits and registration periods: their tables, when the
+// database lacks them; the index the seats are counted from; and on
+// PostgreSQL the function that counts them for every desk (made again each
+// time: CREATE OR REPLACE gives the current definition, the same one when it
+// was there).
+void addSeatsAndRegistration(UpgradeSummary &summary)
+{
+    for (const QString &table : {QStringLiteral("VOQ_Settings"), QStringLiteral("VOQ_RegistrationPeriods")})
+        if (addMissingTable(table))
+            summary.addedTables << table;
+    const QString seatIndex = QStringLiteral("idx_reports_offering");
+    if (!databaseHasIndex(seatIndex))
+        runEach(schemaStatementsStarting(QStringLiteral("CREATE\\s+INDEX\\s+%1\\b").arg(seatIndex)));
+    if (connection().settings().driver == Driver::Postgres)
+        runEach(schemaStatementsStarting(QStringLiteral("CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+varnelo_taken_seats\\b")));
+}
+
 // The administrators' permission string of older tools, replaced by the
 // current one; true when it was there.
 bool replaceFormerManagerPermissions(const QStringList &present)
@@ -439,6 +490,7 @@ UpgradeSummary upgradeDatabase()
     for (const QString &table : addedTables())
         if (addMissingTable(table))
             summary.addedTables << table;
+    addSeatsAndRegistration(summary);
     summary.managerPermissionsReplaced = replaceFormerManagerPermissions(present);
     transaction.commit();
     return summary;

@@ -3,7 +3,8 @@
 // columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, every
 // password stored in clear is replaced by its hash, and the constraints of the
 // current schema (CHECKs and foreign keys) that the database lacks are added,
-// and so are its tables that came later (the failed logins, the score history);
+// and so are its tables that came later (the failed logins, the score history,
+// the site's seat limits and registration periods);
 // the administrators' permission string that older tools wrote (no way to
 // 修改密码) becomes the current one, a site's own string stays. Nothing else
 // changes.
@@ -39,7 +40,7 @@ struct UpgradeSummary {
     // missing constraint would refuse.
     QVector<ConstraintBreach> breaches;
     // Tables the database lacked that have been made (VOQ_LoginFailures,
-    // VOQ_ScoreHistory).
+    // VOQ_ScoreHistory, VOQ_Settings, VOQ_RegistrationPeriods).
     QStringList addedTables;
     // The administrators' permission string was the one older tools wrote
     // and is now the current one.

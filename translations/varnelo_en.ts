@@ -143,7 +143,23 @@
     </message>
     <message>
         <source>输入的内容超出数据库允许的长度，请缩短后再试。</source>
-        <translation>The text is longer than the database allows; shorten it and try again.</translation>
+        <translation>The text is longer than the database allows; please shorten it and try again.</translation>
+    </message>
+    <message>
+        <source>触发器</source>
+        <translation>trigger</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>view</translation>
+    </message>
+    <message>
+        <source>表</source>
+        <translation>table</translation>
+    </message>
+    <message>
+        <source>数据库文件含有本程序不认识的%1：%2，为安全起见不能使用，请管理员检查该文件。</source>
+        <translation>The database file holds a %1 this program does not know: %2. For safety it cannot be used; please ask an administrator to check the file.</translation>
     </message>
 </context>
 <context>
@@ -333,6 +349,10 @@
     <message>
         <source>容纳人数</source>
         <translation>Capacity</translation>
+    </message>
+    <message>
+        <source>已选人数</source>
+        <translation>Enrolled</translation>
     </message>
     <message>
         <source>课程类型</source>
@@ -1159,6 +1179,13 @@ process. It covers:
     </message>
 </context>
 <context>
+    <name>Version</name>
+    <message>
+        <source>版本号：%1</source>
+        <translation>Version: %1</translation>
+    </message>
+</context>
+<context>
     <name>varnelo::AboutBox</name>
     <message>
         <source>关于</source>
@@ -1167,10 +1194,6 @@ process. It covers:
     <message>
         <source>产品名称：Varnelo</source>
         <translation>Product: Varnelo</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
     </message>
     <message>
         <source>如有疑问，请联系：</source>
@@ -1214,10 +1237,6 @@ process. It covers:
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
     </message>
     <message>
         <source>新密码不能为空！</source>
@@ -1269,10 +1288,6 @@ process. It covers:
     <message>
         <source>权限：</source>
         <translation>Role: </translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0 </source>
-        <translation>Version: 1.0.0.0 </translation>
     </message>
     <message>
         <source>公共查询</source>
@@ -1444,10 +1459,6 @@ process. It covers:
     <message>
         <source>重置</source>
         <translation>Reset</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0</source>
-        <translation>Version: 1.0.0</translation>
     </message>
     <message>
         <source>密码错误次数过多，请 %1 秒后再试。</source>
@@ -1651,6 +1662,10 @@ process. It covers:
     <message>
         <source>导入完成：新增 %1 人，修改 %2 人。</source>
         <translation>Imported: %1 new, %2 changed.</translation>
+    </message>
+    <message>
+        <source>学院目录</source>
+        <translation>Colleges</translation>
     </message>
 </context>
 <context>
@@ -1871,6 +1886,10 @@ process. It covers:
         <source>已导入 %1 名学生的成绩。</source>
         <translation>Imported the grades of %1 students.</translation>
     </message>
+    <message>
+        <source>学生名单</source>
+        <translation>Student list</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::ScoreHistoryWindow</name>
@@ -1955,7 +1974,7 @@ process. It covers:
     </message>
     <message>
         <source>请选择学期！</source>
-        <translation>Choose a term!</translation>
+        <translation>Please choose a term!</translation>
     </message>
 </context>
 <context>
@@ -2105,6 +2124,18 @@ process. It covers:
     <message>
         <source>该课程已有成绩，不能退选！</source>
         <translation>This course already has a grade; it cannot be dropped.</translation>
+    </message>
+    <message>
+        <source>该学期选课已关闭，现在不能选课！</source>
+        <translation>Course selection for this term is closed; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该学期选课时间为 %1 至 %2，现在不能选课！</source>
+        <translation>Course selection for this term is open from %1 to %2; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该教学班已满（容纳人数 %1），请选择其他教师或教室！</source>
+        <translation>This class is full (capacity %1); please choose another teacher or classroom.</translation>
     </message>
 </context>
 <context>
@@ -2258,7 +2289,7 @@ process. It covers:
     </message>
     <message>
         <source>确认删除该学生（%1 %2）所有信息？</source>
-        <translation>Delete all records of this student (%1 %2)?</translation>
+        <translation>Delete every record of this student (%1 %2)?</translation>
     </message>
 </context>
 <context>
@@ -2400,7 +2431,11 @@ process. It covers:
     </message>
     <message>
         <source>确认删除该教师（%1 %2）所有信息？</source>
-        <translation>Delete all records of this teacher (%1 %2)?</translation>
+        <translation>Delete every record of this teacher (%1 %2)?</translation>
+    </message>
+    <message>
+        <source>工资不能为空！</source>
+        <translation>The wage must not be empty!</translation>
     </message>
 </context>
 <context>

@@ -49,12 +49,14 @@ QTableView *resultGrid(QWidget *parent, const QString &name, Query *query, const
                        const QList<GridColumn> &columns, const QRect &geometry, const GridLook &look = {});
 
 // Gives the grid its popup menu, which acts on the row it is opened on. A
-// right click on a row (or the menu key, on the current row) first makes that
-// row the grid's current, selected row, then the row is chosen before the
-// menu opens: rowChosen is given the row (an invalid index when the menu is
-// opened below the rows) and returns whether the menu may open (false: the
-// row could not be loaded). Without a rowChosen a row is chosen as a left
-// click chooses it, by the grid's clicked() signal.
+// right click on a row (or, on the current row, the menu key or Shift+F10)
+// first makes that row the grid's current, selected row, then the row is
+// chosen before the menu opens: rowChosen is given the row (an invalid index
+// when the menu is opened below the rows) and returns whether the menu may
+// open (false: the row could not be loaded). Without a rowChosen a row is
+// chosen as a left click chooses it, by the grid's clicked() signal. Opened
+// from the keyboard, the menu marks its first command that can run. The menu
+// becomes the grid's child.
 using RowChosen = std::function<bool(const QModelIndex &row)>;
 void setRowMenu(QTableView *grid, QMenu *menu, RowChosen rowChosen = {});
 

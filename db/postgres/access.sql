@@ -265,3 +265,13 @@ REVOKE ALL ON FUNCTION varnelo_create_person(TEXT, TEXT), varnelo_set_person_pas
 ;
 GRANT EXECUTE ON FUNCTION varnelo_create_person(TEXT, TEXT), varnelo_set_person_password(TEXT, TEXT),
   varnelo_drop_person(TEXT) TO varnelo_managers
+;
+-- Seat limits and registration periods: set by the administrators' tools
+-- (varnelo-admin seats and registration, as the tables' owner); every group
+-- reads them, none writes them. The seats an offering has taken are counted
+-- by varnelo_taken_seats() (schema.sql), which runs as the owner: a student
+-- counts every desk's rows without reading them.
+REVOKE ALL ON VOQ_Settings, VOQ_RegistrationPeriods
+  FROM PUBLIC, varnelo_students, varnelo_teachers, varnelo_managers
+;
+GRANT SELECT ON VOQ_Settings, VOQ_RegistrationPeriods TO varnelo_students, varnelo_teachers, varnelo_managers

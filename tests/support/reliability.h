@@ -10,7 +10,7 @@
 //   server restart or a dropped link would;
 // - snapshots of every table, to prove that no other row changed;
 // - shownTexts(): every text a window shows, for the secret checks;
-// - helpers that drive the login, the records windows and the roster;
+// - openRecords(): an administrator's records window (its page);
 // - hostileValues(): the values of the bad-input sweep.
 #include "data/connection.h"
 #include "data/query.h"
@@ -19,6 +19,7 @@
 #include "records/teacherrecordswindow.h"
 #include "shell/chrome.h"
 #include "support/fixture.h"
+#include "support/pages/recordspage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -63,21 +64,7 @@ class Desk2 {
 public:
     explicit Desk2(const varnelo::DatabaseSettings &s, const QString &name = QStringLiteral("desk2")) : m_name(name)
     {
-        QSqlDatabase db;
-        if (s.driver == varnelo::Driver::Postgres) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-            db.setHostName(s.host);
-            if (s.port > 0)
-                db.setPort(s.port);
-            db.setDatabaseName(s.name);
-            db.setUserName(s.user);
-            db.setPassword(s.password);
-            db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=%1").arg(m_name));
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-            db.setDatabaseName(s.path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        }
+        QSqlDatabase db = vt::separateConnection(s, m_name);
         if (!db.open())
             qWarning("desk 2 cannot connect: %s", qPrintable(db.lastError().text()));
     }
@@ -339,15 +326,7 @@ inline QStringList leaks(const QStringList &texts, const QStringList &secrets)
     return found;
 }
 
-// --- driving windows ---
-
-// Puts the text into the field as a paste does: no key filter sees it.
-inline void paste(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    edit->insert(text);
-}
+// --- reports and menus ---
 
 // The general error report (error icon, title Varnelo), as opposed to a
 // window's own message.
@@ -384,91 +363,10 @@ inline void chooseFromMenus(varnelo::ChromeWindow *window, varnelo::Command comm
     QFAIL("the command is in no menu");
 }
 
-// Chooses the role, types the account and the password and presses 登录.
-inline void tryLogin(QWidget *login, const QString &role, const QString &account, const QString &password)
-{
-    vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), role);
-    vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), account);
-    login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-    vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
-}
-
-// Clicks the grid row of the course with the teacher (columns 0 and 2 of a
-// selection window's offerings).
-inline void clickOffering(QTableView *grid, const QString &course, const QString &teacher)
-{
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        if (grid->model()->index(row, 0).data().toString() == course
-            && grid->model()->index(row, 2).data().toString() == teacher) {
-            vt::clickCell(grid, row);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
-}
-
-// --- the records windows (students: StudentRecordsWindow, teachers: TeacherRecordsWindow) ---
-
-struct RecordsUi {
-    QWidget *window = nullptr;
-
-    bool showsStudents() const { return window->objectName() == QLatin1String("Form5"); }
-    QString table() const { return showsStudents() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
-    QString key() const { return showsStudents() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
-    QLineEdit *edit(const QString &name) const { return window->findChild<QLineEdit *>(name); }
-    QComboBox *combo(const QString &name) const { return window->findChild<QComboBox *>(name); }
-    QPushButton *button(const QString &name) const { return window->findChild<QPushButton *>(name); }
-    QAction *action(const QString &name) const { return window->findChild<QAction *>(name); }
-    QTableView *recordsGrid() const { return window->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
-    QLineEdit *nameField() const { return edit(QStringLiteral("Edit1")); }
-    QLineEdit *numberField() const { return edit(QStringLiteral("Edit2")); }
-    QLineEdit *ageField() const { return edit(QStringLiteral("Edit3")); }
-    QLineEdit *classOrWagesField() const { return edit(QStringLiteral("Edit4")); }  // students: class; teachers: wages
-    QLineEdit *passwordField() const { return edit(QStringLiteral("Edit5")); }
-    // The grid's popup menu: 修改 and 删除.
-    QAction *modifyAction() const { return action(QStringLiteral("N14")); }
-    QAction *deleteAction() const { return action(QStringLiteral("N21")); }
-    QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
-    QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
-    QPushButton *modifyButton() const { return button(showsStudents() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
-    QPushButton *deleteButton() const { return button(showsStudents() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
-    QPushButton *confirmButton() const { return button(QStringLiteral("Button5")); }
-
-    // Clicks the grid row of that number (fails the test when missing).
-    void clickRecord(const QString &number) const
-    {
-        const int row = vt::columnTexts(recordsGrid(), 0).indexOf(number);
-        QVERIFY2(row >= 0, qPrintable(number));
-        vt::clickCell(recordsGrid(), row, 1);
-    }
-    void chooseSex(const QString &text) const
-    {
-        for (QRadioButton *b : window->findChildren<QRadioButton *>())
-            if (b->text() == text)
-                vt::click(b);
-    }
-    // After 新建: a complete, valid record of a college and group the
-    // database holds (计算机学院, 软件工程 or 软件教研室).
-    void fillNew(const QString &number, const QString &name) const
-    {
-        paste(nameField(), name);
-        vt::typeText(numberField(), number);
-        chooseSex(QStringLiteral("女"));
-        vt::typeText(ageField(), showsStudents() ? QStringLiteral("19") : QStringLiteral("30"));
-        vt::typeText(classOrWagesField(), showsStudents() ? QStringLiteral("3") : QStringLiteral("5000"));
-        vt::chooseItem(combo(QStringLiteral("ComboBox1")), QStringLiteral("计算机学院"));
-        if (showsStudents()) {
-            vt::chooseItem(combo(QStringLiteral("ComboBox3")), QStringLiteral("2008"));
-            vt::chooseItem(combo(QStringLiteral("ComboBox2")), QStringLiteral("软件工程"));
-        } else {
-            vt::chooseItem(combo(QStringLiteral("ComboBox2")), QStringLiteral("软件教研室"));
-            vt::chooseItem(combo(QStringLiteral("ComboBox3")), QStringLiteral("讲师"));
-        }
-        vt::typeText(passwordField(), QStringLiteral("pw1"));
-    }
-};
+// --- the records windows (the page: support/pages/recordspage.h) ---
 
 // An administrator's records window of students or of teachers, shown and active.
-inline RecordsUi openRecords(bool students)
+inline vt::RecordsPage openRecords(bool students)
 {
     vt::setUser(QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("王强"));
     QWidget *window = students ? static_cast<QWidget *>(new varnelo::StudentRecordsWindow)
@@ -477,29 +375,8 @@ inline RecordsUi openRecords(bool students)
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         qWarning("records window not active");
-    return {window};
+    return vt::RecordsPage{window};
 }
-
-// --- the roster and grade entry (RosterWindow) ---
-
-struct RosterUi {
-    QWidget *window = nullptr;
-
-    QTableView *rosterGrid() const { return window->findChild<QTableView *>(QStringLiteral("DBGrid1")); }
-    QLineEdit *scoreField() const { return window->findChild<QLineEdit *>(QStringLiteral("Edit4")); }
-    QPushButton *enterButton() const { return window->findChild<QPushButton *>(QStringLiteral("Button1")); }
-    // 确定: lists the students of the chosen term, course and class.
-    void listStudents() const { vt::clickWidget(window->findChild<QLabel *>(QStringLiteral("Label20"))); }
-    QStringList studentNumbers() const { return vt::columnTexts(rosterGrid(), 2); }
-    QStringList scores() const { return vt::columnTexts(rosterGrid(), 7); }
-    // Loads the student of that number (fails the test when not listed).
-    void clickStudent(const QString &number) const
-    {
-        const int row = studentNumbers().indexOf(number);
-        QVERIFY2(row >= 0, qPrintable(number));
-        vt::clickCell(rosterGrid(), row, 1);
-    }
-};
 
 // --- hostile input ---
 
