@@ -24,6 +24,7 @@ struct Context {
     QList<QPointer<QWidget>> windows;  // closed after the run
     QStringList path;                  // the tree node an operation clicks
     QString note;
+    std::function<void()> undo;  // after the run, untimed: what restores the database
 };
 
 // Shows the window and returns once it has been painted (offscreen too), or
@@ -39,6 +40,6 @@ struct Operation {
 };
 
 QList<Operation> operations(const Accounts &accounts);
-void finish(Context &ctx);  // closes the windows of the run
+void finish(Context &ctx);  // closes the windows of the run, then runs its undo
 
 }  // namespace varnelo::bench

@@ -36,11 +36,19 @@ Writer currentWriter()
 bool writeGrade(const GradeWrite &write, const Writer &writer)
 {
     Transaction transaction(connection().database());
+    if (!writeGradeInTransaction(write, writer))
+        return false;  // rolled back: nothing was written
+    transaction.commit();
+    return true;
+}
+
+bool writeGradeInTransaction(const GradeWrite &write, const Writer &writer)
+{
     Query statement;
     statement.setSql(kLockEnrolment);
     bindListedRow(statement, write);
     if (statement.execute() == 0)
-        return false;  // rolled back: nothing was written
+        return false;
 
     statement.setSql(kScoreHistoryEntry.arg(connection().dialect().epochMilliseconds()));
     bindListedRow(statement, write);
@@ -58,7 +66,6 @@ bool writeGrade(const GradeWrite &write, const Writer &writer)
     statement.bindDouble(QStringLiteral("score"), write.score);
     if (statement.execute() != 1)
         throw DbError(QCoreApplication::translate("GradeWriter", "成绩未能写入。"));
-    transaction.commit();
     return true;
 }
 

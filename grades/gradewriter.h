@@ -31,4 +31,9 @@ Writer currentWriter();
 // statement or the commit fails (a history that cannot be written included).
 bool writeGrade(const GradeWrite &write, const Writer &writer);
 
+// The same three statements in a transaction the caller holds (an import
+// of a class's grades writes them all in one): false when the row is no
+// longer as listed, with nothing of it written.
+bool writeGradeInTransaction(const GradeWrite &write, const Writer &writer);
+
 }  // namespace varnelo::grades

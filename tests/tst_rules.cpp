@@ -9,7 +9,7 @@
 #include "shell/clock.h"
 #include "shell/guard.h"
 #include "support/fixture.h"
-#include "widgets/numberrule.h"
+#include "widgets/numberkeys.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -553,7 +553,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, refused);
         const QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCOMPARE(NumberRule::refusesKey(&press), refused);
+        QCOMPARE(refusesNumberKey(&press), refused);
     }
 };
 

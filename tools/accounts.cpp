@@ -47,6 +47,8 @@ const Group &groupOf(Role role)
 // PostgreSQL's longest name, in bytes.
 constexpr int kLongestRoleName = 63;
 
+}  // namespace
+
 QString randomPassword()
 {
     static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -55,6 +57,8 @@ QString randomPassword()
         password += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
     return password;
 }
+
+namespace {
 
 void run(const QString &sql)
 {
@@ -127,6 +131,8 @@ private:
     QVector<QStringList> m_rows;
 };
 
+}  // namespace
+
 void writePasswordsFile(const QString &path, QVector<QStringList> rows)
 {
     QVector<ExportColumn> columns;
@@ -137,8 +143,6 @@ void writePasswordsFile(const QString &path, QVector<QStringList> rows)
     if (outcome.status != ExportOutcome::Written)
         throw DbError(QStringLiteral("cannot write %1: %2; nothing changed").arg(path, outcome.error));
 }
-
-}  // namespace
 
 AccountsSummary makePersonalAccounts(const QString &passwordsFile)
 {
@@ -217,6 +221,27 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
         throw;
     }
     return summary;
+}
+
+QString groupRoleName(Role role)
+{
+    return QLatin1String(groupOf(role).name);
+}
+
+bool databaseHasPersonalAccounts()
+{
+    if (connection().settings().driver != Driver::Postgres)
+        return false;
+    Query group;
+    group.setSql(kGroupRole);
+    group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
+    group.open();
+    if (group.rowCount() != 1)
+        return false;
+    group.setSql(kGroupReadsEnrolments);
+    group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
+    group.open();
+    return group.field(0) == QLatin1String("1");
 }
 
 bool hasPersonalRole(Role role, const QString &account)
