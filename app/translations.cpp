@@ -1,6 +1,6 @@
 #include "app/translations.h"
 
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,18 +14,15 @@ namespace varnelo {
 InterfaceLanguage chooseLanguage(const QString &setting, const QLocale &system)
 {
     const QString value = setting.trimmed().toLower();
-    if (value == QLatin1String("zh_cn") || value == QLatin1String("zh"))
-        return InterfaceLanguage::Chinese;
     if (value == QLatin1String("en"))
         return InterfaceLanguage::English;
-    const QLocale::Language language = system.language();
-    return language == QLocale::Chinese || language == QLocale::C ? InterfaceLanguage::Chinese
-                                                                   : InterfaceLanguage::English;
+    if (value == QLatin1String("auto") && system.language() == QLocale::English)
+        return InterfaceLanguage::English;
+    return InterfaceLanguage::Chinese;
 }
 
-InterfaceLanguage configuredLanguage()
+InterfaceLanguage configuredLanguage(const SettingsFiles &settings)
 {
-    const SettingsFiles settings = SettingsFiles::client();
     return chooseLanguage(settings.value(QStringLiteral("display/language")).toString(), QLocale::system());
 }
 

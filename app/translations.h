@@ -1,10 +1,9 @@
 #pragma once
 // The interface's language. The program's texts are written in Chinese (the
-// source texts of tr()); English comes from varnelo_en.qm. The language is
-// [display] language in the settings (zh_CN or en), else the system's: a
-// Chinese locale, or none at all (C/POSIX), keeps the Chinese texts, any
-// other locale gets English. Qt's own texts (standard buttons, file dialogs)
-// follow from its qtbase_<language>.qm.
+// source texts of tr()); English comes from varnelo_en.qm. Chinese is the
+// default: English only when [display] language in the settings is en, or is
+// auto and the system's locale is English. Qt's own texts (standard buttons,
+// file dialogs) follow from its qtbase_<language>.qm.
 #include <QString>
 #include <QStringList>
 
@@ -12,13 +11,15 @@ class QLocale;
 
 namespace varnelo {
 
+class SettingsFiles;
+
 enum class InterfaceLanguage { Chinese, English };
 
 // The language for a [display] language value ("" when the key is missing;
-// a value other than zh_CN, zh or en counts as missing) and the system locale.
+// a value other than en or auto counts as missing, Chinese) and the system locale.
 InterfaceLanguage chooseLanguage(const QString &setting, const QLocale &system);
-// The language of the client's own settings files and the system locale.
-InterfaceLanguage configuredLanguage();
+// The language of the settings files ([display] language) and the system locale.
+InterfaceLanguage configuredLanguage(const SettingsFiles &settings);
 QString languageCode(InterfaceLanguage language);  // "zh_CN", "en"
 
 // The folders searched for the program's .qm files, in order, for a program

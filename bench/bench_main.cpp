@@ -8,10 +8,12 @@
 // minus what it held before), with the part of that run's growth that is
 // file pages (fonts, libraries, the database's memory map), which the
 // operating system shares and can drop. (--help lists the options.)
+#include "bench/importoperations.h"
 #include "bench/operations.h"
 #include "bench/summary.h"
 
 #include "data/connection.h"
+#include "data/connectionstrings.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/readtuning.h"
@@ -398,7 +400,7 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     printHeader(out, options);
-    for (const bench::Operation &op : bench::operations(accounts)) {
+    for (const bench::Operation &op : bench::operations(accounts) + bench::importOperations()) {
         if (!options.only.isEmpty() && !op.name.contains(options.only))
             continue;
         Result result = measure(op, options.runs);

@@ -13,19 +13,19 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/driving.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/recordspage.h"
+#include "support/pages/rosterpage.h"
+#include "support/pages/scorequerypage.h"
+#include "support/pages/selectionpage.h"
 #include "tools/generator.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
@@ -56,36 +56,6 @@ protected:
 private:
     QPointer<QWidget> m_widget;
 };
-
-template <class T> T *child(QWidget *w, const char *name)
-{
-    return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
-}
-
-void clickAt(QWidget *target, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, pos, target->mapToGlobal(pos), button, button, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, target->mapToGlobal(pos), button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-void clickWidget(QWidget *w)
-{
-    if (w)
-        clickAt(w, w->rect().center());
-}
-
-void choose(QComboBox *combo, const QString &text)
-{
-    if (!combo)
-        return;
-    const int i = combo->findText(text);
-    if (i < 0)
-        return;
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
 
 const QString EveryStudent = QStringLiteral("SELECT * FROM VOQ_Students");
 
@@ -119,8 +89,14 @@ template <class W> bool openAs(Context &ctx, const admin::DemoAccount &account)
 // The records grid's viewport: painted once the first screen of rows is.
 QWidget *recordsGrid(QWidget *window)
 {
-    auto *grid = child<QTableView>(window, "DBGrid1");
+    QTableView *grid = vt::RecordsPage{window}.grid();
     return grid ? grid->viewport() : nullptr;
+}
+
+// The first window of the run.
+QWidget *firstWindow(const Context &ctx)
+{
+    return ctx.windows.value(0);
 }
 
 Operation selectionConfirm(const QString &name, const Accounts &a, std::function<QWidget *()> create)
@@ -130,9 +106,9 @@ Operation selectionConfirm(const QString &name, const Accounts &a, std::function
                 setUserFor(a.student);
                 QWidget *w = create();
                 ctx.windows << w;
-                return showPainted(w) && child<QPushButton>(w, "Button1") != nullptr;
+                return showPainted(w) && vt::SelectionPage{w}.listButton() != nullptr;
             },
-            [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button1")); }};
+            [](Context &ctx) { vt::SelectionPage{firstWindow(ctx)}.pressOk(); }};
 }
 
 }  // namespace
@@ -169,6 +145,8 @@ void finish(Context &ctx)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (LoginWindow::instance())
         delete LoginWindow::instance();
+    if (ctx.undo)
+        std::exchange(ctx.undo, {})();
 }
 
 QList<Operation> operations(const Accounts &a)
@@ -180,13 +158,12 @@ QList<Operation> operations(const Accounts &a)
                          auto *login = new LoginWindow;
                          ctx.windows << login;
                          showPainted(login);
-                         choose(child<QComboBox>(login, "logtype"), QString::fromUtf8(roleTable(a.student.role).item));
-                         child<QLineEdit>(login, "logname")->setText(a.student.account);
-                         child<QLineEdit>(login, "logpassword")->setText(a.student.password);
+                         vt::LoginPage{login}.fill(QString::fromUtf8(roleTable(a.student.role).item), a.student.account,
+                                                   a.student.password);
                          return true;
                      },
                      [](Context &ctx) {
-                         clickWidget(child<QPushButton>(ctx.windows.value(0), "btnlogin"));
+                         vt::click(vt::LoginPage{firstWindow(ctx)}.loginButton());
                          for (QWidget *w : QApplication::topLevelWidgets())
                              if (qobject_cast<MainFrame *>(w))
                                  ctx.windows << w;
@@ -204,10 +181,12 @@ QList<Operation> operations(const Accounts &a)
                              ctx.note = QStringLiteral("grid not painted");
                      }};
 
+    // The first class of the first speciality of the first college.
     ops << Operation{QStringLiteral("student records: tree double-click"),
                      [a](Context &ctx) {
                          openAs<StudentRecordsWindow>(ctx, a.manager);
-                         auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
+                         const vt::RecordsPage page{firstWindow(ctx)};
+                         QTreeWidget *tree = page.tree();
                          if (tree && tree->topLevelItemCount() > 0)
                              tree->topLevelItem(0)->setExpanded(true);  // reads the college's branch
                          if (!tree || tree->topLevelItemCount() == 0 || tree->topLevelItem(0)->childCount() == 0) {
@@ -217,16 +196,14 @@ QList<Operation> operations(const Accounts &a)
                          QTreeWidgetItem *speciality = tree->topLevelItem(0)->child(0);
                          speciality->setExpanded(true);
                          QTreeWidgetItem *klass = speciality->childCount() ? speciality->child(0) : speciality;
+                         QStringList path;
+                         for (QTreeWidgetItem *item = klass; item; item = item->parent())
+                             path.prepend(item->text(0));
                          tree->setCurrentItem(klass);
+                         ctx.path = path;
                          return true;
                      },
-                     [](Context &ctx) {
-                         auto *tree = child<QTreeWidget>(ctx.windows.value(0), "TreeView1");
-                         const QPoint pos = tree->visualItemRect(tree->currentItem()).center();
-                         QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, tree->viewport()->mapToGlobal(pos),
-                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                         QApplication::sendEvent(tree->viewport(), &dbl);
-                     }};
+                     [](Context &ctx) { vt::RecordsPage{firstWindow(ctx)}.doubleClickNode(ctx.path); }};
 
     // Paging through the whole grid, top to bottom, on the window shown: each
     // step moves the scroll bar and paints the rows now in view (reading the
@@ -234,10 +211,10 @@ QList<Operation> operations(const Accounts &a)
     ops << Operation{QStringLiteral("student records: scroll the grid"),
                      [a](Context &ctx) {
                          return openAs<StudentRecordsWindow>(ctx, a.manager)
-                                && child<QTableView>(ctx.windows.value(0), "DBGrid1") != nullptr;
+                                && vt::RecordsPage{firstWindow(ctx)}.grid() != nullptr;
                      },
                      [](Context &ctx) {
-                         auto *grid = child<QTableView>(ctx.windows.value(0), "DBGrid1");
+                         QTableView *grid = vt::RecordsPage{firstWindow(ctx)}.grid();
                          QScrollBar *bar = grid->verticalScrollBar();
                          PaintCounter counter(grid->viewport());
                          const int steps = 100;
@@ -260,20 +237,19 @@ QList<Operation> operations(const Accounts &a)
                      [a](Context &ctx) {
                          if (!openAs<StudentRecordsWindow>(ctx, a.manager))
                              return false;
-                         QWidget *w = ctx.windows.value(0);
-                         auto *grid = child<QTableView>(w, "DBGrid1");
-                         if (!grid || grid->model()->rowCount() == 0) {
+                         const vt::RecordsPage page{firstWindow(ctx)};
+                         QTableView *grid = page.grid();
+                         if (!grid || grid->model()->rowCount() < 3) {
                              ctx.note = QStringLiteral("empty grid");
                              return false;
                          }
-                         clickAt(grid->viewport(), grid->visualRect(grid->model()->index(2, 1)).center());
-                         clickWidget(child<QPushButton>(w, "Button3"));  // 修改
-                         auto *name = child<QLineEdit>(w, "Edit1");
-                         name->setText(name->text() == QStringLiteral("张三") ? QStringLiteral("李四")
-                                                                               : QStringLiteral("张三"));
+                         vt::clickCell(grid, 2, 1);
+                         vt::click(page.modifyButton());
+                         QLineEdit *name = page.nameField();
+                         vt::paste(name, name->text() == QStringLiteral("张三") ? QStringLiteral("李四") : QStringLiteral("张三"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button5")); }};
+                     [](Context &ctx) { vt::click(vt::RecordsPage{firstWindow(ctx)}.saveButton()); }};
 
     // The statement runner alone on the largest result the windows could ask
     // for (every student, every column, as text), beside the same statement
@@ -308,55 +284,50 @@ QList<Operation> operations(const Accounts &a)
                      [a](Context &ctx) {
                          if (!openAs<RosterWindow>(ctx, a.teacher))
                              return false;
-                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(2)"));
+                         vt::RosterPage{firstWindow(ctx)}.chooseTerm(QStringLiteral("2008/2009(2)"));
                          return true;
                      },
-                     [](Context &ctx) { choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)")); }};
+                     [](Context &ctx) { vt::RosterPage{firstWindow(ctx)}.chooseTerm(QStringLiteral("2008/2009(1)")); }};
 
     ops << Operation{QStringLiteral("roster: 确定"),
                      [a](Context &ctx) { return openAs<RosterWindow>(ctx, a.teacher); },
-                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+                     [](Context &ctx) { vt::RosterPage{firstWindow(ctx)}.listRoster(); }};
 
     ops << Operation{QStringLiteral("score query: term"),
                      [a](Context &ctx) {
                          openAs<ScoreQueryWindow>(ctx, a.student);
-                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox1"), QStringLiteral("2008/2009(1)"));
-                         choose(child<QComboBox>(ctx.windows.value(0), "ComboBox3"), QStringLiteral("全部课程"));
+                         const vt::ScoreQueryPage page{firstWindow(ctx)};
+                         page.chooseTerm(QStringLiteral("2008/2009(1)"));
+                         page.chooseCourses(QStringLiteral("全部课程"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+                     [](Context &ctx) { vt::ScoreQueryPage{firstWindow(ctx)}.listScores(); }};
 
     ops << Operation{QStringLiteral("score query: year"),
                      [a](Context &ctx) {
                          openAs<ScoreQueryWindow>(ctx, a.student);
-                         QWidget *w = ctx.windows.value(0);
-                         if (auto *r = child<QRadioButton>(w, "RadioButton2"))
-                             r->click();
-                         choose(child<QComboBox>(w, "ComboBox2"), QStringLiteral("2008/2009"));
-                         choose(child<QComboBox>(w, "ComboBox3"), QStringLiteral("全部课程"));
+                         const vt::ScoreQueryPage page{firstWindow(ctx)};
+                         page.chooseYear(QStringLiteral("2008/2009"));
+                         page.chooseCourses(QStringLiteral("全部课程"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QLabel>(ctx.windows.value(0), "Label20")); }};
+                     [](Context &ctx) { vt::ScoreQueryPage{firstWindow(ctx)}.listScores(); }};
 
+    // 录入 of a score typed for the first student of the roster.
     ops << Operation{QStringLiteral("grade entry: 录入"),
                      [a](Context &ctx) {
                          openAs<RosterWindow>(ctx, a.teacher);
-                         QWidget *w = ctx.windows.value(0);
-                         clickWidget(child<QLabel>(w, "Label20"));
-                         auto *grid = child<QTableView>(w, "DBGrid1");
-                         if (!grid || grid->model()->rowCount() == 0) {
+                         const vt::RosterPage page{firstWindow(ctx)};
+                         page.listRoster();
+                         if (page.studentNumbers().isEmpty() || !page.scoreField()) {
                              ctx.note = QStringLiteral("empty roster");
                              return false;
                          }
-                         const QRect cell = grid->visualRect(grid->model()->index(0, 0));
-                         clickAt(grid->viewport(), cell.center());
-                         auto *score = child<QLineEdit>(w, "Edit4");
-                         if (!score)
-                             return false;
-                         score->setText(QStringLiteral("88"));
+                         page.clickStudent(page.studentNumbers().first());
+                         vt::typeText(page.scoreField(), QStringLiteral("88"));
                          return true;
                      },
-                     [](Context &ctx) { clickWidget(child<QPushButton>(ctx.windows.value(0), "Button1")); }};
+                     [](Context &ctx) { vt::click(vt::RosterPage{firstWindow(ctx)}.enterButton()); }};
     return ops;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The operations the benchmark times, each driving a real window offscreen
-// as a user would (controls found by their names).
+// as a user would, through the tests' pages of the windows
+// (tests/support/pages): the controls found by their names, real clicks
+// and keys.
 #include "tools/demodata.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -19,7 +22,9 @@ Accounts benchAccounts(int students);
 
 struct Context {
     QList<QPointer<QWidget>> windows;  // closed after the run
+    QStringList path;                  // the tree node an operation clicks
     QString note;
+    std::function<void()> undo;  // after the run, untimed: what restores the database
 };
 
 // Shows the window and returns once it has been painted (offscreen too), or
@@ -35,6 +40,6 @@ struct Operation {
 };
 
 QList<Operation> operations(const Accounts &accounts);
-void finish(Context &ctx);  // closes the windows of the run
+void finish(Context &ctx);  // closes the windows of the run, then runs its undo
 
 }  // namespace varnelo::bench

@@ -8,10 +8,10 @@
 // time limit (see docs/ARCHITECTURE.md for the values). The client's own
 // settings keep no database password: it is read from the settings file
 // each time the connection opens and dropped once it is open.
+#include "data/databasesettings.h"
 #include "data/dberror.h"
 #include "data/dialect.h"
 #include "data/sessionwriter.h"
-#include "data/settings.h"
 #include "data/statementahead.h"
 
 #include <QObject>
@@ -29,10 +29,12 @@ namespace varnelo {
 
 // The program's words that lead a failed statement's text (the driver's text
 // follows on the next line): the connection was gone (a server restart, a
-// dropped link), the database was busy, the SQLite file holds no tables.
+// dropped link), the database was busy, the SQLite file holds no tables, a
+// typed text was longer than its column.
 QString connectionLostNotice();
 QString databaseBusyNotice();
 QString noTablesNotice(const QString &path);
+QString valueTooLongNotice();
 
 class Connection : public QObject {
     Q_OBJECT
@@ -48,18 +50,24 @@ public:
     // UnacknowledgedDataMs ends the connection; the server cancels a statement
     // that runs longer than StatementTimeoutMs. (SQL Server: the connection
     // string's Timeout, SqlServerRequestTimeoutSeconds.)
+    // A statement's answer is awaited StatementTimeoutMs and AnswerMarginMs
+    // more (the server's own answer to its time-out); then the server is
+    // given up (data/serverwait.h). Every one of these ends a wait within
+    // 15 seconds.
     static constexpr int KeepaliveIdleSeconds = 5;
     static constexpr int KeepaliveIntervalSeconds = 2;
     static constexpr int KeepaliveCount = 3;
-    static constexpr int UnacknowledgedDataMs = 15000;
-    static constexpr int StatementTimeoutMs = 15000;
+    static constexpr int UnacknowledgedDataMs = 12000;
+    static constexpr int StatementTimeoutMs = 12000;
+    static constexpr int AnswerMarginMs = 2000;
 
     // The one connection of the program (created on first use).
     static Connection &instance();
 
-    // The client's own settings files (read at start-up). The password is
-    // not kept: each opening reads it from the same files.
-    void useClientSettings();
+    // The client's own settings, read from its files at start-up (until then
+    // those of no file at all). The password is not kept: each opening reads
+    // it from the same files again.
+    void useClientSettings(const SettingsFiles &files);
     // Replaces the settings (closing any open connection), password
     // included; used by varnelo-admin, the benchmarks and tests.
     void configure(const DatabaseSettings &settings);
@@ -81,6 +89,9 @@ public:
     QString failureReport(const QSqlError &error, const QString &text);
     // Closes the connection (the next statement opens it again).
     void close();
+    // varnelo-admin's loads and index builds: no statement time-out on the
+    // server and no limit on the wait for its answer, until configure().
+    void allowLongStatements();
 
     // A statement without parameters that answers one value, sent ahead so
     // that the server works on it while the program goes on (PostgreSQL; see
@@ -117,7 +128,7 @@ public:
     // Number of statements run since start (for benchmarks).
     qint64 statementCount() const { return m_statementCount; }
     // Benchmarks record each statement (text and bound values) to replay it
-    // without a window; nothing else records, and nothing is logged.
+    // without a window; nothing else records, and no statement is logged.
     using Binding = QPair<QString, QVariant>;
     using StatementRecorder = std::function<void(const QString &sql, const QVector<Binding> &binds, bool returnsRows)>;
     void setStatementRecorder(StatementRecorder recorder) { m_recorder = std::move(recorder); }
@@ -131,6 +142,7 @@ public:
 private:
     Connection();
     void open();
+    void limitStatements();
     bool connectionGone();
     QString passwordForOpening() const;
     void forgetPerson();
@@ -139,10 +151,13 @@ private:
     // The files the client's settings came from; empty when configure() gave them.
     QStringList m_passwordFiles;
     QString m_settingsProblem;
+    // A statement found the connection gone; the next opening says it is back.
+    bool m_connectionLost = false;
     QString m_personRole;
     QString m_personPassword;  // never logged or shown
     std::unique_ptr<Dialect> m_dialect;
     SessionWriter m_writer;
+    bool m_longStatements = false;
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;
     StatementAhead m_ahead;

@@ -25,6 +25,13 @@ public:
                               "FROM information_schema.columns WHERE table_schema = current_schema() "
                               "AND table_name = lower(:table) AND column_name = lower(:column)");
     }
+    QString tableNamesStatement() const override
+    {
+        if (m_driver == Driver::Sqlite)
+            return QStringLiteral("SELECT name AS table_name FROM sqlite_master WHERE type = 'table'");
+        // pg_tables lists a table whatever the role may do with it.
+        return QStringLiteral("SELECT tablename AS table_name FROM pg_catalog.pg_tables WHERE schemaname = current_schema()");
+    }
     QString widenPasswordColumn(const QString &table, const QString &column) const override
     {
         if (m_driver == Driver::Sqlite)
@@ -61,6 +68,10 @@ public:
     {
         return QStringLiteral("SELECT DATA_TYPE AS declared_type, CHARACTER_MAXIMUM_LENGTH AS max_length "
                               "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = :table AND COLUMN_NAME = :column");
+    }
+    QString tableNamesStatement() const override
+    {
+        return QStringLiteral("SELECT TABLE_NAME AS table_name FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE'");
     }
     QString widenPasswordColumn(const QString &table, const QString &column) const override
     {

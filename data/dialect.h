@@ -1,6 +1,6 @@
 #pragma once
 // The few spots where the databases differ, written once per database.
-#include "data/settings.h"
+#include "data/databasesettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,9 @@ public:
     // length (max_length, NULL when the catalog has none) of the column
     // :column of the table :table.
     virtual QString columnTypeStatement() const = 0;
+    // A statement giving the name (table_name) of each table of the
+    // database's current schema.
+    virtual QString tableNamesStatement() const = 0;
     // A statement that lets a password column hold any text; empty where the
     // table must be made again instead (SQLite cannot change a column's type).
     virtual QString widenPasswordColumn(const QString &table, const QString &column) const = 0;

@@ -11,6 +11,8 @@ struct pg_result;
 
 namespace varnelo {
 
+// Null also where Qt's SQLite driver uses another SQLite library than the
+// program (a Qt that bundles its own): a foreign handle is never stepped.
 sqlite3 *sqliteHandle(const QSqlDatabase &db);
 pg_conn *postgresHandle(const QSqlDatabase &db);
 // libpq's result behind a statement's result (PostgreSQL).

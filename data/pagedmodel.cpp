@@ -92,6 +92,15 @@ void PagedModel::refreshRow(const QString &key)
     // all); it is read when it is shown.
 }
 
+std::optional<int> PagedModel::rowOf(const QString &key) const
+{
+    if (const std::optional<int> cached = cachedRowOf(key))
+        return cached;
+    if (!readRowOf(key))
+        return std::nullopt;
+    return countRows(KeyBefore.arg(m_source.key), key);
+}
+
 int PagedModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_count;

@@ -51,6 +51,9 @@ public:
     // Reads the row of that key again after a write to it: an add, a change
     // or a delete.
     void refreshRow(const QString &key);
+    // The place of the row of that key in the result, none when the result
+    // does not hold it (read from the rows kept, or counted by the database).
+    std::optional<int> rowOf(const QString &key) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     // A cell of the result by its column's name (any letter case), whether

@@ -3,7 +3,7 @@
 #include "data/connection.h"
 #include "data/dberror.h"
 #include "data/query.h"
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -18,7 +18,7 @@
 
 namespace varnelo::passwords {
 
-static std::optional<Cost> &overrideCost()
+static std::optional<Cost> &handedCost()
 {
     static std::optional<Cost> cost;
     return cost;
@@ -33,10 +33,9 @@ static void ensureSodium()
 
 Cost cost()
 {
-    if (overrideCost())
-        return *overrideCost();
-    static const Cost fromSettings = costFrom(SettingsFiles::client());
-    return fromSettings;
+    if (handedCost())
+        return *handedCost();
+    return costFrom(SettingsFiles({}));
 }
 
 Cost costFrom(const SettingsFiles &settings)
@@ -49,7 +48,7 @@ Cost costFrom(const SettingsFiles &settings)
 
 void setCost(const Cost &cost)
 {
-    overrideCost() = cost;
+    handedCost() = cost;
 }
 
 bool isHash(const QString &stored)

@@ -4,7 +4,7 @@
 // is a legacy clear value, compared without the trailing blanks that a
 // CHAR(n) column pads it with.
 #include "data/roles.h"
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,12 +20,13 @@ struct Cost {
     size_t memLimit;
 };
 
-// The cost of new hashes: the settings ([security] hash_ops, hash_mem_kib),
-// each raised to libsodium's interactive limit where it is lower or absent.
-// setCost() replaces it (tests: cheap hashes).
+// The cost of new hashes: the one handed over by setCost() (the program's
+// start, from the settings: costFrom(); tests: cheap hashes), else
+// libsodium's interactive limits.
 Cost cost();
 void setCost(const Cost &cost);
-// The cost that settings files give, raised as above.
+// The cost that settings files give ([security] hash_ops, hash_mem_kib), each
+// raised to libsodium's interactive limit where it is lower or absent.
 Cost costFrom(const SettingsFiles &settings);
 
 // Any Argon2 string ("$argon2i$", "$argon2id$"): never compared as text.

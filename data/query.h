@@ -3,7 +3,7 @@
 // run (m_listingQuery, m_enrolledCourses, ...); every statement is run the
 // same way:
 //
-//   query.setSql(statements::ListCourses);      // close, clear, add the text
+//   query.setSql(grades::kListCourses);         // close, clear, add the text
 //   query.bind("student", student.number);      // text unless the rules say otherwise
 //   query.open();                               // or query.execute() for no result
 //

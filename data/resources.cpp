@@ -2,9 +2,8 @@
 
 #include <QtGlobal>
 
-static void initVarneloResources()
+static void initSchemaResources()
 {
-    Q_INIT_RESOURCE(varnelo);
     Q_INIT_RESOURCE(schema);
 }
 
@@ -12,7 +11,7 @@ namespace varnelo {
 
 void initResources()
 {
-    static const bool done = (initVarneloResources(), true);
+    static const bool done = (initSchemaResources(), true);
     Q_UNUSED(done);
 }
 

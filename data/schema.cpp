@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/query.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -14,8 +15,45 @@ const QStringList &tableNames()
         QStringLiteral("VOQ_Reports"),  QStringLiteral("VOQ_Arrangecourses"), QStringLiteral("VOQ_Classrooms"),
         QStringLiteral("VOQ_Courses"),  QStringLiteral("VOQ_Users"),          QStringLiteral("VOQ_Managers"),
         QStringLiteral("VOQ_Teachers"), QStringLiteral("VOQ_Students"),
-        QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")};
+        QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory"),
+        QStringLiteral("VOQ_Settings"), QStringLiteral("VOQ_RegistrationPeriods")};
     return names;
+}
+
+const QStringList &addedTables()
+{
+    static const QStringList names = {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")};
+    return names;
+}
+
+QStringList presentTables(const QStringList &tables)
+{
+    Query names;
+    names.setSql(connection().dialect().tableNamesStatement());
+    names.open();
+    QStringList all;
+    for (names.first(); !names.eof(); names.next())
+        all << names.field(QStringLiteral("table_name"));
+    QStringList present;
+    for (const QString &name : tables)
+        if (all.contains(name, Qt::CaseInsensitive))
+            present << name;
+    return present;
+}
+
+void requireAddedTables()
+{
+    const QStringList present = presentTables(tableNames());
+    QStringList missing;
+    for (const QString &table : addedTables())
+        if (!present.contains(table))
+            missing << table;
+    // A database without the tables of the data is no older one: its
+    // statements say what is there (an SQLite file without tables, say).
+    if (missing.isEmpty() || present.size() + missing.size() == addedTables().size())
+        return;
+    throw DbError(QCoreApplication::translate("Database", "数据库缺少本版本需要的表（%1），请管理员运行 varnelo-admin upgrade。")
+                      .arg(missing.join(QCoreApplication::translate("Database", "、"))));
 }
 
 QStringList statementsOf(const QString &resource)

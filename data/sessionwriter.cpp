@@ -1,10 +1,11 @@
 #include "data/sessionwriter.h"
 
 #include "data/dberror.h"
+#include "data/logging.h"
 #include "data/nativehandles.h"
+#include "data/statementresult.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -58,34 +59,42 @@ void registerSqliteWriter(sqlite3 *handle, const SessionWriter &writer)
         throw DbError(QStringLiteral("cannot register varnelo_writer: %1").arg(QString::fromUtf8(sqlite3_errstr(status))));
 }
 
-void run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+// Through the program's statement runner, so a server that does not answer
+// is waited for as for any statement (data/serverwait).
+void run(const QSqlDatabase &db, const QString &sql, const Bindings &values, bool returnsRows)
 {
-    bool ok = query.prepare(sql);
-    for (int i = 0; ok && i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!ok || !query.exec())
-        throw DbError(query.lastError().text());
+    TextResult result;
+    const QSqlError error = runStatement(db, sql, values, returnsRows, result);
+    if (error.isValid())
+        throw DbError(error.text());
 }
 
 }  // namespace
 
 void tellSession(const QSqlDatabase &db, const SessionWriter &writer)
 {
-    if (sqlite3 *handle = sqliteHandle(db)) {
-        registerSqliteWriter(handle, writer);
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        if (sqlite3 *handle = sqliteHandle(db))
+            registerSqliteWriter(handle, writer);
+        else
+            qCWarning(databaseLog, "varnelo_writer is not registered: Qt's SQLite driver uses another SQLite "
+                                   "library, so this connection cannot change a grade");
         return;
     }
-    QSqlQuery query(db);
     if (postgresHandle(db)) {
-        run(query,
-            QStringLiteral("SELECT set_config('varnelo.role', ?, false), set_config('varnelo.account', ?, false), "
-                           "set_config('varnelo.host', ?, false)"),
-            {writer.role, writer.account, writer.host});
+        run(db,
+            QStringLiteral("SELECT set_config('varnelo.role', :role, false), set_config('varnelo.account', :account, false), "
+                           "set_config('varnelo.host', :host, false)"),
+            {{QStringLiteral("role"), writer.role},
+             {QStringLiteral("account"), writer.account},
+             {QStringLiteral("host"), writer.host}},
+            true);
         return;
     }
     for (const char *part : {"role", "account", "host"})
-        run(query, QStringLiteral("EXEC sp_set_session_context @key = N'varnelo.%1', @value = ?").arg(QLatin1String(part)),
-            {*partOf(writer, part)});
+        run(db,
+            QStringLiteral("EXEC sp_set_session_context @key = N'varnelo.%1', @value = :value").arg(QLatin1String(part)),
+            {{QStringLiteral("value"), *partOf(writer, part)}}, false);
 }
 
 }  // namespace varnelo

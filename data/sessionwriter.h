@@ -5,7 +5,8 @@
 // who and from where from the session, never from a column the writer fills:
 // - SQLite: the function varnelo_writer('role' | 'account' | 'host'), which the
 //   client registers on each of its connections; a connection without it
-//   cannot change a grade;
+//   (Qt's driver on another SQLite library than the program's, whose handle
+//   is never used) cannot change a grade;
 // - PostgreSQL: the session's settings varnelo.role, varnelo.account and
 //   varnelo.host (with personal accounts the server takes the person from
 //   the login role and reads only varnelo.host);

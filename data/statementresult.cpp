@@ -1,6 +1,8 @@
 #include "data/statementresult.h"
 
 #include "data/nativehandles.h"
+#include "data/postgresstatements.h"
+#include "data/serverwait.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -296,27 +298,34 @@ const PGresult *postgresRow(const QSqlQuery &statement, int &row)
     return row < PQntuples(pg) ? pg : nullptr;
 }
 
-void addPostgresCell(CellWriter &cells, const QSqlQuery &statement, const PGresult *pg, int row, int column,
-                     CellKind kind)
+// A cell of libpq's result from its bytes (a kind other than ThroughQt).
+void addPostgresBytes(CellWriter &cells, const PGresult *pg, int row, int column, CellKind kind)
 {
     if (PQgetisnull(pg, row, column))
         return;
     const char *value = PQgetvalue(pg, row, column);
     const int length = PQgetlength(pg, row, column);
     switch (kind) {
-    case CellKind::Text:
-        cells.addUtf8(value, length);
-        break;
     case CellKind::Number:
         cells.addDouble(QByteArray::fromRawData(value, length).toDouble());
         break;
     case CellKind::Boolean:
         cells.addCharacters(value[0] == 't' ? u"true" : u"false");
         break;
-    case CellKind::ThroughQt:
-        cells.add(statement.value(column));
-        break;
+    default:
+        cells.addUtf8(value, length);
     }
+}
+
+void addPostgresCell(CellWriter &cells, const QSqlQuery &statement, const PGresult *pg, int row, int column,
+                     CellKind kind)
+{
+    if (kind == CellKind::ThroughQt) {
+        if (!PQgetisnull(pg, row, column))
+            cells.add(statement.value(column));
+        return;
+    }
+    addPostgresBytes(cells, pg, row, column, kind);
 }
 
 // Reads every row of the query: PostgreSQL's cells from libpq's row, other
@@ -345,6 +354,211 @@ void readRows(QSqlQuery &statement, TextResult &result)
         ++result.rowCount;
     }
     cells.finish(result);
+}
+
+// ---- PostgreSQL, through libpq: one round trip a statement ---------------
+
+// The statements prepared on each session this thread uses (a session is
+// used by one thread only); a few sessions at the most.
+PreparedStatements &preparedOn(PGconn *conn)
+{
+    thread_local QHash<PGconn *, PreparedStatements> sessions;
+    if (!sessions.contains(conn) && sessions.size() >= 16)
+        sessions.clear();
+    return sessions[conn];
+}
+
+// The error as Qt's PostgreSQL driver words it (the server's message and
+// its SQLSTATE), so that every way of running reports alike.
+QSqlError postgresError(PGconn *conn, const PGresult *result)
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(conn));
+    const QString code = QString::fromLatin1(state ? state : "");
+    if (!code.isEmpty())
+        message += QStringLiteral("(%1)").arg(code);
+    const QSqlError::ErrorType type =
+        PQstatus(conn) == CONNECTION_BAD ? QSqlError::ConnectionError : QSqlError::StatementError;
+    return QSqlError(QStringLiteral("QPSQL: Unable to create query"), message, type, code);
+}
+
+using PgResult = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+
+bool succeeded(const PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+// A value as libpq takes it: text, or null.
+QByteArray postgresParameter(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::Double:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+// One exchange with the server: what send() sends, and its answer, awaited
+// without freezing the windows (data/serverwait.h). The answer is its last
+// result, as PQexec gives it; none when the wait ended without one.
+class PostgresExchange {
+public:
+    explicit PostgresExchange(PGconn *conn) : m_conn(conn) {}
+
+    // After a cancel (of the statement's PREPARE, say) nothing more is sent.
+    template <typename Send>
+    PgResult run(Send send)
+    {
+        PgResult last(nullptr, PQclear);
+        if (m_outcome != serverwait::Outcome::Answered)
+            return last;
+        if (!send()) {
+            m_outcome = serverwait::Outcome::Broken;
+            return last;
+        }
+        for (;;) {
+            const serverwait::Outcome outcome = serverwait::awaitAnswer(m_conn);
+            if (outcome != serverwait::Outcome::Answered)
+                m_outcome = outcome;
+            if (outcome != serverwait::Outcome::Answered && outcome != serverwait::Outcome::Cancelled)
+                return PgResult(nullptr, PQclear);
+            PGresult *next = PQgetResult(m_conn);
+            if (!next)
+                return last;
+            last.reset(next);
+        }
+    }
+
+    // The error of a failed exchange: the wait's own words where it ended
+    // without the server's answer or with the user's cancel, else the server's.
+    QSqlError error(const PGresult *result) const
+    {
+        using serverwait::Outcome;
+        switch (m_outcome) {
+        case Outcome::GivenUp:
+            return ownError(serverwait::givenUpText(), QSqlError::ConnectionError);
+        case Outcome::Abandoned:
+            return ownError(serverwait::abandonedText(), QSqlError::ConnectionError);
+        case Outcome::Cancelled:
+            if (PQstatus(m_conn) == CONNECTION_OK)
+                return ownError(serverwait::cancelledText(), QSqlError::StatementError, "57014");
+            break;
+        case Outcome::Answered:
+        case Outcome::Broken:
+            break;
+        }
+        return postgresError(m_conn, result);
+    }
+
+private:
+    static QSqlError ownError(const QString &text, QSqlError::ErrorType type, const char *code = "")
+    {
+        return QSqlError(QStringLiteral("QPSQL: Unable to create query"), text, type, QString::fromLatin1(code));
+    }
+
+    PGconn *m_conn;
+    serverwait::Outcome m_outcome = serverwait::Outcome::Answered;
+};
+
+// Runs a statement with values: prepared on the session the first time it
+// runs there, by name from then on. A prepared statement the server no
+// longer has (26000) or whose plan a change of the tables made stale (0A000)
+// is prepared again, once.
+PgResult runPostgresWithValues(PostgresExchange &exchange, PGconn *conn, const QString &sql,
+                               const NumberedStatement &numbered, const QVector<const QVariant *> &valueOf)
+{
+    QVector<QByteArray> values;
+    for (const QVariant *value : valueOf)
+        values << (isNullValue(*value) ? QByteArray() : postgresParameter(*value));
+    QVector<const char *> pointers;
+    for (int i = 0; i < values.size(); ++i)
+        pointers << (isNullValue(*valueOf[i]) ? nullptr : values[i].constData());
+    const int count = int(pointers.size());
+
+    PreparedStatements &prepared = preparedOn(conn);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QByteArray name = prepared.nameFor(conn, sql);
+        if (name.isEmpty()) {
+            if (prepared.full())
+                return exchange.run([&] {
+                    return PQsendQueryParams(conn, numbered.text.constData(), count, nullptr, pointers.constData(),
+                                             nullptr, nullptr, 0);
+                });
+            name = prepared.nextName();
+            PgResult made = exchange.run(
+                [&] { return PQsendPrepare(conn, name.constData(), numbered.text.constData(), count, nullptr); });
+            if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+                return made;
+            prepared.remember(sql, name);
+        }
+        PgResult result = exchange.run([&] {
+            return PQsendQueryPrepared(conn, name.constData(), count, pointers.constData(), nullptr, nullptr, 0);
+        });
+        const char *state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const bool stale = state && (qstrcmp(state, "26000") == 0 || qstrcmp(state, "0A000") == 0);
+        if (!stale || attempt > 0 || PQtransactionStatus(conn) == PQTRANS_INERROR)
+            return result;
+        prepared.forget(sql);
+    }
+    return PgResult(nullptr, PQclear);
+}
+
+QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds, bool returnsRows, TextResult &result)
+{
+    PostgresExchange exchange(conn);
+    PgResult answer(nullptr, PQclear);
+    if (binds.isEmpty()) {
+        const QByteArray text = sql.toUtf8();
+        answer = exchange.run([&] { return PQsendQuery(conn, text.constData()); });
+    } else {
+        // Every placeholder bound, and only placeholders that are there.
+        const NumberedStatement numbered = numberPlaceholders(sql);
+        QVector<const QVariant *> valueOf;
+        for (const QString &name : numbered.parameters) {
+            auto bound = std::find_if(binds.cbegin(), binds.cend(), [&](const auto &b) { return b.first == name; });
+            if (bound == binds.cend())
+                return parameterMismatch();
+            valueOf << &bound->second;
+        }
+        for (const auto &bind : binds)
+            if (!numbered.parameters.contains(bind.first))
+                return parameterMismatch();
+        answer = runPostgresWithValues(exchange, conn, sql, numbered, valueOf);
+    }
+    if (!answer || !succeeded(answer.get()))
+        return exchange.error(answer.get());
+    const PGresult *pg = answer.get();
+    if (!returnsRows) {
+        result.affected = QByteArray(PQcmdTuples(const_cast<PGresult *>(pg))).toInt();
+        return QSqlError();
+    }
+    const int columnCount = PQnfields(pg);
+    QVector<CellKind> kinds;
+    for (int i = 0; i < columnCount; ++i) {
+        result.columns << QString::fromUtf8(PQfname(pg, i));
+        // What Qt would make an object of (dates, times, bytes) is taken as
+        // the server writes it here.
+        const CellKind kind = postgresCellKind(PQftype(pg, i));
+        kinds << (kind == CellKind::ThroughQt ? CellKind::Text : kind);
+    }
+    CellWriter cells;
+    const int rowCount = PQntuples(pg);
+    for (int row = 0; row < rowCount; ++row) {
+        for (int i = 0; i < columnCount; ++i) {
+            addPostgresBytes(cells, pg, row, i, kinds[i]);
+            cells.endCell();
+        }
+    }
+    result.rowCount = rowCount;
+    cells.finish(result);
+    return QSqlError();
 }
 
 // Prepares and runs the text with its bound values. A statement with
@@ -383,6 +597,14 @@ QSqlError runStatement(const QSqlDatabase &db, const QString &sql, const Binding
 {
     if (sqlite3 *handle = sqliteHandle(db))
         return runOnSqlite(handle, sql, binds, returnsRows, result);
+    // A statement that a timer or a paint would start while another one's
+    // answer is awaited: never on the busy session.
+    if (serverwait::answerAwaited())
+        return QSqlError(QString(), serverwait::busyText(), QSqlError::StatementError);
+    // libpq directly while the session is free: not while one of Qt's own
+    // forward-only reads is still under way on it (PQTRANS_ACTIVE).
+    if (PGconn *conn = postgresHandle(db); conn && PQtransactionStatus(conn) != PQTRANS_ACTIVE)
+        return runOnPostgres(conn, sql, binds, returnsRows, result);
     return runThroughQt(db, sql, binds, returnsRows, result);
 }
 

@@ -1,17 +1,18 @@
 #include "data/tableexport.h"
 
 #include "data/dberror.h"
+#include "data/logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <xlsxwriter.h>
-#include <QCoreApplication>
 
 namespace varnelo {
 
@@ -33,46 +34,20 @@ int displayWidth(const QString &text)
     return width;
 }
 
-// The temporary file beside the target that becomes the target once it is
-// complete; removed unless committed.
-class PendingFile {
-public:
-    explicit PendingFile(const QString &target)
-        : m_target(target), m_file(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part")
-                                                                                 .arg(QFileInfo(target).fileName())))
-    {
-    }
-    // Creates the temporary file; false with the reason when the folder refuses.
-    bool create(QString *error)
-    {
-        if (m_file.open())
-            return true;
-        *error = QCoreApplication::translate("TableExport", "无法在文件夹 %1 中写入文件：%2")
-                     .arg(QDir::toNativeSeparators(QFileInfo(m_target).absolutePath()), m_file.errorString());
-        return false;
-    }
-    QFile &file() { return m_file; }
-    QString path() const { return m_file.fileName(); }
-    // Puts the complete file in the target's place (replacing what is there).
-    bool commit(QString *error)
-    {
-        m_file.close();
-        std::error_code code;
-        std::filesystem::rename(QFile::encodeName(path()).toStdString(), QFile::encodeName(m_target).toStdString(),
-                                code);
-        if (code) {
-            *error = QCoreApplication::translate("TableExport", "无法写入文件 %1：%2")
-                         .arg(QDir::toNativeSeparators(m_target), QString::fromLocal8Bit(code.message()));
-            return false;
-        }
-        m_file.setAutoRemove(false);
-        return true;
-    }
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-private:
-    QString m_target;
-    QTemporaryFile m_file;
-};
+// What the user is told when the target's folder takes no new file, and when
+// the complete file cannot take the target's place.
+QString folderRefusedText(const QString &target, const QString &reason)
+{
+    return QCoreApplication::translate("TableExport", "无法在文件夹 %1 中写入文件：%2")
+        .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), reason);
+}
+
+QString notWrittenText(const QString &target, const QString &reason)
+{
+    return QCoreApplication::translate("TableExport", "无法写入文件 %1：%2").arg(QDir::toNativeSeparators(target), reason);
+}
 
 // --- the two formats ---
 
@@ -86,7 +61,7 @@ public:
 
 class CsvWriter : public TableWriter {
 public:
-    CsvWriter(QFile &file, const QVector<ExportColumn> &columns) : m_file(file), m_columns(columns)
+    CsvWriter(QIODevice &file, const QVector<ExportColumn> &columns) : m_file(file), m_columns(columns)
     {
         m_buffer.reserve(1 << 16);
         m_buffer.append("\xEF\xBB\xBF");  // the byte-order mark
@@ -101,7 +76,7 @@ public:
         m_buffer.append("\r\n");
         return m_buffer.size() < (1 << 16) || flush();
     }
-    bool finish() override { return flush() && m_file.flush(); }
+    bool finish() override { return flush(); }
 
 private:
     bool flush()
@@ -114,20 +89,37 @@ private:
         return true;
     }
 
-    QFile &m_file;
+    QIODevice &m_file;
     const QVector<ExportColumn> &m_columns;
     QByteArray m_buffer;
 };
 
+// The library writes a workbook to a file by its name, not to a device: it
+// goes to a temporary file beside the target (readable by its owner only,
+// removed with the writer), copied into the output once complete.
+QString workbookFileTemplate(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName()));
+}
+
 class ExcelWriter : public TableWriter {
 public:
-    ExcelWriter(const QString &path, const QVector<ExportColumn> &columns)
-        : m_columns(columns), m_widths(columns.size(), kMinColumnWidth)
+    ExcelWriter(QIODevice &output, const QString &target, const QVector<ExportColumn> &columns)
+        : m_output(output),
+          m_workbookFile(workbookFileTemplate(target)),
+          m_columns(columns),
+          m_widths(columns.size(), kMinColumnWidth)
     {
+        if (!m_workbookFile.open()) {
+            error = folderRefusedText(target, m_workbookFile.errorString());
+            return;
+        }
+        m_workbookFile.close();  // the library opens it by its name
         lxw_workbook_options options{};
         options.constant_memory = 1;  // rows go to disk as they are written
         options.use_zip64 = 1;
-        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        m_book = workbook_new_opt(QFile::encodeName(m_workbookFile.fileName()).constData(), &options);
         if (!m_book) {
             error = QCoreApplication::translate("TableExport", "无法创建工作簿");
             return;
@@ -178,10 +170,32 @@ public:
             error = QString::fromUtf8(lxw_strerror(result));
             return false;
         }
-        return true;
+        return copyWorkbook();
     }
 
 private:
+    bool copyWorkbook()
+    {
+        if (!m_workbookFile.open()) {
+            error = m_workbookFile.errorString();
+            return false;
+        }
+        QByteArray chunk;
+        while (!(chunk = m_workbookFile.read(1 << 20)).isEmpty()) {
+            if (m_output.write(chunk) != chunk.size()) {
+                error = m_output.errorString();
+                return false;
+            }
+        }
+        if (m_workbookFile.error() != QFileDevice::NoError) {
+            error = m_workbookFile.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    QIODevice &m_output;
+    QTemporaryFile m_workbookFile;
     const QVector<ExportColumn> &m_columns;
     QVector<int> m_widths;
     lxw_workbook *m_book = nullptr;
@@ -231,33 +245,23 @@ QString csvField(const QString &text, bool numeric)
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
-ExportOutcome exportTable(const QString &path, ExportFormat format, const QVector<ExportColumn> &columns,
-                          RowSource &rows, const ExportProgress &progress)
-{
-    PendingFile pending(path);
-    QString error;
-    if (!pending.create(&error))
-        return failed(error);
+namespace {
 
-    std::unique_ptr<TableWriter> writer;
-    if (format == ExportFormat::Csv) {
-        writer = std::make_unique<CsvWriter>(pending.file(), columns);
-    } else {
-        pending.file().close();  // the library writes the file by its name
-        writer = std::make_unique<ExcelWriter>(pending.path(), columns);
-    }
+// The header, every row the source gives, and the end of the file.
+ExportOutcome writeRows(TableWriter &writer, const QVector<ExportColumn> &columns, RowSource &rows,
+                        const ExportProgress &progress)
+{
     QStringList titles;
     for (const ExportColumn &c : columns)
         titles << c.title;
-    if (!writer->writeRow(titles, true))
-        return failed(writer->error);
-
+    if (!writer.writeRow(titles, true))
+        return failed(writer.error);
     int written = 0;
     try {
         for (QVector<QStringList> batch = rows.nextRows(); !batch.isEmpty(); batch = rows.nextRows()) {
             for (const QStringList &row : std::as_const(batch)) {
-                if (!writer->writeRow(row, false))
-                    return failed(writer->error);
+                if (!writer.writeRow(row, false))
+                    return failed(writer.error);
                 ++written;
             }
             if (progress && !progress(written))
@@ -266,9 +270,62 @@ ExportOutcome exportTable(const QString &path, ExportFormat format, const QVecto
     } catch (const DbError &e) {
         return failed(e.message());
     }
-    if (!writer->finish() || !pending.commit(&error))
-        return failed(writer->error.isEmpty() ? error : writer->error);
+    if (!writer.finish())
+        return failed(writer.error);
     return {ExportOutcome::Written, written, {}};
+}
+
+// The file takes the target's name only once it is complete (QSaveFile), so
+// a cancel or a failure leaves no file and any old file of that name as it
+// was; it is readable by its owner only, whatever the old file's mode.
+ExportOutcome writeFile(const QString &path, ExportFormat format, const QVector<ExportColumn> &columns, RowSource &rows,
+                        const ExportProgress &progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly))
+        return failed(folderRefusedText(path, file.errorString()));
+    ExportOutcome outcome;
+    {
+        std::unique_ptr<TableWriter> writer;
+        if (format == ExportFormat::Csv)
+            writer = std::make_unique<CsvWriter>(file, columns);
+        else
+            writer = std::make_unique<ExcelWriter>(file, path, columns);
+        outcome = writeRows(*writer, columns, rows, progress);
+    }
+    if (outcome.status != ExportOutcome::Written) {
+        file.cancelWriting();
+        return outcome;
+    }
+    if (!file.commit())
+        return failed(notWrittenText(path, file.errorString()));
+    return outcome;
+}
+
+void logOutcome(const QString &path, ExportFormat format, const ExportOutcome &outcome)
+{
+    const char *const kind = format == ExportFormat::Excel ? "workbook" : "CSV file";
+    switch (outcome.status) {
+    case ExportOutcome::Written:
+        qCInfo(exportLog).nospace() << kind << " written: " << path << " (" << outcome.rows << " rows)";
+        break;
+    case ExportOutcome::Cancelled:
+        qCInfo(exportLog).nospace() << kind << " cancelled after " << outcome.rows << " rows, nothing written: " << path;
+        break;
+    case ExportOutcome::Failed:
+        qCWarning(exportLog).nospace() << kind << " not written: " << path << ": " << outcome.error;
+        break;
+    }
+}
+
+}  // namespace
+
+ExportOutcome exportTable(const QString &path, ExportFormat format, const QVector<ExportColumn> &columns,
+                          RowSource &rows, const ExportProgress &progress)
+{
+    const ExportOutcome outcome = writeFile(path, format, columns, rows, progress);
+    logOutcome(path, format, outcome);
+    return outcome;
 }
 
 }  // namespace varnelo

@@ -4,9 +4,10 @@
 // the file, shows the progress and reports; this unit writes.
 //
 // Both formats take the column titles as a header row and every row the
-// source gives, in order. The file is written under a temporary name in the
-// target's folder and renamed onto the target only once it is complete: a
-// cancelled or failed export leaves the folder as it was.
+// source gives, in order. The file is written through QSaveFile: it takes
+// the target's name only once it is complete, so a cancelled or failed
+// export leaves the folder as it was; it is readable by its owner only.
+// Each outcome is logged (varnelo.export).
 //
 // - Excel: one sheet, the header row in bold and frozen, the column widths
 //   fitted to the longest text. A cell of a numeric column that holds a

@@ -18,6 +18,11 @@ SessionWriter currentWriter()
 bool writeGrade(const GradeWrite &write, const SessionWriter &writer)
 {
     connection().setWriter(writer);
+    return writeGradeInTransaction(write);
+}
+
+bool writeGradeInTransaction(const GradeWrite &write)
+{
     Query update;
     update.setSql(kGradeUpdate);
     bindStudent(update, write.student);

@@ -30,4 +30,11 @@ SessionWriter currentWriter();
 // history row that cannot be written fails it).
 bool writeGrade(const GradeWrite &write, const SessionWriter &writer);
 
+// The same write in a transaction the caller holds (an import of a class's
+// grades writes them all in one), for the writer the caller named before it
+// began the transaction (Connection::setWriter: a writer named inside it would
+// be forgotten by the session if it rolled back): false when the row is no
+// longer as listed, with nothing of it written.
+bool writeGradeInTransaction(const GradeWrite &write);
+
 }  // namespace varnelo::grades

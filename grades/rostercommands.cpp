@@ -5,6 +5,7 @@
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "widgets/resultgrid.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,9 +13,10 @@
 
 namespace varnelo::grades {
 
-RosterCommands::RosterCommands(QWidget *window, QTableView *grid, ListedScope listedScope, EnrolmentAt enrolmentAt)
+RosterCommands::RosterCommands(QWidget *window, QTableView *grid, ListedScope listedScope, EnrolmentAt enrolmentAt,
+                               LoadRow loadRow)
     : QObject(window), m_window(window), m_grid(grid), m_listedScope(std::move(listedScope)),
-      m_enrolmentAt(std::move(enrolmentAt))
+      m_enrolmentAt(std::move(enrolmentAt)), m_loadRow(std::move(loadRow))
 {
     setObjectName(QStringLiteral("RosterCommands"));
     m_menu = new QMenu(window);
@@ -23,18 +25,18 @@ RosterCommands::RosterCommands(QWidget *window, QTableView *grid, ListedScope li
     m_statisticsAction->setObjectName(QStringLiteral("StatisticsAction"));
     m_historyAction = m_menu->addAction(tr("成绩修改记录"));
     m_historyAction->setObjectName(QStringLiteral("HistoryAction"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, &RosterCommands::popUp);
+    setRowMenu(m_grid, m_menu, [this](const QModelIndex &row) { return openOn(row); });
     connect(m_statisticsAction, &QAction::triggered, this, [this] { guarded(m_window, [this] { openStatistics(); }); });
     connect(m_historyAction, &QAction::triggered, this, [this] { guarded(m_window, [this] { openHistory(); }); });
 }
 
-void RosterCommands::popUp(const QPoint &position)
+bool RosterCommands::openOn(const QModelIndex &row)
 {
-    const QModelIndex index = m_grid->indexAt(position);
-    m_row = index.isValid() ? index.row() : -1;
+    if (row.isValid() && !m_loadRow(row))
+        return false;
+    m_row = row.isValid() ? row.row() : -1;
     m_historyAction->setEnabled(m_enrolmentAt(m_row).has_value());
-    m_menu->popup(m_grid->viewport()->mapToGlobal(position));
+    return true;
 }
 
 void RosterCommands::openStatistics()

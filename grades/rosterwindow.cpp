@@ -1,21 +1,26 @@
 #include "grades/rosterwindow.h"
 
 #include "data/connection.h"
+#include "data/dberror.h"
 #include "data/dialect.h"
+#include "data/gridrows.h"
 #include "data/pagedmodel.h"
 #include "data/query.h"
 #include "grades/classname.h"
 #include "grades/gradewriter.h"
 #include "grades/rostercommands.h"
+#include "grades/rosterimport.h"
+#include "grades/scorerule.h"
 #include "grades/statements.h"
-#include "grades/wholetextdelegate.h"
 #include "reports/printpreview.h"
 #include "shell/currentuser.h"
 #include "shell/gridexport.h"
+#include "shell/gridimport.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
+#include "widgets/numberkeys.h"
 #include "widgets/resultgrid.h"
 
 #include <QApplication>
@@ -29,11 +34,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTextDocument>
+#include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
-#include <cmath>
-#include <limits>
+#include <memory>
 #include <optional>
 #include <QCoreApplication>
 
@@ -51,35 +55,6 @@ QString allClassesItem()
     return QCoreApplication::translate("RosterWindow", "—全部班级—");
 }
 const int kCourseColumn = 0;  // 课程名称 in the roster
-
-// A warning the user must answer before going on (no default button).
-void warnSystemModal(QWidget *parent, const QString &text, const QString &title)
-{
-    showMessage(parent, {text, title, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton, true});
-}
-
-bool isScoreKey(QChar c)
-{
-    return c == QLatin1Char('\b') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-// The number a score text stands for when it is written in decimal digits,
-// with at most one full stop and an optional leading minus ("85", "92.5",
-// ".5", "-3"). Anything else is none: "nan", "inf", an exponent ("1e400"),
-// hex, blanks or control characters inside. Too many digits for a double
-// stand for an infinitely large number, out of any range.
-std::optional<double> decimalNumber(const QString &typed)
-{
-    static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const QString text = typed.trimmed();
-    if (!decimal.match(text).hasMatch())
-        return std::nullopt;
-    const double number = text.toDouble();
-    if (!std::isfinite(number))
-        return text.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
-                                              : std::numeric_limits<double>::infinity();
-    return number;
-}
 
 // A line edit at a fixed place that starts disabled.
 QLineEdit *disabledField(QWidget *parent, const QString &name, const QRect &geometry)
@@ -100,7 +75,9 @@ QLabel *redLabel(QWidget *parent, const QString &name, const QString &text, cons
 
 }  // namespace
 
-RosterWindow::RosterWindow(QWidget *parent) : ChromeWindow(WindowKind::Roster, parent)
+RosterWindow::RosterWindow(QWidget *parent)
+    : ChromeWindow(WindowKind::Roster, parent),
+      m_scoreRule(grades::scoreRule())
 {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(tr("学生选课查询"));
@@ -131,19 +108,23 @@ void RosterWindow::buildChoicePanel()
 
     QStringList terms = standardTerms().mid(0, 4);
     terms << QString();  // the fifth, empty entry
-    fixedLabel(panel, QStringLiteral("Label1"), tr("查询学期："), QRect(10, 44, 90, 20));
+    // Each caption names the list under it for assistive technology.
+    QLabel *termCaption = fixedLabel(panel, QStringLiteral("Label1"), tr("查询学期："), QRect(10, 44, 90, 20));
     m_termBox = choiceList(panel, QStringLiteral("ComboBox1"), terms, QRect(10, 64, 168, 22));
     m_termBox->setCurrentIndex(0);
-    fixedLabel(panel, QStringLiteral("Label2"), tr("查询课程："), QRect(10, 94, 90, 20));
+    termCaption->setBuddy(m_termBox);
+    QLabel *courseCaption = fixedLabel(panel, QStringLiteral("Label2"), tr("查询课程："), QRect(10, 94, 90, 20));
     m_courseBox = choiceList(panel, QStringLiteral("ComboBox2"), {}, QRect(10, 114, 168, 22));
-    fixedLabel(panel, QStringLiteral("Label3"), tr("查询班级："), QRect(10, 144, 90, 20));
+    courseCaption->setBuddy(m_courseBox);
+    QLabel *classCaption = fixedLabel(panel, QStringLiteral("Label3"), tr("查询班级："), QRect(10, 144, 90, 20));
     m_classBox = choiceList(panel, QStringLiteral("ComboBox3"), {}, QRect(10, 164, 168, 22));
+    classCaption->setBuddy(m_classBox);
 
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image4"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
     m_listButton = new ImageButton(panel, QPoint(30, 196), QStringLiteral("Image7"), QStringLiteral("Label20"),
                                    tr("确定"), looks);
-    m_listButton->box()->setObjectName(QStringLiteral("groupBoxBtn"));
+    m_listButton->setObjectName(QStringLiteral("groupBoxBtn"));
     buildStatistics(panel);
 }
 
@@ -163,9 +144,11 @@ void RosterWindow::buildStatistics(QWidget *panel)
     m_listedClassLabel = redLabel(panel, QStringLiteral("Label17"), tr("全部"), QRect(10, 340, 62, 20));
     fixedLabel(panel, QStringLiteral("Label6"), tr("选课人数："), QRect(72, 340, 72, 20));
     m_countLabel = redLabel(panel, QStringLiteral("Label9"), tr("%1人").arg(0), QRect(144, 340, 40, 20));
-    fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
+    const QLabel *classesCaption =
+        fixedLabel(panel, QStringLiteral("Label8"), tr("全部班级统计："), QRect(10, 364, 120, 20));
     m_classesList = new QListWidget(panel);
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
+    m_classesList->setAccessibleName(classesCaption->text());
     m_classesList->setGeometry(10, 384, 168, 96);
 }
 
@@ -183,18 +166,23 @@ void RosterWindow::buildRoster()
     m_rosterModel->setReaderName(QStringLiteral("ADOQuery1"));
     connect(m_rosterModel, &PagedModel::readFailed, this, [this](const QString &text) { showErrorReport(this, text); });
     m_rosterGrid = resultGrid(centralWidget(), QStringLiteral("DBGrid1"), m_rosterModel, columns, QRect(196, 8, 529, 300));
+    m_rosterGrid->setAccessibleName(tr("学生名单"));
     m_rosterGrid->setFont(pixelFont(QStringLiteral("宋体"), 14));
     m_rosterGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_rosterGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
-    new grades::WholeTextDelegate(m_rosterGrid);
 }
 
 // The grid's context menu: 成绩统计 and 成绩修改记录 (grades/rostercommands),
-// then the export commands and 打印成绩单….
+// the import of grades, then the export commands and 打印成绩单….
 void RosterWindow::addMenuCommands()
 {
-    m_commands = new grades::RosterCommands(this, m_rosterGrid, [this] { return listedScope(); },
-                                            [this](int row) { return enrolmentAt(row); });
+    m_commands = new grades::RosterCommands(
+        this, m_rosterGrid, [this] { return listedScope(); }, [this](int row) { return enrolmentAt(row); },
+        [this](const QModelIndex &row) { return guarded(this, [&] { loadStudent(row); }); });
+    m_commands->menu()->addSeparator();
+    QAction *importing = m_commands->menu()->addAction(tr("从 Excel/CSV 导入成绩…"));
+    importing->setObjectName(QStringLiteral("ImportGrades"));
+    connectGuarded(importing, &QAction::triggered, this, &RosterWindow::importGrades);
     QMenu *menu = addExportCommands(m_rosterGrid, m_commands->menu());
     QAction *print = menu->addAction(tr("打印成绩单…"));
     print->setObjectName(QStringLiteral("PrintGradeSheet"));
@@ -208,27 +196,35 @@ void RosterWindow::buildEditGroup()
     group->setGeometry(196, 314, 529, 178);
     group->setFont(pixelFont(QStringLiteral("宋体"), 13));
 
-    fixedLabel(group, QStringLiteral("Label11"), tr("学号："), QRect(14, 28, 44, 20));
+    QLabel *numberCaption = fixedLabel(group, QStringLiteral("Label11"), tr("学号："), QRect(14, 28, 44, 20));
     m_numberField = disabledField(group, QStringLiteral("Edit1"), QRect(58, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 44, 20));
-    m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(306, 26, 160, 22));
-    fixedLabel(group, QStringLiteral("Label13"), tr("性别："), QRect(14, 64, 44, 20));
-    m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {QStringLiteral("男"), QStringLiteral("女")}, 2,
+    QLabel *nameCaption = fixedLabel(group, QStringLiteral("Label12"), tr("姓名："), QRect(262, 28, 52, 20));
+    m_nameField = disabledField(group, QStringLiteral("Edit2"), QRect(314, 26, 160, 22));
+    QLabel *sexCaption = fixedLabel(group, QStringLiteral("Label13"), tr("性别："), QRect(14, 64, 44, 20));
+    m_sexGroup = new RadioGroup(group, QStringLiteral("RadioGroup1"), {tr("男"), tr("女")}, 2,
                                 QRect(58, 56, 160, 32));
     m_sexGroup->setEnabled(false);
-    fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 44, 20));
-    m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(306, 62, 160, 22));
-    fixedLabel(group, QStringLiteral("Label18"), tr("是否是补考"), QRect(14, 106, 80, 20));
+    QLabel *courseFieldCaption = fixedLabel(group, QStringLiteral("Label14"), tr("课程："), QRect(262, 64, 52, 20));
+    m_courseField = disabledField(group, QStringLiteral("Edit3"), QRect(314, 62, 160, 22));
+    QLabel *makeUpCaption = fixedLabel(group, QStringLiteral("Label18"), tr("是否是补考"), QRect(14, 106, 80, 20));
     m_makeUpGroup = new RadioGroup(group, QStringLiteral("RadioGroup2"), {tr("是"), tr("否")}, 2,
                                    QRect(94, 98, 124, 32));
-    fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 44, 20));
-    m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(306, 104, 160, 22));
+    QLabel *scoreCaption = fixedLabel(group, QStringLiteral("Label15"), tr("成绩："), QRect(262, 106, 52, 20));
+    m_scoreField = disabledField(group, QStringLiteral("Edit4"), QRect(314, 104, 160, 22));
     m_scoreField->installEventFilter(this);
     m_enterButton = new QPushButton(tr("录入"), group);
     m_enterButton->setObjectName(QStringLiteral("Button1"));
     m_enterButton->setGeometry(214, 140, 90, 30);
     m_enterButton->setFont(pixelFont(QStringLiteral("宋体"), 15));
     m_enterButton->setEnabled(false);
+
+    // Each caption names its field for assistive technology.
+    numberCaption->setBuddy(m_numberField);
+    nameCaption->setBuddy(m_nameField);
+    sexCaption->setBuddy(m_sexGroup);
+    courseFieldCaption->setBuddy(m_courseField);
+    makeUpCaption->setBuddy(m_makeUpGroup);
+    scoreCaption->setBuddy(m_scoreField);
 }
 
 void RosterWindow::connectHandlers()
@@ -441,13 +437,10 @@ bool RosterWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool RosterWindow::refuseScoreKey(QKeyEvent *event)
 {
-    const QString text = event->text();
-    const int key = event->key();
-    if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
-        return false;  // moving about, not typing
-    if (isScoreKey(text.at(0)))
+    if (!refusesNumberKey(event))
         return false;
-    warnSystemModal(this, tr("成绩必须为数字！"), tr("提醒"));
+    const NumberRule::Refusal refusal = m_scoreRule.keyRefusal();
+    notify(this, refusal.message, refusal.title, QMessageBox::Warning, BoxModality::System);
     return true;
 }
 
@@ -462,17 +455,10 @@ void RosterWindow::onScoreFieldLeft()
 // decimal number from 0 to 100.
 bool RosterWindow::scoreAccepted(const QString &typed)
 {
-    QString warning;
-    const std::optional<double> score = decimalNumber(typed);
-    if (!score)
-        warning = tr("成绩必须是0到100之间的数字，请核实！");
-    else if (*score > 100)
-        warning = tr("成绩大于100分，请核实！");
-    else if (*score < 0)
-        warning = tr("成绩小于0分，请核实！");
-    if (warning.isEmpty())
+    const std::optional<NumberRule::Refusal> refusal = m_scoreRule.refusal(typed);
+    if (!refusal)
         return true;
-    warnSystemModal(this, warning, tr("提示"));
+    notify(this, refusal->message, refusal->title, QMessageBox::Warning, BoxModality::System);
     m_scoreField->setFocus();
     return false;
 }
@@ -544,14 +530,18 @@ std::optional<grades::EnrolmentKey> RosterWindow::enrolmentAt(int row) const
 
 // Reads the graded row again (its key as listed), not the whole roster; a
 // row whose make-up flag changed (its key with it), or another desk's
-// changes meanwhile, have the rows on screen read again. As after the
-// roster's reopening, the cursor goes back to the first row.
+// changes meanwhile, have the rows on screen read again. The row the edit
+// group shows stays the grid's current row, scrolled into view; when the
+// roster no longer holds it the cursor goes to the first row.
 void RosterWindow::refreshLoadedRow(const QString &listedKey)
 {
     m_rosterModel->refreshRow(listedKey);
     showCount();
-    if (m_rosterModel->rowCount() > 0)
-        m_rosterGrid->selectRow(0);
+    if (m_rosterModel->rowCount() == 0)
+        return;
+    const int row = m_rosterModel->rowOf(m_loaded.rowKey).value_or(0);
+    m_rosterGrid->selectRow(row);
+    m_rosterGrid->scrollTo(m_rosterModel->index(row, 0));
 }
 
 // The grade sheets of what the roster lists, in a print preview.
@@ -562,6 +552,104 @@ void RosterWindow::printGradeSheet()
         return;
     }
     openPrintPreview(this, gradeSheetDocument(*m_listedChoice), tr("学生成绩单"));
+}
+
+// --- the import of the listed course's grades ---
+
+namespace {
+
+QString gradeImportCaption()
+{
+    return QCoreApplication::translate("RosterWindow", "从 Excel/CSV 导入成绩");
+}
+
+}  // namespace
+
+void RosterWindow::importGrades()
+{
+    if (!currentUser().isTeacher())
+        return;  // only a teacher grades (enterGrade)
+    if (!m_listedChoice || m_listedCourse.isEmpty()) {
+        inform(this, tr("请先选择一门课程，点击“确定”列出学生后再导入成绩！"));
+        return;
+    }
+    const QString file = chooseImportFile(this, gradeImportCaption());
+    if (file.isEmpty())
+        return;
+    const std::optional<Sheet> sheet = readImportSheet(this, file, gradeImportCaption());
+    if (!sheet)
+        return;
+    std::shared_ptr<grades::RosterImport> import;
+    try {
+        import = std::make_shared<grades::RosterImport>(*sheet, listedGrades(), m_listedCourse);
+    } catch (const DbError &error) {
+        tellImportRefused(this, error.message(), gradeImportCaption());
+        return;
+    }
+    QString summary = tr("修改 %1 名学生的成绩，未变 %2 行，未通过检查 %3 行。")
+                          .arg(import->changes().size())
+                          .arg(import->unchangedCount())
+                          .arg(import->refusedCount());
+    if (!import->ignoredTitles().isEmpty())
+        summary += QLatin1Char('\n') + tr("以下列不导入：%1").arg(import->ignoredTitles().join(tr("、")));
+    auto *preview = new ImportPreview(this, gradeImportCaption(), summary);
+    if (import->refusedCount() > 0) {
+        QVector<QStringList> rows;
+        for (const ImportRefusal &r : import->refusals())
+            rows.append({QString::number(r.line), r.column, r.reason});
+        preview->addTable(tr("未通过检查的行（不能导入，请改正文件后重新导入）："), {tr("行"), tr("列"), tr("原因")}, rows);
+    } else if (!import->changes().isEmpty()) {
+        QVector<QStringList> rows;
+        for (const grades::GradeChange &c : import->changes())
+            rows.append({c.row.student, c.row.name, c.row.passed == grades::kMakeUpRecord ? tr("补考") : QString(),
+                         c.row.score, c.score});
+        preview->addTable(tr("将修改的成绩："), {tr("学号"), tr("姓名"), tr("备注"), tr("原成绩"), tr("新成绩")}, rows);
+    }
+    preview->allowImport(import->refusedCount() == 0 && !import->changes().isEmpty());
+    connectGuarded(preview, &ImportPreview::importChosen, this, [this, import] { writeGrades(*import); });
+    preview->show();
+}
+
+// Every row the roster on screen lists (not only those read for the screen).
+QVector<grades::ListedGrade> RosterWindow::listedGrades() const
+{
+    PagedSourceRows rows(m_rosterModel->source(),
+                         {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("Cno"), QStringLiteral("Spassed"),
+                          QStringLiteral("成绩")},
+                         m_rosterModel->rowCount());
+    QVector<grades::ListedGrade> listed;
+    for (QVector<QStringList> batch = rows.nextRows(); !batch.isEmpty(); batch = rows.nextRows())
+        for (const QStringList &r : std::as_const(batch))
+            listed.append({r.value(0).trimmed(), r.value(1).trimmed(), r.value(2).trimmed(), r.value(3).trimmed(),
+                           r.value(4).trimmed()});
+    return listed;
+}
+
+void RosterWindow::writeGrades(const grades::RosterImport &import)
+{
+    if (!currentUser().isTeacher())
+        return;
+    ImportProgress progress(this, int(import.changes().size()), gradeImportCaption());
+    const QPointer<RosterWindow> window(this);  // a logout elsewhere may close it meanwhile
+    grades::RosterImport::Outcome outcome = grades::RosterImport::Outcome::Cancelled;
+    try {
+        outcome = import.write(m_listedTerm, m_teacher, grades::currentWriter(),
+                               [&progress](int written) { return progress(written); });
+    } catch (const DbError &error) {
+        if (window)
+            tellImportFailed(this, error.message(), gradeImportCaption());
+        return;
+    }
+    if (!window)
+        return;
+    if (outcome == grades::RosterImport::Outcome::Cancelled) {
+        inform(this, tr("已取消导入，未导入任何成绩。"), gradeImportCaption());
+        return;
+    }
+    m_rosterModel->setSource(m_rosterModel->source());
+    showCount();
+    m_enterButton->setEnabled(false);  // the edit group may show a score changed since
+    inform(this, tr("已导入 %1 名学生的成绩。").arg(import.changes().size()), gradeImportCaption());
 }
 
 }  // namespace varnelo

@@ -57,6 +57,7 @@ ScoreHistoryWindow::ScoreHistoryWindow(const grades::EnrolmentKey &enrolment, QW
     layout->addWidget(m_captionLabel);
     m_changesTable = new QTableWidget(0, int(columnTitles().size()), this);
     m_changesTable->setObjectName(QStringLiteral("HistoryTable"));
+    m_changesTable->setAccessibleName(windowTitle());
     m_changesTable->setHorizontalHeaderLabels(columnTitles());
     m_changesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_changesTable->setSelectionBehavior(QAbstractItemView::SelectRows);

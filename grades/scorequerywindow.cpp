@@ -10,6 +10,7 @@
 #include "shell/currentuser.h"
 #include "shell/gridexport.h"
 #include "shell/guard.h"
+#include "shell/messagebox.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
 #include "widgets/resultgrid.h"
@@ -43,8 +44,8 @@ QGroupBox *groupBox(QWidget *parent, const QString &name, const QRect &geometry)
     return g;
 }
 
-// A banner picture with a maroon caption lying on it.
-void banner(QWidget *parent, const QString &pictureName, const QString &captionName, const QString &caption,
+// A banner picture with a maroon caption lying on it; returns the caption.
+QLabel *banner(QWidget *parent, const QString &pictureName, const QString &captionName, const QString &caption,
             const QRect &geometry, int captionPx)
 {
     auto *picture = fixedLabel(parent, pictureName, QString(), geometry);
@@ -53,6 +54,7 @@ void banner(QWidget *parent, const QString &pictureName, const QString &captionN
     auto *text = fixedLabel(parent, captionName, caption, geometry.adjusted(10, 0, 0, 0));
     text->setFont(pixelFont(QStringLiteral("宋体"), captionPx, true));
     text->setStyleSheet(QStringLiteral("color: maroon; background: transparent;"));
+    return text;
 }
 
 QLabel *maroonValue(QWidget *parent, const QString &name, const QRect &geometry)
@@ -144,6 +146,9 @@ QWidget *ScoreQueryWindow::buildPeriodGroup(QWidget *column)
                            QRect(66, 40, 118, 22));
     m_yearBox->setFont(listFont);
     m_yearBox->setEnabled(false);
+    // Each list is named by the radio button beside it.
+    m_termBox->setAccessibleName(m_termRadio->text());
+    m_yearBox->setAccessibleName(m_yearRadio->text());
     return g;
 }
 
@@ -152,8 +157,9 @@ QWidget *ScoreQueryWindow::buildCourseGroup(QWidget *column)
     banner(column, QStringLiteral("Image3"), QStringLiteral("Label3"), tr("选择课程信息"),
            QRect(4, 232, 192, 24), 13);
     QWidget *g = groupBox(column, QStringLiteral("GroupBox4"), QRect(4, 258, 192, 44));
-    fixedLabel(g, QStringLiteral("Label10"), tr("课程："), QRect(8, 12, 44, 20));
+    QLabel *caption = fixedLabel(g, QStringLiteral("Label10"), tr("课程："), QRect(8, 12, 44, 20));
     m_courseBox = choiceList(g, QStringLiteral("ComboBox3"), {}, QRect(56, 11, 128, 22));
+    caption->setBuddy(m_courseBox);  // names the list for assistive technology
     return g;
 }
 
@@ -161,20 +167,21 @@ void ScoreQueryWindow::buildQueryButtons(QWidget *column)
 {
     const ImageButtonLooks looks = createLooks(this, QStringLiteral("Image8"), QStringLiteral("Image5"),
                                                QStringLiteral("Image6"));
+    // Only the captions run the queries; the pictures just show the look.
     m_normalQueryButton = new ImageButton(column, QPoint(36, 308), QStringLiteral("Image7"), QStringLiteral("Label20"),
-                                          tr("普通考试查询"), looks);
-    m_normalQueryButton->box()->setObjectName(QStringLiteral("groupBoxBtn"));
+                                          tr("普通考试查询"), looks, ImageButton::ClickArea::CaptionOnly);
+    m_normalQueryButton->setObjectName(QStringLiteral("groupBoxBtn"));
     m_makeUpQueryButton = new ImageButton(column, QPoint(36, 350), QStringLiteral("Image4"), QStringLiteral("Label11"),
-                                          tr("补考/重修成绩查询"), looks);
-    m_makeUpQueryButton->box()->setObjectName(QStringLiteral("GroupBox6"));
+                                          tr("补考/重修成绩查询"), looks, ImageButton::ClickArea::CaptionOnly);
+    m_makeUpQueryButton->setObjectName(QStringLiteral("GroupBox6"));
     fitCaption(m_makeUpQueryButton->caption());
 }
 
 void ScoreQueryWindow::buildGradeColumn()
 {
     QWidget *column = groupBox(centralWidget(), QStringLiteral("GroupBox1"), QRect(208, 2, 498, 452));
-    banner(column, QStringLiteral("Image9"), QStringLiteral("Label13"), tr("学生成绩一览表"),
-           QRect(4, 10, 490, 26), 16);
+    const QLabel *title = banner(column, QStringLiteral("Image9"), QStringLiteral("Label13"), tr("学生成绩一览表"),
+                                 QRect(4, 10, 490, 26), 16);
     // 备注 marks a make-up or retake record; the course names take the width
     // the other columns leave, with or without a scroll bar.
     m_gradesGrid = resultGrid(column, QStringLiteral("DBGrid1"), m_gradesQuery, QStringLiteral("DataSource1"),
@@ -187,6 +194,7 @@ void ScoreQueryWindow::buildGradeColumn()
                                {QT_TRANSLATE_NOOP("GridColumn", "成绩"), 44, true},
                                {QT_TRANSLATE_NOOP("GridColumn", "备注"), 36, true}},
                               QRect(4, 40, 490, 406));
+    m_gradesGrid->setAccessibleName(title->text());
     m_gradesGrid->horizontalHeader()->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
     m_gradesGrid->horizontalHeader()->setSectionResizeMode(kCourseColumn, QHeaderView::Stretch);
     new grades::StripedCellDelegate(m_gradesGrid);
@@ -202,9 +210,8 @@ void ScoreQueryWindow::connectHandlers()
     connect(m_yearRadio, &QRadioButton::clicked, this, &ScoreQueryWindow::switchToYears);
     connectGuarded(m_termBox, &QComboBox::activated, this, &ScoreQueryWindow::onTermChosen);
     connectGuarded(m_yearBox, &QComboBox::activated, this, &ScoreQueryWindow::onYearChosen);
-    // Only the captions run the queries; the pictures just show the look.
-    connectGuarded(m_normalQueryButton, &ImageButton::captionClicked, this, &ScoreQueryWindow::queryNormalGrades);
-    connectGuarded(m_makeUpQueryButton, &ImageButton::captionClicked, this, &ScoreQueryWindow::queryMakeUpGrades);
+    connectGuarded(m_normalQueryButton, &ImageButton::clicked, this, &ScoreQueryWindow::queryNormalGrades);
+    connectGuarded(m_makeUpQueryButton, &ImageButton::clicked, this, &ScoreQueryWindow::queryMakeUpGrades);
 }
 
 void ScoreQueryWindow::finishCreation()
@@ -234,12 +241,19 @@ void ScoreQueryWindow::switchToYears()
     clearChoice(m_courseBox);
 }
 
+// The empty entry of the term list names no term: the course list keeps its
+// entries, and the student is asked for a term.
 void ScoreQueryWindow::onTermChosen()
 {
     clearChoice(m_courseBox);
+    const Term term = splitTerm(m_termBox->currentText());
+    if (term.semester.isEmpty()) {
+        inform(this, tr("请选择学期！"));
+        return;
+    }
     m_coursesQuery->setSql(grades::kStudentCoursesOfYear + grades::kInSemester);
     grades::bindStudent(*m_coursesQuery, m_student.number);
-    grades::bindTerm(*m_coursesQuery, splitTerm(m_termBox->currentText()));
+    grades::bindTerm(*m_coursesQuery, term);
     listCourses();
 }
 

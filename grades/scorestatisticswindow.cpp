@@ -83,7 +83,7 @@ void ScoreStatisticsWindow::buildWindow(bool withChoice)
     m_figuresTable->setVerticalHeaderLabels(figureNames());
     m_figuresTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_figuresTable->setSelectionMode(QAbstractItemView::NoSelection);
-    m_figuresTable->setFocusPolicy(Qt::NoFocus);
+    m_figuresTable->setAccessibleName(windowTitle());
     m_figuresTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_figuresTable->setFixedHeight(m_figuresTable->horizontalHeader()->sizeHint().height()
                                    + int(figureNames().size()) * m_figuresTable->verticalHeader()->defaultSectionSize()
@@ -128,13 +128,18 @@ void ScoreStatisticsWindow::buildChoiceRow(QWidget *row)
 {
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(tr("学期："), row));
+    // Each caption names the list beside it for assistive technology.
+    auto *termCaption = new QLabel(tr("学期："), row);
+    layout->addWidget(termCaption);
     m_termBox = new QComboBox(row);
     m_termBox->setObjectName(QStringLiteral("StatisticsTermBox"));
     m_termBox->addItems(standardTerms());
+    termCaption->setBuddy(m_termBox);
     layout->addWidget(m_termBox);
-    layout->addWidget(new QLabel(tr("课程："), row));
+    auto *courseCaption = new QLabel(tr("课程："), row);
+    layout->addWidget(courseCaption);
     m_courseBox = new QComboBox(row);
+    courseCaption->setBuddy(m_courseBox);
     m_courseBox->setObjectName(QStringLiteral("StatisticsCourseBox"));
     m_courseBox->setMinimumWidth(200);
     layout->addWidget(m_courseBox, 1);

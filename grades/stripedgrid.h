@@ -4,7 +4,7 @@
 // its bottom and a lime line at its right. Once the first unselected cell has
 // been drawn, the column titles take their red-on-lime look. A text cut short
 // shows whole in its cell's tooltip.
-#include "grades/wholetextdelegate.h"
+#include "widgets/wholetextdelegate.h"
 
 #include <QColor>
 

@@ -55,7 +55,7 @@ QGroupBox *createSexGroup(QWidget *parent)
         auto *radio = new QRadioButton(item, group);
         radio->setGeometry(x, 4, 70, 22);
         radio->setAutoExclusive(false);
-        radio->setFocusPolicy(Qt::NoFocus);
+        radio->setFocusPolicy(Qt::TabFocus);  // read by the keyboard, changed by nothing
         radio->installEventFilter(readOnly);
         x += 90;
     }
@@ -174,15 +174,20 @@ void HomeWindow::buildPasswordTab()
     button->setIcon(QIcon(QStringLiteral(":/images/change_password.png")));
     button->setIconSize(QSize(52, 52));
     button->setToolTip(tr("修改密码"));
+    button->setAccessibleName(button->toolTip());  // a picture without a caption: named by its hint
     button->setCursor(Qt::PointingHandCursor);
     connectGuarded(button, &QPushButton::clicked, this, &HomeWindow::openPasswordDialog);
 
-    // Any mouse button released on the link opens the dialog.
-    auto *link = new LinkLabel(tr("修改密码", "the link under the picture: one short word"), Qt::black, group);
+    // Any mouse button released on the link (or Enter on it) opens the
+    // dialog. A longer caption than the Chinese one wraps onto a second line.
+    auto *link = new LinkLabel(tr("修改密码"), Qt::black, group);
     link->setObjectName(QStringLiteral("lbchangepw"));
     link->setFont(pixelFont(QStringLiteral("宋体"), 17));
-    link->setGeometry(36, 98, 80, 22);
-    connectGuarded(link, &LinkLabel::released, this, &HomeWindow::openPasswordDialog);
+    link->setGeometry(36, 96, 96, 52);
+    link->setWordWrap(true);
+    link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    link->setClickButtons(Qt::AllButtons);
+    connectGuarded(link, &LinkLabel::clicked, this, &HomeWindow::openPasswordDialog);
 
     QLabel *note = addLabel(group, m_layout.passwordNote, QRect(136, 40, 273, 56), 14);
     note->setObjectName(QStringLiteral("Label2"));
@@ -200,8 +205,10 @@ void HomeWindow::buildRecordTab()
     const int controlX = labelX + 110;
     int y = 20;
     for (const RecordRow &row : m_layout.rows) {
-        addLabel(group, row.caption, QRect(labelX, y, 105, 26), 19)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel *caption = addLabel(group, row.caption, QRect(labelX, y, 105, 26), 19);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QWidget *control = createRecordControl(row, group);
+        caption->setBuddy(control);  // names the control for assistive technology
         control->setObjectName(row.objectName);
         control->setGeometry(controlX, y, row.width, row.kind == RecordRow::Sex ? 30 : 26);
         m_recordControls << control;
@@ -219,13 +226,14 @@ void HomeWindow::buildFeedbackTab()
     group->setObjectName(QStringLiteral("GroupBox5"));
     group->setGeometry(2, 36, 443, 318);
 
-    addLabel(group, tr("标题："), QRect(6, 14, 60, 27), 19);
+    QLabel *titleCaption = addLabel(group, tr("标题："), QRect(6, 14, 60, 27), 19);
     m_feedbackTitleField = new QLineEdit(group);
     m_feedbackTitleField->setObjectName(QStringLiteral("Edit7"));
     m_feedbackTitleField->setGeometry(60, 14, 376, 27);
     m_feedbackTitleField->setFont(pixelFont(QStringLiteral("宋体"), 19));
+    titleCaption->setBuddy(m_feedbackTitleField);  // names the field for assistive technology
 
-    addLabel(group, tr("正文："), QRect(6, 48, 60, 27), 19);
+    QLabel *textCaption = addLabel(group, tr("正文："), QRect(6, 48, 60, 27), 19);
     auto *reset = new QPushButton(tr("重置"), group);
     reset->setObjectName(QStringLiteral("Button2"));
     reset->setGeometry(280, 48, 75, 25);
@@ -240,6 +248,7 @@ void HomeWindow::buildFeedbackTab()
     m_feedbackTextField->setGeometry(6, 80, 430, 232);
     m_feedbackTextField->setFont(pixelFont(QStringLiteral("宋体"), 16));
     m_feedbackTextField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textCaption->setBuddy(m_feedbackTextField);
 }
 
 void HomeWindow::selectTab(int index)
@@ -259,7 +268,7 @@ void HomeWindow::showCurrentUser()
 // row no longer exists.
 void HomeWindow::openOwnRecord()
 {
-    m_ownRecordQuery->setSql(QString::fromUtf8(m_layout.ownRecord));
+    m_ownRecordQuery->setSql(m_layout.ownRecord);
     m_ownRecordQuery->bind(QStringLiteral("user"), currentUser().id);
     m_ownRecordQuery->open();
     showOwnRecord();

@@ -77,7 +77,7 @@ struct HomeLayout {
     int tabWidth;            // the tabs; their banners are 8 pixels narrower
     int recordGroupWidth;    // the group of the record tab's rows
     QString passwordNote;    // beside the change-password button
-    const char *ownRecord;   // statement of the user's own row (binds :user)
+    QString ownRecord;       // statement of the user's own row (binds :user)
     QVector<RecordRow> rows;
     QVector<PanelButton> panel;
 };

@@ -16,7 +16,7 @@ HomeLayout StudentHomeWindow::layout()
 {
     HomeLayout l{WindowKind::StudentHome, QStringLiteral("Form1"), QSize(632, 439), 454, 436,
                  tr("该功能主要是让学生修改自己的密码，以保证密码的安全性。"),
-                 homesql::kStudentRecord, {}, {}};
+                 home::kStudentRecord, {}, {}};
     l.rows = {
         {RecordRow::Text, tr("学号："), QStringLiteral("DBEdit1"), QStringLiteral("Sno")},
         {RecordRow::Text, tr("姓名："), QStringLiteral("DBEdit2"), QStringLiteral("Sname")},

@@ -8,7 +8,7 @@ HomeLayout TeacherHomeWindow::layout()
 {
     HomeLayout l{WindowKind::TeacherHome, QStringLiteral("Form12"), QSize(644, 445), 458, 444,
                  tr("该功能主要是让教师修改自己的密码，以保证密码的安全性。"),
-                 homesql::kTeacherRecord, {}, {}};
+                 home::kTeacherRecord, {}, {}};
     l.rows = {
         {RecordRow::Text, tr("工号："), QStringLiteral("DBEdit1"), QStringLiteral("Tno")},
         {RecordRow::Text, tr("姓名："), QStringLiteral("DBEdit2"), QStringLiteral("Tname")},

@@ -1,19 +1,22 @@
 #include "records/changepassworddialog.h"
 
 #include "data/connection.h"
+#include "data/logging.h"
 #include "data/personalaccounts.h"
 #include "data/roles.h"
 
 #include "data/passwords.h"
 #include "data/query.h"
-#include "data/settings.h"
-#include "records/modalboxes.h"
+#include "data/displaysettings.h"
 #include "records/passwordrules.h"
 #include "records/statements.h"
 #include "shell/clock.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
+#include "shell/messagebox.h"
+#include "widgets/screensnap.h"
 #include "widgets/textcheck.h"
+#include "shell/version.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,10 +31,23 @@
 namespace varnelo {
 
 namespace {
+
 constexpr int kClientWidth = 314;
 constexpr int kClientHeight = 256;
 constexpr int kStatusHeight = 20;
 constexpr int kPanelIndent = 3;  // the text's distance from a panel's frame
+
+// The log line of a change of password of the current user's role: whose,
+// never what.
+void logPasswordChange(const QString &account, bool changed)
+{
+    const QString role = currentUser().roleCode();
+    if (changed)
+        qCInfo(loginLog).nospace() << "password changed: " << qUtf8Printable(role) << " account " << account;
+    else
+        qCWarning(loginLog).nospace() << "password change refused: " << qUtf8Printable(role) << " account " << account
+                                      << " (the old password is wrong)";
+}
 
 }  // namespace
 
@@ -77,6 +93,7 @@ void ChangePasswordDialog::buildFields()
         auto *field = new QLineEdit(this);
         field->setObjectName(QLatin1String(fieldName));
         field->setGeometry(124, y, 140, 22);
+        label->setBuddy(field);  // names the field for assistive technology
         return field;
     };
     m_accountField = addRow("Label2", tr("用户名："), "edname", 52);
@@ -149,7 +166,7 @@ void ChangePasswordDialog::showAccount()
     m_accountField->setText(currentUser().id);
     m_creditPanel->setText(displaySettings().credit);
     m_creditPanel->setToolTip(displaySettings().credit);  // whole, should the panel cut it
-    m_versionPanel->setText(tr("版本号：1.0.0.0"));
+    m_versionPanel->setText(versionLabel(VersionForm::FourParts));
     m_accountField->setEnabled(false);
     showClock();
 }
@@ -184,6 +201,23 @@ bool ChangePasswordDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The dialog has no cancel key: Esc keeps it open with what was typed (取消
+// and the system menu close it).
+void ChangePasswordDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ChangePasswordDialog::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    snapToScreenEdges(this);
+}
+
 // Enter in any of the three password fields, whatever the shift state, runs
 // the change.
 bool ChangePasswordDialog::enterRunsChange(QKeyEvent *event)
@@ -203,19 +237,19 @@ void ChangePasswordDialog::changePassword()
     const QString newPassword = m_newPasswordField->text();
     const QString repetition = m_repetitionField->text();
     if (newPassword.isEmpty()) {
-        tellModally(this, tr("新密码不能为空！"), tr("警告"), QMessageBox::Warning);
+        notify(this, tr("新密码不能为空！"), tr("警告"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     if (holdsControlCharacter(newPassword) || holdsControlCharacter(account)) {
-        tellModally(this, controlCharacterRefusedText(), tr("警告"), QMessageBox::Warning);
+        notify(this, controlCharacterRefusedText(), tr("警告"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     if (records::holdsBlank(newPassword)) {
-        tellModally(this, records::blankInPasswordText(), tr("警告"), QMessageBox::Warning);
+        notify(this, records::blankInPasswordText(), tr("警告"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     if (newPassword != repetition) {
-        tellModally(this, tr("您输入的两次密码不同，请检查！"), tr("警告"), QMessageBox::Warning);
+        notify(this, tr("您输入的两次密码不同，请检查！"), tr("警告"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     const std::optional<Role> role = currentUser().role;
@@ -227,24 +261,24 @@ void ChangePasswordDialog::changePassword()
     }
     const std::optional<QString> verified = verifiedPassword(*role, account, oldPassword);
     if (!verified) {
-        tellModally(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"),
-                    QMessageBox::Warning);
+        logPasswordChange(account, false);
+        notify(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     const QString newHash = passwords::hash(newPassword);
     if (!passwords::columnHoldsHashes(*role)) {
-        tellModally(this, records::passwordColumnTooShortText(), tr("警告"),
-                    QMessageBox::Warning);
+        notify(this, records::passwordColumnTooShortText(), tr("警告"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     if (!askYesNo(this, tr("确认修改密码?")))
         return;
     if (replacePassword(*role, account, newHash, *verified) == 0) {
         // The stored password changed after it was verified: nothing was written.
-        tellModally(this, tr("密码修改失败，原密码已被更改！"), tr("提示"), QMessageBox::Warning);
+        notify(this, tr("密码修改失败，原密码已被更改！"), tr("提示"), QMessageBox::Warning, BoxModality::System);
         return;
     }
-    tellModally(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon);
+    logPasswordChange(account, true);
+    notify(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon, BoxModality::System);
 }
 
 // Personal database accounts: the password is the one the server checks at
@@ -254,14 +288,15 @@ void ChangePasswordDialog::changeDatabasePassword(const QString &roleName, const
                                                   const QString &newPassword)
 {
     if (!connection().acceptsLogin(roleName, oldPassword)) {
-        tellModally(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"),
-                    QMessageBox::Warning);
+        logPasswordChange(m_accountField->text(), false);
+        notify(this, tr("对不起，您输入的原密码错误，请重新输入！"), tr("提示"), QMessageBox::Warning, BoxModality::System);
         return;
     }
     if (!askYesNo(this, tr("确认修改密码?")))
         return;
     setRolePassword(roleName, newPassword);
-    tellModally(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon);
+    logPasswordChange(m_accountField->text(), true);
+    notify(this, tr("密码修改成功！"), tr("提示"), QMessageBox::NoIcon, BoxModality::System);
 }
 
 std::optional<QString> ChangePasswordDialog::verifiedPassword(Role role, const QString &account, const QString &typed)

@@ -29,6 +29,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;  // the background gradient
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;   // Esc does not close the dialog
+    void moveEvent(QMoveEvent *event) override;      // snaps to the screen's edges
 
 private:
     void buildFields();

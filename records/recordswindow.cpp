@@ -2,128 +2,37 @@
 
 #include "data/connection.h"
 #include "data/dberror.h"
-#include "data/dialect.h"
 #include "data/pagedmodel.h"
 #include "data/passwords.h"
 #include "data/personalaccounts.h"
 #include "data/query.h"
+#include "data/recordimport.h"
 #include "data/roles.h"
 #include "data/transaction.h"
-#include "records/modalboxes.h"
+#include "records/collegetree.h"
 #include "records/passwordrules.h"
 #include "shell/currentuser.h"
 #include "shell/gridexport.h"
+#include "shell/gridimport.h"
 #include "shell/guard.h"
-#include "widgets/textcheck.h"
-#include "widgets/updown.h"
+#include "shell/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCollator>
 #include <QComboBox>
-#include <QFocusEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
-#include <QHelpEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QScopedValueRollback>
-#include <QScrollBar>
-#include <QStyle>
+#include <QRandomGenerator>
 #include <QTableView>
-#include <QToolTip>
-#include <QTreeWidget>
-#include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace varnelo {
-
-namespace {
-
-// Field grid of the edit group: three rows of three label + control cells to
-// the right of the picture and the description.
-constexpr int kFieldsLeft = 128;
-constexpr int kFirstRowTop = 24;
-constexpr int kRowStep = 38;
-constexpr int kLabelWidth = 64;
-// Shares of the field grid's width by column: the third holds the college
-// and speciality (office) lists, the longest texts, and gets the most.
-constexpr int kColumnShares[] = {3, 3, 4};
-constexpr int kAllShares = 10;
-constexpr int kControlHeight = 22;
-constexpr int kButtonsTop = 148;
-constexpr QSize kButtonSize(75, 25);
-
-// Natural order of tree and list texts: Chinese by pinyin, numbers by value
-// (class 2 before class 10), texts equal to the collator by their code points.
-bool naturalLess(const QString &a, const QString &b)
-{
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Chinese, QLocale::China));
-        c.setNumericMode(true);
-        return c;
-    }();
-    const int order = collator.compare(a, b);
-    return order != 0 ? order < 0 : a < b;
-}
-
-QStringList naturallySorted(QStringList texts)
-{
-    std::sort(texts.begin(), texts.end(), naturalLess);
-    return texts;
-}
-
-bool pathLess(const QStringList &a, const QStringList &b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), naturalLess);
-}
-
-// A key press that types a character: what the key filters judge. Tab moves
-// the focus and Delete edits; neither is a typed character.
-bool typesCharacter(const QKeyEvent *event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
-        return false;
-    return !event->text().isEmpty();
-}
-
-// The digit filter lets Backspace, the full stop and the digits through.
-bool digitFilterPasses(const QString &typed)
-{
-    return std::all_of(typed.begin(), typed.end(), [](QChar c) {
-        return c == QLatin1Char('\b') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-    });
-}
-
-// A label whose text is shown as it stands, never as markup.
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
-// The last node under parent (or at the top level), where the next text of a
-// sorted list of paths either joins or starts a new node.
-QTreeWidgetItem *lastChild(QTreeWidget *tree, QTreeWidgetItem *parent)
-{
-    if (parent)
-        return parent->childCount() ? parent->child(parent->childCount() - 1) : nullptr;
-    return tree->topLevelItemCount() ? tree->topLevelItem(tree->topLevelItemCount() - 1) : nullptr;
-}
-
-}  // namespace
 
 RecordsWindow::RecordsWindow(const RecordsLayout &layout, QWidget *parent)
     : ChromeWindow(layout.kind, parent), m_layout(layout)
@@ -133,17 +42,14 @@ RecordsWindow::RecordsWindow(const RecordsLayout &layout, QWidget *parent)
     setObjectName(layout.objectName);
     setWindowTitle(layout.caption);
     setClientSize(layout.clientSize.width(), layout.clientSize.height());
-    if (const QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
-    m_recordsQuery = new Query(this, QStringLiteral("ADOQuery1"));
     m_recordQuery = new Query(this, QStringLiteral("ADOQuery2"));
     buildBrowser();
-    buildEditGroup();
+    m_form = new RecordForm(layout.editCaption, layout.description, layout.editGroup, client);
     buildButtons();
     connectHandlers();
 }
@@ -151,15 +57,9 @@ RecordsWindow::RecordsWindow(const RecordsLayout &layout, QWidget *parent)
 void RecordsWindow::buildBrowser()
 {
     QWidget *client = centralWidget();
-    m_tree = new QTreeWidget(client);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree = new CollegeTree(m_layout.statements, client);
     m_tree->setGeometry(2, 4, 177, 336);
-    m_tree->setHeaderHidden(true);
-    m_tree->setIndentation(19);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setFocusPolicy(Qt::ClickFocus);
-    m_tree->setExpandsOnDoubleClick(true);
-    m_tree->viewport()->installEventFilter(this);
+    m_tree->setAccessibleName(tr("学院目录"));
 
     m_gridGroup = new QGroupBox(m_layout.gridCaption, client);
     m_gridGroup->setObjectName(QStringLiteral("GroupBox1"));
@@ -171,7 +71,7 @@ void RecordsWindow::buildBrowser()
     m_grid = resultGrid(m_gridGroup, QStringLiteral("DBGrid1"), m_gridModel, m_layout.gridColumns,
                         QRect(6, 18, m_layout.gridGroup.width() - 12, m_layout.gridGroup.height() - 24));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setFocusPolicy(Qt::ClickFocus);
+    m_grid->setAccessibleName(m_layout.gridCaption);
     m_grid->horizontalHeader()->setSectionsClickable(false);
     // The names take the width the other columns leave, so that the last
     // column stays in view when the vertical scroll bar shows; a name cut
@@ -179,7 +79,6 @@ void RecordsWindow::buildBrowser()
     for (int c = 0; c < m_layout.gridColumns.size(); ++c)
         if (m_layout.stretchedColumns.contains(m_layout.gridColumns[c].title))
             m_grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-    m_grid->viewport()->installEventFilter(this);
 
     m_recordMenu = new QMenu(this);
     m_recordMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -187,98 +86,27 @@ void RecordsWindow::buildBrowser()
     m_modifyAction->setObjectName(QStringLiteral("N14"));
     m_deleteAction = m_recordMenu->addAction(tr("删除"));
     m_deleteAction->setObjectName(QStringLiteral("N21"));
+    m_recordMenu->addSeparator();
+    m_importAction = m_recordMenu->addAction(tr("从 Excel/CSV 导入…"));
+    m_importAction->setObjectName(QStringLiteral("ImportRecords"));
     addExportCommands(m_grid, m_recordMenu);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_recordMenu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    // The popup's 修改 and 删除 act on the record in the form: the row it is
+    // opened on is loaded first (below the rows, the record already loaded).
+    setRowMenu(m_grid, m_recordMenu, [this](const QModelIndex &row) {
+        return !row.isValid() || guarded(this, [&] { loadRecord(row); });
+    });
 
-    auto *rule = plainLabel(QString(), client);
+    auto *rule = new QLabel(client);
     rule->setObjectName(QStringLiteral("Label1"));
+    rule->setTextFormat(Qt::PlainText);
     rule->setGeometry(0, m_layout.editGroup.top() - 4, m_layout.clientSize.width(), 1);
     rule->setStyleSheet(QStringLiteral("background-color: navy;"));
-}
-
-void RecordsWindow::buildEditGroup()
-{
-    m_editGroup = new QGroupBox(m_layout.editCaption, centralWidget());
-    m_editGroup->setObjectName(QStringLiteral("GroupBox2"));
-    m_editGroup->setGeometry(m_layout.editGroup);
-
-    auto *picture = plainLabel(QString(), m_editGroup);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(26, 22, 56, 54);
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/program_icon.png")));
-    picture->setScaledContents(true);
-
-    auto *description = plainLabel(m_layout.description, m_editGroup);
-    description->setObjectName(QStringLiteral("Label2"));
-    description->setGeometry(8, 84, 104, 96);
-    description->setWordWrap(true);
-    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto *divider = plainLabel(QString(), m_editGroup);
-    divider->setObjectName(QStringLiteral("Label8"));
-    divider->setGeometry(kFieldsLeft - 10, 18, 2, m_layout.editGroup.height() - 28);
-    divider->setStyleSheet(QStringLiteral("background-color: grey;"));
-
-    m_nameField = addField(QStringLiteral("Edit1"));
-    m_numberField = addField(QStringLiteral("Edit2"));
-    m_ageField = addField(QStringLiteral("Edit3"));
-    m_ageField->setText(QStringLiteral("0"));
-    m_passwordField = addField(QStringLiteral("Edit5"));
-    m_passwordField->setEchoMode(QLineEdit::Password);
-    m_passwordField->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // one "*" per character
-    m_passwordField->installEventFilter(this);
-
-    m_sexGroup = new QGroupBox(m_editGroup);
-    m_sexGroup->setObjectName(QStringLiteral("RadioGroup1"));
-    m_sexButtons = new QButtonGroup(m_sexGroup);
-    const QStringList sexes{QStringLiteral("男"), QStringLiteral("女")};
-    for (int i = 0; i < sexes.size(); ++i) {
-        auto *b = new QRadioButton(sexes[i], m_sexGroup);
-        m_sexButtons->addButton(b, i);
-    }
-    m_sexGroup->setFocusProxy(m_sexButtons->button(0));
-    m_fields << m_sexGroup;
-
-    m_collegeBox = addListBox(QStringLiteral("ComboBox1"));
-    m_unitBox = addListBox(QStringLiteral("ComboBox2"));
-    m_unitBox->setEnabled(false);
-
-    m_ageUpDown = new UpDown(m_ageField, 0, 100, m_editGroup);
-    m_ageUpDown->setObjectName(QStringLiteral("UpDown1"));
-}
-
-QLineEdit *RecordsWindow::addField(const QString &objectName)
-{
-    auto *field = new QLineEdit(m_editGroup);
-    field->setObjectName(objectName);
-    m_fields << field;
-    return field;
-}
-
-QComboBox *RecordsWindow::addListBox(const QString &objectName)
-{
-    auto *box = new QComboBox(m_editGroup);
-    box->setObjectName(objectName);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->installEventFilter(this);
-    box->lineEdit()->installEventFilter(this);
-    // A name longer than the box shows from its start, and whole as the tooltip.
-    connect(box, &QComboBox::editTextChanged, box, [box](const QString &text) {
-        box->setToolTip(text);
-        box->lineEdit()->setCursorPosition(0);
-    });
-    m_fields << box;
-    m_listBoxes << box;
-    return box;
 }
 
 void RecordsWindow::buildButtons()
 {
     auto button = [this](const QString &objectName, const QString &text) {
-        auto *b = new QPushButton(text, m_editGroup);
+        auto *b = new QPushButton(text, m_form);
         b->setObjectName(objectName);
         b->setEnabled(false);
         return b;
@@ -289,21 +117,14 @@ void RecordsWindow::buildButtons()
     m_modifyButton = button(m_layout.modifyButtonName, tr("修改"));
     m_deleteButton = button(m_layout.deleteButtonName, tr("删除"));
     m_saveButton = button(QStringLiteral("Button5"), tr("确认"));
-
-    // In the order of the work: 新建 确定 修改 删除 确认, centred under the fields.
-    const QList<QPushButton *> row{m_newButton, m_addButton, m_modifyButton, m_deleteButton, m_saveButton};
-    const int gap = 30;
-    const int width = row.size() * kButtonSize.width() + (row.size() - 1) * gap;
-    int x = kFieldsLeft + (m_layout.editGroup.width() - kFieldsLeft - width) / 2;
-    for (QPushButton *b : row) {
-        b->setGeometry(QRect(QPoint(x, kButtonsTop), kButtonSize));
-        x += kButtonSize.width() + gap;
-    }
+    // In the order of the work.
+    m_form->placeButtons({m_newButton, m_addButton, m_modifyButton, m_deleteButton, m_saveButton});
+    m_form->setCheckingButtons({m_addButton, m_saveButton});
 }
 
 void RecordsWindow::connectHandlers()
 {
-    connectGuarded(m_tree, &QTreeWidget::itemExpanded, this, &RecordsWindow::loadCollegeBranch);
+    connectGuarded(m_tree, &CollegeTree::pathChosen, this, &RecordsWindow::showRecordsUnder);
     connectGuarded(m_newButton, &QPushButton::clicked, this, &RecordsWindow::startNewRecord);
     connectGuarded(m_addButton, &QPushButton::clicked, this, &RecordsWindow::addRecord);
     connectGuarded(m_modifyButton, &QPushButton::clicked, this, &RecordsWindow::startEditing);
@@ -311,86 +132,17 @@ void RecordsWindow::connectHandlers()
     connectGuarded(m_saveButton, &QPushButton::clicked, this, &RecordsWindow::saveChanges);
     connectGuarded(m_modifyAction, &QAction::triggered, this, &RecordsWindow::startEditing);
     connectGuarded(m_deleteAction, &QAction::triggered, this, &RecordsWindow::deleteRecord);
-    connectGuarded(m_collegeBox, &QComboBox::activated, this, &RecordsWindow::listUnitsOfCollege);
+    connectGuarded(m_importAction, &QAction::triggered, this, &RecordsWindow::importRecords);
+    connectGuarded(m_form->collegeBox(), &QComboBox::activated, this, &RecordsWindow::listUnitsOfCollege);
     connectGuarded(m_grid, &QTableView::clicked, this, &RecordsWindow::loadRecord);
 }
 
-// --- layout helpers for the windows ---
-
-QLabel *RecordsWindow::placeField(QWidget *control, const QString &labelName, const QString &caption, int row,
-                                  int column)
+void RecordsWindow::setTabOrderOfControls(const QList<QWidget *> &editGroup)
 {
-    const int fieldsWidth = m_layout.editGroup.width() - kFieldsLeft - 8;
-    int x = kFieldsLeft;
-    for (int c = 0; c < column; ++c)
-        x += fieldsWidth * kColumnShares[c] / kAllShares;
-    const int columnWidth = fieldsWidth * kColumnShares[column] / kAllShares;
-    const int y = kFirstRowTop + row * kRowStep;
-    auto *label = plainLabel(caption, m_editGroup);
-    label->setObjectName(labelName);
-    label->setGeometry(x, y + 2, kLabelWidth, 18);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int controlWidth = columnWidth - kLabelWidth - 14;
-    if (control == m_sexGroup) {
-        control->setGeometry(x + kLabelWidth + 4, y - 6, controlWidth, 32);
-        // Two columns, one item each.
-        const int half = (controlWidth - 8) / 2;
-        for (QAbstractButton *b : m_sexButtons->buttons())
-            b->setGeometry(6 + m_sexButtons->id(b) * half, 6, half - 2, 18);
-    } else
-        control->setGeometry(x + kLabelWidth + 4, y, controlWidth, kControlHeight);
-    if (control == m_ageField)
-        m_ageUpDown->attach();
-    return label;
-}
-
-void RecordsWindow::setTabOrderOfFields(const QList<QWidget *> &order)
-{
+    const QList<QWidget *> browser{m_grid, m_tree};
+    const QList<QWidget *> order = m_layout.browserFirst ? browser + editGroup : editGroup + browser;
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
-}
-
-void RecordsWindow::setDigitFilter(QLineEdit *field, const QString &message)
-{
-    m_digitMessages.insert(field, message);
-    m_numberFields << field;
-    field->installEventFilter(this);
-}
-
-void RecordsWindow::setRangeCheck(QLineEdit *field, const RangeRule &rule)
-{
-    m_ranges.insert(field, rule);
-    field->installEventFilter(this);
-    if (field == m_ageField)
-        m_ageUpDown->setRange(rule.minimum, rule.maximum);
-}
-
-QString RecordsWindow::selectedSex() const
-{
-    QAbstractButton *b = m_sexButtons->checkedButton();
-    return b ? b->text() : QString();
-}
-
-void RecordsWindow::showSex(const QString &stored)
-{
-    m_sexButtons->button(stored == QStringLiteral("男") ? 0 : 1)->setChecked(true);
-}
-
-void RecordsWindow::showComboText(QComboBox *box, const QString &text)
-{
-    box->setCurrentIndex(box->findText(text));
-    box->setEditText(text);  // the same text again puts the cursor at its end
-    box->lineEdit()->setCursorPosition(0);
-}
-
-void RecordsWindow::appendItems(QComboBox *box, const QStringList &items)
-{
-    const QString text = box->currentText();
-    box->addItems(items);
-    showComboText(box, text);
-    // The list opens wide enough for its longest name.
-    QAbstractItemView *list = box->view();
-    list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
 }
 
 bool RecordsWindow::readOnly() const
@@ -404,11 +156,11 @@ bool RecordsWindow::readOnly() const
 void RecordsWindow::finishCreation()
 {
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->clear();
     fillStatusBar();
-    setFieldsEnabled(false);
+    m_form->setFieldsEnabled(false);
     runCreationSteps([this] {
-        loadTree();
+        m_tree->loadColleges();
+        RecordForm::appendItems(m_form->collegeBox(), m_tree->colleges());
         showAllRecords();
         fillFixedLists();
     });
@@ -417,71 +169,10 @@ void RecordsWindow::finishCreation()
     if (readOnly()) {
         m_modifyAction->setEnabled(false);
         m_deleteAction->setEnabled(false);
+        m_importAction->setEnabled(false);
         enterReadOnlyMode();
     }
     applyMenuSteps();
-}
-
-// The tree's colleges and the college list, in natural order. What stands
-// under a college is read when the college is first expanded
-// (loadCollegeBranch): opening the window reads a few index entries per
-// college, not one per record, however large the college.
-void RecordsWindow::loadTree()
-{
-    const records::RecordsStatements &statements = m_layout.statements;
-    m_recordsQuery->setSql(connection().dialect().distinctLeadingValues(QString::fromUtf8(statements.collegeColumn),
-                                                                        QString::fromUtf8(statements.table)));
-    m_recordsQuery->open();
-    QVector<QStringList> colleges;
-    for (m_recordsQuery->first(); !m_recordsQuery->eof(); m_recordsQuery->next())
-        colleges << QStringList{m_recordsQuery->field(0)};
-    addTreePaths(nullptr, colleges);
-    QStringList names;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        m_tree->topLevelItem(i)->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        names << m_tree->topLevelItem(i)->text(0);
-    }
-    appendItems(m_collegeBox, names);
-}
-
-// Reads the levels under a college the first time it is expanded (by the
-// mouse, the keyboard or a double-click); later expansions show what was read.
-void RecordsWindow::loadCollegeBranch(QTreeWidgetItem *college)
-{
-    if (college->parent() || college->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
-        return;
-    m_recordsQuery->setSql(QString::fromUtf8(m_layout.statements.pathsUnderCollege));
-    records::bindCollege(*m_recordsQuery, college->text(0));
-    m_recordsQuery->open();
-    QVector<QStringList> paths;
-    paths.reserve(m_recordsQuery->rowCount());
-    for (m_recordsQuery->first(); !m_recordsQuery->eof(); m_recordsQuery->next()) {
-        QStringList path;
-        for (int level = 0; level < m_recordsQuery->columnCount(); ++level)
-            path << m_recordsQuery->field(level);
-        paths << path;
-    }
-    college->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    addTreePaths(college, paths);
-}
-
-// Adds the paths under the node (the top level for none), in natural order,
-// each level's equal texts as one node.
-void RecordsWindow::addTreePaths(QTreeWidgetItem *under, QVector<QStringList> paths)
-{
-    std::sort(paths.begin(), paths.end(), pathLess);
-    const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);  // one picture for every level
-    for (const QStringList &path : paths) {
-        QTreeWidgetItem *parent = under;
-        for (const QString &text : path) {
-            QTreeWidgetItem *node = lastChild(m_tree, parent);
-            if (!node || node->text(0) != text) {
-                node = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(m_tree, {text});
-                node->setIcon(0, icon);
-            }
-            parent = node;
-        }
-    }
 }
 
 void RecordsWindow::showAllRecords()
@@ -491,23 +182,17 @@ void RecordsWindow::showAllRecords()
 
 // --- browsing ---
 
-// Lists the records under the selected node: every level of its path names
-// its column, so a node lists only what stands under it in the tree.
-void RecordsWindow::onTreeItemChosen()
+// Every level of the node's path names its column, so a node lists only what
+// stands under it in the tree.
+void RecordsWindow::showRecordsUnder(const QStringList &path)
 {
-    QTreeWidgetItem *node = m_tree->selectedItems().value(0);
-    if (!node)
-        return;
-    QStringList path;
-    for (QTreeWidgetItem *n = node; n; n = n->parent())
-        path.prepend(n->text(0));
     m_gridModel->setSource(records::gridSource(m_layout.statements, path, readOnly()));
     m_gridGroup->setTitle(filterCaption(path));
 }
 
 void RecordsWindow::loadRecord(const QModelIndex &index)
 {
-    setFieldsEnabled(false);
+    m_form->setFieldsEnabled(false);
     const bool editable = !readOnly();
     m_newButton->setEnabled(editable);
     m_addButton->setEnabled(false);
@@ -532,32 +217,27 @@ bool RecordsWindow::fetchRecord(const QString &number)
 void RecordsWindow::showFetchedRecord()
 {
     showRecord(*m_recordQuery);
-    m_passwordField->clear();  // a stored password never reaches the screen
+    m_form->passwordField()->clear();  // a stored password never reaches the screen
 }
 
 void RecordsWindow::listUnitsOfCollege()
 {
-    m_unitBox->setEnabled(true);
-    m_unitBox->clear();
-    m_unitBox->clearEditText();
-    const QString college =
-        m_layout.trimCollegeForList ? m_collegeBox->currentText().trimmed() : m_collegeBox->currentText();
-    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.unitsOfCollege));
+    QComboBox *units = m_form->unitBox();
+    units->setEnabled(true);
+    units->clear();
+    units->clearEditText();
+    const QString shown = m_form->collegeBox()->currentText();
+    const QString college = m_layout.trimCollegeForList ? shown.trimmed() : shown;
+    m_recordQuery->setSql(m_layout.statements.unitsOfCollege);
     records::bindCollege(*m_recordQuery, college);
     m_recordQuery->open();
-    QStringList units;
+    QStringList names;
     for (m_recordQuery->first(); !m_recordQuery->eof(); m_recordQuery->next())
-        units << m_recordQuery->field(0);
-    appendItems(m_unitBox, naturallySorted(units));
+        names << m_recordQuery->field(0);
+    RecordForm::appendItems(units, naturallySorted(names));
 }
 
 // --- the edit group's states ---
-
-void RecordsWindow::setFieldsEnabled(bool enabled)
-{
-    for (QWidget *field : std::as_const(m_fields))
-        field->setEnabled(enabled);
-}
 
 void RecordsWindow::setRecordButtonsEnabled(bool enabled)
 {
@@ -569,15 +249,9 @@ void RecordsWindow::startNewRecord()
 {
     if (readOnly())
         return;
-    m_unitBox->clear();
-    for (QWidget *field : std::as_const(m_fields)) {
-        if (auto *edit = qobject_cast<QLineEdit *>(field))
-            edit->clear();
-        else if (auto *box = qobject_cast<QComboBox *>(field))
-            showComboText(box, QString());
-    }
-    setFieldsEnabled(true);
-    m_unitBox->setEnabled(false);  // a college first
+    m_form->clearFields();
+    m_form->setFieldsEnabled(true);
+    m_form->unitBox()->setEnabled(false);  // a college first
     m_newButton->setEnabled(false);
     m_addButton->setEnabled(true);
     setRecordButtonsEnabled(false);
@@ -595,12 +269,13 @@ static std::optional<Transaction> personRoleTransaction()
 
 void RecordsWindow::addRecord()
 {
-    if (readOnly() || !inputComplete(m_addChecks) || !askModally(this, tr("确认添加？")))
+    if (readOnly() || !m_form->validate(m_addChecks)
+        || !askYesNo(this, tr("确认添加？"), noticeTitle(), QMessageBox::Question, BoxModality::System))
         return;
     // From the duplicate test to the end, a failure is the window's own report.
     try {
-        if (numberTaken(m_numberField->text())) {
-            tellModally(this, m_layout.duplicateNumber, tr("警告"), QMessageBox::Warning);
+        if (numberTaken(m_form->numberField()->text())) {
+            notify(this, m_layout.duplicateNumber, tr("警告"), QMessageBox::Warning, BoxModality::System);
             return;
         }
         // With personal database accounts the typed password becomes the
@@ -613,13 +288,13 @@ void RecordsWindow::addRecord()
             std::optional<Transaction> transaction = personRoleTransaction();
             insertRecord(passwordHash);
             if (transaction) {
-                createPersonRole(personRoleName(m_layout.accounts, m_numberField->text().trimmed()),
-                                 m_passwordField->text());
+                createPersonRole(personRoleName(m_layout.accounts, m_form->numberField()->text().trimmed()),
+                                 m_form->passwordField()->text());
                 transaction->commit();
             }
         }
-        fetchRecord(m_numberField->text().trimmed());  // 修改 then 确认 starts from the stored record
-        tellModally(this, m_layout.added, tr("提示"), QMessageBox::Information);
+        fetchRecord(m_form->numberField()->text().trimmed());  // 修改 then 确认 starts from the stored record
+        notify(this, m_layout.added, tr("提示"), QMessageBox::Information, BoxModality::System);
         refreshGridRow();
         m_newButton->setEnabled(true);
     } catch (const DbError &) {
@@ -631,15 +306,16 @@ void RecordsWindow::startEditing()
 {
     if (readOnly())
         return;
-    setFieldsEnabled(true);
-    m_numberField->setEnabled(false);  // the number is the key
+    m_form->setFieldsEnabled(true);
+    m_form->numberField()->setEnabled(false);  // the number is the key
     m_saveButton->setEnabled(true);
     setRecordButtonsEnabled(false);
 }
 
 void RecordsWindow::saveChanges()
 {
-    if (readOnly() || !inputComplete(m_saveChecks) || !askModally(this, tr("确认修改？")))
+    if (readOnly() || !m_form->validate(m_saveChecks)
+        || !askYesNo(this, tr("确认修改？"), noticeTitle(), QMessageBox::Question, BoxModality::System))
         return;
     // With personal database accounts a typed password is the person's
     // database password, set with the record in one transaction.
@@ -649,7 +325,7 @@ void RecordsWindow::saveChanges()
         return;  // nothing written, not even the other fields
     // A form that never loaded this record (修改 after 新建) holds nothing to
     // compare with: it is told as a record changed meanwhile.
-    const QString number = m_numberField->text().trimmed();
+    const QString number = m_form->numberField()->text().trimmed();
     {
         std::optional<Transaction> transaction = personRoleTransaction();
         if (number.isEmpty() || number != m_loadedNumber || updateRecord(passwordHash) == 0) {
@@ -658,13 +334,13 @@ void RecordsWindow::saveChanges()
             return;
         }
         if (transaction) {
-            if (!m_passwordField->text().isEmpty())
-                setPersonPassword(personRoleName(m_layout.accounts, number), m_passwordField->text());
+            if (!m_form->passwordField()->text().isEmpty())
+                setPersonPassword(personRoleName(m_layout.accounts, number), m_form->passwordField()->text());
             transaction->commit();
         }
     }
     fetchRecord(number);  // the next 确认 compares with what this one stored
-    tellModally(this, tr("修改成功!"), tr("提示"), QMessageBox::Information);
+    notify(this, tr("修改成功!"), tr("提示"), QMessageBox::Information, BoxModality::System);
     refreshGridRow();
     m_saveButton->setEnabled(false);
 }
@@ -675,9 +351,9 @@ void RecordsWindow::reportRecordChanged(const QString &number)
 {
     if (!number.isEmpty() && fetchRecord(number)) {
         showFetchedRecord();
-        tellModally(this, tr("记录已被修改，请重新查询"), tr("提示"), QMessageBox::Warning);
+        notify(this, tr("记录已被修改，请重新查询"), tr("提示"), QMessageBox::Warning, BoxModality::System);
     } else {
-        tellModally(this, m_layout.notUpdated, tr("提示"), QMessageBox::Warning);
+        notify(this, m_layout.notUpdated, tr("提示"), QMessageBox::Warning, BoxModality::System);
     }
     if (!number.isEmpty())
         m_gridModel->refreshRow(number);
@@ -685,21 +361,24 @@ void RecordsWindow::reportRecordChanged(const QString &number)
 
 void RecordsWindow::deleteRecord()
 {
-    const QString number = m_numberField->text().trimmed();
+    const QString number = m_form->numberField()->text().trimmed();
     if (readOnly() || number.isEmpty())  // no record loaded: nothing to delete
         return;
-    if (refusedWhileLinked(number) || !askModally(this, m_layout.deleteQuestion))
+    // The question names the person, as the form shows them.
+    const QString question = m_layout.deleteQuestion.arg(number, m_form->nameField()->text().trimmed());
+    if (refusedWhileLinked(number)
+        || !askYesNo(this, question, noticeTitle(), QMessageBox::Question, BoxModality::System))
         return;
     {
         // With personal database accounts the person's role goes with the record.
         std::optional<Transaction> transaction = personRoleTransaction();
-        m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.deleteRecord));
+        m_recordQuery->setSql(m_layout.statements.deleteRecord);
         records::bindNumber(*m_recordQuery, number);
         if (m_recordQuery->execute() == 0) {
             transaction.reset();
             // Named by a row written on another desk since the check, or gone.
             if (!refusedWhileLinked(number))
-                tellModally(this, m_layout.notDeleted, tr("提示"), QMessageBox::Warning);
+                notify(this, m_layout.notDeleted, tr("提示"), QMessageBox::Warning, BoxModality::System);
             refreshGridRow();
             return;
         }
@@ -708,7 +387,7 @@ void RecordsWindow::deleteRecord()
             transaction->commit();
         }
     }
-    tellModally(this, m_layout.deleted, tr("提示"), QMessageBox::Information);
+    notify(this, m_layout.deleted, tr("提示"), QMessageBox::Information, BoxModality::System);
     refreshGridRow();
 }
 
@@ -717,116 +396,20 @@ void RecordsWindow::deleteRecord()
 // number to inherit.
 bool RecordsWindow::refusedWhileLinked(const QString &number)
 {
-    m_recordQuery->setSql(QString::fromUtf8(m_layout.statements.linkedRows));
+    m_recordQuery->setSql(m_layout.statements.linkedRows);
     records::bindNumber(*m_recordQuery, number);
     m_recordQuery->open();
     const int rows = m_recordQuery->field(0).toInt();
     m_recordQuery->close();
     if (rows == 0)
         return false;
-    tellModally(this, m_layout.stillLinked.arg(rows), tr("提示"), QMessageBox::Warning);
+    notify(this, m_layout.stillLinked.arg(rows), tr("提示"), QMessageBox::Warning, BoxModality::System);
     return true;
-}
-
-// --- checks ---
-
-bool RecordsWindow::isEmptyField(QWidget *field) const
-{
-    if (field == m_sexGroup)
-        return m_sexButtons->checkedId() < 0;
-    if (auto *box = qobject_cast<QComboBox *>(field))
-        return box->currentText().isEmpty();
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        return edit->text().isEmpty();
-    return false;
-}
-
-// The first empty field shows its message and takes the focus. A text of
-// blanks is not empty.
-bool RecordsWindow::inputComplete(const QVector<Check> &checks)
-{
-    for (const Check &c : checks) {
-        if (isEmptyField(c.field)) {
-            plainMessage(this, c.message);
-            c.field->setFocus();
-            return false;
-        }
-    }
-    return textsValid() && numbersValid() && typedPasswordValid();
-}
-
-// No field stores a control character or a direction override, whether typed
-// or pasted.
-bool RecordsWindow::textsValid()
-{
-    QWidget *field = firstFieldWithControlCharacter(QList<QWidget *>(m_fields.begin(), m_fields.end()));
-    if (!field)
-        return true;
-    tellModally(this, controlCharacterRefusedText(), tr("提醒"), QMessageBox::Warning);
-    field->setFocus();
-    return false;
-}
-
-// The key filter keeps typed letters out of the number fields and the exit
-// check warns; a pasted text, a full stop where a whole number belongs, or a
-// number out of range that the user left as it was is refused here. A locked
-// field (the key while changing a record) is not the user's input.
-bool RecordsWindow::numbersValid()
-{
-    for (QLineEdit *field : std::as_const(m_numberFields)) {
-        if (!field->isEnabled())
-            continue;
-        if (const std::optional<Refusal> refusal = numberRefusal(field)) {
-            refuse(field, *refusal);
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<RecordsWindow::Refusal> RecordsWindow::numberRefusal(QLineEdit *field) const
-{
-    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]+$"));
-    static const QRegularExpression decimalNumber(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-    const QString text = field->text().trimmed();  // written trimmed
-    if (text.isEmpty())
-        return std::nullopt;
-    const auto range = m_ranges.constFind(field);
-    const bool fraction = range != m_ranges.constEnd() && range->fractionAllowed;
-    if (!(fraction ? decimalNumber : wholeNumber).match(text).hasMatch())
-        return Refusal{m_digitMessages.value(field), tr("提醒")};
-    if (range == m_ranges.constEnd())
-        return std::nullopt;
-    bool converted = false;
-    double value = text.toDouble(&converted);
-    if (!converted)  // digits only: too many of them for any number
-        value = std::numeric_limits<double>::infinity();
-    if (value > range->maximum)
-        return Refusal{range->above, tr("提示")};
-    if (value < range->minimum)
-        return Refusal{range->below, tr("提示")};
-    return std::nullopt;
-}
-
-void RecordsWindow::refuse(QLineEdit *field, const Refusal &refusal)
-{
-    tellModally(this, refusal.message, refusal.title, QMessageBox::Warning);
-    field->setFocus();
-}
-
-// A typed blank is dropped by the key filter; a pasted one is refused here,
-// since the login could never take it.
-bool RecordsWindow::typedPasswordValid()
-{
-    if (!m_passwordField->isEnabled() || !records::holdsBlank(m_passwordField->text()))
-        return true;
-    refuse(m_passwordField, {records::blankInPasswordText(), tr("提醒")});
-    return false;
 }
 
 QString RecordsWindow::typedPasswordHash() const
 {
-    const QString typed = m_passwordField->text();
+    const QString typed = m_form->passwordField()->text();
     return typed.isEmpty() ? QString() : passwords::hash(typed);
 }
 
@@ -834,8 +417,7 @@ bool RecordsWindow::passwordColumnFits()
 {
     if (passwords::columnHoldsHashes(m_layout.accounts))
         return true;
-    tellModally(this, records::passwordColumnTooShortText(), tr("警告"),
-                QMessageBox::Warning);
+    notify(this, records::passwordColumnTooShortText(), tr("警告"), QMessageBox::Warning, BoxModality::System);
     return false;
 }
 
@@ -850,103 +432,109 @@ bool RecordsWindow::numberTaken(const QString &number)
     return taken;
 }
 
+// --- import ---
+
+namespace {
+
+QString importCaption()
+{
+    return QCoreApplication::translate("RecordsWindow", "从 Excel/CSV 导入");
+}
+
+// The database password of a person the import adds with personal accounts:
+// random and told to nobody, so the person cannot log in until an
+// administrator gives them one (修改 with a password, or varnelo-admin passwd).
+QString passwordNobodyKnows()
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+}  // namespace
+
+void RecordsWindow::importRecords()
+{
+    if (readOnly())
+        return;
+    const QString file = chooseImportFile(this, importCaption());
+    if (file.isEmpty())
+        return;
+    const std::optional<Sheet> sheet = readImportSheet(this, file, importCaption());
+    if (!sheet)
+        return;
+    std::shared_ptr<RecordImport> import;
+    try {
+        import = std::make_shared<RecordImport>(m_layout.accounts, *sheet);
+    } catch (const DbError &error) {
+        tellImportRefused(this, error.message(), importCaption());
+        return;
+    }
+    showImportPreview(import);
+}
+
+void RecordsWindow::showImportPreview(const std::shared_ptr<RecordImport> &import)
+{
+    QString summary = tr("新增 %1 人，修改 %2 人，未变 %3 人，未通过检查 %4 行。")
+                          .arg(import->newCount())
+                          .arg(import->changedCount())
+                          .arg(import->unchangedCount())
+                          .arg(import->refusedCount());
+    if (!import->ignoredTitles().isEmpty())
+        summary += QLatin1Char('\n') + tr("以下列不导入：%1").arg(import->ignoredTitles().join(tr("、")));
+    if (import->refusedCount() > 0)
+        summary += QLatin1Char('\n') + tr("有未通过检查的行（见下表），不能导入。请改正文件后重新导入。");
+    else if (import->rowsToWrite() == 0)
+        summary += QLatin1Char('\n') + tr("文件中的记录与数据库中的相同，没有要导入的内容。");
+    auto *preview = new ImportPreview(this, importCaption(), summary);
+    if (import->refusedCount() > 0) {
+        QVector<QStringList> rows;
+        for (const ImportRefusal &r : import->refusals())
+            rows.append({QString::number(r.line), r.column, r.reason});
+        preview->addTable(tr("未通过检查的行："), {tr("行"), tr("列"), tr("原因")}, rows);
+    }
+    preview->allowImport(import->refusedCount() == 0 && import->rowsToWrite() > 0);
+    connectGuarded(preview, &ImportPreview::importChosen, this, [this, import] { writeImport(*import); });
+    preview->show();
+}
+
+void RecordsWindow::writeImport(const RecordImport &import)
+{
+    if (readOnly())
+        return;
+    ImportProgress progress(this, import.rowsToWrite(), importCaption());
+    RecordImport::Hooks hooks;
+    hooks.progress = [&progress](int written) { return progress(written); };
+    if (connection().personalAccounts())
+        hooks.afterInsert = [this](const ImportedPerson &person) {
+            createPersonRole(personRoleName(m_layout.accounts, person.number), passwordNobodyKnows());
+        };
+    RecordImport::Outcome outcome = RecordImport::Outcome::Cancelled;
+    const QPointer<RecordsWindow> window(this);  // a logout elsewhere may close it meanwhile
+    try {
+        outcome = import.write(hooks);
+    } catch (const DbError &error) {
+        if (window)
+            tellImportFailed(this, error.message(), importCaption());
+        return;
+    }
+    if (!window)
+        return;
+    if (outcome == RecordImport::Outcome::Cancelled) {
+        inform(this, tr("已取消导入，未导入任何记录。"), importCaption());
+        return;
+    }
+    m_gridModel->setSource(m_gridModel->source());
+    inform(this, tr("导入完成：新增 %1 人，修改 %2 人。").arg(import.newCount()).arg(import.changedCount()),
+           importCaption());
+}
+
 // After a write, the grid reads the row of the record shown in the fields
 // again, under the last filter: it changes, appears or goes in place, and the
 // grid keeps its scroll position and selection.
 void RecordsWindow::refreshGridRow()
 {
-    m_gridModel->refreshRow(m_numberField->text().trimmed());
-}
-
-// --- key filters, range checks and the tree's double-click ---
-
-bool RecordsWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (discardsKey(watched, static_cast<QKeyEvent *>(event)))
-            return true;
-        break;
-    case QEvent::FocusOut: {
-        // Leaving the field for another control of the window; a box or
-        // another window taking the focus is not leaving it.
-        // While one check sends the focus back, the field the focus passed
-        // through is not checked: two fields out of range would otherwise
-        // send it to and fro for ever. Nor when the focus goes to 确定 or
-        // 确认: their own checks say the same once, and a box shown while
-        // the button is being pressed would swallow the click.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        const QWidget *next = QApplication::focusWidget();
-        const bool toCheckingButton = next && (next == m_addButton || next == m_saveButton);
-        if (m_ranges.contains(watched) && !m_sendingFocusBack && !toCheckingButton
-            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const QScopedValueRollback<bool> checking(m_sendingFocusBack, true);
-            bool sentBack = false;
-            guarded(this, [&] { sentBack = rangeCheckSendsBack(static_cast<QLineEdit *>(watched)); });
-            if (sentBack)
-                return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (watched == m_tree->viewport())
-            guarded(this, [this] { onTreeItemChosen(); });
-        break;
-    case QEvent::ToolTip:
-        if (watched == m_grid->viewport() && showCellTip(static_cast<QHelpEvent *>(event)))
-            return true;
-        break;
-    default:
-        break;
-    }
-    return ChromeWindow::eventFilter(watched, event);
-}
-
-// True: the key is discarded.
-bool RecordsWindow::discardsKey(QObject *watched, QKeyEvent *event)
-{
-    if (!typesCharacter(event))
-        return false;
-    if (m_digitMessages.contains(watched)) {
-        if (digitFilterPasses(event->text()))
-            return false;
-        tellModally(this, m_digitMessages.value(watched), tr("提醒"), QMessageBox::Warning);
-        return true;
-    }
-    if (watched == m_passwordField)
-        return event->text().contains(QLatin1Char(' '));  // blanks are dropped without a word
-    for (QComboBox *box : std::as_const(m_listBoxes))
-        if (watched == box || watched == box->lineEdit())
-            return true;  // values come from the lists only
-    return false;
-}
-
-// The whole text of a cell that its column cuts short. False: the grid's
-// own tooltip (the model's) applies.
-bool RecordsWindow::showCellTip(QHelpEvent *event)
-{
-    const QModelIndex index = m_grid->indexAt(event->pos());
-    if (index.data(Qt::ToolTipRole).isValid())
-        return false;
-    const QString text = index.data().toString();
-    const QRect cell = m_grid->visualRect(index);
-    const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1);
-    if (index.isValid() && m_grid->fontMetrics().horizontalAdvance(text) + margin > cell.width())
-        QToolTip::showText(event->globalPos(), text, m_grid->viewport(), cell);
-    else
-        QToolTip::hideText();
-    return true;
-}
-
-bool RecordsWindow::rangeCheckSendsBack(QLineEdit *field)
-{
-    if (!field->isEnabled())
-        return false;
-    const std::optional<Refusal> refusal = numberRefusal(field);
-    if (!refusal)
-        return false;
-    refuse(field, *refusal);
-    return true;
+    m_gridModel->refreshRow(m_form->numberField()->text().trimmed());
 }
 
 }  // namespace varnelo

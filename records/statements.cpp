@@ -7,12 +7,11 @@ namespace varnelo::records {
 
 PagedSource gridSource(const RecordsStatements &statements, const QStringList &path, bool viewer)
 {
-    PagedSource source{QString::fromUtf8(viewer ? statements.viewerGridColumns : statements.gridColumns),
-                       QString::fromUtf8(statements.table),
-                       QString::fromUtf8(statements.number), QString(), {}};
+    PagedSource source{viewer ? statements.viewerGridColumns : statements.gridColumns, statements.table,
+                       statements.number, QString(), {}};
     if (path.isEmpty())
         return source;
-    source.condition = QString::fromUtf8(statements.nodeConditions.at(path.size() - 1));
+    source.condition = statements.nodeConditions.at(path.size() - 1);
     for (int level = 0; level < path.size(); ++level)
         source.binds.append({statements.pathPlaceholders.at(level), path.at(level)});
     return source;
@@ -31,18 +30,18 @@ void bindCollege(Query &query, const QString &college)
 QString recordByNumber(const RecordsStatements &statements, Role role, bool viewer)
 {
     const bool withPassword = !viewer && !connection().personalAccounts();
-    return QString::fromUtf8(viewer ? statements.viewerRecordByNumber : statements.recordByNumber)
+    return (viewer ? statements.viewerRecordByNumber : statements.recordByNumber)
         .arg(withPassword ? QStringLiteral(", ") + QLatin1String(roleTable(role).password) : QString());
 }
 
 const RecordsStatements &studentStatements()
 {
     static const RecordsStatements statements{
-        "Scollege",
+        QStringLiteral("Scollege"),
         kStudentPathsUnderCollege,
         kStudentGridColumns,
-        "VOQ_Students",
-        "Sno",
+        QStringLiteral("VOQ_Students"),
+        QStringLiteral("Sno"),
         {kStudentsOfCollege, kStudentsOfSpeciality, kStudentsOfClass},
         {QStringLiteral("college"), QStringLiteral("speciality"), QStringLiteral("class")},
         kSpecialitiesOfCollege,
@@ -71,11 +70,11 @@ void bindStudentRecord(Query &query, const StudentRecord &record)
 const RecordsStatements &teacherStatements()
 {
     static const RecordsStatements statements{
-        "Tcollege",
+        QStringLiteral("Tcollege"),
         kTeacherPathsUnderCollege,
         kTeacherGridColumns,
-        "VOQ_Teachers",
-        "Tno",
+        QStringLiteral("VOQ_Teachers"),
+        QStringLiteral("Tno"),
         {kTeachersOfCollege, kTeachersOfOffice},
         {QStringLiteral("college"), QStringLiteral("office")},
         kOfficesOfCollege,
@@ -154,10 +153,10 @@ void bindLoadedTeacher(Query &query, const StoredRow &loaded, bool withPassword)
         bindLoadedText(query, QStringLiteral("password"), loaded, "tpassword");
 }
 
-QString passwordStatement(const char *statement, Role role)
+QString passwordStatement(const QString &statement, Role role)
 {
     const RoleTable &columns = roleTable(role);
-    return QString::fromUtf8(statement).arg(QLatin1String(columns.table), QLatin1String(columns.number),
+    return statement.arg(QLatin1String(columns.table), QLatin1String(columns.number),
                                             QLatin1String(columns.password));
 }
 

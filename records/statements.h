@@ -7,7 +7,6 @@
 // shared part runs. Adding and changing a record are each window's own.
 #include "data/pagedmodel.h"
 #include "data/roles.h"
-#include "data/settings.h"
 #include "data/student.h"
 
 #include <QHash>
@@ -16,39 +15,39 @@
 #include <QVector>
 
 namespace varnelo {
-
 class Query;
+}
 
-namespace records {
+namespace varnelo::records {
 
 // What the shared part of a records window runs on the window's table.
 struct RecordsStatements {
     // The tree: the colleges (the column that leads the table's class or
     // office index), and under a college (:college) the distinct paths of
     // the levels below it, read when the college is first expanded.
-    const char *collegeColumn;
-    const char *pathsUnderCollege;
+    QString collegeColumn;
+    QString pathsUnderCollege;
     // The grid: its columns with the grid's titles (the number first), its
     // table, and its order, the number. Read a page at a time.
-    const char *gridColumns;
-    const char *table;
-    const char *number;
+    QString gridColumns;
+    QString table;
+    QString number;
     // The grid under a node of the tree shows the rows that meet the
     // condition of the node's depth (one: a college); the node's path binds,
     // level by level, the placeholders in pathPlaceholders.
-    QVector<const char *> nodeConditions;
+    QStringList nodeConditions;
     QStringList pathPlaceholders;
-    const char *unitsOfCollege;  // the second list, under :college
-    const char *recordByNumber;  // one whole record by :number (recordByNumber() completes it)
+    QString unitsOfCollege;  // the second list, under :college
+    QString recordByNumber;  // one whole record by :number (recordByNumber() completes it)
     // The same two for users who only look (students, teachers): without
     // what the window does not show them (a teacher's wage), which their
     // own database account may not read.
-    const char *viewerGridColumns;
-    const char *viewerRecordByNumber;
+    QString viewerGridColumns;
+    QString viewerRecordByNumber;
     // The rows of other tables that name the person of :number (enrolments,
     // grades, teaching): a record with any is never deleted.
-    const char *linkedRows;
-    const char *deleteRecord;  // by :number, only while no row names the person
+    QString linkedRows;
+    QString deleteRecord;  // by :number, only while no row names the person
 };
 
 // The grid's rows under the node of that path, every level bound to the
@@ -62,56 +61,56 @@ void bindCollege(Query &query, const QString &college);
 // The inner DISTINCT names the columns of the class index in its order, so
 // the server reads the college's part of the index alone, without a sort;
 // the outer one drops the year.
-inline constexpr char kStudentPathsUnderCollege[] = R"sql(SELECT DISTINCT Sspeciality, Sclass
-FROM (SELECT DISTINCT Sspeciality, Syear, Sclass FROM VOQ_Students WHERE Scollege = :college) classes)sql";
+inline const QString kStudentPathsUnderCollege = QStringLiteral(R"(SELECT DISTINCT Sspeciality, Sclass
+FROM (SELECT DISTINCT Sspeciality, Syear, Sclass FROM VOQ_Students WHERE Scollege = :college) classes)");
 
-inline constexpr char kStudentGridColumns[] = R"sql(Sno 学号, Sname 姓名, Ssex 性别, Scollege 学院, Sspeciality 专业,
-       Syear 年份, Sclass 班级, Sage 年龄)sql";
+inline const QString kStudentGridColumns = QStringLiteral(R"(Sno 学号, Sname 姓名, Ssex 性别, Scollege 学院, Sspeciality 专业,
+       Syear 年份, Sclass 班级, Sage 年龄)");
 
-inline constexpr char kStudentsOfCollege[] = R"sql(Scollege = :college)sql";
+inline const QString kStudentsOfCollege = QStringLiteral(R"(Scollege = :college)");
 
-inline constexpr char kStudentsOfSpeciality[] = R"sql(Scollege = :college AND Sspeciality = :speciality)sql";
+inline const QString kStudentsOfSpeciality = QStringLiteral(R"(Scollege = :college AND Sspeciality = :speciality)");
 
-inline constexpr char kStudentsOfClass[] = R"sql(Scollege = :college AND Sspeciality = :speciality
-  AND Sclass = :class)sql";
+inline const QString kStudentsOfClass = QStringLiteral(R"(Scollege = :college AND Sspeciality = :speciality
+  AND Sclass = :class)");
 
-inline constexpr char kSpecialitiesOfCollege[] = R"sql(SELECT DISTINCT Sspeciality FROM VOQ_Students
-WHERE Scollege = :college)sql";
+inline const QString kSpecialitiesOfCollege = QStringLiteral(R"(SELECT DISTINCT Sspeciality FROM VOQ_Students
+WHERE Scollege = :college)");
 
 // %1: ", Spassword" with shared database accounts (recordByNumber()).
-inline constexpr char kStudentByNumber[] = R"sql(SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage%1
-FROM VOQ_Students WHERE Sno = :number)sql";
+inline const QString kStudentByNumber = QStringLiteral(R"(SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage%1
+FROM VOQ_Students WHERE Sno = :number)");
 
-inline constexpr char kRowsOfStudent[] = R"sql(SELECT COUNT(*) FROM VOQ_Reports WHERE Sno = :number)sql";
+inline const QString kRowsOfStudent = QStringLiteral(R"(SELECT COUNT(*) FROM VOQ_Reports WHERE Sno = :number)");
 
 // The condition holds the rule itself: an enrolment made on another desk
 // after the window's check keeps the student.
-inline constexpr char kDeleteStudent[] = R"sql(DELETE FROM VOQ_Students WHERE Sno = :number
-  AND NOT EXISTS (SELECT 1 FROM VOQ_Reports WHERE VOQ_Reports.Sno = VOQ_Students.Sno))sql";
+inline const QString kDeleteStudent = QStringLiteral(R"(DELETE FROM VOQ_Students WHERE Sno = :number
+  AND NOT EXISTS (SELECT 1 FROM VOQ_Reports WHERE VOQ_Reports.Sno = VOQ_Students.Sno))");
 
 // Positional: the columns of VOQ_Students stand in this order.
-inline constexpr char kInsertStudent[] = R"sql(INSERT INTO VOQ_Students
-VALUES (:number, :name, :college, :speciality, :year, :class, :sex, :age, :password))sql";
+inline const QString kInsertStudent = QStringLiteral(R"(INSERT INTO VOQ_Students
+VALUES (:number, :name, :college, :speciality, :year, :class, :sex, :age, :password))");
 
 // A change is written only while every column it writes still holds what
 // the form loaded (:loaded_...; a missing age as -1): a change made on
 // another desk in between is never overwritten unseen.
 // The stored password stays: none was typed.
-inline constexpr char kUpdateStudent[] = R"sql(UPDATE VOQ_Students
+inline const QString kUpdateStudent = QStringLiteral(R"(UPDATE VOQ_Students
 SET Sname = :name, Scollege = :college, Sspeciality = :speciality, Syear = :year,
     Sclass = :class, Ssex = :sex, Sage = :age
 WHERE Sno = :number
   AND Sname = :loaded_name AND Scollege = :loaded_college AND Sspeciality = :loaded_speciality
   AND Syear = :loaded_year AND Sclass = :loaded_class AND Ssex = :loaded_sex
-  AND COALESCE(Sage, -1) = :loaded_age)sql";
+  AND COALESCE(Sage, -1) = :loaded_age)");
 
-inline constexpr char kUpdateStudentAndPassword[] = R"sql(UPDATE VOQ_Students
+inline const QString kUpdateStudentAndPassword = QStringLiteral(R"(UPDATE VOQ_Students
 SET Sname = :name, Scollege = :college, Sspeciality = :speciality, Syear = :year,
     Sclass = :class, Ssex = :sex, Sage = :age, Spassword = :password
 WHERE Sno = :number
   AND Sname = :loaded_name AND Scollege = :loaded_college AND Sspeciality = :loaded_speciality
   AND Syear = :loaded_year AND Sclass = :loaded_class AND Ssex = :loaded_sex
-  AND COALESCE(Sage, -1) = :loaded_age AND Spassword = :loaded_password)sql";
+  AND COALESCE(Sage, -1) = :loaded_age AND Spassword = :loaded_password)");
 
 // The statement of one whole record of the role's table by :number: its
 // columns, with the password column only for an administrator where the
@@ -136,59 +135,59 @@ void bindStudentRecord(Query &query, const StudentRecord &record);
 
 // --- teacher records: VOQ_Teachers ---
 
-inline constexpr char kTeacherPathsUnderCollege[] = R"sql(SELECT DISTINCT Tdept FROM VOQ_Teachers
-WHERE Tcollege = :college)sql";
+inline const QString kTeacherPathsUnderCollege = QStringLiteral(R"(SELECT DISTINCT Tdept FROM VOQ_Teachers
+WHERE Tcollege = :college)");
 
-inline constexpr char kTeacherGridColumns[] = R"sql(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
-       Tdept 办公室, Ttitle 称谓, Twages 工资)sql";
+inline const QString kTeacherGridColumns = QStringLiteral(R"(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
+       Tdept 办公室, Ttitle 称谓, Twages 工资)");
 // For students and teachers: the wage column stays (hidden) and holds nothing.
-inline constexpr char kTeacherGridColumnsForViewers[] = R"sql(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
-       Tdept 办公室, Ttitle 称谓, NULL 工资)sql";
+inline const QString kTeacherGridColumnsForViewers = QStringLiteral(R"(Tno 工号, Tname 姓名, Tsex 性别, Tage 年龄, Tcollege 学院,
+       Tdept 办公室, Ttitle 称谓, NULL 工资)");
 
-inline constexpr char kTeachersOfCollege[] = R"sql(Tcollege = :college)sql";
+inline const QString kTeachersOfCollege = QStringLiteral(R"(Tcollege = :college)");
 
-inline constexpr char kTeachersOfOffice[] = R"sql(Tcollege = :college AND Tdept = :office)sql";
+inline const QString kTeachersOfOffice = QStringLiteral(R"(Tcollege = :college AND Tdept = :office)");
 
-inline constexpr char kOfficesOfCollege[] = R"sql(SELECT DISTINCT Tdept FROM VOQ_Teachers
-WHERE Tcollege = :college)sql";
+inline const QString kOfficesOfCollege = QStringLiteral(R"(SELECT DISTINCT Tdept FROM VOQ_Teachers
+WHERE Tcollege = :college)");
 
 // %1: ", Tpassword" with shared database accounts (recordByNumber()).
-inline constexpr char kTeacherByNumber[] = R"sql(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
-FROM VOQ_Teachers WHERE Tno = :number)sql";
+inline const QString kTeacherByNumber = QStringLiteral(R"(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
+FROM VOQ_Teachers WHERE Tno = :number)");
 // For students and teachers, who see no wages (%1: empty).
-inline constexpr char kTeacherByNumberForViewers[] = R"sql(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle%1
-FROM VOQ_Teachers WHERE Tno = :number)sql";
+inline const QString kTeacherByNumberForViewers = QStringLiteral(R"(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle%1
+FROM VOQ_Teachers WHERE Tno = :number)");
 
-inline constexpr char kRowsOfTeacher[] = R"sql(SELECT COUNT(*)
+inline const QString kRowsOfTeacher = QStringLiteral(R"(SELECT COUNT(*)
 FROM (SELECT Tno FROM VOQ_Reports UNION ALL SELECT Tno FROM VOQ_Arrangecourses) linked
-WHERE Tno = :number)sql";
+WHERE Tno = :number)");
 
-inline constexpr char kDeleteTeacher[] = R"sql(DELETE FROM VOQ_Teachers WHERE Tno = :number
+inline const QString kDeleteTeacher = QStringLiteral(R"(DELETE FROM VOQ_Teachers WHERE Tno = :number
   AND NOT EXISTS (SELECT 1 FROM VOQ_Reports WHERE VOQ_Reports.Tno = VOQ_Teachers.Tno)
-  AND NOT EXISTS (SELECT 1 FROM VOQ_Arrangecourses WHERE VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno))sql";
+  AND NOT EXISTS (SELECT 1 FROM VOQ_Arrangecourses WHERE VOQ_Arrangecourses.Tno = VOQ_Teachers.Tno))");
 
 // Positional: the columns of VOQ_Teachers stand in this order.
-inline constexpr char kInsertTeacher[] = R"sql(INSERT INTO VOQ_Teachers
-VALUES (:number, :name, :sex, :age, :college, :office, :title, :wage, :password))sql";
+inline const QString kInsertTeacher = QStringLiteral(R"(INSERT INTO VOQ_Teachers
+VALUES (:number, :name, :sex, :age, :college, :office, :title, :wage, :password))");
 
 // Written only while the columns hold what the form loaded, as for students;
 // the wage, a floating-point number read as text, matches within half a fen.
 // The stored password stays: none was typed.
-inline constexpr char kUpdateTeacher[] = R"sql(UPDATE VOQ_Teachers
+inline const QString kUpdateTeacher = QStringLiteral(R"(UPDATE VOQ_Teachers
 SET Tname = :name, Tsex = :sex, Tage = :age, Tcollege = :college, Tdept = :office,
     Ttitle = :title, Twages = :wage
 WHERE Tno = :number
   AND Tname = :loaded_name AND Tsex = :loaded_sex AND COALESCE(Tage, -1) = :loaded_age
   AND Tcollege = :loaded_college AND Tdept = :loaded_office AND Ttitle = :loaded_title
-  AND ABS(COALESCE(Twages, -1) - :loaded_wage) < 0.005)sql";
+  AND ABS(COALESCE(Twages, -1) - :loaded_wage) < 0.005)");
 
-inline constexpr char kUpdateTeacherAndPassword[] = R"sql(UPDATE VOQ_Teachers
+inline const QString kUpdateTeacherAndPassword = QStringLiteral(R"(UPDATE VOQ_Teachers
 SET Tname = :name, Tsex = :sex, Tage = :age, Tcollege = :college, Tdept = :office,
     Ttitle = :title, Twages = :wage, Tpassword = :password
 WHERE Tno = :number
   AND Tname = :loaded_name AND Tsex = :loaded_sex AND COALESCE(Tage, -1) = :loaded_age
   AND Tcollege = :loaded_college AND Tdept = :loaded_office AND Ttitle = :loaded_title
-  AND ABS(COALESCE(Twages, -1) - :loaded_wage) < 0.005 AND Tpassword = :loaded_password)sql";
+  AND ABS(COALESCE(Twages, -1) - :loaded_wage) < 0.005 AND Tpassword = :loaded_password)");
 
 const RecordsStatements &teacherStatements();
 
@@ -229,16 +228,15 @@ void bindLoadedTeacher(Query &query, const StoredRow &loaded, bool withPassword)
 // (roleTable); passwordStatement() fills them in.
 
 // The stored password of the account.
-inline constexpr char kStoredPassword[] = R"sql(SELECT %3 FROM %1 WHERE %2 = :account)sql";
+inline const QString kStoredPassword = QStringLiteral(R"(SELECT %3 FROM %1 WHERE %2 = :account)");
 
 // The new password, written only while the stored one is still the value
 // that was verified.
-inline constexpr char kReplacePassword[] = R"sql(UPDATE %1 SET %3 = :password
-WHERE %2 = :account AND %3 = :verified)sql";
+inline const QString kReplacePassword = QStringLiteral(R"(UPDATE %1 SET %3 = :password
+WHERE %2 = :account AND %3 = :verified)");
 
-QString passwordStatement(const char *statement, Role role);
+QString passwordStatement(const QString &statement, Role role);
 void bindAccount(Query &query, const QString &account);
 void bindReplacement(Query &query, const QString &passwordHash, const QString &verified);
 
-}  // namespace records
-}  // namespace varnelo
+}  // namespace varnelo::records

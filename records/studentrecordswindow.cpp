@@ -1,6 +1,7 @@
 #include "records/studentrecordswindow.h"
 
 #include "data/query.h"
+#include "data/recordrules.h"
 #include "shell/guard.h"
 #include "widgets/updown.h"
 
@@ -34,9 +35,10 @@ RecordsLayout StudentRecordsWindow::layout()
     l.deleteButtonName = QStringLiteral("Button4");
     l.trimCollegeForList = false;
     l.cellClickEndsEditing = false;
+    l.browserFirst = true;
     l.duplicateNumber = tr("学号不允许重复，请检查……");
     l.added = tr("添加学生成功!");
-    l.deleteQuestion = tr("确认删除该学生所有信息？");
+    l.deleteQuestion = tr("确认删除该学生（%1 %2）所有信息？");
     l.deleted = tr("删除成功！");
     l.notUpdated = tr("该学生已不存在，未修改任何信息！");
     l.notDeleted = tr("该学生已不存在，未删除任何信息！");
@@ -46,55 +48,55 @@ RecordsLayout StudentRecordsWindow::layout()
 
 StudentRecordsWindow::StudentRecordsWindow(QWidget *parent) : RecordsWindow(layout(), parent)
 {
-    m_classField = addField(QStringLiteral("Edit4"));
-    m_yearBox = addListBox(QStringLiteral("ComboBox3"));
+    RecordForm &f = *m_form;
+    m_classField = f.addField(QStringLiteral("Edit4"));
+    m_yearBox = f.addListBox(QStringLiteral("ComboBox3"));
     placeFields();
-    setDigitFilter(m_numberField, tr("学号必须为数字！"));
-    setDigitFilter(m_ageField, tr("年龄必须为数字！"));
-    setDigitFilter(m_classField, tr("班级号必须为数字！"));
-    setRangeCheck(m_ageField, {15, 60, tr("年龄大于60岁，请检查！"), tr("年龄小于15岁，请检查！")});
-    setRangeCheck(m_classField, {1, 15, tr("班级号大于15，请检查！"), tr("班级号小于1，请检查！")});
+    using recordrules::Field;
+    const auto rule = [](Field field) { return *recordrules::numberRule(Role::Student, field); };
+    f.setNumberRule(f.numberField(), rule(Field::Number));
+    f.setNumberRule(f.ageField(), rule(Field::Age));
+    f.setNumberRule(m_classField, rule(Field::ClassNumber));
     // Choosing a year reloads the speciality list as choosing a college does.
     connectGuarded(m_yearBox, &QComboBox::activated, this, &StudentRecordsWindow::listUnitsOfCollege);
 
-    m_addChecks = {{m_nameField, tr("姓名不能为空！")},   {m_numberField, tr("学号不能为空！")},
-                   {m_sexGroup, tr("性别不能为空！")},    {m_ageField, tr("年龄不能为空！")},
-                   {m_classField, tr("班级不能为空！")},  {m_collegeBox, tr("学院不能为空！")},
-                   {m_unitBox, tr("专业不能为空！")},     {m_passwordField, tr("密码不能为空！")}};
+    const auto empty = [](Field field) { return recordrules::emptyText(Role::Student, field); };
+    m_addChecks = {{f.nameField(), empty(Field::Name)},     {f.numberField(), empty(Field::Number)},
+                   {f.sexGroup(), empty(Field::Sex)},       {f.ageField(), empty(Field::Age)},
+                   {m_classField, empty(Field::ClassNumber)}, {f.collegeBox(), empty(Field::College)},
+                   {f.unitBox(), empty(Field::Unit)},       {f.passwordField(), tr("密码不能为空！")}};
     // On 确认 an empty password keeps the stored one, and the number is the key.
-    m_saveChecks = {{m_nameField, tr("姓名不能为空！")},  {m_sexGroup, tr("性别不能为空！")},
-                    {m_ageField, tr("年龄不能为空！")},   {m_classField, tr("班级不能为空！")},
-                    {m_collegeBox, tr("学院不能为空！")}, {m_unitBox, tr("专业不能为空！")}};
+    m_saveChecks = {{f.nameField(), empty(Field::Name)},      {f.sexGroup(), empty(Field::Sex)},
+                    {f.ageField(), empty(Field::Age)},        {m_classField, empty(Field::ClassNumber)},
+                    {f.collegeBox(), empty(Field::College)},  {f.unitBox(), empty(Field::Unit)}};
     finishCreation();
 }
 
 void StudentRecordsWindow::placeFields()
 {
-    placeField(m_nameField, QStringLiteral("Label3"), tr("姓名："), 0, 0);
-    placeField(m_numberField, QStringLiteral("Label4"), tr("学号："), 1, 0);
-    placeField(m_sexGroup, QStringLiteral("Label5"), tr("性别："), 2, 0);
-    placeField(m_ageField, QStringLiteral("Label6"), tr("年龄："), 0, 1);
-    placeField(m_yearBox, QStringLiteral("Label7"), tr("入学时间"), 1, 1);
-    placeField(m_classField, QStringLiteral("Label9"), tr("班级号"), 2, 1);
-    placeField(m_collegeBox, QStringLiteral("Label10"), tr("学院："), 0, 2);
-    placeField(m_unitBox, QStringLiteral("Label11"), tr("专业："), 1, 2);
-    placeField(m_passwordField, QStringLiteral("Label12"), tr("密码："), 2, 2);
-    setTabOrderOfFields({m_nameField, m_numberField, m_ageField, m_classField, m_collegeBox, m_unitBox,
-                         m_passwordField, m_ageUpDown, m_modifyButton, m_saveButton, m_sexGroup, m_yearBox,
-                         m_newButton, m_addButton, m_deleteButton});
+    RecordForm &f = *m_form;
+    f.placeField(f.nameField(), QStringLiteral("Label3"), tr("姓名："), 0, 0);
+    f.placeField(f.numberField(), QStringLiteral("Label4"), tr("学号："), 1, 0);
+    f.placeField(f.sexGroup(), QStringLiteral("Label5"), tr("性别："), 2, 0);
+    f.placeField(f.ageField(), QStringLiteral("Label6"), tr("年龄："), 0, 1);
+    f.placeField(m_yearBox, QStringLiteral("Label7"), tr("入学时间"), 1, 1);
+    f.placeField(m_classField, QStringLiteral("Label9"), tr("班级号"), 2, 1);
+    f.placeField(f.collegeBox(), QStringLiteral("Label10"), tr("学院："), 0, 2);
+    f.placeField(f.unitBox(), QStringLiteral("Label11"), tr("专业："), 1, 2);
+    f.placeField(f.passwordField(), QStringLiteral("Label12"), tr("密码："), 2, 2);
+    setTabOrderOfControls({f.nameField(), f.numberField(), f.ageField(), m_classField, f.collegeBox(), f.unitBox(),
+                           f.passwordField(), f.ageUpDown(), m_modifyButton, m_saveButton, f.sexGroup(), m_yearBox,
+                           m_newButton, m_addButton, m_deleteButton});
 }
 
 void StudentRecordsWindow::fillFixedLists()
 {
-    QStringList years;
-    for (int year = 2002; year <= 2050; ++year)
-        years << QString::number(year);
-    appendItems(m_yearBox, years);
+    RecordForm::appendItems(m_yearBox, recordrules::entryYears());
 }
 
 void StudentRecordsWindow::enterReadOnlyMode()
 {
-    m_editGroup->setEnabled(false);
+    m_form->setEnabled(false);
 }
 
 QString StudentRecordsWindow::filterCaption(const QStringList &path) const
@@ -108,27 +110,29 @@ QString StudentRecordsWindow::filterCaption(const QStringList &path) const
 
 void StudentRecordsWindow::showRecord(const Query &record)
 {
-    m_nameField->setText(record.field(QStringLiteral("Sname")));
-    m_numberField->setText(record.field(QStringLiteral("Sno")));
-    showSex(record.field(QStringLiteral("Ssex")));
-    m_ageField->setText(record.field(QStringLiteral("Sage")));
+    RecordForm &f = *m_form;
+    f.nameField()->setText(record.field(QStringLiteral("Sname")));
+    f.numberField()->setText(record.field(QStringLiteral("Sno")));
+    f.showSex(record.field(QStringLiteral("Ssex")));
+    f.ageField()->setText(record.field(QStringLiteral("Sage")));
     m_classField->setText(record.field(QStringLiteral("Sclass")));
-    showComboText(m_collegeBox, record.field(QStringLiteral("Scollege")));
-    showComboText(m_unitBox, record.field(QStringLiteral("Sspeciality")));
-    showComboText(m_yearBox, record.field(QStringLiteral("Syear")));
+    RecordForm::showComboText(f.collegeBox(), record.field(QStringLiteral("Scollege")));
+    RecordForm::showComboText(f.unitBox(), record.field(QStringLiteral("Sspeciality")));
+    RecordForm::showComboText(m_yearBox, record.field(QStringLiteral("Syear")));
 }
 
 records::StudentRecord StudentRecordsWindow::typedRecord(const QString &passwordHash) const
 {
+    const RecordForm &f = *m_form;
     records::StudentRecord r;
-    r.student.number = m_numberField->text().trimmed();
-    r.student.name = m_nameField->text().trimmed();
-    r.student.college = m_collegeBox->currentText().trimmed();
-    r.student.speciality = m_unitBox->currentText().trimmed();
+    r.student.number = f.numberField()->text().trimmed();
+    r.student.name = f.nameField()->text().trimmed();
+    r.student.college = f.collegeBox()->currentText().trimmed();
+    r.student.speciality = f.unitBox()->currentText().trimmed();
     r.student.yearOfEntry = m_yearBox->currentText();
     r.student.classNumber = m_classField->text().trimmed();
-    r.sex = selectedSex();
-    r.age = m_ageField->text().trimmed();
+    r.sex = f.selectedSex();
+    r.age = f.ageField()->text().trimmed();
     r.passwordHash = passwordHash;
     return r;
 }
@@ -136,7 +140,7 @@ records::StudentRecord StudentRecordsWindow::typedRecord(const QString &password
 void StudentRecordsWindow::insertRecord(const QString &passwordHash)
 {
     const records::StudentRecord record = typedRecord(passwordHash);
-    m_recordQuery->setSql(QString::fromUtf8(records::kInsertStudent));
+    m_recordQuery->setSql(records::kInsertStudent);
     records::bindStudentRecord(*m_recordQuery, record);
     records::bindPassword(*m_recordQuery, record.passwordHash);
     m_recordQuery->execute();
@@ -147,7 +151,7 @@ int StudentRecordsWindow::updateRecord(const QString &passwordHash)
     const records::StudentRecord record = typedRecord(passwordHash);
     const bool newPassword = !record.passwordHash.isEmpty();
     m_recordQuery->setSql(
-        QString::fromUtf8(newPassword ? records::kUpdateStudentAndPassword : records::kUpdateStudent));
+        newPassword ? records::kUpdateStudentAndPassword : records::kUpdateStudent);
     records::bindStudentRecord(*m_recordQuery, record);
     if (newPassword)
         records::bindPassword(*m_recordQuery, record.passwordHash);

@@ -1,6 +1,7 @@
 #include "records/teacherrecordswindow.h"
 
 #include "data/query.h"
+#include "data/recordrules.h"
 #include "data/pagedmodel.h"
 #include "widgets/updown.h"
 
@@ -36,9 +37,10 @@ RecordsLayout TeacherRecordsWindow::layout()
     l.deleteButtonName = QStringLiteral("Button3");
     l.trimCollegeForList = true;
     l.cellClickEndsEditing = true;
+    l.browserFirst = false;
     l.duplicateNumber = tr("工号不允许重复，请检查……");
     l.added = tr("添加教师成功!");
-    l.deleteQuestion = tr("确认删除该教师所有信息？");
+    l.deleteQuestion = tr("确认删除该教师（%1 %2）所有信息？");
     l.deleted = tr("删除教师信息成功！");
     l.notUpdated = tr("该教师已不存在，未修改任何信息！");
     l.notDeleted = tr("该教师已不存在，未删除任何信息！");
@@ -48,47 +50,46 @@ RecordsLayout TeacherRecordsWindow::layout()
 
 TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(layout(), parent)
 {
-    m_wageField = addField(QStringLiteral("Edit4"));
-    m_titleBox = addListBox(QStringLiteral("ComboBox3"));
-    // Titles as stored (Ttitle): data, not interface text.
-    appendItems(m_titleBox, {QStringLiteral("助教"), QStringLiteral("讲师"), QStringLiteral("副教授"),
-                             QStringLiteral("教授")});
+    RecordForm &f = *m_form;
+    m_wageField = f.addField(QStringLiteral("Edit4"));
+    m_titleBox = f.addListBox(QStringLiteral("ComboBox3"));
+    RecordForm::appendItems(m_titleBox, recordrules::teacherTitles());
     placeFields();
-    // The number's messages speak of 学号 in this window too.
-    setDigitFilter(m_numberField, tr("学号必须为数字！"));
-    setDigitFilter(m_ageField, tr("年龄必须为数字！"));
-    setDigitFilter(m_wageField, tr("工资必须为数字！"));
-    setRangeCheck(m_ageField, {24, 80, tr("年龄大于80岁，请检查！"), tr("年龄小于24岁，请检查！")});
-    // The wage is stored as a floating-point number: a fraction passes.
-    setRangeCheck(m_wageField, {2000, 100000, tr("工资大于100000，请检查！"),
-                                tr("工资小于2000，请检查！"), true});
+    using recordrules::Field;
+    const auto rule = [](Field field) { return *recordrules::numberRule(Role::Teacher, field); };
+    f.setNumberRule(f.numberField(), rule(Field::Number));
+    f.setNumberRule(f.ageField(), rule(Field::Age));
+    f.setNumberRule(m_wageField, rule(Field::Wage));
 
-    m_addChecks = {{m_nameField, tr("姓名不能为空！")},    {m_numberField, tr("学号不能为空！")},
-                   {m_sexGroup, tr("性别不能为空！")},     {m_ageField, tr("年龄不能为空！")},
-                   {m_collegeBox, tr("学院不能为空！")},   {m_unitBox, tr("办公室不能为空！")},
-                   {m_titleBox, tr("职称不能为空！")},     {m_passwordField, tr("密码不能为空！")}};
-    // On 确认 an empty password keeps the stored one.
-    m_saveChecks = {{m_nameField, tr("姓名不能为空！")},   {m_numberField, tr("学号不能为空！")},
-                    {m_sexGroup, tr("性别不能为空！")},    {m_ageField, tr("年龄不能为空！")},
-                    {m_collegeBox, tr("学院不能为空！")},  {m_unitBox, tr("办公室不能为空！")},
-                    {m_titleBox, tr("职称不能为空！")}};
+    const auto empty = [](Field field) { return recordrules::emptyText(Role::Teacher, field); };
+    m_addChecks = {{f.nameField(), empty(Field::Name)},    {f.numberField(), empty(Field::Number)},
+                   {f.sexGroup(), empty(Field::Sex)},      {f.ageField(), empty(Field::Age)},
+                   {f.collegeBox(), empty(Field::College)}, {f.unitBox(), empty(Field::Unit)},
+                   {m_titleBox, empty(Field::Title)},      {f.passwordField(), tr("密码不能为空！")}};
+    // On 确认 an empty password keeps the stored one; the wage, written as a
+    // number, may not stay empty.
+    m_saveChecks = {{f.nameField(), empty(Field::Name)},    {f.numberField(), empty(Field::Number)},
+                    {f.sexGroup(), empty(Field::Sex)},      {f.ageField(), empty(Field::Age)},
+                    {f.collegeBox(), empty(Field::College)}, {f.unitBox(), empty(Field::Unit)},
+                    {m_titleBox, empty(Field::Title)},      {m_wageField, empty(Field::Wage)}};
     finishCreation();
 }
 
 void TeacherRecordsWindow::placeFields()
 {
-    placeField(m_nameField, QStringLiteral("Label3"), tr("姓名："), 0, 0);
-    placeField(m_numberField, QStringLiteral("Label4"), tr("工号："), 1, 0);
-    placeField(m_sexGroup, QStringLiteral("Label5"), tr("性别："), 2, 0);
-    placeField(m_ageField, QStringLiteral("Label6"), tr("年龄："), 0, 1);
-    m_wageLabel = placeField(m_wageField, QStringLiteral("Label7"), tr("月工资："), 1, 1);
-    placeField(m_titleBox, QStringLiteral("Label9"), tr("职称："), 2, 1);
-    placeField(m_collegeBox, QStringLiteral("Label10"), tr("学院："), 0, 2);
-    placeField(m_unitBox, QStringLiteral("Label12"), tr("办公室："), 1, 2);
-    m_passwordLabel = placeField(m_passwordField, QStringLiteral("Label11"), tr("密码："), 2, 2);
-    setTabOrderOfFields({m_nameField, m_numberField, m_ageField, m_wageField, m_collegeBox, m_unitBox,
-                         m_passwordField, m_newButton, m_addButton, m_ageUpDown, m_deleteButton, m_modifyButton,
-                         m_saveButton, m_sexGroup, m_titleBox});
+    RecordForm &f = *m_form;
+    f.placeField(f.nameField(), QStringLiteral("Label3"), tr("姓名："), 0, 0);
+    f.placeField(f.numberField(), QStringLiteral("Label4"), tr("工号："), 1, 0);
+    f.placeField(f.sexGroup(), QStringLiteral("Label5"), tr("性别："), 2, 0);
+    f.placeField(f.ageField(), QStringLiteral("Label6"), tr("年龄："), 0, 1);
+    m_wageLabel = f.placeField(m_wageField, QStringLiteral("Label7"), tr("月工资："), 1, 1);
+    f.placeField(m_titleBox, QStringLiteral("Label9"), tr("职称："), 2, 1);
+    f.placeField(f.collegeBox(), QStringLiteral("Label10"), tr("学院："), 0, 2);
+    f.placeField(f.unitBox(), QStringLiteral("Label12"), tr("办公室："), 1, 2);
+    m_passwordLabel = f.placeField(f.passwordField(), QStringLiteral("Label11"), tr("密码："), 2, 2);
+    setTabOrderOfControls({f.nameField(), f.numberField(), f.ageField(), m_wageField, f.collegeBox(), f.unitBox(),
+                           f.passwordField(), m_newButton, m_addButton, f.ageUpDown(), m_deleteButton, m_modifyButton,
+                           m_saveButton, f.sexGroup(), m_titleBox});
 }
 
 // The edit group stays usable for reading; no button works and the wage and
@@ -98,7 +99,8 @@ void TeacherRecordsWindow::enterReadOnlyMode()
 {
     for (QPushButton *b : {m_newButton, m_addButton, m_modifyButton, m_deleteButton, m_saveButton})
         b->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_wageLabel, m_wageField, m_passwordLabel, m_passwordField})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_wageLabel, m_wageField, m_passwordLabel, m_form->passwordField()})
         w->hide();
     QStringList shown;
     for (int c = 0; c < m_gridModel->columnCount(); ++c)
@@ -116,26 +118,28 @@ QString TeacherRecordsWindow::filterCaption(const QStringList &path) const
 
 void TeacherRecordsWindow::showRecord(const Query &record)
 {
-    m_nameField->setText(record.field(QStringLiteral("Tname")));
-    m_numberField->setText(record.field(QStringLiteral("Tno")));
-    showSex(record.field(QStringLiteral("Tsex")));
-    m_ageField->setText(record.field(QStringLiteral("Tage")));
+    RecordForm &f = *m_form;
+    f.nameField()->setText(record.field(QStringLiteral("Tname")));
+    f.numberField()->setText(record.field(QStringLiteral("Tno")));
+    f.showSex(record.field(QStringLiteral("Tsex")));
+    f.ageField()->setText(record.field(QStringLiteral("Tage")));
     m_wageField->setText(record.field(QStringLiteral("Twages")));
-    showComboText(m_collegeBox, record.field(QStringLiteral("Tcollege")));
-    showComboText(m_unitBox, record.field(QStringLiteral("Tdept")));
-    showComboText(m_titleBox, record.field(QStringLiteral("Ttitle")));
+    RecordForm::showComboText(f.collegeBox(), record.field(QStringLiteral("Tcollege")));
+    RecordForm::showComboText(f.unitBox(), record.field(QStringLiteral("Tdept")));
+    RecordForm::showComboText(m_titleBox, record.field(QStringLiteral("Ttitle")));
 }
 
 records::TeacherRecord TeacherRecordsWindow::typedRecord(const QString &passwordHash) const
 {
+    const RecordForm &f = *m_form;
     records::TeacherRecord r;
-    r.number = m_numberField->text().trimmed();
-    r.name = m_nameField->text().trimmed();
-    r.sex = selectedSex();
-    r.age = m_ageField->text().trimmed();
+    r.number = f.numberField()->text().trimmed();
+    r.name = f.nameField()->text().trimmed();
+    r.sex = f.selectedSex();
+    r.age = f.ageField()->text().trimmed();
     r.passwordHash = passwordHash;
-    r.college = m_collegeBox->currentText().trimmed();
-    r.office = m_unitBox->currentText().trimmed();
+    r.college = f.collegeBox()->currentText().trimmed();
+    r.office = f.unitBox()->currentText().trimmed();
     r.title = m_titleBox->currentText();
     r.wage = m_wageField->text().trimmed();
     return r;
@@ -144,7 +148,7 @@ records::TeacherRecord TeacherRecordsWindow::typedRecord(const QString &password
 void TeacherRecordsWindow::insertRecord(const QString &passwordHash)
 {
     const records::TeacherRecord record = typedRecord(passwordHash);
-    m_recordQuery->setSql(QString::fromUtf8(records::kInsertTeacher));
+    m_recordQuery->setSql(records::kInsertTeacher);
     records::bindTeacherRecord(*m_recordQuery, record);
     records::bindPassword(*m_recordQuery, record.passwordHash);
     m_recordQuery->execute();
@@ -155,7 +159,7 @@ int TeacherRecordsWindow::updateRecord(const QString &passwordHash)
     const records::TeacherRecord record = typedRecord(passwordHash);
     const bool newPassword = !record.passwordHash.isEmpty();
     m_recordQuery->setSql(
-        QString::fromUtf8(newPassword ? records::kUpdateTeacherAndPassword : records::kUpdateTeacher));
+        newPassword ? records::kUpdateTeacherAndPassword : records::kUpdateTeacher);
     records::bindTeacherRecord(*m_recordQuery, record);
     if (newPassword)
         records::bindPassword(*m_recordQuery, record.passwordHash);

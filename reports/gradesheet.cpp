@@ -12,6 +12,7 @@ namespace varnelo {
 
 using reports::esc;
 using reports::shortNumber;
+using reports::spacedLine;
 using reports::tableRow;
 
 namespace {
@@ -85,11 +86,11 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
         html += QStringLiteral("</table>");
         if (figuresRow.contains(currentSheet)) {
             figures.setPosition(figuresRow.value(currentSheet));
-            html += QStringLiteral("<p>") + esc(figuresText(figures)) + QStringLiteral("</p>");
+            html += spacedLine(QStringLiteral("p"), figuresText(figures));
         }
         html += QCoreApplication::translate("GradeSheet",
                                             "<p style=\"font-size:9pt\">统计不含补考记录；及格为 60 分及以上。</p>"
-                                            "<p><br/>任课教师签名：________________　　　　日期：______年____月____日</p>");
+                                            "<p style=\"white-space:pre-wrap\"><br/>任课教师签名：________________　　　　日期：______年____月____日</p>");
     };
     for (rows.first(); !rows.eof(); rows.next()) {
         const QString key = sheetKey(rows);
@@ -103,11 +104,11 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
             html += QCoreApplication::translate("GradeSheet", "<h2 align=\"center\"%1>学生成绩单</h2>")
                         .arg(first ? QString() : QStringLiteral(" style=\"page-break-before:always\""));
             html += QStringLiteral("<table width=\"100%\" cellpadding=\"2\">")
-                    + tableRow({QCoreApplication::translate("GradeSheet", "学院：") + rows.field(QStringLiteral("Scollege")),
-                                QCoreApplication::translate("GradeSheet", "课程：") + rows.field(QStringLiteral("Cname"))})
-                    + tableRow({QCoreApplication::translate("GradeSheet", "班级：") + className,
-                                QCoreApplication::translate("GradeSheet", "学期：") + termText})
-                    + tableRow({QCoreApplication::translate("GradeSheet", "任课教师：") + choice.teacherName, QString()})
+                    + tableRow({QCoreApplication::translate("GradeSheet", "学院：%1").arg(rows.field(QStringLiteral("Scollege"))),
+                                QCoreApplication::translate("GradeSheet", "课程：%1").arg(rows.field(QStringLiteral("Cname")))})
+                    + tableRow({QCoreApplication::translate("GradeSheet", "班级：%1").arg(className),
+                                QCoreApplication::translate("GradeSheet", "学期：%1").arg(termText)})
+                    + tableRow({QCoreApplication::translate("GradeSheet", "任课教师：%1").arg(choice.teacherName), QString()})
                     + QStringLiteral("</table><br/>");
             html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                                    "style=\"border-collapse:collapse\"><thead>")

@@ -22,6 +22,13 @@ inline QString tableRow(const QStringList &cells, bool header = false, const QSt
     return row + QStringLiteral("</tr>");
 }
 
+// A paragraph or heading of escaped text that keeps its blanks: the gaps
+// between the figures of a line, which HTML would fold into one blank.
+inline QString spacedLine(const QString &tag, const QString &text)
+{
+    return QStringLiteral("<%1 style=\"white-space:pre-wrap\">%2</%1>").arg(tag, esc(text));
+}
+
 // A number with at most two decimals, without trailing zeros ("85", "82.5", "83.33").
 inline QString shortNumber(const QString &text)
 {

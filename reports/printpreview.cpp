@@ -1,6 +1,6 @@
 #include "reports/printpreview.h"
 
-#include "data/settings.h"
+#include "data/uservalues.h"
 #include "shell/messagebox.h"
 #include "widgets/printdocument.h"
 

@@ -56,6 +56,7 @@ WHERE Sno = :student)");
 // One row per course and term: the score of the normal record beside that of
 // the make-up or retake record, and whether each record exists.
 inline const QString kTranscriptCourses = QStringLiteral(R"(SELECT Cyear, Csemester, Cname, Ctype, Ccredit,
+       MAX(CASE WHEN Spassed = :normalFlag THEN 1 ELSE 0 END) hasNormal,
        MAX(CASE WHEN Spassed = :normalFlag THEN Sscore END) score,
        MAX(CASE WHEN Spassed = :makeUpFlag THEN 1 ELSE 0 END) hasMakeUp,
        MAX(CASE WHEN Spassed = :makeUpFlag THEN Sscore END) makeUpScore

@@ -12,6 +12,7 @@ namespace varnelo {
 
 using reports::esc;
 using reports::shortNumber;
+using reports::spacedLine;
 using reports::tableRow;
 
 namespace {
@@ -30,14 +31,14 @@ QString totalsText(const Query &totals, const QString &scope)
              average.isEmpty() ? QCoreApplication::translate("Transcript", "—") : QString::number(average.toDouble(), 'f', 2));
 }
 
-// The make-up column: the make-up score, 未录入 while it has none, empty
-// without a make-up record.
-QString makeUpText(const Query &courses)
+// A score column: the score of the record, 未录入 while the record has
+// none, empty without such a record (the flag column says whether there is one).
+QString scoreText(const Query &courses, const QString &hasRecord, const QString &score)
 {
-    if (courses.field(QStringLiteral("hasMakeUp")) != QStringLiteral("1"))
+    if (courses.field(hasRecord) != QStringLiteral("1"))
         return {};
-    const QString score = courses.field(QStringLiteral("makeUpScore"));
-    return score.isEmpty() ? QCoreApplication::translate("Transcript", "未录入") : shortNumber(score);
+    const QString stored = courses.field(score);
+    return stored.isEmpty() ? QCoreApplication::translate("Transcript", "未录入") : shortNumber(stored);
 }
 
 }  // namespace
@@ -73,12 +74,12 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
 
     QString html = QCoreApplication::translate("Transcript", "<html><body><h2 align=\"center\">学生成绩单</h2>");
     html += QStringLiteral("<table width=\"100%\" cellpadding=\"2\">")
-            + tableRow({QCoreApplication::translate("Transcript", "学号：") + student.field(QStringLiteral("Sno")),
-                        QCoreApplication::translate("Transcript", "姓名：") + student.field(QStringLiteral("Sname"))})
-            + tableRow({QCoreApplication::translate("Transcript", "学院：") + student.field(QStringLiteral("Scollege")),
-                        QCoreApplication::translate("Transcript", "专业：") + student.field(QStringLiteral("Sspeciality"))})
-            + tableRow({QCoreApplication::translate("Transcript", "入学年份：") + student.field(QStringLiteral("Syear")),
-                        QCoreApplication::translate("Transcript", "班级：") + student.field(QStringLiteral("Sclass"))})
+            + tableRow({QCoreApplication::translate("Transcript", "学号：%1").arg(student.field(QStringLiteral("Sno"))),
+                        QCoreApplication::translate("Transcript", "姓名：%1").arg(student.field(QStringLiteral("Sname")))})
+            + tableRow({QCoreApplication::translate("Transcript", "学院：%1").arg(student.field(QStringLiteral("Scollege"))),
+                        QCoreApplication::translate("Transcript", "专业：%1").arg(student.field(QStringLiteral("Sspeciality")))})
+            + tableRow({QCoreApplication::translate("Transcript", "入学年份：%1").arg(student.field(QStringLiteral("Syear"))),
+                        QCoreApplication::translate("Transcript", "班级：%1").arg(student.field(QStringLiteral("Sclass")))})
             + QStringLiteral("</table>");
 
     QString currentTerm;
@@ -88,8 +89,7 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
         html += QStringLiteral("</table>");
         if (termTotals.contains(currentTerm)) {
             totals.setPosition(termTotals.value(currentTerm));
-            html += QStringLiteral("<p>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "本学期")))
-                    + QStringLiteral("</p>");
+            html += spacedLine(QStringLiteral("p"), totalsText(totals, QCoreApplication::translate("Transcript", "本学期")));
         }
     };
     for (courses.first(); !courses.eof(); courses.next()) {
@@ -111,15 +111,15 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
         }
         html += tableRow({courses.field(QStringLiteral("Cname")), courses.field(QStringLiteral("Ctype")),
                           shortNumber(courses.field(QStringLiteral("Ccredit"))),
-                          shortNumber(courses.field(QStringLiteral("score"))), makeUpText(courses)});
+                          scoreText(courses, QStringLiteral("hasNormal"), QStringLiteral("score")),
+                          scoreText(courses, QStringLiteral("hasMakeUp"), QStringLiteral("makeUpScore"))});
     }
     closeTerm();
     if (currentTerm.isEmpty())
         html += QCoreApplication::translate("Transcript", "<p>没有成绩记录。</p>");
     else if (overall >= 0) {
         totals.setPosition(overall);
-        html += QStringLiteral("<h3>") + esc(totalsText(totals, QCoreApplication::translate("Transcript", "总计：")))
-                + QStringLiteral("</h3>");
+        html += spacedLine(QStringLiteral("h3"), totalsText(totals, QCoreApplication::translate("Transcript", "总计：")));
     }
     html += QCoreApplication::translate("Transcript",
                                         "<p style=\"font-size:9pt\">获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；"

@@ -16,7 +16,7 @@ as_root() {
 # does not depend on it. xvfb and xauth give ./run its virtual display on a
 # machine without a desktop.
 CLIENT_PACKAGES=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-                 libqt6printsupport6 libsodium-dev libxlsxwriter-dev zlib1g-dev libsqlite3-dev libpq-dev cmake g++
+                 libqt6printsupport6 libsodium-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev libpq-dev cmake g++
                  pkg-config make
                  fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc qt6-translations-l10n
                  qt6-tools-dev qt6-l10n-tools)
@@ -24,9 +24,10 @@ CLIENT_PACKAGES=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
 # a temporary folder: the packaged cluster is not made, see install_missing).
 SERVER_PACKAGES=(postgresql-15 postgresql-client-15)
 # The validators that the tests run on the desktop entry and the AppStream
-# file, what CPack needs for the package test (as for ./package), and the
+# file, what CPack needs for the package test (as for ./package) and the
+# checks it runs on the package (lintian, man on the manual pages), and the
 # readers the export and print tests read their files back with.
-TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file python3-openpyxl poppler-utils)
+TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file python3-openpyxl poppler-utils lintian man-db groff-base)
 # What ./package needs beside the build: dpkg-shlibdeps and file(1) for CPack.
 PACKAGE_PACKAGES=(dpkg-dev file)
 

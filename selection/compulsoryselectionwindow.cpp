@@ -25,9 +25,10 @@ SelectionLayout CompulsorySelectionWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
                           {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
                           {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},
-                          {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}},
+                          {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true},
+                          takenSeatsColumn()},
             .courseType = QStringLiteral("必修课"),
-            .listingSql = courseListing};
+            .listingSql = kCourseListing};
 }
 
 CompulsorySelectionWindow::CompulsorySelectionWindow(QWidget *parent) : SelectionWindow(layout(), parent)
@@ -64,13 +65,13 @@ void CompulsorySelectionWindow::enrolInTerm()
 {
     if (!writerIsStudent())
         return;
-    m_offeredCoursesQuery->setSql(offeredCourses);
+    m_offeredCoursesQuery->setSql(kOfferedCourses);
     bindSpeciality(*m_offeredCoursesQuery, m_student);
     bindTerm(*m_offeredCoursesQuery, m_term);
     bindCourseType(*m_offeredCoursesQuery);
     m_offeredCoursesQuery->open();
 
-    m_enrolledCoursesQuery->setSql(enrolmentsInOfferedCourses);
+    m_enrolledCoursesQuery->setSql(kEnrolmentsInOfferedCourses);
     bindStudent(*m_enrolledCoursesQuery, m_student);
     bindSpeciality(*m_enrolledCoursesQuery, m_student);
     bindTerm(*m_enrolledCoursesQuery, m_term);
@@ -85,7 +86,7 @@ void CompulsorySelectionWindow::enrolInTerm()
         const QString course = m_offeredCoursesQuery->field(QStringLiteral("Cno"));
         if (enrolled.contains(course))
             continue;
-        m_enrolmentQuery->setSql(enrolWithoutOffering);
+        m_enrolmentQuery->setSql(kEnrolWithoutOffering);
         bindStudent(*m_enrolmentQuery, m_student);
         m_enrolmentQuery->bind(QStringLiteral("course"), course);
         // This insert binds the semester as a whole number.
@@ -106,7 +107,7 @@ void CompulsorySelectionWindow::listCourses()
 
 void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
 {
-    m_offeringsQuery->setSql(withClassroomLabel(offeringsOfCourse));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfCourse));
     bindSpeciality(*m_offeringsQuery, m_student);
     bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->bind(QStringLiteral("courseName"), valueAt(m_listingQuery, course.row(), QStringLiteral("课程名称")));
@@ -116,44 +117,57 @@ void CompulsorySelectionWindow::listOfferingsOf(const QModelIndex &course)
 // The test and the update find the student's regular row of the course in
 // the window's term only: a row of the same course in another term, and a
 // make-up examination row, keep their teacher and grade. A row with a teacher
-// or a score is not chosen again; the update holds that test too, and when
-// it changes nothing the student is told why.
+// or a score is not chosen again, and nothing is chosen outside the term's
+// registration period or in a full offering; the update holds those rules
+// too, under the locks of a ChoiceTransaction, and when it changes nothing
+// the student is told why. The grids are listed again after a refusal too:
+// the choice that refused it may have been made at another desk since the
+// listing.
 void CompulsorySelectionWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const QString courseName = valueAt(m_offeringsQuery, row, QStringLiteral("课程名称"));
-    if (refuseChoiceOf(courseName))
-        return;
-    m_enrolmentQuery->setSql(assignOffering);
-    m_enrolmentQuery->bind(QStringLiteral("teacher"), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")));
-    m_enrolmentQuery->bind(QStringLiteral("teacherName"), valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")));
-    m_enrolmentQuery->bind(QStringLiteral("room"), valueAt(m_offeringsQuery, row, QStringLiteral("Clno")));
-    m_enrolmentQuery->bind(QStringLiteral("roomLabel"), valueAt(m_offeringsQuery, row, QStringLiteral("教室")));
-    bindStudent(*m_enrolmentQuery, m_student);
-    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
-    bindTerm(*m_enrolmentQuery, m_term);
-    if (m_enrolmentQuery->execute() == 0)
-        refuseChoiceOf(courseName);
+    const Offering offering = offeringAt(row);
+    if (!refuseChoiceOf(courseName, offering) && assign(courseName, offering) == 0)
+        refuseChoiceOf(courseName, offering);
     refreshGrids();
 }
 
-bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName)
+int CompulsorySelectionWindow::assign(const QString &courseName, const Offering &offering)
 {
+    ChoiceTransaction choice(m_student, m_term);
+    choice.lockSeatsOf(offering);
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kAssignOffering));
+    m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
+    m_enrolmentQuery->bind(QStringLiteral("teacherName"), offering.teacherName);
+    m_enrolmentQuery->bind(QStringLiteral("room"), offering.room);
+    m_enrolmentQuery->bind(QStringLiteral("roomLabel"), offering.roomLabel);
+    m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
+    bindStudent(*m_enrolmentQuery, m_student);
+    m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
+    bindTerm(*m_enrolmentQuery, m_term);
+    return choice.write(*m_enrolmentQuery);
+}
+
+bool CompulsorySelectionWindow::refuseChoiceOf(const QString &courseName, const Offering &offering)
+{
+    if (refuseClosedRegistration())
+        return true;
     const Enrolment enrolment = enrolmentNamed(courseName);
     if (enrolment.graded)
         showRefusal(gradedChangeText());
     else if (enrolment.hasTeacher)
         showRefusal(alreadyChosenText());
     else
-        return false;
+        return refuseFullOffering(offering);
     return true;
 }
 
 void CompulsorySelectionWindow::deleteListedCourse()
 {
-    changeListedCourse(tr("确定删除记录，重新选择 ?"), clearOffering);
+    changeListedCourse(tr("确定删除记录，重新选择 ?"), kClearOffering);
 }
 
 }  // namespace varnelo

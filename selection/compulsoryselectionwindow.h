@@ -3,6 +3,7 @@
 // compulsory course offered to the student's college and speciality in that
 // term; the student then picks, per course, one offering (teacher and room),
 // and may clear that choice to pick another while the course has no score.
+// A row without a teacher takes no seat; clearing the choice frees its seat.
 #include "selection/selectionwindow.h"
 
 class QModelIndex;
@@ -23,8 +24,12 @@ private:
     void listOfferingsOf(const QModelIndex &course);  // a click on a course of the listing
     void chooseOffering() override;      // the offering becomes the course's teacher and room
     void deleteListedCourse() override;  // teacher and room of an ungraded course are cleared
-    // Tests the course's row before a choice; shows the refusal and returns true when it refuses.
-    bool refuseChoiceOf(const QString &courseName);
+    // Tests the rules for choosing the offering for the course's row; shows
+    // the refusal and returns true when they refuse.
+    bool refuseChoiceOf(const QString &courseName, const Offering &offering);
+    // The offering becomes the row's teacher and room: the rows changed (0
+    // when a rule refused it).
+    int assign(const QString &courseName, const Offering &offering);
 
     void enrolInTerm();
 

@@ -24,6 +24,8 @@ void ElectiveWindow::onTermChosen()
     takeChosenTerm();
     if (offeringsFollowTerm())
         emptyOfferings();
+    else if (offeringsShown())
+        listOfferings();
     if (listingShown())
         showListing();
 }
@@ -37,31 +39,31 @@ void ElectiveWindow::listCourses()
     showListing();
 }
 
-ElectiveWindow::Offering ElectiveWindow::offeringAt(int row) const
+bool ElectiveWindow::refuseChoice(const Offering &offering)
 {
-    return {valueAt(m_offeringsQuery, row, QStringLiteral("Cno")), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")),
-            valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")),
-            valueAt(m_offeringsQuery, row, QStringLiteral("Clno")),
-            valueAt(m_offeringsQuery, row, QStringLiteral("教室"))};
+    return refuseClosedRegistration() || refuseByWindowRule(offering) || refuseFullOffering(offering);
 }
 
-// 选择 records the offering under the window's term, when the window's rule allows it.
+// 选择 records the offering under the window's term, when the rules allow
+// it. A write that writes nothing was refused by a rule that another desk's
+// choice (or the site) made true since the tests: the student is told as by
+// the tests. The grids are listed again after a refusal too, so that the
+// student sees the rows that refused it.
 void ElectiveWindow::chooseOffering()
 {
     const int row = actedRow(m_offeringsGrid);
     if (row < 0)
         return;
     const Offering offering = offeringAt(row);
-    if (refuseChoice(offering))
-        return;
-    recordChoice(offering);
+    if (!refuseChoice(offering) && recordChoice(offering) == 0)
+        refuseChoice(offering);
     refreshGrids();
 }
 
 // A graded course is not removed (changeListedCourse).
 void ElectiveWindow::deleteListedCourse()
 {
-    changeListedCourse(tr("确定删除记录?"), deleteEnrolmentOfCourseNamed);
+    changeListedCourse(tr("确定删除记录?"), kDeleteEnrolmentOfCourseNamed);
 }
 
 bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
@@ -73,11 +75,11 @@ bool ElectiveWindow::refuseCourseTakenInTerm(const Offering &offering)
     return true;
 }
 
-// The insert writes nothing when the course is there already (chosen at
-// another desk since the test): the student is told as by the test.
-void ElectiveWindow::enrolWithClassroom(const Offering &offering)
+int ElectiveWindow::enrolWithClassroom(const Offering &offering)
 {
-    m_enrolmentQuery->setSql(enrolInOffering);
+    ChoiceTransaction choice(m_student, m_term);
+    choice.lockSeatsOf(offering);
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kEnrolInOffering));
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
@@ -85,8 +87,7 @@ void ElectiveWindow::enrolWithClassroom(const Offering &offering)
     m_enrolmentQuery->bind(QStringLiteral("room"), offering.room);
     m_enrolmentQuery->bind(QStringLiteral("roomLabel"), offering.roomLabel);
     bindTerm(*m_enrolmentQuery, m_term);
-    if (m_enrolmentQuery->execute() == 0)
-        refuseCourseTakenInTerm(offering);
+    return choice.write(*m_enrolmentQuery);
 }
 
 }  // namespace varnelo

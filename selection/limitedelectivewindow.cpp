@@ -19,7 +19,7 @@ SelectionLayout LimitedElectiveWindow::layout()
             .courses = courseListingColumns(),
             .offerings = electiveOfferingColumns(),
             .courseType = QStringLiteral("限选课"),
-            .listingSql = courseListing};
+            .listingSql = kCourseListing};
 }
 
 LimitedElectiveWindow::LimitedElectiveWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
@@ -29,7 +29,7 @@ LimitedElectiveWindow::LimitedElectiveWindow(QWidget *parent) : ElectiveWindow(l
 
 void LimitedElectiveWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withClassroomLabel(offeringsForSpeciality));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsForSpeciality));
     bindCourseType(*m_offeringsQuery);
     bindSpeciality(*m_offeringsQuery, m_student);
     bindTerm(*m_offeringsQuery, m_term);

@@ -26,9 +26,10 @@ SelectionLayout PhysicalEducationWindow::layout()
                           {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},
                           {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60, true},
                           {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},
-                          {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true}},
+                          {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
+                          takenSeatsColumn()},
             .courseType = QStringLiteral("体育课"),
-            .listingSql = courseListingWithoutRoom};
+            .listingSql = kCourseListingWithoutRoom};
 }
 
 PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
@@ -38,8 +39,9 @@ PhysicalEducationWindow::PhysicalEducationWindow(QWidget *parent) : ElectiveWind
 
 void PhysicalEducationWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(offeringsOfTypeWithoutRoom);
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfTypeWithoutRoom));
     bindCourseType(*m_offeringsQuery);
+    bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->open();
 }
 
@@ -47,14 +49,14 @@ void PhysicalEducationWindow::listOfferings()
 // term, the one the insert goes into. A PE course that holds a score is not
 // changed for another. Before the student's listing has been loaded nothing
 // is recorded.
-bool PhysicalEducationWindow::refuseChoice(const Offering &)
+bool PhysicalEducationWindow::refuseByWindowRule(const Offering &)
 {
     return !listingShown() || refuseSecondCourse();
 }
 
 bool PhysicalEducationWindow::refuseSecondCourse()
 {
-    m_enrolmentQuery->setSql(coursesOfTypeInTerm);
+    m_enrolmentQuery->setSql(kCoursesOfTypeInTerm);
     bindStudent(*m_enrolmentQuery, m_student);
     bindTerm(*m_enrolmentQuery, m_term);
     bindCourseType(*m_enrolmentQuery);
@@ -69,20 +71,21 @@ bool PhysicalEducationWindow::refuseSecondCourse()
     return true;
 }
 
-// The insert itself holds the one-course rule too: it writes nothing when a
-// PE course of the term is there already, so that two desks choosing at once
-// cannot both pass the check above; the student is then told as by the check.
-void PhysicalEducationWindow::recordChoice(const Offering &offering)
+// The insert itself holds the one-course rule too, under the student's lock
+// for the term: it writes nothing when a PE course of the term is there
+// already, so that two desks choosing at the same instant cannot both pass
+// the check above.
+int PhysicalEducationWindow::recordChoice(const Offering &offering)
 {
-    m_enrolmentQuery->setSql(enrolInOnlyCourseOfType);
+    ChoiceTransaction choice(m_student, m_term);
+    m_enrolmentQuery->setSql(withDatabaseExpressions(kEnrolInOnlyCourseOfType));
     bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), offering.course);
     m_enrolmentQuery->bind(QStringLiteral("teacher"), offering.teacher);
     m_enrolmentQuery->bind(QStringLiteral("teacherName"), offering.teacherName);
     bindTerm(*m_enrolmentQuery, m_term);
     bindCourseType(*m_enrolmentQuery);
-    if (m_enrolmentQuery->execute() == 0)
-        refuseSecondCourse();
+    return choice.write(*m_enrolmentQuery);
 }
 
 }  // namespace varnelo

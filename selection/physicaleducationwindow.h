@@ -17,8 +17,8 @@ private:
     static SelectionLayout layout();
     void listOfferings() override;
     bool offeringsFollowTerm() const override { return false; }
-    bool refuseChoice(const Offering &offering) override;
-    void recordChoice(const Offering &offering) override;
+    bool refuseByWindowRule(const Offering &offering) override;
+    int recordChoice(const Offering &offering) override;
     // Tests the one-course rule in the window's term; shows the refusal and returns true when it refuses.
     bool refuseSecondCourse();
 };

@@ -19,7 +19,7 @@ SelectionLayout PublicElectiveWindow::layout()
             .courses = courseListingColumns(),
             .offerings = electiveOfferingColumns(),
             .courseType = QStringLiteral("公选课"),
-            .listingSql = courseListing};
+            .listingSql = kCourseListing};
 }
 
 PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(layout(), parent)
@@ -29,8 +29,9 @@ PublicElectiveWindow::PublicElectiveWindow(QWidget *parent) : ElectiveWindow(lay
 
 void PublicElectiveWindow::listOfferings()
 {
-    m_offeringsQuery->setSql(withClassroomLabel(offeringsOfType));
+    m_offeringsQuery->setSql(withDatabaseExpressions(kOfferingsOfType));
     bindCourseType(*m_offeringsQuery);
+    bindTerm(*m_offeringsQuery, m_term);
     m_offeringsQuery->open();
 }
 

@@ -17,8 +17,8 @@ private:
     static SelectionLayout layout();
     void listOfferings() override;
     bool offeringsFollowTerm() const override { return false; }
-    bool refuseChoice(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }
-    void recordChoice(const Offering &offering) override { enrolWithClassroom(offering); }
+    bool refuseByWindowRule(const Offering &offering) override { return refuseCourseTakenInTerm(offering); }
+    int recordChoice(const Offering &offering) override { return enrolWithClassroom(offering); }
 };
 
 }  // namespace varnelo

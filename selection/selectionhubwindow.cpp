@@ -9,13 +9,12 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
+#include <algorithm>
 
 namespace varnelo {
 
@@ -27,7 +26,8 @@ struct Kind {
     const char *groupName;
     const char *groupCaption;  // texts in the context "SelectionHubWindow"
     const char *buttonName;
-    const char *hint;  // the button's tooltip; its first character is the picture
+    const char *hint;  // the button's tooltip
+    const char *picture;  // what its picture reads: the kind's first character, or a short word
     const char *descriptionName;
     QColor colour;
     const char *description;  // its lines separated by "\n"
@@ -37,7 +37,7 @@ const QList<Kind> &kinds()
 {
     static const QList<Kind> list{
         {WindowKind::Compulsory, "GroupBox7", QT_TRANSLATE_NOOP("SelectionHubWindow", "必修课选课管理"), "BitBtn1",
-         QT_TRANSLATE_NOOP("SelectionHubWindow", "必修课"), "Label6", QColor(40, 90, 170),
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "必修课"), QT_TRANSLATE_NOOP("SelectionHubWindow", "必"), "Label6", QColor(40, 90, 170),
          QT_TRANSLATE_NOOP("SelectionHubWindow",
                            "对于挂牌上课课程，本功能将配合学生普通课程选课进程控制功能\n"
                            "完成普通课选课。它包括：\n"
@@ -46,7 +46,7 @@ const QList<Kind> &kinds()
                            "3、选课结果查询：以课表形式查询选课处理结果，\n"
                            "   如授课时间，授课地点等")},
         {WindowKind::Limited, "GroupBox8", QT_TRANSLATE_NOOP("SelectionHubWindow", "限选课选课管理"), "BitBtn2",
-         QT_TRANSLATE_NOOP("SelectionHubWindow", "限选课"), "Label7", QColor(30, 130, 90),
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "限选课"), QT_TRANSLATE_NOOP("SelectionHubWindow", "限"), "Label7", QColor(30, 130, 90),
          QT_TRANSLATE_NOOP("SelectionHubWindow",
                            "对于专业限选课课程，本功能将配合学生限选课选课进程控制功能\n"
                            "完成全校公选课选课。它包括：\n"
@@ -55,7 +55,7 @@ const QList<Kind> &kinds()
                            "3、选课结果查询：志愿处理后，可查询到自己的选课最后结果；\n"
                            "   如授课时间，授课地点等")},
         {WindowKind::Public, "GroupBox9", QT_TRANSLATE_NOOP("SelectionHubWindow", "公选课选课管理"), "BitBtn3",
-         QT_TRANSLATE_NOOP("SelectionHubWindow", "公选课"), "Label8", QColor(170, 100, 30),
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "公选课"), QT_TRANSLATE_NOOP("SelectionHubWindow", "公"), "Label8", QColor(170, 100, 30),
          QT_TRANSLATE_NOOP("SelectionHubWindow",
                            "对于全校公选课课程，本功能将配合公选课进程控制功能\n"
                            "完成普通课选课。它包括：\n"
@@ -64,7 +64,7 @@ const QList<Kind> &kinds()
                            "3、选课结果查询：志愿处理后，可查询到自己的选课最后结果；\n"
                            "   如授课时间，授课地点等")},
         {WindowKind::PhysicalEducation, "GroupBox10", QT_TRANSLATE_NOOP("SelectionHubWindow", "体育课选课管理"), "BitBtn4",
-         QT_TRANSLATE_NOOP("SelectionHubWindow", "体育课"), "Label9", QColor(150, 40, 60),
+         QT_TRANSLATE_NOOP("SelectionHubWindow", "体育课"), QT_TRANSLATE_NOOP("SelectionHubWindow", "体"), "Label9", QColor(150, 40, 60),
          QT_TRANSLATE_NOOP("SelectionHubWindow",
                            "对于体育课课程，本功能将配合体育课进程控制功能\n"
                            "完成体育课选课。它包括：\n"
@@ -74,22 +74,38 @@ const QList<Kind> &kinds()
     return list;
 }
 
-// The picture of a kind's button: the kind's first character on a coloured tile.
-QPixmap kindPicture(const QString &name, const QColor &colour)
+constexpr int kTileSize = 52;
+constexpr int kTileRoom = kTileSize - 8;  // the caption's width on the tile
+
+// The pictures' type: as large as 30 pixels, or as large as lets every
+// picture's caption fit its tile.
+QFont pictureFont(const QStringList &captions)
 {
-    QPixmap pm(52, 52);
+    for (int px = 30;; --px) {
+        const QFont font = pixelFont(QStringLiteral("宋体"), px, true);
+        const QFontMetrics fm(font);
+        if (px <= 9 || std::all_of(captions.begin(), captions.end(),
+                                   [&](const QString &c) { return fm.horizontalAdvance(c) <= kTileRoom; }))
+            return font;
+    }
+}
+
+// The picture of a kind's button: its caption on a coloured tile.
+QPixmap kindPicture(const QString &caption, const QFont &font, const QColor &colour)
+{
+    QPixmap pm(kTileSize, kTileSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 52);
+    QLinearGradient g(0, 0, 0, kTileSize);
     g.setColorAt(0, colour.lighter(150));
     g.setColorAt(1, colour);
     QPainterPath tile;
     tile.addRoundedRect(QRectF(1, 1, 50, 50), 9, 9);
     p.fillPath(tile, g);
     p.setPen(Qt::white);
-    p.setFont(pixelFont(QStringLiteral("宋体"), 30, true));
-    p.drawText(QRect(0, 0, 52, 52), Qt::AlignCenter, name.left(1));
+    p.setFont(font);
+    p.drawText(QRect(0, 0, kTileSize, kTileSize), Qt::AlignCenter, caption);
     return pm;
 }
 
@@ -112,8 +128,6 @@ SelectionHubWindow::SelectionHubWindow(QWidget *parent) : ChromeWindow(WindowKin
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(tr("选课系统"));
     setClientSize(724, 532);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
@@ -162,6 +176,10 @@ void SelectionHubWindow::buildKinds(QWidget *client)
     title->setGeometry(20, 22, 300, 20);
 
     const QFont textFont = pixelFont(QStringLiteral("宋体"), 12);
+    QStringList pictureCaptions;
+    for (const Kind &k : kinds())
+        pictureCaptions << QCoreApplication::translate("SelectionHubWindow", k.picture);
+    const QFont captionFont = pictureFont(pictureCaptions);
     for (int i = 0; i < kinds().size(); ++i) {
         const Kind &k = kinds()[i];
         auto *group = new QGroupBox(QCoreApplication::translate("SelectionHubWindow", k.groupCaption), area);
@@ -172,8 +190,9 @@ void SelectionHubWindow::buildKinds(QWidget *client)
         button->setObjectName(QLatin1String(k.buttonName));
         button->setGeometry(10, 30, 62, 62);
         const QString hint = QCoreApplication::translate("SelectionHubWindow", k.hint);
-        button->setIcon(kindPicture(hint, k.colour));
-        button->setIconSize(QSize(52, 52));
+        button->setIcon(kindPicture(pictureCaptions[i], captionFont, k.colour));
+        button->setIconSize(QSize(kTileSize, kTileSize));
+        button->setAccessibleName(pictureCaptions[i]);
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(hint);
         const WindowKind kind = k.window;

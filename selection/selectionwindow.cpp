@@ -11,18 +11,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QTableView>
-#include <QTextDocument>
-#include <QToolTip>
 
 namespace varnelo {
 
@@ -38,7 +32,13 @@ QList<GridColumn> electiveOfferingColumns()
     return {{QT_TRANSLATE_NOOP("GridColumn", "课程名称"), 120}, {QT_TRANSLATE_NOOP("GridColumn", "课程类型"), 70},
             {QT_TRANSLATE_NOOP("GridColumn", "授课教师"), 80},         {QT_TRANSLATE_NOOP("GridColumn", "职称"), 60},
             {QT_TRANSLATE_NOOP("GridColumn", "学时"), 50, true},      {QT_TRANSLATE_NOOP("GridColumn", "学分"), 50, true},
-            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true}};
+            {QT_TRANSLATE_NOOP("GridColumn", "教室"), 100},           {QT_TRANSLATE_NOOP("GridColumn", "容纳人数"), 70, true},
+            takenSeatsColumn()};
+}
+
+GridColumn takenSeatsColumn()
+{
+    return {QT_TRANSLATE_NOOP("GridColumn", "已选人数"), 70, true};
 }
 
 namespace {
@@ -59,53 +59,11 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
     return label;
 }
 
-// Shows a grid cell's whole text as its tooltip when the cell is too narrow
-// for it (the grid then shows the text cut off with an ellipsis).
-class WholeTextTips : public QObject {
-public:
-    explicit WholeTextTips(QTableView *grid) : QObject(grid), m_grid(grid) { grid->viewport()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return false;
-        const auto *help = static_cast<QHelpEvent *>(event);
-        const QModelIndex index = m_grid->indexAt(help->pos());
-        const QString text = index.data().toString();
-        if (!index.isValid() || !isCutOff(index, text)) {
-            QToolTip::hideText();
-            return true;
-        }
-        QToolTip::showText(help->globalPos(), asPlainTip(text), m_grid->viewport(), m_grid->visualRect(index));
-        return true;
-    }
-
-private:
-    bool isCutOff(const QModelIndex &index, const QString &text) const
-    {
-        // The item delegate leaves this margin on either side of a cell's text.
-        const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
-        return m_grid->fontMetrics().horizontalAdvance(text) + 2 * margin > m_grid->visualRect(index).width();
-    }
-
-    // A tooltip that looks like markup is shown escaped, as the grid shows it.
-    static QString asPlainTip(const QString &text)
-    {
-        if (!Qt::mightBeRichText(text))
-            return text;
-        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-    }
-
-    QTableView *m_grid;
-};
-
 // The course name (the first column) takes the grid's spare width; a text
-// still too long shows whole as the cell's tooltip.
+// still too long shows whole as the cell's tooltip (as in every grid).
 void fitNames(QTableView *grid)
 {
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    new WholeTextTips(grid);
 }
 
 }  // namespace
@@ -123,8 +81,6 @@ SelectionWindow::SelectionWindow(const SelectionLayout &layout, QWidget *parent)
         resize(client.width(), client.height() + menuBar()->sizeHint().height());
     else
         setClientSize(client.width(), client.height());
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     m_enrolmentQuery = new Query(this, QStringLiteral("ADOQuery1"));
     m_listingQuery = new Query(this, QStringLiteral("ADOQuery4"));
@@ -166,11 +122,13 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(box);
 
-    plainLabel(layout.coursesCaption, group, "Label5")->setGeometry(12, 16, 260, 18);
+    QLabel *coursesCaption = plainLabel(layout.coursesCaption, group, "Label5");
+    coursesCaption->setGeometry(12, 16, 260, 18);
 
     const int buttonX = box.width() - 10 - 75;
     const int termBoxX = buttonX - 8 - 120;
-    plainLabel(tr("请选择学期："), group, "Label3")->setGeometry(termBoxX - 86, 16, 84, 18);
+    QLabel *termCaption = plainLabel(tr("请选择学期："), group, "Label3");
+    termCaption->setGeometry(termBoxX - 86, 16, 84, 18);
 
     // A list without an editor: no key, paste, drop or input method puts a
     // text into it, so the term it shows is the one the window uses. Every
@@ -182,6 +140,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
     m_termBox->setEditable(false);
     m_termBox->addItems(standardTerms());
     m_termBox->setCurrentIndex(m_termBox->findText(QStringLiteral("2008/2009(1)")));
+    termCaption->setBuddy(m_termBox);  // names the list for assistive technology
     connectGuarded(m_termBox, &QComboBox::activated, this, &SelectionWindow::onTermChosen);
 
     m_listButton = new QPushButton(tr("确定"), group);
@@ -191,6 +150,7 @@ void SelectionWindow::buildCourses(QWidget *client, const SelectionLayout &layou
 
     m_coursesGrid = resultGrid(group, QStringLiteral("DBGrid1"), m_listingQuery, QString(), layout.courses,
                                QRect(10, 44, box.width() - 20, box.height() - 54), kSelectionGridLook);
+    m_coursesGrid->setAccessibleName(coursesCaption->text());
     m_coursesGrid->setEnabled(false);
     fitNames(m_coursesGrid);
     addPopup(m_coursesGrid, QStringLiteral("PopupMenu1"), QStringLiteral("N7"), tr("删除"),
@@ -204,6 +164,7 @@ void SelectionWindow::buildOfferings(QWidget *client, const SelectionLayout &lay
     group->setGeometry(box);
     m_offeringsGrid = resultGrid(group, QStringLiteral("DBGrid2"), m_offeringsQuery, QString(), layout.offerings,
                                  QRect(10, 22, box.width() - 20, box.height() - 32), kSelectionGridLook);
+    m_offeringsGrid->setAccessibleName(group->title());
     fitNames(m_offeringsGrid);
     addPopup(m_offeringsGrid, QStringLiteral("PopupMenu2"), QStringLiteral("N9"), tr("选择"),
              QStringLiteral("N10"), &SelectionWindow::chooseOffering);
@@ -224,9 +185,7 @@ void SelectionWindow::addPopup(QTableView *grid, const QString &menuName, const 
     QAction *cancel = menu->addAction(tr("取消"));
     cancel->setObjectName(cancelName);  // no action
     addExportCommands(grid, menu);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+    setRowMenu(grid, menu);
 }
 
 void SelectionWindow::resizeEvent(QResizeEvent *event)
@@ -271,6 +230,11 @@ bool SelectionWindow::listingShown() const
     return !m_listingQuery->sql().isEmpty();
 }
 
+bool SelectionWindow::offeringsShown() const
+{
+    return !m_offeringsQuery->sql().isEmpty();
+}
+
 void SelectionWindow::emptyOfferings()
 {
     m_offeringsQuery->clear();
@@ -304,6 +268,33 @@ QString SelectionWindow::valueAt(const Query *query, int row, const QString &col
     return query->textAt(row, query->columnIndex(column)).trimmed();
 }
 
+SelectionWindow::Offering SelectionWindow::offeringAt(int row) const
+{
+    return {valueAt(m_offeringsQuery, row, QStringLiteral("Cno")), valueAt(m_offeringsQuery, row, QStringLiteral("Tno")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("授课教师")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("Clno")),
+            valueAt(m_offeringsQuery, row, QStringLiteral("教室"))};
+}
+
+bool SelectionWindow::refuseClosedRegistration()
+{
+    const selection::Registration registration = selection::registrationOf(m_term);
+    if (registration.open)
+        return false;
+    showRefusal(registration.closed ? tr("该学期选课已关闭，现在不能选课！")
+                                    : tr("该学期选课时间为 %1 至 %2，现在不能选课！").arg(registration.opens, registration.closes));
+    return true;
+}
+
+bool SelectionWindow::refuseFullOffering(const Offering &offering)
+{
+    const std::optional<int> capacity = selection::capacityOfFullOffering(offering, m_term);
+    if (!capacity)
+        return false;
+    showRefusal(tr("该教学班已满（容纳人数 %1），请选择其他教师或教室！").arg(*capacity));
+    return true;
+}
+
 bool SelectionWindow::writerIsStudent()
 {
     if (currentUser().isStudent())
@@ -314,14 +305,12 @@ bool SelectionWindow::writerIsStudent()
 
 void SelectionWindow::showRefusal(const QString &text)
 {
-    showMessage(this, {text, tr("提示"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, true});
+    notify(this, text, tr("提示"), QMessageBox::Information, BoxModality::System);
 }
 
 bool SelectionWindow::confirmDeletion(const QString &question)
 {
-    return showMessage(this, {question, tr("提示"), QMessageBox::Information,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, true})
-           == QMessageBox::Yes;
+    return askYesNo(this, question, tr("提示"), QMessageBox::Information, BoxModality::System);
 }
 
 QString SelectionWindow::alreadyChosenText()
@@ -331,12 +320,12 @@ QString SelectionWindow::alreadyChosenText()
 
 QString SelectionWindow::gradedChangeText()
 {
-    return tr("该课程已有成绩，不能更改选择!");
+    return tr("该课程已有成绩，不能更改选择！");
 }
 
 QString SelectionWindow::gradedDeletionText()
 {
-    return tr("该课程已有成绩，不能退选!");
+    return tr("该课程已有成绩，不能退选！");
 }
 
 SelectionWindow::Enrolment SelectionWindow::readEnrolment()
@@ -350,7 +339,7 @@ SelectionWindow::Enrolment SelectionWindow::readEnrolment()
 
 SelectionWindow::Enrolment SelectionWindow::enrolmentNamed(const QString &courseName)
 {
-    m_enrolmentQuery->setSql(selection::enrolmentOfCourseNamed);
+    m_enrolmentQuery->setSql(selection::kEnrolmentOfCourseNamed);
     selection::bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     selection::bindTerm(*m_enrolmentQuery, m_term);
@@ -359,7 +348,7 @@ SelectionWindow::Enrolment SelectionWindow::enrolmentNamed(const QString &course
 
 SelectionWindow::Enrolment SelectionWindow::enrolmentOf(const QString &course)
 {
-    m_enrolmentQuery->setSql(selection::enrolmentOfCourse);
+    m_enrolmentQuery->setSql(selection::kEnrolmentOfCourse);
     selection::bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("course"), course);
     selection::bindTerm(*m_enrolmentQuery, m_term);
@@ -372,18 +361,22 @@ void SelectionWindow::changeListedCourse(const QString &question, const QString 
     if (row < 0)
         return;
     const QString courseName = valueAt(m_listingQuery, row, QStringLiteral("课程名称"));
-    if (enrolmentNamed(courseName).graded) {
+    const auto refused = [&] {
+        if (refuseClosedRegistration())
+            return true;
+        if (!enrolmentNamed(courseName).graded)
+            return false;
         showRefusal(gradedDeletionText());
+        return true;
+    };
+    if (refused() || !confirmDeletion(question))
         return;
-    }
-    if (!confirmDeletion(question))
-        return;
-    m_enrolmentQuery->setSql(sql);
+    m_enrolmentQuery->setSql(selection::withDatabaseExpressions(sql));
     selection::bindStudent(*m_enrolmentQuery, m_student);
     m_enrolmentQuery->bind(QStringLiteral("courseName"), courseName);
     selection::bindTerm(*m_enrolmentQuery, m_term);
-    if (m_enrolmentQuery->execute() == 0 && enrolmentNamed(courseName).graded)
-        showRefusal(gradedDeletionText());
+    if (m_enrolmentQuery->execute() == 0)
+        refused();
     refreshGrids();
 }
 

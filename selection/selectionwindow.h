@@ -19,6 +19,7 @@
 // for its text shows the whole text as its tooltip.
 #include "data/student.h"
 #include "data/term.h"
+#include "selection/choicerules.h"
 #include "shell/chrome.h"
 #include "widgets/resultgrid.h"
 
@@ -40,6 +41,9 @@ class Query;
 QList<GridColumn> courseListingColumns();
 // The offerings of the limited and public windows.
 QList<GridColumn> electiveOfferingColumns();
+// 已选人数, the seats taken in the window's term, the last column of every
+// offerings grid (shown whether or not the site enforces seat limits).
+GridColumn takenSeatsColumn();
 
 struct SelectionLayout {
     WindowKind kind;
@@ -73,6 +77,7 @@ protected:
     // The student's courses of the window's term and type in the courses grid.
     void showListing();
     bool listingShown() const;   // 确定 has loaded the listing
+    bool offeringsShown() const; // the offerings query holds a statement
     void emptyOfferings();       // the offerings query without a statement: the grid is empty
     // Runs the query's statement again with its parameters (nothing when it has none).
     static void reopen(Query *query);
@@ -83,6 +88,9 @@ protected:
     static int actedRow(QTableView *grid);
     // A trimmed value of a result row by column name.
     static QString valueAt(const Query *query, int row, const QString &column);
+    // The offering of a row of the offerings grid (its Cno, Tno, 授课教师, Clno, 教室).
+    using Offering = selection::Offering;
+    Offering offeringAt(int row) const;
 
     // :courseType, the window's type of course.
     void bindCourseType(Query &query) const;
@@ -96,12 +104,20 @@ protected:
     // question too), titled 提示.
     void showRefusal(const QString &text);
     bool confirmDeletion(const QString &question);
-    // 删除 on the student's listing: refused when the course holds a score;
-    // otherwise, after the question, runs the statement on the acted row's
-    // course of the window's term (:student, :courseName, :year, :semester)
-    // and lists again. The statement itself spares a graded row: when it
-    // changes nothing because the row was graded meanwhile, the student is told.
+    // 删除 on the student's listing: refused outside the term's registration
+    // period and when the course holds a score; otherwise, after the
+    // question, runs the statement on the acted row's course of the window's
+    // term (:student, :courseName, :year, :semester) and lists again. The
+    // statement itself holds both rules: when it changes nothing because the
+    // period ended or the row was graded meanwhile, the student is told.
     void changeListedCourse(const QString &question, const QString &sql);
+
+    // The rules a site sets for every desk, tested against the database as
+    // it stands; each shows its refusal and returns true when it refuses.
+    // Outside the window's term's registration period nothing is chosen or
+    // removed; a full offering is not chosen while seat limits are enforced.
+    bool refuseClosedRegistration();
+    bool refuseFullOffering(const Offering &offering);
 
     // The student's regular enrolment row of a course in the window's term,
     // read afresh (by course name, or by course number).

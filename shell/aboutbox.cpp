@@ -1,7 +1,8 @@
 #include "shell/aboutbox.h"
 
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "widgets/linklabel.h"
+#include "shell/version.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -38,7 +39,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
         return l;
     };
     label("ProductName", tr("产品名称：Varnelo"), QRect(96, 14, 200, 18));
-    label("Version", tr("版本号：1.0.0.0"), QRect(96, 38, 200, 18));
+    label("Version", versionLabel(VersionForm::FourParts), QRect(96, 38, 200, 18));
     label("Copyright", d.aboutCredit1, QRect(8, 82, 294, 18));
     QLabel *comments = label("Comments", d.aboutCredit2, QRect(8, 102, 294, 34));
     comments->setWordWrap(true);

@@ -1,12 +1,13 @@
 #include "shell/chrome.h"
 
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "shell/clock.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
 #include "widgets/statuspanel.h"
+#include "shell/version.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -178,7 +179,7 @@ void ChromeWindow::fillStatusBar()
     m_panels[0]->setPanelText(tr("用户：%1(%2)").arg(u.id, u.name));
     m_panels[1]->setPanelText(tr("权限：") + u.roleName);
     if (m_kind == WindowKind::MainFrame) {
-        m_panels[3]->setPanelText(tr("版本号：1.0.0.0 "));
+        m_panels[3]->setPanelText(versionLabel(VersionForm::FourParts) + QLatin1Char(' '));
         m_panels[4]->setPanelText(contact);
     } else {
         m_panels[3]->setPanelText(contact);

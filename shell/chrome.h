@@ -9,7 +9,7 @@
 // applyMenuSteps() (permission string, captions, disabled log-in commands of
 // child windows). Use runCreationSteps() to run the own steps under the
 // failure guard so that the menu steps still apply after a failure.
-#include "shell/command.h"
+#include "data/command.h"
 #include "shell/windowkind.h"
 #include "widgets/statuspanel.h"
 

@@ -4,7 +4,7 @@
 // through currentUser().
 #include "data/roles.h"
 #include "data/student.h"
-#include "shell/command.h"
+#include "data/command.h"
 
 #include <QString>
 #include <optional>

@@ -3,10 +3,11 @@
 #include "data/gridmodel.h"
 #include "data/gridrows.h"
 #include "data/pagedmodel.h"
-#include "data/settings.h"
+#include "data/uservalues.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
+#include "widgets/resultgrid.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,7 +33,8 @@ const QString kFolderKey = QStringLiteral("folder");
 bool isNumericTitle(const QString &title)
 {
     static const QStringList titles = {QStringLiteral("成绩"), QStringLiteral("学分"),   QStringLiteral("学时"),
-                                       QStringLiteral("年龄"), QStringLiteral("工资"),   QStringLiteral("容纳人数")};
+                                       QStringLiteral("年龄"), QStringLiteral("工资"),   QStringLiteral("容纳人数"),
+                                       QStringLiteral("已选人数")};
     return titles.contains(title);
 }
 
@@ -122,9 +124,7 @@ QMenu *addExportCommands(QTableView *grid, QMenu *menu)
     if (!menu) {
         menu = new QMenu(grid);
         menu->setObjectName(QStringLiteral("GridMenu"));
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
-                         [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+        setRowMenu(grid, menu);
     } else {
         menu->addSeparator();
     }

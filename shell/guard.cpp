@@ -7,9 +7,14 @@
 
 namespace varnelo {
 
+// As the original system's error report: a full stop after a text whose
+// last character sorts after '.', unless the text already ends a Chinese
+// sentence (。！？), which would read "。.".
 QString errorReportText(const QString &text)
 {
-    if (!text.isEmpty() && text.at(text.size() - 1).unicode() > u'.')
+    if (text.isEmpty() || text.endsWith(u'。') || text.endsWith(u'！') || text.endsWith(u'？'))
+        return text;
+    if (text.at(text.size() - 1).unicode() > u'.')
         return text + QLatin1Char('.');
     return text;
 }

@@ -1,19 +1,23 @@
 #include "shell/loginwindow.h"
 
 #include "data/connection.h"
+#include "data/displaysettings.h"
+#include "data/logging.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/roles.h"
-#include "data/settings.h"
+#include "data/schema.h"
 #include "shell/clock.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
 #include "shell/statements.h"
+#include "widgets/focusmark.h"
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/statuspanel.h"
 #include "widgets/textcheck.h"
+#include "shell/version.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -79,6 +84,10 @@ LoginWindow::LoginWindow(QWidget *parent) : QWidget(parent)
     m_partnerLink = new LinkLabel(displaySettings().partnerName, QColor(0, 0, 128), this);
     m_partnerLink->setObjectName(QStringLiteral("lbLink1"));
     m_partnerLink->setGeometry(380, 309, 73, 14);
+    m_partnerLink->setFocusPolicy(Qt::ClickFocus);  // not a tab stop: Alt+L
+    auto *linkKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_L), this);
+    connect(linkKey, &QShortcut::activated, m_partnerLink,
+            [this] { m_partnerLink->setFocus(Qt::ShortcutFocusReason); });
     connectGuarded(m_partnerLink, &LinkLabel::clicked, this, &LoginWindow::openPartnerSite);
 
     buildStatusBar();
@@ -118,6 +127,7 @@ void LoginWindow::buildInputs(QWidget *group)
         label->setObjectName(QLatin1String(captionName));
         label->setFont(rowFont);
         label->setGeometry(100, y, 90, 24);
+        label->setBuddy(field);  // names the field for assistive technology
         field->setParent(group);
         field->setGeometry(190, y, 170, 24);
     };
@@ -126,7 +136,8 @@ void LoginWindow::buildInputs(QWidget *group)
     m_roleBox->addItem(tr("――用户类型――"));
     for (const RoleTable &r : kRoleTables)
         m_roleBox->addItem(roleText(r.item));
-    m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    m_roleBox->setFocusPolicy(Qt::ClickFocus);  // not a tab stop: Alt+T, or the arrow keys in the account box
+    markFocus(m_roleBox);
     m_accountField = new QLineEdit;
     m_accountField->setObjectName(QStringLiteral("logname"));
     m_passwordField = new QLineEdit;
@@ -137,6 +148,9 @@ void LoginWindow::buildInputs(QWidget *group)
     addRow("Label5", tr("用 户 名："), m_accountField, 92);
     addRow("Label6", tr("密  码："), m_passwordField, 128);
     m_passwordField->installEventFilter(this);
+    m_accountField->installEventFilter(this);
+    auto *roleKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_T), this);
+    connect(roleKey, &QShortcut::activated, m_roleBox, [this] { m_roleBox->setFocus(Qt::ShortcutFocusReason); });
 
     m_loginButton = new QPushButton(tr("登录"), group);
     m_loginButton->setObjectName(QStringLiteral("btnlogin"));
@@ -163,7 +177,7 @@ void LoginWindow::buildStatusBar()
 void LoginWindow::fillStatusPanels()
 {
     m_creditPanel->setPanelText(displaySettings().credit);
-    m_versionPanel->setPanelText(tr("版本号：1.0.0") + displaySettings().versionNotice);
+    m_versionPanel->setPanelText(versionLabel(VersionForm::Release) + displaySettings().versionNotice);
     updateClock();
 }
 
@@ -185,15 +199,25 @@ void LoginWindow::tryLogin()
     // (With personal database accounts the server checks the password and
     // nothing can be read before it has.)
     const bool throttled = !connection().personalAccounts();
+    // A database of older tools (the eight tables alone) is refused, naming
+    // its upgrade, before the count of failed logins is read. (Personal
+    // accounts' privileges cannot be granted without the tables.)
+    if (throttled)
+        requireAddedTables();
     const LoginThrottle::Standing standing =
         throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
     if (standing.secondsToWait > 0) {
+        qCWarning(loginLog).nospace() << "login throttled: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                      << m_accountField->text() << " after " << standing.failures
+                                      << " failed logins, next attempt in " << standing.secondsToWait << " s";
         warn(this, tr("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
         return;
     }
     if (authenticate(*role)) {
         if (standing.failures > 0)
             m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
+        qCInfo(loginLog).nospace() << "login succeeded: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                   << m_accountField->text();
         warn(this, tr("登录成功!"));
         m_passwordField->clear();
         hide();
@@ -201,6 +225,8 @@ void LoginWindow::tryLogin()
     } else {
         if (throttled)
             m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
+        qCWarning(loginLog).nospace() << "login refused: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                      << m_accountField->text() << " (wrong account or password)";
         warn(this, tr("账户或密码错误，请检查……!"));
     }
 }
@@ -240,7 +266,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
         renewStoredPassword(role);
     }
     readPermissions();
-    shellsql::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shellsql::RoleState::LoggedIn);
+    shell::setRoleState(*m_roleQuery, m_currentUser.roleCode(), shell::RoleState::LoggedIn);
     m_currentUser.fillFrom(*m_accountQuery);
     return true;
 }
@@ -249,7 +275,7 @@ bool LoginWindow::authenticate(const RoleTable &role)
 // password or without.
 void LoginWindow::readAccountRows(Role role, bool withPassword)
 {
-    m_accountQuery->setSql(shellsql::accountStatement(role, withPassword));
+    m_accountQuery->setSql(shell::accountStatement(role, withPassword));
     m_accountQuery->bind(QStringLiteral("account"), m_accountField->text());
     m_accountQuery->open();
 }
@@ -301,16 +327,18 @@ void LoginWindow::renewStoredPassword(const RoleTable &role)
     if (!passwords::needsRehash(stored) || !passwords::columnHoldsHashes(role.role))
         return;
     Query upgrade;
-    upgrade.setSql(QString::fromUtf8(shellsql::passwordUpgradeStatement(role.role)));
+    upgrade.setSql(shell::passwordUpgradeStatement(role.role));
     upgrade.bind(QStringLiteral("hash"), passwords::hash(m_passwordField->text()));
     upgrade.bind(QStringLiteral("account"), m_accountQuery->text(QString::fromUtf8(role.number)));
     upgrade.bind(QStringLiteral("stored"), stored);
     upgrade.execute();
+    qCInfo(loginLog).nospace() << "stored password of " << qUtf8Printable(roleCode(role.role)) << " account "
+                               << m_accountQuery->text(QString::fromUtf8(role.number)) << " hashed again at the current cost";
 }
 
 void LoginWindow::readPermissions()
 {
-    m_roleQuery->setSql(QString::fromUtf8(shellsql::kRolePermissions));
+    m_roleQuery->setSql(shell::kRolePermissions);
     m_roleQuery->bind(QStringLiteral("role"), m_currentUser.roleCode());
     m_roleQuery->open();
     // No row: an empty permission string, so every command is disabled.
@@ -345,10 +373,21 @@ bool LoginWindow::passwordKeyPressed(QKeyEvent *event)
     return false;
 }
 
+// Up and Down choose the role above or below, as they do in the role box.
+bool LoginWindow::accountKeyPressed(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
+        return false;
+    QCoreApplication::sendEvent(m_roleBox, event);
+    return true;
+}
+
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_passwordField && event->type() == QEvent::KeyPress)
         return passwordKeyPressed(static_cast<QKeyEvent *>(event));
+    if (watched == m_accountField && event->type() == QEvent::KeyPress)
+        return accountKeyPressed(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,7 +3,7 @@
 // current-user record. It checks role, account number and password, fills the
 // record, marks the role as logged in and opens a main frame.
 #include "shell/currentuser.h"
-#include "shell/loginthrottle.h"
+#include "data/loginthrottle.h"
 
 #include <QWidget>
 
@@ -58,6 +58,7 @@ private:
     void resetInputs();
     void openPartnerSite();
     bool passwordKeyPressed(QKeyEvent *event);  // true: swallowed
+    bool accountKeyPressed(QKeyEvent *event);   // true: swallowed
     void fadeOut();
 
     CurrentUser m_currentUser;

@@ -1,6 +1,7 @@
 #include "shell/mainframe.h"
 
 #include "data/connection.h"
+#include "data/logging.h"
 #include "data/query.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
@@ -50,6 +51,7 @@ void MainFrame::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    qCInfo(loginLog).nospace() << "logout: " << qUtf8Printable(currentUser().roleCode()) << " account " << currentUser().id;
     endSessionOnThisDesk();
     markRoleLoggedOut();
     connection().logOutPerson();  // personal database accounts: the person's connection ends with the session
@@ -70,7 +72,7 @@ void MainFrame::markRoleLoggedOut()
 {
     // The record keeps the role code; a failure is reported over the login window.
     guarded(LoginWindow::instance(), [this] {
-        shellsql::setRoleState(*m_roleStateQuery, currentUser().roleCode(), shellsql::RoleState::LoggedOut);
+        shell::setRoleState(*m_roleStateQuery, currentUser().roleCode(), shell::RoleState::LoggedOut);
     });
 }
 

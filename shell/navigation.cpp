@@ -2,7 +2,7 @@
 
 #include "shell/loginwindow.h"
 #include "shell/chrome.h"
-#include "shell/command.h"
+#include "data/command.h"
 #include "shell/currentuser.h"
 #include "shell/messagebox.h"
 

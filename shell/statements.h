@@ -1,62 +1,48 @@
 #pragma once
 // The statements of logging in and out: a role's account row, the renewal of
-// a stored password's hash, the count of failed attempts, and the role's row
-// of VOQ_Users (its permission string and its logged-in state).
+// a stored password's hash and the role's row of VOQ_Users (its permission
+// string and its logged-in state).
 #include "data/query.h"
 #include "data/roles.h"
 
-namespace varnelo::shellsql {
+namespace varnelo::shell {
 
 // The account row of a role, found by account number alone (bound as typed):
 // the columns the session keeps, then (with shared database accounts) the
 // stored Argon2id string the client verifies the password against. With
 // personal accounts the server has checked the password and the person may
 // not read the column.
-inline constexpr char kStudentAccount[] = R"(SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage%1
-FROM VOQ_Students WHERE Sno = :account)";
-inline constexpr char kTeacherAccount[] = R"(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
-FROM VOQ_Teachers WHERE Tno = :account)";
-inline constexpr char kManagerAccount[] = R"(SELECT Mno, Mname%1 FROM VOQ_Managers WHERE Mno = :account)";
+inline const QString kStudentAccount = QStringLiteral(R"(SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage%1
+FROM VOQ_Students WHERE Sno = :account)");
+inline const QString kTeacherAccount = QStringLiteral(R"(SELECT Tno, Tname, Tsex, Tage, Tcollege, Tdept, Ttitle, Twages%1
+FROM VOQ_Teachers WHERE Tno = :account)");
+inline const QString kManagerAccount = QStringLiteral(R"(SELECT Mno, Mname%1 FROM VOQ_Managers WHERE Mno = :account)");
 
 // A stored password (a clear value, or a hash weaker than the current cost)
 // replaced by a new hash, as long as the row still holds the value that was
 // verified.
-inline constexpr char kStudentPasswordUpgrade[] = R"(
+inline const QString kStudentPasswordUpgrade = QStringLiteral(R"(
     UPDATE VOQ_Students SET Spassword = :hash
-    WHERE Sno = :account AND Spassword = :stored)";
-inline constexpr char kTeacherPasswordUpgrade[] = R"(
+    WHERE Sno = :account AND Spassword = :stored)");
+inline const QString kTeacherPasswordUpgrade = QStringLiteral(R"(
     UPDATE VOQ_Teachers SET Tpassword = :hash
-    WHERE Tno = :account AND Tpassword = :stored)";
-inline constexpr char kManagerPasswordUpgrade[] = R"(
+    WHERE Tno = :account AND Tpassword = :stored)");
+inline const QString kManagerPasswordUpgrade = QStringLiteral(R"(
     UPDATE VOQ_Managers SET Mpassword = :hash
-    WHERE Mno = :account AND Mpassword = :stored)";
-
-// Failed logins of a role's account (VOQ_LoginFailures). %1 is the database
-// server's clock in milliseconds (Dialect::epochMilliseconds()), never input.
-inline constexpr char kLoginFailures[] = R"(
-    SELECT Lfailures, %1 - Llast AS ms_since
-    FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)";
-inline constexpr char kCountLoginFailure[] = R"(
-    UPDATE VOQ_LoginFailures SET Lfailures = Lfailures + 1, Llast = %1
-    WHERE Lrole = :role AND Laccount = :account)";
-inline constexpr char kFirstLoginFailure[] = R"(
-    INSERT INTO VOQ_LoginFailures (Lrole, Laccount, Lfailures, Llast)
-    VALUES (:role, :account, 1, %1))";
-inline constexpr char kClearLoginFailures[] = R"(
-    DELETE FROM VOQ_LoginFailures WHERE Lrole = :role AND Laccount = :account)";
+    WHERE Mno = :account AND Mpassword = :stored)");
 
 // The role's row of VOQ_Users; its Userpower is the permission string.
-inline constexpr char kRolePermissions[] = R"(SELECT * FROM VOQ_Users WHERE Usertype = :role)";
+inline const QString kRolePermissions = QStringLiteral(R"(SELECT * FROM VOQ_Users WHERE Usertype = :role)");
 
 // Marks the role logged in (:state "1") or logged out (:state "0").
-inline constexpr char kSetRoleState[] = R"(UPDATE VOQ_Users SET Userstate = :state WHERE Usertype = :role)";
+inline const QString kSetRoleState = QStringLiteral(R"(UPDATE VOQ_Users SET Userstate = :state WHERE Usertype = :role)");
 
 enum class RoleState { LoggedOut, LoggedIn };
 
 // Runs kSetRoleState on the query for the role code ("Student", ...).
 inline void setRoleState(Query &query, const QString &roleCode, RoleState state)
 {
-    query.setSql(QString::fromUtf8(kSetRoleState));
+    query.setSql(kSetRoleState);
     query.bind(QStringLiteral("state"), state == RoleState::LoggedIn ? QStringLiteral("1") : QStringLiteral("0"));
     query.bind(QStringLiteral("role"), roleCode);
     query.execute();
@@ -64,19 +50,18 @@ inline void setRoleState(Query &query, const QString &roleCode, RoleState state)
 
 inline QString accountStatement(Role role, bool withPassword)
 {
-    const char *text = role == Role::Student ? kStudentAccount : role == Role::Teacher ? kTeacherAccount : kManagerAccount;
-    return QString::fromUtf8(text).arg(withPassword ? QStringLiteral(", ") + QLatin1String(roleTable(role).password)
-                                                    : QString());
+    const QString &text = role == Role::Student ? kStudentAccount : role == Role::Teacher ? kTeacherAccount : kManagerAccount;
+    return text.arg(withPassword ? QStringLiteral(", ") + QLatin1String(roleTable(role).password) : QString());
 }
 
-constexpr const char *passwordUpgradeStatement(Role role)
+inline const QString &passwordUpgradeStatement(Role role)
 {
     switch (role) {
     case Role::Student: return kStudentPasswordUpgrade;
     case Role::Teacher: return kTeacherPasswordUpgrade;
-    case Role::Manager: return kManagerPasswordUpgrade;
+    case Role::Manager: break;
     }
-    return nullptr;
+    return kManagerPasswordUpgrade;
 }
 
-}  // namespace varnelo::shellsql
+}  // namespace varnelo::shell

@@ -4,15 +4,18 @@
 // for the same seed, refusals are one-line errors that never echo a password,
 // and the bulk load works on PostgreSQL too when the test run has a server.
 #include "data/connection.h"
+#include "data/connectionstrings.h"
+#include "data/databasesettings.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resources.h"
 #include "data/roles.h"
 #include "data/schema.h"
-#include "data/settings.h"
 #include "data/term.h"
+#include "tst_file_modes.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -26,10 +29,12 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <optional>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -305,9 +310,10 @@ private slots:
     void demoPermissionStrings()
     {
         Db db(m_demo);
-        // 用户登录 用户注销 系统退出 | 学生管理 ×4 | 教师管理 ×3 | 公共查询 ×2 | 帮助 ×2
+        // 用户登录 用户注销 系统退出 | 学生管理 ×4 | 教师管理 ×3 | 公共查询 ×2 | 帮助 ×2;
+        // administrators have 教师管理 > 用户管理, their way to 修改密码.
         QCOMPARE(db.rows(QStringLiteral("SELECT Usertype, Userpower, Userstate FROM VOQ_Users ORDER BY Usertype")),
-                 QStringList({QStringLiteral("Manager|11100000001111|0"), QStringLiteral("Student|11111110001111|0"),
+                 QStringList({QStringLiteral("Manager|11100001001111|0"), QStringLiteral("Student|11111110001111|0"),
                               QStringLiteral("Teacher|11100001111111|0")}));
     }
 
@@ -400,6 +406,21 @@ private slots:
         if (!input.trimmed().isEmpty())
             QVERIFY2(!r.err.contains(input.trimmed()) && !r.out.contains(input.trimmed()), "the password was echoed");
         QCOMPARE(db.rows(kDemoPasswords), before);
+    }
+
+    // Options take their value as "--option VALUE" and "--option=VALUE"
+    // alike; --version answers without a database.
+    void optionForms()
+    {
+        const Result spaced = runAdmin({QStringLiteral("--sqlite"), m_demo.path, QStringLiteral("check")});
+        const Result joined = runAdmin({QStringLiteral("--sqlite=") + m_demo.path, QStringLiteral("check")});
+        QCOMPARE(spaced.status, 0);
+        QCOMPARE(joined.status, 0);
+        QCOMPARE(joined.out, spaced.out);
+        const Result version = runAdmin({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^varnelo-admin \\d+\\.\\d+\\.\\d+\n$")).match(version.out).hasMatch(),
+                 qPrintable(version.out));
     }
 
     void passwdStoresAHash()
@@ -607,7 +628,9 @@ private slots:
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
         QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures."))
-                     && first.out.contains(QStringLiteral("Added the table VOQ_ScoreHistory.")),
+                     && first.out.contains(QStringLiteral("Added the table VOQ_ScoreHistory."))
+                     && first.out.contains(QStringLiteral("Added the table VOQ_Settings."))
+                     && first.out.contains(QStringLiteral("Added the table VOQ_RegistrationPeriods.")),
                  qPrintable(first.out));
         QStringList hashes;
         {
@@ -638,6 +661,15 @@ private slots:
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_ScoreHistory SET Hnew=100")));
             QVERIFY(!db.tryExec(QStringLiteral("DELETE FROM VOQ_ScoreHistory")));
             QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_ScoreHistory WHERE Hnew=61")), 1);
+            // The seat limits and registration periods came with what counts the seats.
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Settings")), 0);
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_RegistrationPeriods")), 0);
+            if (driver == Driver::Postgres)
+                QCOMPARE(db.count(QStringLiteral("SELECT varnelo_taken_seats('C101', '1001', NULL, '2008/2009', 1)")), 0);
+            QCOMPARE(db.count(driver == Driver::Sqlite
+                                  ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='idx_reports_offering'")
+                                  : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname='idx_reports_offering'")),
+                     1);
             if (driver == Driver::Sqlite) {
                 // The tables were made again as the current schema declares them, indexes included.
                 QCOMPARE(db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND sql LIKE '%STRICT' "
@@ -968,6 +1000,96 @@ private slots:
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.db"))));  // not made by a check
     }
 
+    // The client's settings file as a FIFO, a link to /dev/zero or over 64
+    // KiB: `check` neither blocks on it nor takes it for no file (4, on
+    // which ./run would make the demo database): a settings error, status 1,
+    // naming the file.
+    void checkRefusesASettingsFileThatIsNoPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("FIFO") << "fifo" << "不是普通文件";
+        QTest::newRow("link to /dev/zero") << "zero" << "不是普通文件";
+        QTest::newRow("1 MB value") << "large" << "太大（";
+    }
+    void checkRefusesASettingsFileThatIsNoPlainFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        const QString user = home.filePath(QStringLiteral("config"));
+        QVERIFY(QDir(user).mkpath(QStringLiteral("Varnelo")));
+        const QString path = QDir(user).filePath(QStringLiteral("Varnelo/varnelo.conf"));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[display]\ncredit=" + QByteArray(1024 * 1024, 'x') + "\n");
+        }
+        const Result r = runAdmin({QStringLiteral("check")}, QString(),
+                                  {{QStringLiteral("XDG_CONFIG_HOME"), user},
+                                   {QStringLiteral("XDG_CONFIG_DIRS"), home.filePath(QStringLiteral("xdg"))},
+                                   {QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data"))}});
+        QVERIFY2(r.status == 1, qPrintable(QString::number(r.status) + QLatin1Char(' ') + r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.err.contains(QStringLiteral("设置文件 %1 %2").arg(path, said)), qPrintable(r.err));
+    }
+
+    // `check` on an SQLite file the tool may not write (or whose folder it
+    // may not write) or that is damaged: the client's words for it, and the
+    // status of a database that cannot be opened (3).
+    void checkReportsAnUnusableSqliteFile_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("said");  // %1: the file, %2: its folder
+        QTest::newRow("read-only file") << "read-only file" << "数据库文件只读：%1，请检查文件权限。";
+        QTest::newRow("read-only folder") << "read-only folder" << "数据库文件所在的文件夹只读：%2，请检查文件夹权限。";
+        QTest::newRow("damaged page") << "damaged" << "数据库文件已损坏：Page ";
+        QTest::newRow("planted trigger") << "trigger"
+                                         << "数据库文件含有本程序不认识的触发器：tr_reset，为安全起见不能使用，请管理员检查该文件。";
+    }
+    void checkReportsAnUnusableSqliteFile()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("site"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("college.db"));
+        QVERIFY(QFile::copy(m_demo.path, path));
+        if (state == QLatin1String("read-only file")) {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        } else if (state == QLatin1String("read-only folder")) {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (state == QLatin1String("trigger")) {
+            DatabaseSettings planted;
+            planted.path = path;
+            execOn(planted, QStringLiteral("CREATE TRIGGER tr_reset AFTER INSERT ON VOQ_LoginFailures "
+                                           "BEGIN UPDATE VOQ_Managers SET Mpassword = 'x'; END"));
+        } else {
+            // The page-type byte of the page in the middle of the file: no page has 0xff.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pageSize = 4096;  // the tool's SQLite default
+            file.seek(file.size() / pageSize / 2 * pageSize);
+            file.write("\xff", 1);
+        }
+        QProcess p;
+        p.setProcessEnvironment(toolEnvironment({}));
+        vt::holdFileModes(p);
+        p.start(m_tool, {QStringLiteral("--sqlite"), path, QStringLiteral("check")});
+        QVERIFY(p.waitForFinished(300000));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 3, qPrintable(QString::number(p.exitCode()) + QLatin1Char(' ') + err));
+        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        const QString expected = QString(said).replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), folder);
+        QVERIFY2(err.contains(expected), qPrintable(err));
+    }
+
     // The database password reaches the tool from PGPASSWORD, a password
     // file (~/.pgpass) or standard input, never from the command line.
     void databasePasswordFromOutsideTheCommandLine_data()
@@ -1106,6 +1228,16 @@ private slots:
             {"s2006010101", "123456", "log out", "UPDATE VOQ_Users SET Userstate = '0' WHERE Usertype = 'Student'", true},
             {"s2006010101", "123456", "permission strings", "UPDATE VOQ_Users SET Userpower = '11111111111111'", false},
             {"s2006010101", "123456", "score history", "SELECT * FROM VOQ_ScoreHistory", false},
+            {"s2006010101", "123456", "seat limits", "SELECT COUNT(*) FROM VOQ_Settings", true},
+            {"s2006010101", "123456", "set seat limits", "INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', 'display')", false},
+            {"s2006010101", "123456", "registration periods", "SELECT COUNT(*) FROM VOQ_RegistrationPeriods", true},
+            {"s2006010101", "123456", "open a term",
+             "INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester) VALUES ('2010/2011', 2)", false},
+            // The seats taken count every desk's rows, which the student cannot read.
+            {"s2006010101", "123456", "seats taken by others",
+             "SELECT 1 FROM VOQ_Arrangecourses a WHERE varnelo_taken_seats(a.Cno, a.Tno, a.Clno, a.Ayear, a.Asemester) > "
+             "(SELECT COUNT(*) FROM VOQ_Reports r WHERE r.Cno = a.Cno AND r.Tno = a.Tno AND r.Clno = a.Clno "
+             "AND r.Cyear = a.Ayear AND r.Csemester = a.Asemester AND r.Spassed = '1')", true},
             {"t1001", "123456", "own roster", "SELECT * FROM VOQ_Reports WHERE Tno = '1001'", true},
             {"t1001", "123456", "another teacher's rows", "SELECT * FROM VOQ_Reports WHERE Tno <> '1001'", false},
             {"t1001", "123456", "grade own row",
@@ -1120,6 +1252,7 @@ private slots:
             {"t1001", "123456", "permission strings", "UPDATE VOQ_Users SET Userpower = '11111111111111'", false},
             {"t1001", "123456", "remove a student", "DELETE FROM VOQ_Students", false},
             {"t1001", "123456", "rewrite history", "DELETE FROM VOQ_ScoreHistory", false},
+            {"t1001", "123456", "set seat limits", "INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', 'display')", false},
             {"m_admin", "admin123", "every student", "SELECT Sno, Sname FROM VOQ_Students", true},
             {"m_admin", "admin123", "every grade", "SELECT * FROM VOQ_Reports", true},
             {"m_admin", "admin123", "change a student's record",
@@ -1128,6 +1261,11 @@ private slots:
             {"m_admin", "admin123", "change a score", "UPDATE VOQ_Reports SET Sscore = 1", false},
             {"m_admin", "admin123", "administrators' passwords", "SELECT Mpassword FROM VOQ_Managers", false},
             {"m_admin", "admin123", "teachers' passwords", "SELECT Tpassword FROM VOQ_Teachers", false},
+            {"m_admin", "admin123", "seat limits", "SELECT COUNT(*) FROM VOQ_Settings", true},
+            {"m_admin", "admin123", "set seat limits (the tool's, as the owner)",
+             "INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', 'display')", false},
+            {"m_admin", "admin123", "close a term (the tool's, as the owner)",
+             "INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester) VALUES ('2010/2011', 2)", false},
         };
         QStringList wrong;
         for (const Case &c : cases) {
@@ -1181,6 +1319,177 @@ private slots:
         QVERIFY2(removed.out.contains(QLatin1String("created 0, changed 0, removed 1 roles.")), qPrintable(removed.out));
         QVERIFY(!canLogIn(own, QStringLiteral("s2099000001"), initial));
         dropPostgresDatabase(own);
+    }
+
+    // `upgrade` gives administrators the way to 修改密码 (教师管理 > 用户管理)
+    // where their permission string is still the one older tools wrote, and
+    // says so; any other string is the site's own and stays, as do the other
+    // roles' strings.
+    void upgradeOpensTheAdministratorsWayToTheirPassword_data()
+    {
+        QTest::addColumn<Driver>("driver");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("upgraded");
+        for (const auto &[name, driver] : {std::pair{"sqlite", Driver::Sqlite}, std::pair{"postgres", Driver::Postgres}}) {
+            QTest::addRow("%s, written by older tools", name) << driver << "11100000001111" << "11100001001111";
+            QTest::addRow("%s, the site's own", name) << driver << "11100000001101" << "11100000001101";
+            QTest::addRow("%s, the site's own with every command", name) << driver << "11111111111111" << "11111111111111";
+        }
+    }
+    void upgradeOpensTheAdministratorsWayToTheirPassword()
+    {
+        QFETCH(Driver, driver);
+        QFETCH(QString, stored);
+        QFETCH(QString, upgraded);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("powers"));
+        const QStringList where = toolOption(s);
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
+        {
+            Db db(s);
+            db.rows(QStringLiteral("INSERT INTO VOQ_Users VALUES ('Student','11111110001111','0'), "
+                                   "('Teacher','11100001111111','1'), ('Manager',?,'0')"),
+                    {stored});
+        }
+        const Result r = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString told = QStringLiteral("The administrators' permission string 11100000001111 is now 11100001001111");
+        QCOMPARE(r.out.contains(told), stored != upgraded);
+        {
+            Db db(s);
+            QCOMPARE(db.rows(QStringLiteral("SELECT Usertype, Userpower, Userstate FROM VOQ_Users ORDER BY Usertype")),
+                     (QStringList{QStringLiteral("Manager|%1|0").arg(upgraded), QStringLiteral("Student|11111110001111|0"),
+                                  QStringLiteral("Teacher|11100001111111|1")}));
+        }
+        const Result again = runAdmin(where + QStringList{QStringLiteral("upgrade")});
+        QVERIFY2(again.status == 0 && !again.out.contains(told), qPrintable(again.out + again.err));
+        dropOwnDatabase(s);
+    }
+
+    // The seat limits are the database's: `seats` tells which holds (display
+    // until set), `seats enforce` and `seats display` set it for every desk;
+    // any other argument is a wrong command line that changes nothing.
+    void seatLimitsAreTheDatabasesChoice_data() { addDriverRows(); }
+    void seatLimitsAreTheDatabasesChoice()
+    {
+        QFETCH(Driver, driver);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("seats"));
+        const QStringList where = toolOption(s);
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
+        const QString display = QStringLiteral("Seat limits: display (the windows show the seats taken; nothing is limited).\n");
+        const QString enforce = QStringLiteral("Seat limits: enforce (an offering takes at most its classroom's capacity; "
+                                               "选择 on a full offering is refused).\n");
+        const auto setting = [&] { return Db(s).rows(QStringLiteral("SELECT Name, Value FROM VOQ_Settings")); };
+        const auto seats = [&](const QStringList &arguments) {
+            return runAdmin(where + QStringList{QStringLiteral("seats")} + arguments);
+        };
+
+        QCOMPARE(seats({}).out, display);
+        QCOMPARE(setting(), QStringList());
+        const Result enforced = seats({QStringLiteral("enforce")});
+        QCOMPARE(enforced.status, 0);
+        QCOMPARE(enforced.out, enforce);
+        QCOMPARE(setting(), QStringList{QStringLiteral("seats|enforce")});
+        QCOMPARE(seats({}).out, enforce);
+        for (const QStringList &wrong : {QStringList{QStringLiteral("always")},
+                                         QStringList{QStringLiteral("enforce"), QStringLiteral("display")},
+                                         QStringList{QStringLiteral("--closed")}}) {
+            const Result r = seats(wrong);
+            QVERIFY2(r.status == 2 && r.out.isEmpty(), qPrintable(wrong.join(QLatin1Char(' ')) + QLatin1Char(':') + r.err));
+        }
+        QCOMPARE(setting(), QStringList{QStringLiteral("seats|enforce")});
+        QCOMPARE(seats({QStringLiteral("display")}).out, display);
+        QCOMPARE(setting(), QStringList{QStringLiteral("seats|display")});
+        dropOwnDatabase(s);
+    }
+
+    // Registration periods: listed (none at first), set per term as local
+    // times and stored as the moments they name (milliseconds since 1970,
+    // compared with the database server's clock), replaced by a new
+    // period, or closed. A malformed command line is refused before
+    // anything is asked of the database; a database made before the table
+    // existed is told to run upgrade.
+    void registrationPeriodsAreListedAndSet_data() { addDriverRows(); }
+    void registrationPeriodsAreListedAndSet()
+    {
+        QFETCH(Driver, driver);
+        if (skipWithoutServer(driver))
+            QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
+        QTemporaryDir dir;
+        const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("registration"));
+        const QStringList where = toolOption(s);
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
+        const auto registration = [&](const QStringList &arguments) {
+            return runAdmin(where + QStringList{QStringLiteral("registration")} + arguments);
+        };
+        const auto stored = [&] {
+            return Db(s).rows(QStringLiteral("SELECT Ryear, Rsemester, COALESCE(Ropens, -1), COALESCE(Rcloses, -1) "
+                                             "FROM VOQ_RegistrationPeriods ORDER BY Ryear, Rsemester"));
+        };
+        const auto moment = [](const char *local) {
+            return QString::number(QDateTime::fromString(QLatin1String(local), QStringLiteral("yyyy-MM-dd HH:mm")).toMSecsSinceEpoch());
+        };
+
+        QCOMPARE(registration({}).out, QStringLiteral("No registration periods: every term is open.\n"));
+        const Result set = registration({QStringLiteral("2008/2009(1)"), QStringLiteral("--from"), QStringLiteral("2008-08-25 08:00"),
+                                         QStringLiteral("--until"), QStringLiteral("2008-09-05 18:30")});
+        QCOMPARE(set.status, 0);
+        QCOMPARE(set.out, QStringLiteral("Registration for 2008/2009(1): 2008-08-25 08:00 to 2008-09-05 18:30\n"));
+        QCOMPARE(registration({QStringLiteral("2009/2010(2)"), QStringLiteral("--closed")}).out,
+                 QStringLiteral("Registration for 2009/2010(2): closed\n"));
+        // A new period replaces the term's.
+        QCOMPARE(registration({QStringLiteral("--until"), QStringLiteral("2008-09-12 18:00"), QStringLiteral("2008/2009(1)"),
+                               QStringLiteral("--from"), QStringLiteral("2008-09-01 08:00")})
+                     .status,
+                 0);
+        const QStringList periods{QStringLiteral("2008/2009|1|%1|%2").arg(moment("2008-09-01 08:00"), moment("2008-09-12 18:00")),
+                                  QStringLiteral("2009/2010|2|-1|-1")};  // closed: no period
+        QCOMPARE(stored(), periods);
+        QCOMPARE(registration({}).out, QStringLiteral("2008/2009(1): 2008-09-01 08:00 to 2008-09-12 18:00\n"
+                                                      "2009/2010(2): closed\n"));
+
+        struct Wrong {
+            QStringList arguments;
+            const char *told;
+        };
+        const QString term = QStringLiteral("2008/2009(2)");
+        const QString from = QStringLiteral("--from"), until = QStringLiteral("--until"), closed = QStringLiteral("--closed");
+        const QString early = QStringLiteral("2008-09-01 08:00"), late = QStringLiteral("2008-09-12 18:00");
+        const QList<Wrong> wrongs = {
+            {{QStringLiteral("2008/2009(3)"), closed}, "is not a term as the windows show one"},
+            {{QStringLiteral("2008-2009(1)"), closed}, "is not a term as the windows show one"},
+            {{QStringLiteral("2008/2010(1)"), closed}, "is not a term as the windows show one"},
+            {{term, from, QStringLiteral("2008-09-01"), until, late}, "--from needs a local time YYYY-MM-DD HH:MM"},
+            {{term, from, early, until, QStringLiteral("tomorrow")}, "--until needs a local time YYYY-MM-DD HH:MM"},
+            {{term, from, late, until, early}, "--until must come after --from"},
+            {{term, from, early, until, early}, "--until must come after --from"},
+            {{term, from, early}, "a period needs both --from and --until"},
+            {{term, from, early, closed}, "give either --from and --until, or --closed"},
+            {{term}, "give either --from and --until, or --closed"},
+            {{closed}, "no term given"},
+            {{term, QStringLiteral("--open")}, "unknown option --open"},
+            {{term, term, closed}, "unexpected argument"},
+            {{term, from}, "--from needs a value"},
+        };
+        for (const Wrong &wrong : wrongs) {
+            const Result r = registration(wrong.arguments);
+            QVERIFY2(r.status == 2 && r.out.isEmpty() && r.err.contains(QLatin1String(wrong.told)),
+                     qPrintable(wrong.arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err));
+        }
+        QCOMPARE(stored(), periods);
+
+        Db(s).exec(QStringLiteral("DROP TABLE VOQ_RegistrationPeriods"));
+        const Result older = registration({});
+        QVERIFY2(older.status == 1 && older.err.contains(QLatin1String("lacks VOQ_RegistrationPeriods; run varnelo-admin upgrade first")),
+                 qPrintable(older.err));
+        QCOMPARE(runAdmin(where + QStringList{QStringLiteral("upgrade")}).status, 0);
+        QCOMPARE(registration({}).out, QStringLiteral("No registration periods: every term is open.\n"));
+        dropOwnDatabase(s);
     }
 
 private:
@@ -1246,7 +1555,20 @@ private:
     static void dropPostgresDatabase(const DatabaseSettings &own)
     {
         // FORCE: a session of a tool killed on purpose may not have ended yet.
-        execOn(*testServer(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(own.name));
+        // An autovacuum worker visiting the database cannot be ended that way
+        // by a login that is no superuser (PostgreSQL 15 gives the worker no
+        // role, so the server refuses as for another role's session): the
+        // drop is tried again while the worker finishes.
+        const QString drop = QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(own.name);
+        const Db server(*testServer());
+        for (int attempt = 1;; ++attempt) {
+            QString error;
+            if (server.tryExec(drop, &error))
+                return;
+            if (!error.contains(QLatin1String("pg_signal_backend")) || attempt == 100)
+                qFatal("%s: %s", qPrintable(drop), qPrintable(error));
+            QThread::msleep(100);
+        }
     }
 
     // The tool's option for the database.
@@ -1265,8 +1587,11 @@ private:
         for (QString statement : schemaStatements(driver)) {
             if (statement.contains(QLatin1String("VOQ_LoginFailures"))
                 || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive)
-                || statement.contains(QLatin1String("score_history"), Qt::CaseInsensitive))
-                continue;  // newer than such a database: the tables, the history's trigger
+                || statement.contains(QLatin1String("score_history"), Qt::CaseInsensitive)
+                || statement.contains(QLatin1String("VOQ_Settings")) || statement.contains(QLatin1String("VOQ_RegistrationPeriods"))
+                || statement.contains(QLatin1String("varnelo_taken_seats"))
+                || statement.contains(QLatin1String("idx_reports_offering")))
+                continue;  // newer than such a database: the tables, the history's trigger, the seats
             statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                               QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
             statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));

@@ -1,14 +1,15 @@
 // Change-password dialog: its fields and status bar, the checks in order, the
 // verification of the old password, the confirmation, the stored hash, Enter
 // in the password fields, and a change made elsewhere in the meantime.
-// VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "data/roles.h"
-#include "data/settings.h"
+#include "data/displaysettings.h"
 #include "records/changepassworddialog.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace varnelo;
@@ -72,11 +74,9 @@ QStringList typedTexts(QWidget *dialog)
 
 }  // namespace
 
-class TestChangePassword : public QObject {
+class TestChangePassword : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     QString stored(const Account &a = kStudent)
     {
@@ -99,8 +99,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudent.id, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20, kStudent.password);
@@ -112,9 +111,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void dialogLooks()
@@ -403,10 +400,7 @@ private slots:
         login->show();
         auto attempt = [&](const QString &password) {
             boxes->clear();
-            vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-            vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), kStudent.id);
-            login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-            vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+            vt::LoginPage{login}.logIn(QStringLiteral("学生"), kStudent.id, password);
             return boxes->last();
         };
         QCOMPARE(attempt(kStudent.password), QStringLiteral("账户或密码错误，请检查……!"));
@@ -504,6 +498,72 @@ private slots:
         QVERIFY(d.isNull());
         QVERIFY(boxes->shown().isEmpty());
         QVERIFY(passwords::verify(kStudent.password, stored()));
+    }
+
+    // The dialog has no cancel key: Esc, wherever the focus is, keeps it open
+    // with what was typed.
+    void escapeKeepsTheDialogAndTheTypedTexts_data()
+    {
+        QTest::addColumn<QString>("focus");
+        for (const char *name : {"edoldpw", "ednewpw", "edtestpw", "Button1", "Button2"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void escapeKeepsTheDialogAndTheTypedTexts()
+    {
+        QFETCH(QString, focus);
+        QPointer<ChangePasswordDialog> d = openDialog();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        fill(d, kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w"));
+        auto *target = d->findChild<QWidget *>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        vt::settle();
+        QVERIFY(!d.isNull());
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->focusWidget(), target);
+        QCOMPARE(typedTexts(d), (QStringList{kStudent.password, QStringLiteral("n3w"), QStringLiteral("n3w")}));
+        QVERIFY(boxes->shown().isEmpty());
+        QVERIFY(passwords::verify(kStudent.password, stored()));
+    }
+
+    // Moved with an edge within 10 pixels of the same edge of the screen's work
+    // area, the dialog goes against that edge; farther away it stays where it
+    // was put. A place is given as the gaps between the dialog's frame and the
+    // work area's edges that the row names (negative: beyond the edge).
+    void movingNearAScreenEdgeSnapsToIt_data()
+    {
+        QTest::addColumn<int>("edges");  // Qt::Edges: the sides the gaps are measured from
+        QTest::addColumn<QPoint>("gap");
+        QTest::addColumn<QPoint>("expected");
+        const int topLeft = Qt::LeftEdge | Qt::TopEdge;
+        QTest::newRow("7 px from the left") << topLeft << QPoint(7, 150) << QPoint(0, 150);
+        QTest::newRow("10 px from the left") << topLeft << QPoint(10, 150) << QPoint(0, 150);
+        QTest::newRow("11 px from the left") << topLeft << QPoint(11, 150) << QPoint(11, 150);
+        QTest::newRow("4 px beyond the left") << topLeft << QPoint(-4, 150) << QPoint(0, 150);
+        QTest::newRow("3 px from the top") << topLeft << QPoint(200, 3) << QPoint(200, 0);
+        QTest::newRow("8 px from the right") << int(Qt::RightEdge | Qt::TopEdge) << QPoint(8, 120) << QPoint(0, 120);
+        QTest::newRow("9 px from the bottom") << int(Qt::LeftEdge | Qt::BottomEdge) << QPoint(60, 9) << QPoint(60, 0);
+        QTest::newRow("into the corner") << int(Qt::LeftEdge | Qt::BottomEdge) << QPoint(5, 6) << QPoint(0, 0);
+        QTest::newRow("in the middle") << topLeft << QPoint(150, 140) << QPoint(150, 140);
+    }
+
+    void movingNearAScreenEdgeSnapsToIt()
+    {
+        QFETCH(int, edges);
+        QFETCH(QPoint, gap);
+        QFETCH(QPoint, expected);
+        ChangePasswordDialog *d = openDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        const QRect area = d->screen()->availableGeometry();
+        const QSize frame = d->frameGeometry().size();
+        const auto place = [&](const QPoint &g) {
+            return QPoint(edges & Qt::RightEdge ? area.right() + 1 - frame.width() - g.x() : area.left() + g.x(),
+                          edges & Qt::BottomEdge ? area.bottom() + 1 - frame.height() - g.y() : area.top() + g.y());
+        };
+        d->move(place(gap));
+        QTRY_COMPARE(d->frameGeometry().topLeft(), place(expected));
+        QCOMPARE(d->size(), QSize(314, 256));
     }
 };
 

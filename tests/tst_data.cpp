@@ -1,7 +1,9 @@
 // The statement runner and the connection: values, errors, results, the
 // connection's settings and what it keeps of them.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
+#include "data/connectionstrings.h"
+#include "data/nativehandles.h"
+#include "data/postgresstatements.h"
 #include "data/pagedmodel.h"
 #include "data/passwords.h"
 #include "data/query.h"
@@ -9,6 +11,8 @@
 #include "data/transaction.h"
 #include "shell/loginwindow.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
+#include "support/seed.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,7 +40,7 @@ public:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", m_dir.filePath(QStringLiteral("xdg")).toUtf8());
         write(databaseLines);
-        connection().useClientSettings();
+        connection().useClientSettings(SettingsFiles::client());
     }
     ~ClientSettingsFile()
     {
@@ -89,11 +93,10 @@ private slots:
         db->addStudent(QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2008"), QStringLiteral("1"));
         for (const char *course : {"c1", "c2", "c3"})
-            db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES (:a,:b,'必修课',3)"),
-                     {QString::fromLatin1(course), QStringLiteral("课程") + QString::fromLatin1(course)});
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Cyear,Csemester,Sscore,Spassed) VALUES "
-                                "('1','c1','2008/2009',1,NULL,'1'),('1','c2','2008/2009',1,85,'1'),"
-                                "('1','c3','2008/2009',2,85.5,'1')"));
+            vt::addCourse(*db, {QString::fromLatin1(course), QStringLiteral("课程") + QString::fromLatin1(course)});
+        vt::addEnrolment(*db, {.student = "1", .course = "c1", .year = "2008/2009", .semester = 1});
+        vt::addEnrolment(*db, {.student = "1", .course = "c2", .year = "2008/2009", .semester = 1, .score = 85});
+        vt::addEnrolment(*db, {.student = "1", .course = "c3", .year = "2008/2009", .semester = 2, .score = 85.5});
         Query q;
         q.setSql(QStringLiteral("SELECT Cno, Sscore, Csemester FROM VOQ_Reports ORDER BY Cno"));
         q.open();
@@ -349,10 +352,7 @@ private slots:
         vt::MessageScript boxes;
         LoginWindow login;
         login.show();
-        vt::chooseItem(login.findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-        vt::typeText(login.findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("2006010101"));
-        login.findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QStringLiteral("123456"));
-        vt::click(login.findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::LoginPage{&login}.logIn(QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456"));
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown().first().icon, QMessageBox::Critical);
         QVERIFY2(boxes.last().startsWith(noTablesNotice(path)), qPrintable(boxes.last()));
@@ -372,6 +372,93 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), Connection::SqliteBusyTimeoutMs);
         QVERIFY(Connection::SqliteBusyTimeoutMs <= 3000);
+    }
+
+    // The named placeholders numbered as libpq takes them: quoted texts,
+    // quoted names, comments, dollar-quoted bodies and casts keep what looks
+    // like a placeholder inside them.
+    void placeholdersNumberedForLibpq_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("numbered");
+        QTest::addColumn<QStringList>("parameters");
+        QTest::newRow("in order") << "SELECT * FROM t WHERE a=:student AND b=:year"
+                                  << "SELECT * FROM t WHERE a=$1 AND b=$2" << QStringList{"student", "year"};
+        QTest::newRow("a name twice") << "UPDATE t SET a=:x WHERE b=:y OR c=:x" << "UPDATE t SET a=$1 WHERE b=$2 OR c=$3"
+                                      << QStringList{"x", "y", "x"};
+        QTest::newRow("text") << "SELECT ':not', 'it''s :no', :yes" << "SELECT ':not', 'it''s :no', $1"
+                              << QStringList{"yes"};
+        QTest::newRow("quoted name") << R"(SELECT "a:b" FROM t WHERE c=:c)" << R"(SELECT "a:b" FROM t WHERE c=$1)"
+                                     << QStringList{"c"};
+        QTest::newRow("cast") << "SELECT :n::integer, x::text" << "SELECT $1::integer, x::text" << QStringList{"n"};
+        QTest::newRow("comments") << "SELECT :a -- :b\n/* :c */ + :d" << "SELECT $1 -- :b\n/* :c */ + $2"
+                                  << QStringList{"a", "d"};
+        QTest::newRow("dollar body") << "DO $f$ SELECT :x $f$; SELECT :y" << "DO $f$ SELECT :x $f$; SELECT $1"
+                                     << QStringList{"y"};
+        QTest::newRow("Chinese name") << "SELECT :学号" << "SELECT $1" << QStringList{QStringLiteral("学号")};
+        QTest::newRow("none") << "SELECT 1" << "SELECT 1" << QStringList{};
+    }
+    void placeholdersNumberedForLibpq()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, numbered);
+        QFETCH(QStringList, parameters);
+        const NumberedStatement result = numberPlaceholders(sql);
+        QCOMPARE(QString::fromUtf8(result.text), numbered);
+        QCOMPARE(result.parameters, parameters);
+    }
+
+    // On PostgreSQL a statement with values is prepared once per session and
+    // run by name from then on (one round trip a run); a reconnect prepares it
+    // afresh. Values still bind as before: NULL, texts, numbers.
+    void postgresStatementsPreparedOncePerSession()
+    {
+        if (!vt::onPostgres())
+            QSKIP("a PostgreSQL server");
+        // :t twice, in contexts of two types (text, and beside a VARCHAR).
+        const QString sql = QStringLiteral("SELECT CAST(:n AS INTEGER) + 1 AS n, :t AS t, :missing AS m "
+                                           "WHERE :t <> CAST('' AS VARCHAR(9))");
+        auto run = [&](int n) {
+            Query q;
+            q.setSql(sql);
+            q.bindInt(QStringLiteral("n"), QString::number(n));
+            q.bind(QStringLiteral("t"), QStringLiteral("O'Brien"));
+            q.bindNull(QStringLiteral("missing"));
+            q.open();
+            QCOMPARE(q.textAt(0, 0), QString::number(n + 1));
+            QCOMPARE(q.textAt(0, 1), QStringLiteral("O'Brien"));
+            QCOMPARE(q.textAt(0, 2), QString());
+        };
+        const QString numbered = QString::fromUtf8(numberPlaceholders(sql).text);
+        auto preparedCopies = [&] {
+            Query q;
+            q.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM pg_prepared_statements WHERE statement = :text"));
+            q.bind(QStringLiteral("text"), numbered);
+            q.open();
+            return q.textAt(0, 0).toInt();
+        };
+        for (int i = 0; i < 3; ++i)
+            run(i);
+        QCOMPARE(preparedCopies(), 1);
+        Connection::instance().close();
+        run(7);
+        QCOMPARE(preparedCopies(), 1);
+        // A value for no placeholder, or a placeholder without one, is refused.
+        Query wrong;
+        wrong.setSql(QStringLiteral("SELECT :a AS a"));
+        wrong.bind(QStringLiteral("b"), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(DbError, wrong.open());
+    }
+
+    // Qt's SQLite driver and the program share Debian's one SQLite library,
+    // so the statement runner steps the driver's handle itself (the fast
+    // path); were they different libraries, the handle would be withheld.
+    void sqliteHandleIsSharedWithQtsDriver()
+    {
+        if (vt::onPostgres())
+            QSKIP("an SQLite file");
+        db->scalar(QStringLiteral("SELECT 1"));
+        QVERIFY(sqliteHandle(Connection::instance().database()) != nullptr);
     }
 
     // The server cancels a statement that runs too long, and the sslmode
@@ -402,6 +489,39 @@ private slots:
         }
         const bool expected = sslMode == QLatin1String("require") || (sslMode == QLatin1String("prefer") && serverHasTls);
         QCOMPARE(db->scalar(tls), expected ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+
+    // libpq's keywords of a connection string reach the server's session as
+    // given, through Qt's driver: the name the desk gives itself, server
+    // options joined after the program's own time-out (which stays), a URI.
+    // A value that Qt's driver would cut at its ";" is refused, naming the key.
+    void connectionStringKeywordsReachTheSession()
+    {
+        if (!vt::onPostgres())
+            QSKIP("a PostgreSQL server");
+        const DatabaseSettings &s = db->settings();
+        const QString keywords = QStringLiteral(" application_name='desk 7' options='-c work_mem=5MB'");
+        DatabaseSettings settings = postgresSettingsFromConninfo(qEnvironmentVariable("VARNELO_TEST_PG") + keywords);
+        connection().configure(settings);
+        QCOMPARE(db->scalar(QStringLiteral("SHOW application_name")), QStringLiteral("desk 7"));
+        QCOMPARE(db->scalar(QStringLiteral("SHOW work_mem")), QStringLiteral("5MB"));
+        QCOMPARE(db->scalar(QStringLiteral("SHOW statement_timeout")),
+                 QStringLiteral("%1s").arg(Connection::StatementTimeoutMs / 1000));
+
+        settings = postgresSettingsFromConninfo(
+            QStringLiteral("postgresql://%1@%2:%3/%4?application_name=uri").arg(s.user, s.host).arg(s.port).arg(s.name));
+        settings.password = s.password;
+        connection().configure(settings);
+        QCOMPARE(db->scalar(QStringLiteral("SHOW application_name")), QStringLiteral("uri"));
+
+        settings.libpqOptions = {{QStringLiteral("application_name"), QStringLiteral("a;b")}};
+        connection().configure(settings);
+        try {
+            db->scalar(QStringLiteral("SELECT 1"));
+            QFAIL("connected");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("application_name")), qPrintable(e.message()));
+        }
     }
 };
 

@@ -1,10 +1,10 @@
 // The export of the grids: the files written (read back by readers of their
 // own: openpyxl for the workbooks, a strict RFC 4180 parser for CSV, cell by
-// cell), a cancelled or failed export leaving no file, and the commands of a
-// records window driven through its context menu, the save dialog and the
-// progress dialog.
-// VARNELO_DB_SUITE
-#include "data/settings.h"
+// cell), a cancelled or failed export leaving no file, a written one readable
+// by its owner only, the folder remembered in the user's state file (never in
+// the settings file), and the commands of a records window driven through its
+// context menu, the save dialog and the progress dialog.
+#include "data/uservalues.h"
 #include "data/tableexport.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -269,11 +270,28 @@ class TestExport : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_config;  // the user's settings folder of this run
+    QTemporaryDir m_state;   // and the user's state folder
+
+    QString settingsFile() const { return m_config.filePath(QStringLiteral("Varnelo/varnelo.conf")); }
+    QString stateFile() const { return m_state.filePath(QStringLiteral("Varnelo/state.ini")); }
+
+    // Writes the file (its folder made), or removes it when the text is empty.
+    static void putFile(const QString &path, const QByteArray &text)
+    {
+        QFile::remove(path);
+        if (text.isEmpty())
+            return;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
 
 private slots:
     void initTestCase()
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        qputenv("XDG_STATE_HOME", m_state.path().toUtf8());
         vt::initTestProcess();
         if (pythonWithOpenpyxl().isEmpty())
             QFAIL("python3 with openpyxl (Debian python3-openpyxl) is needed to read the workbooks back");
@@ -364,6 +382,18 @@ private slots:
         if (existing)
             QCOMPARE(fileBytes(target), QByteArray("old"));
 
+        // The complete export takes the name, readable and writable by its
+        // owner only (over an existing file of another mode too), and leaves
+        // no temporary file.
+        if (existing)
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        FixedRows whole(many);
+        QCOMPARE(exportTable(target, format, kColumns, whole).status, ExportOutcome::Written);
+        QVERIFY(fileBytes(target) != QByteArray("old"));
+        QCOMPARE(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out")});
+
         // A folder that does not exist: a failure, told in words.
         FixedRows again(many);
         const ExportOutcome failed = exportTable(dir.filePath(QStringLiteral("missing/out")), format, kColumns, again);
@@ -371,44 +401,72 @@ private slots:
         QVERIFY(!failed.error.isEmpty());
     }
 
-    // The folder of the last export is kept in the user's settings file: that
-    // one line changes, the rest of the file (comments, other groups) stays,
-    // and the value reads back whole.
-    void rememberedFolderKeepsTheSettingsFile_data()
+    // The folder of the last export is kept in the user's state file
+    // ($XDG_STATE_HOME/Varnelo/state.ini) and read back whole; a folder that
+    // older versions kept in the user's settings file is read while the state
+    // file holds none; the settings file is never written.
+    void rememberedFolderGoesToTheStateFile_data()
     {
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QByteArray>("after");
-        QTest::newRow("no file") << QByteArray() << "/srv/导出" << QByteArray("[export]\nfolder=\"/srv/导出\"\n");
-        QTest::newRow("other groups and comments")
-            << QByteArray("; site settings\n[database]\ndriver=sqlite\n")
-            << "/a,b"
-            << QByteArray("; site settings\n[database]\ndriver=sqlite\n\n[export]\nfolder=\"/a,b\"\n");
-        QTest::newRow("replaced in place")
-            << QByteArray("[export]\n# last folder\nfolder=\"/old\"\nother=1\n[database]\ndriver=sqlite\n")
-            << "/new \"quoted\" @x"
-            << QByteArray("[export]\n# last folder\nfolder=\"/new \\\"quoted\\\" @x\"\nother=1\n[database]\ndriver=sqlite\n");
-        QTest::newRow("added to its group")
-            << QByteArray("[export]\nother=1\n\n[database]\ndriver=sqlite\n") << "C:\\导出"
-            << QByteArray("[export]\nother=1\nfolder=\"C:\\\\导出\"\n\n[database]\ndriver=sqlite\n");
+        QTest::addColumn<QByteArray>("settings");  // the settings file before ("": none)
+        QTest::addColumn<QByteArray>("state");     // the state file before ("": none)
+        QTest::addColumn<QString>("before");       // the folder remembered before
+        QTest::addColumn<QString>("folder");       // the folder kept then
+        const QByteArray site("; site settings\n[database]\ndriver=sqlite\n");
+        QTest::newRow("no file") << QByteArray() << QByteArray() << "" << "/srv/导出";
+        QTest::newRow("settings without a folder") << site << QByteArray() << "" << "/a,b";
+        QTest::newRow("a folder of an older version in the settings file")
+            << site + "\n[export]\n# last folder\nfolder=\"/old\"\n" << QByteArray() << "/old" << "/new \"quoted\" @x";
+        QTest::newRow("the state file before the settings file")
+            << site + "[export]\nfolder=/old\n" << QByteArray("[export]\nfolder=/newer\n[print]\nfolder=/pdf\n") << "/newer"
+            << "C:\\导出";
     }
-    void rememberedFolderKeepsTheSettingsFile()
+    void rememberedFolderGoesToTheStateFile()
     {
-        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, state);
+        QFETCH(QString, before);
         QFETCH(QString, folder);
-        QFETCH(QByteArray, after);
-        const QString file = m_config.filePath(QStringLiteral("Varnelo/varnelo.conf"));
-        QFile::remove(file);
-        if (!before.isEmpty()) {
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(before);
-        }
-        QVERIFY(setUserValue(QStringLiteral("export"), QStringLiteral("folder"), folder));
-        QCOMPARE(QString::fromUtf8(fileBytes(file)), QString::fromUtf8(after));
-        QCOMPARE(userValue(QStringLiteral("export"), QStringLiteral("folder")), folder);
-        QFile::remove(file);
+        putFile(settingsFile(), settings);
+        putFile(stateFile(), state);
+        const QString group = QStringLiteral("export");
+        const QString key = QStringLiteral("folder");
+        QCOMPARE(userValue(group, key), before);
+        QVERIFY(setUserValue(group, key, folder));
+        QCOMPARE(userValue(group, key), folder);
+        QCOMPARE(fileBytes(settingsFile()), settings);
+        QCOMPARE(QFileInfo::exists(settingsFile()), !settings.isEmpty());
+        // The state file holds it, beside what it held.
+        QSettings written(stateFile(), QSettings::IniFormat);
+        QCOMPARE(written.value(QStringLiteral("export/folder")).toString(), folder);
+        if (!state.isEmpty())
+            QCOMPARE(written.value(QStringLiteral("print/folder")).toString(), QStringLiteral("/pdf"));
+        putFile(settingsFile(), {});
+        putFile(stateFile(), {});
+    }
+
+    // The state file's place: XDG_STATE_HOME, or ~/.local/state when it is
+    // unset, empty or relative (the XDG base directories' rule).
+    void stateFileFollowsXdgStateHome_data()
+    {
+        QTest::addColumn<QByteArray>("value");  // "-": unset
+        QTest::addColumn<QString>("folder");    // "~": the home folder
+        QTest::newRow("set") << QByteArray("/srv/state") << "/srv/state";
+        QTest::newRow("unset") << QByteArray("-") << "~/.local/state";
+        QTest::newRow("empty") << QByteArray("") << "~/.local/state";
+        QTest::newRow("relative") << QByteArray("state") << "~/.local/state";
+    }
+    void stateFileFollowsXdgStateHome()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, folder);
+        const QByteArray kept = qgetenv("XDG_STATE_HOME");
+        if (value == "-")
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", value);
+        const QString file = userStateFile();
+        qputenv("XDG_STATE_HOME", kept);
+        QCOMPARE(file, QString(folder).replace(QLatin1Char('~'), QDir::homePath()) + QStringLiteral("/Varnelo/state.ini"));
     }
 
     // Whatever a grid shows, no export holds a password, nor a wage for the
@@ -467,6 +525,9 @@ private slots:
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(college).center());
         QCOMPARE(grid->model()->rowCount(), 1001);
 
+        const QByteArray siteSettings("; the college's desks\n[display]\ncredit=\"教务处\"\n\n[export]\nfolder=/old\n");
+        putFile(settingsFile(), siteSettings);
+        putFile(stateFile(), {});
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("学生.csv"));
         vt::answerSaveDialog(file);
@@ -485,9 +546,10 @@ private slots:
         for (int r = 0; r < stored.size(); ++r)
             QCOMPARE(read[r + 1].join(QLatin1Char('|')), stored[r]);
         QCOMPARE(read[1].value(0), QStringLiteral("0012345678"));
-        // The folder is remembered in the user's settings file.
-        const QByteArray settings = fileBytes(m_config.filePath(QStringLiteral("Varnelo/varnelo.conf")));
-        QVERIFY2(settings.contains("[export]") && settings.contains(dir.path().toUtf8()), settings.constData());
+        // The folder is remembered in the user's state file; the settings
+        // file stays as the site wrote it, to the byte.
+        QCOMPARE(fileBytes(settingsFile()), siteSettings);
+        QCOMPARE(QSettings(stateFile(), QSettings::IniFormat).value(QStringLiteral("export/folder")).toString(), dir.path());
     }
 
     // A read-only user exports what the grid shows but the wage; more than a

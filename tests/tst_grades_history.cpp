@@ -5,13 +5,15 @@
 // leaves the grade unchanged and is reported; two desks grading the same row
 // leave two rows that follow each other; 成绩修改记录 lists a row's changes
 // newest first; nobody changes or removes a history row.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/sessionwriter.h"
 #include "grades/rosterwindow.h"
 #include "grades/scorehistorywindow.h"
 #include "grades/statements.h"
-#include "tst_reliability_support.h"
+#include "support/dbsuite.h"
+#include "support/pages/rosterpage.h"
+#include "support/reliability.h"
+#include "support/seed.h"
 
 #include <QDateTime>
 #include <QSysInfo>
@@ -27,39 +29,27 @@ const QString kYear = QStringLiteral("2008/2009");
 
 }  // namespace
 
-class TestGradesHistory : public QObject {
+// The roster is driven through its page (support/pages/rosterpage.h).
+class TestGradesHistory : public vt::DbSuite, vt::RosterPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     RosterWindow *form = nullptr;
-
-    template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
-    QTableView *rosterGrid() { return child<QTableView>("DBGrid1"); }
-    QLineEdit *scoreField() { return child<QLineEdit>("Edit4"); }
-    QPushButton *enterButton() { return child<QPushButton>("Button1"); }
 
     void openRoster()
     {
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         form = new RosterWindow;
+        attach(form);
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        vt::clickWidget(child<QLabel>("Label20"));  // 确定: every student of the term
-    }
-    int rowOf(const QString &sno)
-    {
-        return vt::columnTexts(rosterGrid(), 2).indexOf(sno);
+        listRoster();  // 确定: every student of the term
     }
     // As a teacher grades: click the student's row, type the score, press 录入/修改.
     void enter(const QString &sno, const QString &score, bool makeUp = false)
     {
-        vt::clickCell(rosterGrid(), rowOf(sno), 1);
-        if (makeUp)
-            vt::click(child<QRadioButton>("RadioGroup2Item0"));
-        vt::typeText(scoreField(), score);
-        vt::click(enterButton());
+        clickStudent(sno);
+        enterScore(score, makeUp);
     }
     QString stored(const QString &sno)
     {
@@ -91,29 +81,23 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addStudent(kA, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2009"), QStringLiteral("1"));
         db->addStudent(kB, QStringLiteral("王丽"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2009"), QStringLiteral("2"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES ('C01','数据结构','必修课',3)"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses (Cno,Tno,Clno,Acollege,Aspeciality,Ayear,Asemester) "
-                                "VALUES ('C01','1001',NULL,'计算机学院','软件工程',:a,1)"),
-                 {kYear});
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) VALUES "
-                                "(:a,'C01','1001',:c,1,NULL,'1'), (:b,'C01','1001',:c,1,82,'1')"),
-                 {kA, kB, kYear});
+        vt::addCourse(*db, {"C01", "数据结构", "必修课", 3});
+        vt::addOffering(*db, {"C01", "1001", "", "计算机学院", "软件工程", kYear, 1});
+        vt::addEnrolment(*db, {.student = kA, .course = "C01", .year = kYear, .semester = 1, .teacher = "1001"});
+        vt::addEnrolment(*db, {.student = kB, .course = "C01", .year = kYear, .semester = 1, .teacher = "1001", .score = 82});
     }
 
     void cleanup()
     {
-        vt::closeAllWindows();
         form = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // Entering, changing and marking as a make-up each leave one row; an

@@ -1,10 +1,13 @@
 // Score query window: class name, term and year lists by mouse and keyboard,
 // normal and make-up queries with the make-up mark, incomplete choices, menu
-// narrowing, striped grid, data shown as plain text. VARNELO_DB_SUITE
+// narrowing, striped grid, data shown as plain text.
 #include "data/connection.h"
 #include "grades/classname.h"
 #include "grades/scorequerywindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/scorequerypage.h"
+#include "support/seed.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -58,71 +61,50 @@ QString shownText(const QString &toolTip)
 
 }  // namespace
 
-class TestGradesQuery : public QObject {
+// The window is driven through its page (support/pages/scorequerypage.h).
+class TestGradesQuery : public vt::DbSuite, vt::ScoreQueryPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     ScoreQueryWindow *form = nullptr;
-
-    template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
-    QComboBox *termBox() { return child<QComboBox>("ComboBox1"); }
-    QComboBox *yearBox() { return child<QComboBox>("ComboBox2"); }
-    QComboBox *courseBox() { return child<QComboBox>("ComboBox3"); }
-    QTableView *gradesGrid() { return child<QTableView>("DBGrid1"); }
-    QRadioButton *termRadio() { return child<QRadioButton>("RadioButton1"); }
-    QRadioButton *yearRadio() { return child<QRadioButton>("RadioButton2"); }
-    QLabel *numberLabel() { return child<QLabel>("Label7"); }
-    QLabel *nameLabel() { return child<QLabel>("Label8"); }
-    QLabel *classLabel() { return child<QLabel>("Label9"); }
 
     void addCourse(const QString &cno, const QString &name, const QString &type, double credit)
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES (:a,:b,:c,:d)"),
-                 {cno, name, type, credit});
+        vt::addCourse(*db, {cno, name, type, credit});
     }
     void addReport(const QString &sno, const QString &cno, const QString &year, int semester, const QVariant &score,
                    const QString &passed)
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) "
-                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
-                 {sno, cno, QStringLiteral("1001"), year, semester, score, passed});
+        vt::addEnrolment(*db, {.student = sno, .course = cno, .year = year, .semester = semester,
+                               .teacher = QStringLiteral("1001"), .score = score, .passed = passed});
     }
 
     void open()
     {
         form = new ScoreQueryWindow;
+        attach(form);
         form->show();
     }
 
+    // The period of a table row: "term" or "year".
     void choosePeriod(const QString &mode, const QString &period)
     {
-        if (mode == QLatin1String("term")) {
-            vt::click(termRadio());
-            vt::chooseItem(termBox(), period);
-        } else {
-            vt::click(yearRadio());
-            vt::chooseItem(yearBox(), period);
-        }
+        if (mode == QLatin1String("term"))
+            chooseTerm(period);
+        else
+            chooseYear(period);
     }
 
+    // The query of a table row: "makeup" or the normal one.
     void runQuery(const QString &kind)
     {
-        vt::clickWidget(child<QLabel>(kind == QLatin1String("makeup") ? "Label11" : "Label20"));
+        if (kind == QLatin1String("makeup"))
+            listMakeUps();
+        else
+            listScores();
     }
 
     // Grid rows as 课程名称|学期|成绩|备注.
-    QStringList gridRows()
-    {
-        const QStringList names = vt::columnTexts(gradesGrid(), 2);
-        const QStringList semesters = vt::columnTexts(gradesGrid(), 1);
-        const QStringList scores = vt::columnTexts(gradesGrid(), 6);
-        const QStringList marks = vt::columnTexts(gradesGrid(), 7);
-        QStringList out;
-        for (int r = 0; r < names.size(); ++r)
-            out << names[r] + QLatin1Char('|') + semesters[r] + QLatin1Char('|') + scores[r] + QLatin1Char('|') + marks[r];
-        return out;
-    }
+    QStringList gridRows() { return vt::rowTexts(gradesGrid(), {2, 1, 6, 7}); }
 
     static QStringList sorted(QStringList list)
     {
@@ -135,8 +117,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudent, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2009"), QStringLiteral("2"));
@@ -164,10 +145,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         form = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void classNameComposition_data()
@@ -374,14 +353,19 @@ private slots:
         QCOMPARE(courseBox()->count(), 2);  // 全部课程 and the 2009/2010 course
     }
 
-    void emptyTermEntryReportsConversionError()
+    // The empty entry of the term list names no term: the student is asked
+    // for one, nothing is read, and the course list keeps its entries.
+    void emptyTermEntryAsksForATerm()
     {
         open();
         vt::chooseItem(termBox(), QStringLiteral("2008/2009(1)"));
         vt::chooseItem(courseBox(), QStringLiteral("数据结构"));
+        const qint64 statements = connection().statementCount();
         vt::chooseItem(termBox(), QString());
-        QCOMPARE(boxes->shown().size(), 1);
-        QCOMPARE(boxes->shown().first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请选择学期！")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("提示"));
+        QCOMPARE(connection().statementCount(), statements);
         QCOMPARE(courseBox()->currentText(), QString());
         QCOMPARE(courseBox()->count(), 4);  // the previous entries stay
     }

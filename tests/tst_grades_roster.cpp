@@ -1,10 +1,14 @@
 // Roster and grade entry window: term, course and class lists by mouse and
 // keyboard, the roster with its counts and make-up marks, loading a student,
 // the score field, the grade update of exactly the clicked row, and what the
-// user reads: the grade column, whole course names, plain text. VARNELO_DB_SUITE
+// user reads: the grade column, whole course names, plain text.
 #include "data/connection.h"
 #include "grades/rosterwindow.h"
+#include "grades/scorehistorywindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/rosterpage.h"
+#include "support/seed.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -59,52 +63,24 @@ bool drawsColour(QWidget *widget, const QColor &colour)
 
 }  // namespace
 
-class TestGradesRoster : public QObject {
+// The suite drives the window through its page: the controls and what a
+// teacher does are the page's (support/pages/rosterpage.h).
+class TestGradesRoster : public vt::DbSuite, vt::RosterPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     RosterWindow *form = nullptr;
 
-    template <class T> T *child(const char *name) { return form->findChild<T *>(QLatin1String(name)); }
-    QComboBox *termBox() { return child<QComboBox>("ComboBox1"); }
-    QComboBox *courseBox() { return child<QComboBox>("ComboBox2"); }
-    QComboBox *classBox() { return child<QComboBox>("ComboBox3"); }
-    QTableView *rosterGrid() { return child<QTableView>("DBGrid1"); }
-    QLineEdit *scoreField() { return child<QLineEdit>("Edit4"); }
-    QPushButton *enterButton() { return child<QPushButton>("Button1"); }
-    QLabel *teacherLabel() { return child<QLabel>("Label19"); }
-    QLabel *listedCourseLabel() { return child<QLabel>("Label10"); }
-    QLabel *listedClassLabel() { return child<QLabel>("Label17"); }
-    QLabel *countLabel() { return child<QLabel>("Label9"); }
-    QListWidget *classesList() { return child<QListWidget>("ListBox1"); }
-    QLineEdit *numberField() { return child<QLineEdit>("Edit1"); }
-    QLineEdit *nameField() { return child<QLineEdit>("Edit2"); }
-    QLineEdit *courseField() { return child<QLineEdit>("Edit3"); }
-    QGroupBox *sexGroup() { return child<QGroupBox>("RadioGroup1"); }
-    QGroupBox *makeUpGroup() { return child<QGroupBox>("RadioGroup2"); }
-    // 男 0, 女 1; 是 0 (make-up), 否 1.
-    QRadioButton *sexItem(int i) { return child<QRadioButton>("RadioGroup1Item" + QByteArray::number(i)); }
-    QRadioButton *makeUpItem(int i) { return child<QRadioButton>("RadioGroup2Item" + QByteArray::number(i)); }
-
-    void addCourse(const QString &cno, const QString &name)
-    {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES (:a,:b,:c,:d)"),
-                 {cno, name, QStringLiteral("必修课"), 3.0});
-    }
+    void addCourse(const QString &cno, const QString &name) { vt::addCourse(*db, {cno, name}); }
     void addOffering(const QString &cno, const QString &tno, const QString &speciality, const QString &year,
                      int semester)
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses (Cno,Tno,Clno,Acollege,Aspeciality,Ayear,Asemester) "
-                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
-                 {cno, tno, QStringLiteral("R1"), QStringLiteral("计算机学院"), speciality, year, semester});
+        vt::addOffering(*db, {cno, tno, QStringLiteral("R1"), QStringLiteral("计算机学院"), speciality, year, semester});
     }
     void addReport(const QString &sno, const QString &cno, const QString &tno, const QString &year, int semester,
                    const QVariant &score, const QString &passed)
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) "
-                                "VALUES (:a,:b,:c,:d,:e,:f,:g)"),
-                 {sno, cno, tno, year, semester, score, passed});
+        vt::addEnrolment(*db, {.student = sno, .course = cno, .year = year, .semester = semester, .teacher = tno,
+                               .score = score, .passed = passed});
     }
     // Score and flag of one enrolment row, "score|flag".
     QString stored(const QString &sno, const QString &cno, const QString &year, int semester, const QString &passed)
@@ -124,39 +100,12 @@ class TestGradesRoster : public QObject {
     {
         vt::setUser(QStringLiteral("Teacher"), tno, name);
         form = new RosterWindow;
+        attach(form);
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
-    void listRoster() { vt::clickWidget(child<QLabel>("Label20")); }
-
-    // Roster rows as 学号|课程名称, sorted.
-    QStringList rosterRows()
-    {
-        const QStringList numbers = vt::columnTexts(rosterGrid(), 2);
-        const QStringList names = vt::columnTexts(rosterGrid(), 0);
-        QStringList out;
-        for (int r = 0; r < numbers.size(); ++r)
-            out << numbers[r] + QLatin1Char('|') + names[r];
-        out.sort();
-        return out;
-    }
-    int rowOf(const QString &sno, const QString &course, const QString &score = QStringLiteral("*"))
-    {
-        for (int r = 0; r < rosterGrid()->model()->rowCount(); ++r) {
-            auto cell = [&](int c) { return rosterGrid()->model()->index(r, c).data().toString(); };
-            if (cell(2) == sno && cell(0) == course && (score == QLatin1String("*") || cell(7) == score))
-                return r;
-        }
-        return -1;
-    }
-    void clickStudent(const QString &sno, const QString &course, const QString &score = QStringLiteral("*"))
-    {
-        const int r = rowOf(sno, course, score);
-        QVERIFY2(r >= 0, qPrintable(sno + course));
-        vt::clickCell(rosterGrid(), r, 1);
-    }
     static QStringList itemsOf(QComboBox *list)
     {
         QStringList items;
@@ -191,8 +140,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("网络教研室"));
@@ -203,7 +151,7 @@ private slots:
                        QStringLiteral("2"), QStringLiteral("女"));
         db->addStudent(kC, QStringLiteral("赵强"), college, QStringLiteral("网络工程"), QStringLiteral("2008"),
                        QStringLiteral("1"), QStringLiteral("男"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Classrooms VALUES ('R1','一教','A','101',60)"));
+        vt::addClassroom(*db, {"R1", "一教", "A", "101", 60});
         addCourse(QStringLiteral("C01"), QStringLiteral("数据结构"));
         addCourse(QStringLiteral("C02"), QStringLiteral("操作系统"));
         addCourse(QStringLiteral("C03"), QStringLiteral("编译原理"));
@@ -224,10 +172,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         form = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void opensOnFirstTermWithAllEntries()
@@ -531,10 +477,12 @@ private slots:
         expected.replace(expected.indexOf(kA + "|C01|2008/2009|1||1"), kA + "|C01|2008/2009|1|85|1");
         QCOMPARE(allReports(), expected);
 
-        // The grid shows the new score, its cursor is back on the first row,
-        // and the edit group still shows the student just graded.
-        QVERIFY(rowOf(kA, QStringLiteral("数据结构"), QStringLiteral("85")) >= 0);
-        QCOMPARE(rosterGrid()->currentIndex().row(), 0);
+        // The grid shows the new score; the graded row (after the student's
+        // make-up record) stays the grid's current row, and the edit group
+        // still shows the student just graded.
+        const int graded = rowOf(kA, QStringLiteral("数据结构"), QStringLiteral("85"));
+        QVERIFY(graded > 0);
+        QCOMPARE(rosterGrid()->currentIndex().row(), graded);
         QCOMPARE(numberField()->text(), kA);
         QCOMPARE(scoreField()->text(), QStringLiteral("85"));
         QVERIFY(enterButton()->isEnabled());
@@ -595,6 +543,28 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请输入学生成绩！")});
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
         QCOMPARE(allReports(), before);
+    }
+
+    // The roster's popup acts on the row it is opened on: after a click on
+    // one student, a right click on another loads that one, as a click does,
+    // and 成绩修改记录 shows that one's history.
+    void popupActsOnTheRowItOpensOn()
+    {
+        open();
+        listRoster();
+        clickStudent(kA, QStringLiteral("数据结构"));
+        QCOMPARE(numberField()->text(), kA);
+        const int row = rowOf(kB, QStringLiteral("数据结构"));
+        QVERIFY(row >= 0);
+        vt::rightClickCell(rosterGrid(), row, 1);
+        QCOMPARE(rosterGrid()->currentIndex().row(), row);
+        QCOMPARE(numberField()->text(), kB);
+        QCOMPARE(courseField()->text(), QStringLiteral("数据结构"));
+        vt::chooseMenuText(QStringLiteral("成绩修改记录"));
+        QTRY_VERIFY(vt::topLevel<ScoreHistoryWindow>());
+        const QString caption =
+            vt::topLevel<ScoreHistoryWindow>()->findChild<QLabel *>(QStringLiteral("HistoryCaption"))->text();
+        QVERIFY2(caption.startsWith(kB + u' '), qPrintable(caption));
     }
 
     void scoreRange_data()
@@ -862,6 +832,54 @@ private slots:
         QCOMPARE(listedCourseLabel()->text(), course);
         for (QLabel *label : {teacherLabel(), listedCourseLabel()})
             QVERIFY2(!drawsColour(label, QColor(0, 255, 0)), qPrintable(label->objectName()));
+    }
+
+    // In a roster of several pages, the row just graded stays the grid's
+    // current row and in view: graded where it was clicked, and graded again
+    // as a make-up (its key changes, the rows on screen are read again) after
+    // the grid was scrolled back to the top.
+    void gradedRowStaysCurrentAndInView()
+    {
+        const QString year = QStringLiteral("2008/2009");
+        for (int i = 0; i < 300; ++i) {
+            const QString sno = QStringLiteral("2009%1").arg(i, 6, 10, QLatin1Char('0'));
+            db->addStudent(sno, QStringLiteral("学生%1").arg(i), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
+                           QStringLiteral("2009"), QStringLiteral("3"));
+            addReport(sno, QStringLiteral("C03"), QStringLiteral("1001"), year, 2, QVariant(), QStringLiteral("1"));
+        }
+        open();
+        vt::chooseItem(termBox(), QStringLiteral("2008/2009(2)"));
+        vt::chooseItem(courseBox(), QStringLiteral("—全部课程—"));
+        vt::chooseItem(classBox(), QStringLiteral("—全部班级—"));
+        listRoster();
+        const QString student = QStringLiteral("2009000200");
+        const int listed = rowOf(student, QStringLiteral("编译原理"));
+        QVERIFY(listed > 150);
+        rosterGrid()->scrollTo(rosterGrid()->model()->index(listed, 0));
+        clickStudent(student, QStringLiteral("编译原理"));
+        auto currentRowInView = [this] {
+            const QModelIndex current = rosterGrid()->currentIndex();
+            return current.isValid() && rosterGrid()->viewport()->rect().contains(rosterGrid()->visualRect(current));
+        };
+
+        vt::typeText(scoreField(), QStringLiteral("77"));
+        vt::click(enterButton());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
+        QCOMPARE(rosterGrid()->currentIndex().row(), rowOf(student, QStringLiteral("编译原理"), QStringLiteral("77")));
+        QCOMPARE(rosterGrid()->currentIndex().row(), listed);
+        QVERIFY(currentRowInView());
+        QCOMPARE(numberField()->text(), student);
+
+        rosterGrid()->scrollToTop();
+        QVERIFY(!currentRowInView());
+        vt::click(makeUpItem(0));  // 是: a make-up record
+        vt::typeText(scoreField(), QStringLiteral("81"));
+        vt::click(enterButton());
+        QCOMPARE(stored(student, QStringLiteral("C03"), year, 2, QStringLiteral("0")), QStringLiteral("81|0"));
+        QCOMPARE(rosterGrid()->currentIndex().row(), rowOf(student, QStringLiteral("编译原理"), QStringLiteral("81")));
+        QVERIFY(currentRowInView());
+        QCOMPARE(numberField()->text(), student);
+        QCOMPARE(scoreField()->text(), QStringLiteral("81"));
     }
 };
 

@@ -3,14 +3,17 @@
 // make-ups, one teacher's rows or all, one class or the whole course), the
 // statistics window the roster opens for its listed course and class (the
 // figures shown, the chart's bars, saving the chart as PNG) and the
-// administrators' course-wide statistics. VARNELO_DB_SUITE
+// administrators' course-wide statistics.
 #include "grades/rosterwindow.h"
 #include "grades/scorestatistics.h"
 #include "grades/scorestatisticswindow.h"
 #include "grades/statements.h"
 #include "shell/chrome.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/rosterpage.h"
+#include "support/seed.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -59,11 +62,9 @@ QList<int> barsOf(QBarSet *set)
 
 Q_DECLARE_METATYPE(Expected)
 
-class TestGradesStatistics : public QObject {
+class TestGradesStatistics : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     // A student of 软件工程, year of entry 2009, in the class given, graded
     // (or not: an invalid score) in 数据结构 in 2008/2009(1).
@@ -73,9 +74,8 @@ class TestGradesStatistics : public QObject {
         if (db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {sno}) == 0)
             db->addStudent(sno, QStringLiteral("学生") + sno.right(2), QStringLiteral("计算机学院"),
                            QStringLiteral("软件工程"), QStringLiteral("2009"), klass);
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno,Cno,Tno,Cyear,Csemester,Sscore,Spassed) "
-                                "VALUES (:a,'C01',:b,:c,1,:d,:e)"),
-                 {sno, teacher, kYear, score, passed});
+        vt::addEnrolment(*db, {.student = sno, .course = "C01", .year = kYear, .semester = 1, .teacher = teacher,
+                               .score = score, .passed = passed});
     }
 
     static grades::StatisticsScope scope(const QString &klass, bool ofTeacher)
@@ -108,9 +108,10 @@ class TestGradesStatistics : public QObject {
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         auto *roster = new RosterWindow;
         roster->show();
-        vt::chooseItem(roster->findChild<QComboBox *>(QStringLiteral("ComboBox2")), kCourse);
-        vt::chooseItem(roster->findChild<QComboBox *>(QStringLiteral("ComboBox3")), className);
-        vt::clickWidget(roster->findChild<QLabel *>(QStringLiteral("Label20")));
+        const vt::RosterPage page{roster};
+        page.chooseCourse(kCourse);
+        page.chooseClass(className);
+        page.listRoster();
         return roster;
     }
 
@@ -119,16 +120,13 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("王芳"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno,Cname,Ctype,Ccredit) VALUES ('C01','数据结构','必修课',3),"
-                                "('C02','操作系统','必修课',3)"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses (Cno,Tno,Clno,Acollege,Aspeciality,Ayear,Asemester) "
-                                "VALUES ('C01','1001',NULL,'计算机学院','软件工程',:a,1)"),
-                 {kYear});
+        vt::addCourse(*db, {"C01", "数据结构", "必修课", 3});
+        vt::addCourse(*db, {"C02", "操作系统", "必修课", 3});
+        vt::addOffering(*db, {"C01", "1001", "", "计算机学院", "软件工程", kYear, 1});
         // Class 1: students, none enrolled.
         db->addStudent(QStringLiteral("2009010101"), QStringLiteral("空班"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2009"), QStringLiteral("1"));
@@ -157,9 +155,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void figuresOfEachScope_data()
@@ -240,7 +236,7 @@ private slots:
         QFETCH(QList<int>, normalBars);
         QFETCH(QList<int>, makeUpBars);
         RosterWindow *roster = listRoster(className);
-        vt::chooseContextCommand(roster->findChild<QTableView *>(QStringLiteral("DBGrid1")), 0,
+        vt::chooseContextCommand(vt::RosterPage{roster}.rosterGrid(), 0,
                                  QStringLiteral("StatisticsAction"));
         ScoreStatisticsWindow *window = statisticsWindow();
         QVERIFY(window);
@@ -267,8 +263,8 @@ private slots:
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
         auto *roster = new RosterWindow;
         roster->show();
-        vt::clickWidget(roster->findChild<QLabel *>(QStringLiteral("Label20")));
-        vt::chooseContextCommand(roster->findChild<QTableView *>(QStringLiteral("DBGrid1")), 0,
+        vt::RosterPage{roster}.listRoster();
+        vt::chooseContextCommand(vt::RosterPage{roster}.rosterGrid(), 0,
                                  QStringLiteral("StatisticsAction"));
         QVERIFY(!statisticsWindow());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("请先选择一门课程，点击“确定”列出学生后再统计！")});
@@ -278,7 +274,7 @@ private slots:
     void chartIsSavedAsPng()
     {
         listRoster(QStringLiteral("软件工程095"));
-        vt::chooseContextCommand(vt::topLevel<RosterWindow>()->findChild<QTableView *>(QStringLiteral("DBGrid1")), 0,
+        vt::chooseContextCommand(vt::RosterPage{vt::topLevel<RosterWindow>()}.rosterGrid(), 0,
                                  QStringLiteral("StatisticsAction"));
         ScoreStatisticsWindow *window = statisticsWindow();
         QVERIFY(window);

@@ -1,6 +1,6 @@
 // Student and teacher home windows: caption, tab chosen by the opener, the
 // user's own record read-only, the change-password entry (one dialog at a
-// time), the feedback form, and the function panel. VARNELO_DB_SUITE
+// time), the feedback form, and the function panel.
 #include "grades/rosterwindow.h"
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
@@ -11,7 +11,10 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
 #include "widgets/linklabel.h"
 
 #include <QAction>
@@ -34,9 +37,6 @@ namespace {
 
 const QString kStudentId = QStringLiteral("2006010101");
 const QString kTeacherId = QStringLiteral("1001");
-// The permission string varnelo-admin ships for 管理员: 教师管理 > 用户管理
-// (position 8) is on, the way to the administrator's change of password.
-const QString kShippedManagerPower = QStringLiteral("11100001001111");
 
 // Logs in the role of the home and opens it (on the tab given) as the menu would.
 HomeWindow *openHome(const QString &home, int tab = 0)
@@ -101,19 +101,16 @@ int openPasswordDialogs()
 
 }  // namespace
 
-class TestHome : public QObject {
+class TestHome : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
 private slots:
     void initTestCase() { vt::initTestProcess(); }
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(kStudentId, QStringLiteral("张伟"), QStringLiteral("计算机学院"), QStringLiteral("软件工程"),
                        QStringLiteral("2006"), QStringLiteral("3"), QStringLiteral("女"));
@@ -127,9 +124,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void captionSizeAndStatusBar_data()
@@ -494,42 +489,62 @@ private slots:
         QVERIFY(frame->isVisible());
     }
 
-    // An administrator changes their own password: 教师管理 > 用户管理, the
-    // change-password button, the dialog; the new password is stored.
+    // An administrator of the database varnelo-admin ships changes their own
+    // password: the login window, 教师管理 > 用户管理 in the main frame's menu,
+    // the change-password button, the dialog; the new password is stored and
+    // logs them in after a logout, the old one no longer does.
     void administratorChangesOwnPasswordThroughTheMenus()
     {
-        db->exec(QStringLiteral("UPDATE VOQ_Users SET Userpower=:a WHERE Usertype='Manager'"), {kShippedManagerPower});
-        db->addManager(QStringLiteral("admin"), QStringLiteral("王强"), QStringLiteral("admin123"));
+        db->makeDemo();
         auto *login = new LoginWindow;
         login->show();
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("管理员"));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("admin"));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logpassword")), QStringLiteral("admin123"));
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
-        auto *frame = vt::topLevel<MainFrame>();
+        auto logIn = [login](const QString &password) {
+            vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("管理员"));
+            vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QStringLiteral("admin"));
+            vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logpassword")), password);
+            vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+            return vt::topLevel<MainFrame>();
+        };
+        MainFrame *frame = logIn(QStringLiteral("admin123"));
         QVERIFY(frame);
 
+        QMenu *teachers = frame->menu(2);  // 教师管理
         QAction *command = frame->command(Command::TeacherAccount);
+        QVERIFY(teachers->actions().contains(command));
         QVERIFY(command->isEnabled());
-        QVERIFY(frame->menu(2)->actions().contains(command));  // 教师管理 > 用户管理
-        frame->menu(2)->popup(frame->mapToGlobal(QPoint(0, 0)));
-        QTest::mouseClick(frame->menu(2), Qt::LeftButton, {}, frame->menu(2)->actionGeometry(command).center());
+        teachers->popup(frame->mapToGlobal(QPoint(0, 0)));
+        QTest::mouseClick(teachers, Qt::LeftButton, {}, teachers->actionGeometry(command).center());
         auto *home = qobject_cast<TeacherHomeWindow *>(QApplication::activeModalWidget());
         QVERIFY(home);
         QCOMPARE(tabs(home)->currentIndex(), 0);
         vt::click(passwordButton(home));
         auto *dialog = qobject_cast<ChangePasswordDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edname"))->text(), QStringLiteral("admin"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("admin123"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("n3w-Pass"));
-        vt::typeText(dialog->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("n3w-Pass"));
+        const vt::ChangePasswordPage passwordPage{dialog};
+        QCOMPARE(passwordPage.accountField()->text(), QStringLiteral("admin"));
+        passwordPage.fill(QStringLiteral("admin123"), QStringLiteral("n3w-Pass"), QStringLiteral("n3w-Pass"));
         boxes->clear();
-        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        vt::click(passwordPage.changeButton());
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")}));
         const QString stored = db->scalar(QStringLiteral("SELECT Mpassword FROM VOQ_Managers WHERE Mno='admin'"));
         QVERIFY(passwords::verify(QStringLiteral("n3w-Pass"), stored));
         QVERIFY(!passwords::verify(QStringLiteral("admin123"), stored));
+
+        // Out through the frame (the question is answered yes), in again.
+        QPointer<ChangePasswordDialog> openDialog = dialog;
+        if (openDialog)
+            openDialog->close();
+        home->close();
+        frame->close();
+        vt::settle();
+        QVERIFY(!vt::topLevel<MainFrame>());
+        QVERIFY(login->isVisible());
+        boxes->clear();
+        QVERIFY(!logIn(QStringLiteral("admin123")));
+        QCOMPARE(boxes->shown().size(), 1);
+        QVERIFY(logIn(QStringLiteral("n3w-Pass")));
+        QVERIFY(currentUser().isManager());
+        QCOMPARE(currentUser().id, QStringLiteral("admin"));
     }
 
     void teacherPanelOpensRosterOverHome_data()

@@ -5,16 +5,18 @@
 // against each control's rectangle); grid titles, exports, printouts and
 // message boxes follow the language, stored values stay as stored; the
 // translation file has no unfinished or dropped entries.
-// VARNELO_DB_SUITE
+#include "app/startup.h"
 #include "app/translations.h"
 #include "data/gridmodel.h"
-#include "data/settings.h"
+#include "data/settingsfiles.h"
 #include "records/studentrecordswindow.h"
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
+#include "support/seed.h"
 #include "widgets/imagebutton.h"
 #include "widgets/statuspanel.h"
 
@@ -26,14 +28,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,8 +83,9 @@ QString describe(const QWidget *w, const QString &text, int needed, int room)
                                                                      w->objectName(), text).arg(needed).arg(room);
 }
 
-// The room a picture button's caption leaves at each end of the picture.
-constexpr int kPictureButtonPadding = 14;
+// A picture button's arrow ends 13 pixels into the picture; its caption keeps
+// 6 pixels off it, and as far from the picture's other end.
+constexpr int kPictureButtonPadding = 13 + 6;
 
 // A label's text against its contents rectangle (less margin and indent),
 // one line or wrapped.
@@ -133,13 +139,17 @@ void checkButton(const QAbstractButton *button, QStringList &overflows)
         overflows << describe(button, text, needed, button->width());
 }
 
-// A picture button's caption keeps off the picture's arrow and rounded ends.
+// A picture button's caption, where it is drawn, keeps off the picture's
+// arrow and rounded ends.
 void checkPictureButton(const ImageButton *button, QStringList &overflows)
 {
     const QLabel *caption = button->caption();
-    const int room = button->picture()->width() - 2 * kPictureButtonPadding;
-    if (const int needed = caption->fontMetrics().horizontalAdvance(caption->text()); needed > room)
-        overflows << describe(caption, caption->text(), needed, room);
+    const QRect room = button->picture()->geometry().adjusted(kPictureButtonPadding, 0, -kPictureButtonPadding, 0);
+    const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+    const int left = caption->x() + (caption->width() - needed) / 2;  // the text is centred in its label
+    if (left < room.left() || left + needed > room.right() + 1)
+        overflows << describe(caption, caption->text(), needed, room.width())
+                         + QStringLiteral(" (from %1, room from %2)").arg(left).arg(room.left());
 }
 
 // A list box's items beside its arrow button.
@@ -218,6 +228,50 @@ void checkMenuBar(const QMenuBar *bar, QStringList &overflows)
     }
 }
 
+// Where a one-line label draws its text, in its parent's coordinates: across,
+// as wide as the text and placed by the label's alignment; down, the label's
+// own height (a line's leading may reach past it, its letters do not).
+QRect drawnText(const QLabel *label)
+{
+    QRect room = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+    if (label->indent() > 0)
+        room.adjust(label->indent(), 0, 0, 0);
+    const QSize size(textWidth(label->fontMetrics(), label->text()), room.height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment() & Qt::AlignHorizontal_Mask, size, room)
+        .translated(label->pos());
+}
+
+bool showsText(const QWidget *w)
+{
+    const auto *label = qobject_cast<const QLabel *>(w);
+    return label && !label->text().isEmpty() && !label->wordWrap() && label->pixmap().isNull();
+}
+
+// Labels whose text runs into another control beside it, or into another
+// label's text (or comes within 2 pixels of it). A control the label lies on
+// (a banner, a backdrop, a picture under its caption) is no neighbour.
+QStringList touchingTextsIn(QWidget *window)
+{
+    constexpr int kGap = 2;
+    QStringList touching;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(window) || !showsText(label) || !label->parentWidget())
+            continue;
+        const QRect text = drawnText(label).adjusted(-kGap, 0, kGap, 0);
+        for (const QObject *child : label->parentWidget()->children()) {
+            const auto *other = qobject_cast<const QWidget *>(child);
+            if (!other || other == label || !other->isVisibleTo(window) || other->geometry().contains(label->geometry()))
+                continue;
+            const QRect occupied = showsText(other) ? drawnText(static_cast<const QLabel *>(other)) : other->geometry();
+            if (text.intersects(occupied))
+                touching << QStringLiteral("%1 \"%2\" runs into %3 %4")
+                                .arg(label->objectName(), label->text(),
+                                     QLatin1String(other->metaObject()->className()), other->objectName());
+        }
+    }
+    return touching;
+}
+
 // Every shown control of a window whose text does not fit its rectangle:
 // labels (status panels, picture buttons' captions), buttons, group titles,
 // tabs, line edits' placeholders, list boxes' items, the menu bar and the
@@ -226,10 +280,10 @@ QStringList overflowsIn(QWidget *window)
 {
     QStringList overflows;
     QList<QWidget *> captions;
-    for (const ImageButton *button : window->findChildren<ImageButton *>())
-        if (button->box()->isVisibleTo(window)) {
+    for (ImageButton *button : window->findChildren<ImageButton *>())
+        if (button->isVisibleTo(window)) {
             checkPictureButton(button, overflows);
-            captions << button->caption();
+            captions << button << button->caption();  // the button's text is its caption's
         }
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
@@ -285,6 +339,32 @@ QStringList shownTexts(QWidget *window)
     return texts;
 }
 
+// The faces a window's shown controls are drawn in, each with the controls
+// that use it.
+QMap<QString, QStringList> facesIn(QWidget *window)
+{
+    QMap<QString, QStringList> faces;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : std::as_const(widgets))
+        if (w->isVisibleTo(window) || w == window)
+            faces[QFontInfo(w->font()).family()] << QLatin1String(w->metaObject()->className()) + QLatin1Char(' ')
+                                                      + w->objectName();
+    return faces;
+}
+
+// One face in the whole window: no serif letters beside sans ones.
+QString mixedFaces(QWidget *window)
+{
+    const QMap<QString, QStringList> faces = facesIn(window);
+    if (faces.size() <= 1)
+        return {};
+    QStringList lines;
+    for (auto it = faces.cbegin(); it != faces.cend(); ++it)
+        lines << it.key() + QStringLiteral(": ") + it.value().mid(0, 5).join(QLatin1String(", "));
+    return lines.join(QLatin1Char('\n'));
+}
+
 struct WindowCase {
     WindowKind kind;
     const char *role;
@@ -305,7 +385,7 @@ const QList<WindowCase> &windowCases()
         {WindowKind::StudentRecords, "Manager", {{"Label4", "ID:"}, {"Button1", "New"}, {"Button5", "Save"}}},
         {WindowKind::TeacherRecords, "Manager", {{"Label3", "Name:"}, {"Label7", "Salary:"}}},
         {WindowKind::ScoreQuery, "Student", {{"Label4", "ID:"}, {"Label3", "Course"}}},
-        {WindowKind::Roster, "Teacher", {{"Label1", "Term:"}, {"Label18", "Make-up?"}}},
+        {WindowKind::Roster, "Teacher", {{"Label1", "Term:"}, {"Label18", "Make-up?"}, {"Label14", "Course:"}}},
         {WindowKind::About, "Manager", {{"ProductName", "Product: Varnelo"}}},
         {WindowKind::ChangePassword, "Manager", {{"Label3", "Current:"}, {"Label5", "Confirm:"}}},
         {WindowKind::CourseStatistics, "Manager", {}},
@@ -328,12 +408,14 @@ private slots:
         QVERIFY(m_config.isValid() && m_systemConfig.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systemConfig.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_config.filePath(QStringLiteral("state"))));  // the export's folder
         QDir(m_config.path()).mkpath(QStringLiteral("Varnelo"));
         QFile settings(m_config.filePath(QLatin1String(SettingsFileName)));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write("[display]\nlanguage=en\n");
         settings.close();
         vt::initTestProcess();
+        QApplication::setFont(interfaceFont());  // as the program shows its windows
     }
 
     void init()
@@ -356,12 +438,15 @@ private slots:
         QTest::newRow("Chinese locale") << "" << "zh_CN" << false;
         QTest::newRow("Taiwan locale") << "" << "zh_TW" << false;
         QTest::newRow("no locale (C)") << "" << "C" << false;
-        QTest::newRow("English locale") << "" << "en_GB" << true;
-        QTest::newRow("other locale") << "" << "de_DE" << true;
+        QTest::newRow("English locale: Chinese all the same") << "" << "en_GB" << false;
+        QTest::newRow("other locale") << "" << "de_DE" << false;
         QTest::newRow("en over a Chinese locale") << "en" << "zh_CN" << true;
         QTest::newRow("zh_CN over an English locale") << "zh_CN" << "en_US" << false;
         QTest::newRow("letter case and blanks") << " EN " << "zh_CN" << true;
-        QTest::newRow("unknown value: the locale decides") << "fr" << "zh_CN" << false;
+        QTest::newRow("auto, English locale") << "auto" << "en_US" << true;
+        QTest::newRow("auto, other locale") << "Auto" << "de_DE" << false;
+        QTest::newRow("auto, Chinese locale") << "auto" << "zh_CN" << false;
+        QTest::newRow("unknown value: Chinese") << "fr" << "en_US" << false;
     }
     void languageComesFromTheSettingThenTheLocale()
     {
@@ -375,7 +460,7 @@ private slots:
     // own English are loaded, the installed layout's folder is searched first.
     void theSettingsFileChoseEnglish()
     {
-        QCOMPARE(configuredLanguage(), InterfaceLanguage::English);
+        QCOMPARE(configuredLanguage(SettingsFiles::client()), InterfaceLanguage::English);
         QVERIFY(installTranslations(InterfaceLanguage::English));  // both files found
         QCOMPARE(QCoreApplication::translate("ChromeWindow", "文件"), QStringLiteral("File"));
         // A change of language replaces both translators: Qt's own Chinese
@@ -421,13 +506,14 @@ private slots:
                 shown = menu->title();
             QCOMPARE(shown, text);
         }
-        // The sex buttons' texts are the stored values (男, 女) they write.
         QStringList chinese;
         for (const QString &text : shownTexts(window))
-            if (holdsChinese(text) && text != QStringLiteral("男") && text != QStringLiteral("女"))
+            if (holdsChinese(text))
                 chinese << text;
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1String(" | "))));
         QVERIFY2(overflowsIn(window).isEmpty(), qPrintable(overflowsIn(window).join(QLatin1Char('\n'))));
+        QVERIFY2(mixedFaces(window).isEmpty(), qPrintable(mixedFaces(window)));
+        QVERIFY2(touchingTextsIn(window).isEmpty(), qPrintable(touchingTextsIn(window).join(QLatin1Char('\n'))));
         QCOMPARE(window->size(), size);
         QVERIFY(boxes.shown().isEmpty());
     }
@@ -474,24 +560,26 @@ private slots:
 
         // The printouts: a make-up record and its remark, the stored course kind as stored.
         m_db->addTeacher(QStringLiteral("1001"), QStringLiteral("李娜"), QStringLiteral("计算机学院"), QStringLiteral("软件教研室"));
-        m_db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES (:a, :b, :c, :d)"),
-                   {QStringLiteral("C01"), QStringLiteral("高等数学"), QStringLiteral("必修课"), 4});
-        m_db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Sscore, Spassed) "
-                                  "VALUES (:a, :b, :c, :d, :e, :f, :g, :h)"),
-                   {QStringLiteral("2006010101"), QStringLiteral("C01"), QStringLiteral("1001"), QStringLiteral("李娜"),
-                    QStringLiteral("2008/2009"), 1, 75, QStringLiteral("0")});
+        vt::addCourse(*m_db, {"C01", "高等数学", "必修课", 4});
+        vt::addEnrolment(*m_db, {.student = "2006010101", .course = "C01", .year = "2008/2009", .semester = 1,
+                                 .teacher = "1001", .teacherName = "李娜", .score = 75, .passed = "0"});
         const QString transcript = transcriptDocument(QStringLiteral("2006010101"))->toPlainText();
-        for (const QString &expected : {QStringLiteral("Transcript"), QStringLiteral("Student ID:2006010101"),
-                                        QStringLiteral("College:计算机学院"), QStringLiteral("Academic year 2008/2009, term 1"),
+        for (const QString &expected : {QStringLiteral("Transcript"), QStringLiteral("Student ID: 2006010101"),
+                                        QStringLiteral("College: 计算机学院"), QStringLiteral("Academic year 2008/2009, term 1"),
                                         QStringLiteral("Make-up score"), QStringLiteral("必修课")})
             QVERIFY2(transcript.contains(expected), qPrintable(transcript));
+        // The figures of a totals line stand apart, as the translation spaces them.
+        QVERIFY2(transcript.contains(QRegularExpression(QStringLiteral("This term: Credits earned: \\S+ {4}Credit-weighted average: "))),
+                 qPrintable(transcript));
         const GradeSheetChoice choice{QStringLiteral("1001"), QStringLiteral("李娜"),
                                       Term{QStringLiteral("2008/2009"), QStringLiteral("1")}, {}, {}, {}, {}};
         const QString sheet = gradeSheetDocument(choice)->toPlainText();
-        for (const QString &expected : {QStringLiteral("Grade Sheet"), QStringLiteral("Teacher:李娜"),
-                                        QStringLiteral("Course:高等数学"), QStringLiteral("Make-up exam"),
-                                        QStringLiteral("Teacher's signature")})
+        for (const QString &expected : {QStringLiteral("Grade Sheet"), QStringLiteral("Teacher: 李娜"),
+                                        QStringLiteral("Course: 高等数学"), QStringLiteral("Make-up exam"),
+                                        QStringLiteral("Teacher's signature: ________________        Date:")})
             QVERIFY2(sheet.contains(expected), qPrintable(sheet));
+        QVERIFY2(sheet.contains(QRegularExpression(QStringLiteral("Students: \\S+ {4}Average: \\S+ {4}Highest: "))),
+                 qPrintable(sheet));
     }
 
     // Every entry of the translation file is finished, none is kept for a
@@ -530,17 +618,127 @@ private slots:
         LoginWindow login;
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
-        auto *roleBox = login.findChild<QComboBox *>(QStringLiteral("logtype"));
+        const vt::LoginPage page{&login};
+        QComboBox *roleBox = page.roleBox();
         QVERIFY(roleBox);
         QCOMPARE(roleBox->itemText(1), QStringLiteral("Student"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Varnelo — Log in"));
         QVERIFY2(overflowsIn(&login).isEmpty(), qPrintable(overflowsIn(&login).join(QLatin1Char('\n'))));
+        QVERIFY2(mixedFaces(&login).isEmpty(), qPrintable(mixedFaces(&login)));
+        QVERIFY2(touchingTextsIn(&login).isEmpty(), qPrintable(touchingTextsIn(&login).join(QLatin1Char('\n'))));
         // A message box in English; the chosen role is found by its English item.
-        vt::click(login.findChild<QAbstractButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes.last(), QStringLiteral("Please choose the user type"));
         vt::chooseItem(roleBox, QStringLiteral("Student"));
-        vt::click(login.findChild<QAbstractButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes.last(), QStringLiteral("Please enter the account."));
+    }
+
+    // A space typed in the login's password box: the message is about spaces.
+    void spaceInTheLoginPasswordInEnglish()
+    {
+        vt::MessageScript boxes;
+        LoginWindow login;
+        login.show();
+        auto *password = login.findChild<QLineEdit *>(QStringLiteral("logpassword"));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("ab"));
+        QTest::keyClick(password, Qt::Key_Space);
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The password must not contain spaces.")});
+        QCOMPARE(password->text(), QStringLiteral("ab"));
+    }
+
+    // The sex buttons speak English (M and F where the records windows leave
+    // little room, Male and Female in the roster); a change stores the value
+    // itself.
+    void sexButtonsInEnglishStoreTheStoredValue()
+    {
+        vt::MessageScript boxes;
+        m_db->addStudent(QStringLiteral("2006010101"), QStringLiteral("张伟"), QStringLiteral("计算机学院"),
+                         QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"));
+        vt::setUser(QStringLiteral("Manager"), QStringLiteral("1"), QStringLiteral("Admin"));
+        auto *window = new StudentRecordsWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QTRY_COMPARE(grid->model()->rowCount(), 1);
+        const QList<QRadioButton *> sexes =
+            window->findChild<QGroupBox *>(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>();
+        QCOMPARE(sexes.size(), 2);
+        QCOMPARE((QStringList{sexes[0]->text(), sexes[1]->text()}), (QStringList{QStringLiteral("M"), QStringLiteral("F")}));
+        vt::clickCell(grid, 0);
+        QVERIFY(sexes[0]->isChecked());
+        vt::click(window->findChild<QPushButton *>(QStringLiteral("Button3")));  // Edit
+        vt::click(sexes[1]);
+        vt::click(window->findChild<QPushButton *>(QStringLiteral("Button5")));  // Save
+        QCOMPARE(boxes.last(), QStringLiteral("Changes saved."));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Ssex FROM VOQ_Students WHERE Sno='2006010101'")), QStringLiteral("女"));
+        QCOMPARE(vt::columnTexts(grid, 2), QStringList{QStringLiteral("女")});  // the grid shows what is stored
+        window->close();
+
+        vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("Li"));
+        QWidget *roster = openWindow(WindowKind::Roster, false);
+        QVERIFY(roster);
+        QStringList rosterSexes;
+        for (QRadioButton *b : roster->findChild<QGroupBox *>(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>())
+            rosterSexes << b->text();
+        QCOMPARE(rosterSexes, (QStringList{QStringLiteral("Male"), QStringLiteral("Female")}));
+    }
+
+    // The hub's four course kinds: each picture reads a word, not a letter.
+    void hubPicturesReadWords()
+    {
+        vt::MessageScript boxes;
+        vt::setUser(QStringLiteral("Student"), QStringLiteral("1"), QStringLiteral("Li"));
+        QWidget *hub = openWindow(WindowKind::Hub, false);
+        QVERIFY(hub);
+        QStringList pictures;
+        QStringList hints;
+        for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4"}) {
+            auto *button = hub->findChild<QPushButton *>(QLatin1String(name));
+            QVERIFY2(button, name);
+            pictures << button->accessibleName();
+            hints << button->toolTip();
+        }
+        QCOMPARE(pictures, (QStringList{QStringLiteral("Core"), QStringLiteral("Major"), QStringLiteral("Public"),
+                                        QStringLiteral("PE")}));
+        QCOMPARE(hints, (QStringList{QStringLiteral("Compulsory course"), QStringLiteral("Restricted elective"),
+                                     QStringLiteral("Public elective"), QStringLiteral("Physical education")}));
+    }
+
+    // One function, one name: the menu command, the picture buttons, the tab
+    // and the dialog that do the same thing say the same words.
+    void oneNamePerFunction()
+    {
+        vt::MessageScript boxes;
+        vt::setUser(QStringLiteral("Student"), QStringLiteral("2006010101"), QStringLiteral("Li"));
+        QWidget *home = openWindow(WindowKind::StudentHome, false);
+        QVERIFY(home);
+        const auto text = [](QWidget *window, const char *name) {
+            QObject *o = window->findChild<QObject *>(QLatin1String(name));
+            if (auto *action = qobject_cast<QAction *>(o))
+                return withoutMnemonic(action->text());
+            if (auto *label = qobject_cast<QLabel *>(o))
+                return label->text();
+            return QStringLiteral("(no %1)").arg(QLatin1String(name));
+        };
+        const auto tabText = [](QWidget *window, int index) {
+            return window->findChild<QTabWidget *>()->tabText(index).trimmed();
+        };
+        QCOMPARE(text(home, "N7"), QStringLiteral("My details"));
+        QCOMPARE(text(home, "Label22"), QStringLiteral("My details"));
+        QCOMPARE(tabText(home, 1), QStringLiteral("My details"));
+        QCOMPARE(text(home, "N8"), QStringLiteral("Courses"));
+        QCOMPARE(text(home, "Label21"), QStringLiteral("Courses"));
+        QCOMPARE(text(home, "N9"), QStringLiteral("Grade query"));
+        QCOMPARE(text(home, "N6"), QStringLiteral("Account"));
+        QCOMPARE(tabText(home, 0), QStringLiteral("Account"));
+        QCOMPARE(text(home, "lbchangepw"), QStringLiteral("Change password"));
+        QCOMPARE(home->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->toolTip(), QStringLiteral("Change password"));
+        QWidget *dialog = openWindow(WindowKind::ChangePassword, false);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Change password"));
+        QCOMPARE(text(dialog, "Label1"), QStringLiteral("Change password"));
     }
 };
 

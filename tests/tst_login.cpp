@@ -1,11 +1,15 @@
 // Login window and start-up: input checks, credential check, current-user
-// record, VOQ_Users, reset, keys, closing question. VARNELO_DB_SUITE
+// record, VOQ_Users, reset, keys, closing question.
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,19 +19,11 @@
 
 using namespace varnelo;
 
-class TestLogin : public QObject {
+// The window is driven through its page (support/pages/loginpage.h).
+class TestLogin : public vt::DbSuite, vt::LoginPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     LoginWindow *login = nullptr;
-
-    QComboBox *roleBox() { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
-    QLineEdit *accountField() { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
-    QLineEdit *passwordField() { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
-    QPushButton *loginButton() { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
-    QPushButton *resetButton() { return login->findChild<QPushButton *>(QStringLiteral("Button5")); }
-    QLabel *statusPanel(int index) { return login->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(index)); }
     QString roleState(const QString &role)
     {
         return db->scalar(QStringLiteral("SELECT Userstate FROM VOQ_Users WHERE Usertype=:a"), {role});
@@ -41,20 +37,12 @@ class TestLogin : public QObject {
     }
     static QString waitMessage(int seconds) { return QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(seconds); }
 
-    void fill(const QString &role, const QString &account, const QString &password)
-    {
-        vt::chooseItem(roleBox(), role);
-        vt::typeText(accountField(), account);
-        passwordField()->setText(password);  // pasted: the key filter is tested on its own
-    }
-
 private slots:
     void initTestCase() { vt::initTestProcess(); }
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers(QStringLiteral("11100001111111"), QStringLiteral("11111110001111"), QStringLiteral("11100000001111"));
         db->addStudent(QStringLiteral("2006010101"), QStringLiteral("张伟"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"), QStringLiteral("男"), 20,
@@ -63,16 +51,15 @@ private slots:
                        QStringLiteral("软件教研室"), QStringLiteral("副教授"), 8000);
         db->addManager(QStringLiteral("admin"), QStringLiteral("王强"));
         login = new LoginWindow;
+        attach(login);
         login->show();
     }
 
     void cleanup()
     {
         passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
-        vt::closeAllWindows();
         login = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void inputChecksComeInOrder_data()
@@ -309,6 +296,7 @@ private slots:
 
         delete login;
         login = new LoginWindow;
+        attach(login);
         login->show();
         fill(QStringLiteral("管理员"), QStringLiteral("admin"), QStringLiteral("admin123"));
         boxes->clear();
@@ -450,6 +438,89 @@ private slots:
         QCOMPARE(roleBox()->currentText(), QStringLiteral("――用户类型――"));
         QVERIFY(statusPanel(1)->text().startsWith(QStringLiteral("当前时间：")));
         QVERIFY(statusPanel(2)->text().startsWith(QStringLiteral("版本号：1.0.0")));
+    }
+
+    // Tab goes round the account, the password and the two buttons; the role
+    // box is no tab stop.
+    void tabSkipsTheRoleBox()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        accountField()->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{QStringLiteral("logpassword"), QStringLiteral("btnlogin"), QStringLiteral("Button5"),
+                                       QStringLiteral("logname"), QStringLiteral("logpassword")}));
+    }
+
+    // A login with the keyboard alone: Alt+T into the role box, an arrow key
+    // for the role, Tab to the account and the password, Enter.
+    void keyboardAloneLogsIn()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        QTest::keyClick(accountField(), Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), roleBox());
+        QTest::keyClick(roleBox(), Qt::Key_Down);
+        QCOMPARE(roleBox()->currentText(), QStringLiteral("学生"));
+        QTest::keyClick(roleBox(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), accountField());
+        QTest::keyClicks(accountField(), QStringLiteral("2006010101"));
+        QTest::keyClick(accountField(), Qt::Key_Tab);
+        QTest::keyClicks(passwordField(), QStringLiteral("s3cret"));
+        QTest::keyClick(passwordField(), Qt::Key_Return);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(vt::user().id, QStringLiteral("2006010101"));
+    }
+
+    // Up and Down in the account box choose the role above or below (as in the
+    // role box: no wrapping at either end) and leave the focus and the typed
+    // account where they are.
+    void arrowKeysInTheAccountBoxChooseTheRole()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        vt::typeText(accountField(), QStringLiteral("1001"));
+        QStringList shown;
+        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(accountField(), key);
+            shown << roleBox()->currentText();
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("――用户类型――"), QStringLiteral("学生"), QStringLiteral("教师"),
+                                     QStringLiteral("管理员"), QStringLiteral("管理员"), QStringLiteral("管理员"),
+                                     QStringLiteral("教师")}));
+        QCOMPARE(QApplication::focusWidget(), accountField());
+        QCOMPARE(accountField()->text(), QStringLiteral("1001"));
+        vt::typeText(passwordField(), QStringLiteral("123456"));
+        QTest::keyClick(passwordField(), Qt::Key_Return);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
+        QCOMPARE(vt::user().roleCode(), QStringLiteral("Teacher"));
+    }
+
+    // The role box shows that it has the focus, whether it came by a click or
+    // by Alt+T, and looks as before once the focus has left.
+    void roleBoxShowsItsFocus()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        accountField()->setFocus();
+        const QRect around = QRect(roleBox()->mapTo(login, QPoint(0, 0)), roleBox()->size()).adjusted(-4, -4, 4, 4);
+        const QImage unfocused = login->grab(around).toImage();
+        QTest::mouseClick(roleBox(), Qt::LeftButton);
+        QTRY_VERIFY(roleBox()->view()->isVisible());
+        QTest::keyClick(roleBox()->view(), Qt::Key_Down);
+        QTest::keyClick(roleBox()->view(), Qt::Key_Return);
+        QTRY_VERIFY(!roleBox()->view()->isVisible());
+        QCOMPARE(roleBox()->currentText(), QStringLiteral("学生"));
+        QVERIFY(roleBox()->hasFocus());
+        vt::chooseItem(roleBox(), QStringLiteral("――用户类型――"));  // the same text as before: only the focus differs
+        QVERIFY(login->grab(around).toImage() != unfocused);
+        accountField()->setFocus();
+        QCOMPARE(login->grab(around).toImage(), unfocused);
+        QTest::keyClick(accountField(), Qt::Key_T, Qt::AltModifier);
+        QVERIFY(roleBox()->hasFocus());
+        QVERIFY(login->grab(around).toImage() != unfocused);
+        QTest::keyClick(roleBox(), Qt::Key_Tab);
+        QCOMPARE(login->grab(around).toImage(), unfocused);
     }
 };
 

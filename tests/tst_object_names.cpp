@@ -1,7 +1,6 @@
 // The documented names of every window's controls, menus, models and
 // statements (their objectName) stay as tests/data/object_names.txt lists
 // them. Run with VARNELO_WRITE_OBJECT_NAMES=<file> to write the current list.
-// VARNELO_DB_SUITE
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"

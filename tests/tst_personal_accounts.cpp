@@ -2,16 +2,24 @@
 // its settings file, where each person logs in to the server as their own
 // role and the server decides what they may read and change. The accounts
 // are made as the README has the office make them (varnelo-admin accounts,
-// then passwd). PostgreSQL only: skipped on SQLite. VARNELO_DB_SUITE
+// then passwd). PostgreSQL only: skipped on SQLite.
 #include "data/connection.h"
 #include "data/dberror.h"
 #include "grades/scorehistorywindow.h"
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
-#include "tst_reliability_support.h"
-#include "tst_server_session.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/recordspage.h"
+#include "support/pages/rosterpage.h"
+#include "support/pages/scorequerypage.h"
+#include "support/pages/selectionpage.h"
+#include "support/reliability.h"
+#include "support/seed.h"
+#include "support/serversession.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,11 +63,9 @@ std::unique_ptr<ServerSession> sessionOf(const DatabaseSettings &server, const P
 
 }  // namespace
 
-class TestPersonalAccounts : public QObject {
+class TestPersonalAccounts : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QTemporaryDir m_home;
 
     // --- the office's side: varnelo-admin as the owner of the tables ---
@@ -109,7 +115,7 @@ class TestPersonalAccounts : public QObject {
                        .arg(s.name)
                        .toUtf8());
         file.close();
-        connection().useClientSettings();
+        connection().useClientSettings(SettingsFiles::client());
         QVERIFY2(connection().settingsProblem().isEmpty(), qPrintable(connection().settingsProblem()));
         QVERIFY(connection().personalAccounts());
     }
@@ -121,10 +127,7 @@ class TestPersonalAccounts : public QObject {
             login = new LoginWindow;
             login->show();
         }
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QString::fromUtf8(p.item));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QLatin1String(p.account));
-        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(password);
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::LoginPage{login}.logIn(QString::fromUtf8(p.item), QLatin1String(p.account), password);
         return login;
     }
     void logOut()
@@ -170,8 +173,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         db->addStudent(QLatin1String(kStudent.account), QString::fromUtf8(kStudent.name), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2006"), QStringLiteral("1"));
@@ -182,16 +184,18 @@ private slots:
         db->addTeacher(QStringLiteral("1002"), QStringLiteral("赵磊"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件教研室"));
         db->addManager(QLatin1String(kManager.account), QString::fromUtf8(kManager.name));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses VALUES ('c1', '数据结构', '必修课', 4), ('c2', '操作系统', '必修课', 3), "
-                                "('c3', '音乐欣赏', '公选课', 1)"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Classrooms VALUES ('R1', '一教', 'A', '101', 120)"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Arrangecourses VALUES ('c1', '1001', NULL, '计算机学院', '软件工程', "
-                                "'2008/2009', 1), ('c2', '1002', NULL, '计算机学院', '软件工程', '2008/2009', 1), "
-                                "('c3', '1002', 'R1', '计算机学院', '软件工程', '2008/2009', 1)"));
-        db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Sscore, Spassed) VALUES "
-                                "('2006010101', 'c1', '1001', '李娜', '2008/2009', 1, NULL, '1'), "
-                                "('2006010102', 'c1', '1001', '李娜', '2008/2009', 1, 75, '1'), "
-                                "('2006010101', 'c2', '1002', '赵磊', '2008/2009', 1, 81, '1')"));
+        vt::addCourse(*db, {"c1", "数据结构", "必修课", 4});
+        vt::addCourse(*db, {"c2", "操作系统", "必修课", 3});
+        vt::addCourse(*db, {"c3", "音乐欣赏", "公选课", 1});
+        vt::addClassroom(*db, {"R1", "一教", "A", "101", 120});
+        vt::addOffering(*db, {"c1", "1001", "", "计算机学院", "软件工程", "2008/2009", 1});
+        vt::addOffering(*db, {"c2", "1002", "", "计算机学院", "软件工程", "2008/2009", 1});
+        vt::addOffering(*db, {"c3", "1002", "R1", "计算机学院", "软件工程", "2008/2009", 1});
+        vt::addEnrolment(*db, {"2006010101", "c1", "2008/2009", 1, "1001", "李娜"});
+        vt::addEnrolment(*db, {.student = "2006010102", .course = "c1", .year = "2008/2009", .semester = 1,
+                               .teacher = "1001", .teacherName = "李娜", .score = 75});
+        vt::addEnrolment(*db, {.student = "2006010101", .course = "c2", .year = "2008/2009", .semester = 1,
+                               .teacher = "1002", .teacherName = "赵磊", .score = 81});
         runAdmin({QStringLiteral("accounts"), QStringLiteral("--passwords-file"), m_home.filePath(QStringLiteral("initial.csv"))});
         for (const Person *p : {&kStudent, &kTeacher, &kManager})
             runAdmin({QStringLiteral("passwd"), QLatin1String(p->role), QLatin1String(p->account)},
@@ -201,9 +205,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void logInAndOutAsEachPerson_data()
@@ -256,18 +258,13 @@ private slots:
     {
         logIn(kStudent, QLatin1String(kStudent.password));
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
-        auto typeInto = [](QWidget *dialog, const char *field, const QString &text) {
-            vt::typeText(dialog->findChild<QLineEdit *>(QLatin1String(field)), text);
-        };
         QWidget *dialog = openWindow(WindowKind::ChangePassword, true);
         QVERIFY(dialog);
-        typeInto(dialog, "edoldpw", QStringLiteral("not-it"));
-        typeInto(dialog, "ednewpw", QStringLiteral("N3w-pass"));
-        typeInto(dialog, "edtestpw", QStringLiteral("N3w-pass"));
-        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        const vt::ChangePasswordPage page{dialog};
+        page.change(QStringLiteral("not-it"), QStringLiteral("N3w-pass"), QStringLiteral("N3w-pass"));
         QCOMPARE(boxes->last(), QStringLiteral("对不起，您输入的原密码错误，请重新输入！"));
-        typeInto(dialog, "edoldpw", QLatin1String(kStudent.password));
-        vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1")));
+        vt::typeText(page.oldPasswordField(), QLatin1String(kStudent.password));
+        vt::click(page.changeButton());
         QCOMPARE(boxes->last(), QStringLiteral("密码修改成功！"));
         dialog->close();
         logOut();
@@ -317,6 +314,32 @@ private slots:
         }
     }
 
+    // A student reads only their own enrolment rows, yet the seats an
+    // offering has taken count every desk's, and with seat limits enforced
+    // (varnelo-admin seats enforce) a full offering is refused.
+    void seatsCountEveryDesksRows()
+    {
+        ownerScalar(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Clno, Clname, Cyear, Csemester, Spassed) "
+                                   "VALUES ('2006010102', 'c3', '1002', '赵磊', 'R1', '一教A101', '2008/2009', 1, '1')"));
+        ownerScalar(QStringLiteral("UPDATE VOQ_Classrooms SET CLcontainer = 1 WHERE Clno = 'R1'"));
+        runAdmin({QStringLiteral("seats"), QStringLiteral("enforce")});
+        logIn(kStudent, QLatin1String(kStudent.password));
+        boxes->clear();
+        QWidget *electives = openWindow(WindowKind::Public, false);
+        QVERIFY(electives);
+        const vt::SelectionPage electivesPage{electives};
+        electivesPage.pressOk();
+        QTableView *offerings = electivesPage.offerings();
+        QCOMPARE(vt::columnTexts(offerings, vt::headerTexts(offerings).indexOf(QStringLiteral("已选人数"))),
+                 QStringList{QStringLiteral("1")});
+        vt::clickCell(offerings, 0);
+        electivesPage.choose();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("该教学班已满（容纳人数 1），请选择其他教师或教室！")});
+        QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Cno = 'c3'")), QStringLiteral("1"));
+        electives->close();
+        logOut();
+    }
+
     // Each person's windows on their own connection: what the server lets
     // them see and change is what the windows show and write.
     void windowsWorkForTheirPerson()
@@ -325,35 +348,37 @@ private slots:
         logIn(kStudent, QLatin1String(kStudent.password));
         QWidget *query = openWindow(WindowKind::ScoreQuery, false);
         QVERIFY(query);
-        vt::chooseItem(query->findChild<QComboBox *>(QStringLiteral("ComboBox1")), QStringLiteral("2008/2009(1)"));
-        vt::chooseItem(query->findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("全部课程"));
-        vt::clickWidget(query->findChild<QWidget *>(QStringLiteral("Label20")));
-        auto *grades = query->findChild<QTableView *>(QStringLiteral("DBGrid1"));
-        QCOMPARE(grades->model()->rowCount(), 2);
+        const vt::ScoreQueryPage queryPage{query};
+        vt::chooseItem(queryPage.termBox(), QStringLiteral("2008/2009(1)"));
+        queryPage.chooseCourses(QStringLiteral("全部课程"));
+        queryPage.listScores();
+        QCOMPARE(queryPage.gradesGrid()->model()->rowCount(), 2);
         query->close();
         // Every teacher's public record, never a wage.
         QWidget *teachers = openWindow(WindowKind::TeacherRecords, false);
         QVERIFY(teachers);
-        auto *teacherGrid = teachers->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        const vt::RecordsPage teacherPage{teachers};
+        QTableView *teacherGrid = teacherPage.grid();
         QCOMPARE(vt::columnTexts(teacherGrid, 0), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
         const int shown = boxes->shown().size();
         vt::clickCell(teacherGrid, 1);
         QCOMPARE(boxes->shown().size(), shown);  // no error report
-        QCOMPARE(teachers->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("赵磊"));
+        QCOMPARE(teacherPage.nameField()->text(), QStringLiteral("赵磊"));
         teachers->close();
         // A public elective chosen and dropped again: the student's own row, without a score.
         QWidget *electives = openWindow(WindowKind::Public, false);
         QVERIFY(electives);
-        vt::click(electives->findChild<QPushButton *>(QStringLiteral("Button1")));  // 确定
-        auto *offerings = electives->findChild<QTableView *>(QStringLiteral("DBGrid2"));
+        const vt::SelectionPage electivesPage{electives};
+        electivesPage.pressOk();
+        QTableView *offerings = electivesPage.offerings();
         QCOMPARE(vt::columnTexts(offerings, 0), QStringList{QStringLiteral("音乐欣赏")});
         vt::clickCell(offerings, 0);
-        electives->findChild<QAction *>(QStringLiteral("N9"))->trigger();  // 选择
+        electivesPage.choose();
         const QString enrolled = QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno = '2006010101' AND Cno = 'c3'");
         QCOMPARE(ownerScalar(enrolled), QStringLiteral("1"));
-        auto *chosen = electives->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QTableView *chosen = electivesPage.courses();
         vt::clickCell(chosen, vt::columnTexts(chosen, 0).indexOf(QStringLiteral("音乐欣赏")));
-        electives->findChild<QAction *>(QStringLiteral("N7"))->trigger();  // 删除
+        electivesPage.remove();
         QCOMPARE(ownerScalar(enrolled), QStringLiteral("0"));
         electives->close();
         logOut();
@@ -362,12 +387,12 @@ private slots:
         logIn(kTeacher, QLatin1String(kTeacher.password));
         QWidget *roster = openWindow(WindowKind::Roster, false);
         QVERIFY(roster);
-        vt::clickWidget(roster->findChild<QWidget *>(QStringLiteral("Label20")));
-        auto *students = roster->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        const vt::RosterPage rosterPage{roster};
+        rosterPage.listRoster();
+        QTableView *students = rosterPage.rosterGrid();
         QCOMPARE(students->model()->rowCount(), 2);  // c1's two students, not c2's
         vt::clickCell(students, 0);
-        vt::typeText(roster->findChild<QLineEdit *>(QStringLiteral("Edit4")), QStringLiteral("88"));
-        vt::click(roster->findChild<QPushButton *>(QStringLiteral("Button1")));
+        rosterPage.enterScore(QStringLiteral("88"));
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Sscore FROM VOQ_Reports WHERE Sno = '2006010101' AND Cno = 'c1'")),
                  QStringLiteral("88"));
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Haccount FROM VOQ_ScoreHistory WHERE Sno = '2006010101'")),
@@ -386,37 +411,34 @@ private slots:
         logIn(kManager, QLatin1String(kManager.password));
         QWidget *records = openWindow(WindowKind::StudentRecords, false);
         QVERIFY(records);
-        auto field = [records](const char *name) { return records->findChild<QLineEdit *>(QLatin1String(name)); };
-        auto button = [records](const char *name) { return records->findChild<QPushButton *>(QLatin1String(name)); };
-        vt::click(button("Button1"));  // 新建
-        field("Edit1")->setText(QStringLiteral("陈明"));
-        vt::typeText(field("Edit2"), QStringLiteral("2008030101"));
-        for (QRadioButton *sex : records->findChild<QWidget *>(QStringLiteral("RadioGroup1"))->findChildren<QRadioButton *>())
-            if (sex->text() == QStringLiteral("女"))
-                vt::click(sex);
-        vt::typeText(field("Edit3"), QStringLiteral("19"));
-        vt::typeText(field("Edit4"), QStringLiteral("3"));
-        vt::chooseItem(records->findChild<QComboBox *>(QStringLiteral("ComboBox1")), QStringLiteral("计算机学院"));
-        vt::chooseItem(records->findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("2008"));
-        vt::chooseItem(records->findChild<QComboBox *>(QStringLiteral("ComboBox2")), QStringLiteral("软件工程"));
-        vt::typeText(field("Edit5"), QStringLiteral("First-pw1"));
-        vt::click(button("Button2"));  // 添加
+        const vt::RecordsPage recordsPage{records};
+        vt::click(recordsPage.newButton());
+        recordsPage.nameField()->setText(QStringLiteral("陈明"));
+        vt::typeText(recordsPage.numberField(), QStringLiteral("2008030101"));
+        vt::click(recordsPage.sexButton(QStringLiteral("女")));
+        vt::typeText(recordsPage.ageField(), QStringLiteral("19"));
+        vt::typeText(recordsPage.classField(), QStringLiteral("3"));
+        vt::chooseItem(recordsPage.collegeBox(), QStringLiteral("计算机学院"));
+        vt::chooseItem(recordsPage.yearBox(), QStringLiteral("2008"));
+        vt::chooseItem(recordsPage.unitBox(), QStringLiteral("软件工程"));
+        vt::typeText(recordsPage.passwordField(), QStringLiteral("First-pw1"));
+        vt::click(recordsPage.addButton());
         QCOMPARE(boxes->last(), QStringLiteral("添加学生成功!"));
         QVERIFY(connection().acceptsLogin(QStringLiteral("s2008030101"), QStringLiteral("First-pw1")));
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno = '2008030101'")), QString());
 
-        auto *grid = records->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QTableView *grid = recordsPage.grid();
         QCOMPARE(vt::columnTexts(grid, 0).last(), QStringLiteral("2008030101"));
         vt::clickCell(grid, grid->model()->rowCount() - 1);
-        vt::click(button("Button3"));  // 修改
-        vt::typeText(field("Edit5"), QStringLiteral("Second-pw2"));
-        vt::click(button("Button5"));  // 确认
+        vt::click(recordsPage.modifyButton());
+        vt::typeText(recordsPage.passwordField(), QStringLiteral("Second-pw2"));
+        vt::click(recordsPage.saveButton());
         QCOMPARE(boxes->last(), QStringLiteral("修改成功!"));
         QVERIFY(connection().acceptsLogin(QStringLiteral("s2008030101"), QStringLiteral("Second-pw2")));
         QVERIFY(!connection().acceptsLogin(QStringLiteral("s2008030101"), QStringLiteral("First-pw1")));
 
         vt::clickCell(grid, grid->model()->rowCount() - 1);
-        vt::click(button("Button4"));  // 删除
+        vt::click(recordsPage.deleteButton());
         QCOMPARE(boxes->last(), QStringLiteral("删除成功！"));
         QCOMPARE(ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = 's2008030101'")), QStringLiteral("0"));
         // A student with enrolments keeps both record and role.

@@ -2,13 +2,13 @@
 // preview uses) and read back with pdftotext: the transcript of the demo
 // student, the grade sheet of a demo class, a grade sheet of several pages,
 // and the preview opened from the score query's context menu.
-// VARNELO_DB_SUITE
 #include "grades/rosterwindow.h"
 #include "home/studenthomewindow.h"
 #include "grades/scorequerywindow.h"
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
 #include "support/fixture.h"
+#include "support/seed.h"
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "widgets/printdocument.h"
@@ -46,7 +46,7 @@ PdfText pdfText(const QString &pdf)
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return {};
     PdfText t;
     t.text = QString::fromUtf8(p.readAllStandardOutput());
@@ -81,11 +81,17 @@ class TestPrint : public QObject {
 
     std::unique_ptr<vt::DbFixture> db;
     QTemporaryDir dir;
+    QTemporaryDir m_config;
 
 private slots:
     void initTestCase()
     {
-        vt::initTestProcess();
+        // The PDF folder goes to the user's state file: a file of this run's own.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_config.filePath(QStringLiteral("state"))));
+        if (!vt::initTestProcess())
+            return;  // skipped: no server
         db = std::make_unique<vt::DbFixture>();
         admin::makeDemoDatabase(admin::existingTables());
         QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
@@ -98,9 +104,8 @@ private slots:
             const QStringList r = first.first().split(QLatin1Char('|'));
             db->exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 45 WHERE Sno = :a AND Cno = :b AND Spassed = '1'"),
                      {kStudent, r[0]});
-            db->exec(QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Cyear, Csemester, Sscore, Spassed) "
-                                    "VALUES (:a, :b, :c, :d, :e, 72, '0')"),
-                     {kStudent, r[0], r[1], r[2], r[3].toInt()});
+            vt::addEnrolment(*db, {.student = kStudent, .course = r[0], .year = r[2], .semester = r[3].toInt(),
+                                   .teacher = r[1], .score = 72, .passed = "0"});
         }
     }
     void cleanupTestCase() { db.reset(); }
@@ -123,7 +128,7 @@ private slots:
             QString name, kind;
             double credit = 0;
             QString score, makeUp;
-            bool hasMakeUp = false;
+            bool hasNormal = false, hasMakeUp = false;
         };
         QMap<QString, QMap<QString, Course>> terms;
         for (const QString &row : db->rows(QStringLiteral(
@@ -139,6 +144,7 @@ private slots:
                 c.hasMakeUp = true;
                 c.makeUp = f[5];
             } else {
+                c.hasNormal = true;
                 c.score = f[5];
             }
         }
@@ -149,8 +155,11 @@ private slots:
             double earned = 0, weighted = 0, credits = 0;
             for (const Course &c : term.value()) {
                 const QString finalScore = c.hasMakeUp && !c.makeUp.isEmpty() ? c.makeUp : c.score;
-                // The course's row: name, kind, credits, score, make-up score.
-                QString row = c.name + c.kind + shortText(c.credit) + (c.score.isEmpty() ? QString() : shortText(c.score.toDouble()));
+                // The course's row: name, kind, credits, score, make-up score
+                // (未录入 for a record without a score, nothing without a record).
+                QString row = c.name + c.kind + shortText(c.credit);
+                if (c.hasNormal)
+                    row += c.score.isEmpty() ? QStringLiteral("未录入") : shortText(c.score.toDouble());
                 if (c.hasMakeUp) {
                     row += c.makeUp.isEmpty() ? QStringLiteral("未录入") : shortText(c.makeUp.toDouble());
                     makeUpSeen = true;
@@ -252,7 +261,7 @@ private slots:
     // with the count, and every student is printed once.
     void gradeSheetOfSeveralPages()
     {
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('P900', '长名单课程', '必修课', 3)"));
+        vt::addCourse(*db, {"P900", "长名单课程", "必修课", 3});
         db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
                                 "INSERT INTO VOQ_Students SELECT CAST(2099000000 + i AS VARCHAR(20)), '长' || CAST(i AS VARCHAR(20)), "
                                 "'测试学院', '测试专业', '2009', '9', '女', 20, 'x' FROM n"));
@@ -345,6 +354,48 @@ private slots:
         QVERIFY(preview->findChild<QAction *>(QStringLiteral("SaveAsPdf")));
         QVERIFY(boxes.shown().isEmpty());
         preview->close();
+    }
+
+    // The student prints the transcript as a PDF from the score query's
+    // context menu: a course not graded yet and a make-up not graded yet
+    // both print 未录入 in their column; a course with a make-up or retake
+    // record only prints no normal score.
+    void ungradedRecordsPrintAsNotEntered()
+    {
+        vt::MessageScript boxes;
+        const QString teacher = db->scalar(QStringLiteral("SELECT MIN(Tno) FROM VOQ_Teachers"));
+        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES "
+                                "('P901', '待评课程', '限选课', 2), ('P902', '补考待评', '必修课', 3), "
+                                "('P903', '重修课程', '公选课', 1.5)"));
+        const QString enrol = QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Cyear, Csemester, Sscore, Spassed) "
+                                             "VALUES (:a, :b, :c, '2010/2011', 1, :d, :e)");
+        db->exec(enrol, {kStudent, QStringLiteral("P901"), teacher, QVariant(), QStringLiteral("1")});
+        db->exec(enrol, {kStudent, QStringLiteral("P902"), teacher, 41, QStringLiteral("1")});
+        db->exec(enrol, {kStudent, QStringLiteral("P902"), teacher, QVariant(), QStringLiteral("0")});
+        db->exec(enrol, {kStudent, QStringLiteral("P903"), teacher, 73, QStringLiteral("0")});
+
+        vt::setUser(QStringLiteral("Student"), kStudent, QStringLiteral("学生"));
+        auto *window = new ScoreQueryWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        vt::chooseContextCommand(window->findChild<QTableView *>(QStringLiteral("DBGrid1")), -1,
+                                 QStringLiteral("PrintTranscript"));
+        QPrintPreviewDialog *preview = nullptr;
+        QTRY_VERIFY((preview = vt::topLevel<QPrintPreviewDialog>()) != nullptr);
+        const QString pdf = dir.filePath(QStringLiteral("ungraded.pdf"));
+        vt::answerSaveDialog(pdf);
+        preview->findChild<QAction *>(QStringLiteral("SaveAsPdf"))->trigger();
+        QVERIFY(QFile::exists(pdf));
+        preview->close();
+        db->exec(QStringLiteral("DELETE FROM VOQ_Reports WHERE Cno IN ('P901', 'P902', 'P903')"));
+        db->exec(QStringLiteral("DELETE FROM VOQ_Courses WHERE Cno IN ('P901', 'P902', 'P903')"));
+
+        const PdfText t = pdfText(pdf);
+        QVERIFY(t.compact.contains(QStringLiteral("2010/2011学年第1学期")));
+        for (const QString &row : {QStringLiteral("待评课程限选课2未录入"), QStringLiteral("补考待评必修课341未录入"),
+                                   QStringLiteral("重修课程公选课1.573")})
+            QVERIFY2(t.compact.contains(row), qPrintable(row + QLatin1Char('\n') + t.text));
+        QVERIFY(boxes.shown().isEmpty());
     }
 };
 

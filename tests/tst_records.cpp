@@ -1,16 +1,19 @@
 // Student and teacher records windows: tree, grid filters, the edit group's
 // states, checks, filters, adding, changing and deleting, read-only mode and
 // passwords. Most cases run on both windows ("student", "teacher").
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/passwords.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/recordspage.h"
+#include "support/seed.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -56,14 +59,14 @@ QVector<Field> addOrder(const QString &window)
 
 }  // namespace
 
-class TestRecords : public QObject {
+// The windows are driven through their page: the controls and what an
+// administrator does are the page's (support/pages/recordspage.h).
+class TestRecords : public vt::DbSuite, vt::RecordsPage {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     QWidget *w = nullptr;
 
-    // --- the window and its controls ---
+    // --- the window (its controls: the page) ---
 
     void open(const QString &window)
     {
@@ -71,59 +74,19 @@ class TestRecords : public QObject {
             w = new StudentRecordsWindow;
         else
             w = new TeacherRecordsWindow;
+        attach(w);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
-    template <class T> T *get(const QString &name) const
-    {
-        T *c = w->findChild<T *>(name);
-        if (!c)
-            qWarning("no control %s", qPrintable(name));
-        return c;
-    }
-    QLineEdit *edit(const QString &name) const { return get<QLineEdit>(name); }
-    QComboBox *combo(const QString &name) const { return get<QComboBox>(name); }
-    QPushButton *button(const QString &name) const { return get<QPushButton>(name); }
-    bool student() const { return qobject_cast<StudentRecordsWindow *>(w) != nullptr; }
-
-    // The controls by what they are, as the windows name them.
-    QTreeWidget *tree() const { return get<QTreeWidget>(QStringLiteral("TreeView1")); }
-    QGroupBox *gridGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox1")); }
-    QTableView *grid() const { return get<QTableView>(QStringLiteral("DBGrid1")); }
-    QGroupBox *editGroup() const { return get<QGroupBox>(QStringLiteral("GroupBox2")); }
-    QLineEdit *nameField() const { return edit(QStringLiteral("Edit1")); }
-    QLineEdit *numberField() const { return edit(QStringLiteral("Edit2")); }
-    QLineEdit *ageField() const { return edit(QStringLiteral("Edit3")); }
-    QLineEdit *classField() const { return edit(QStringLiteral("Edit4")); }  // students
-    QLineEdit *wageField() const { return edit(QStringLiteral("Edit4")); }   // teachers
-    QLineEdit *passwordField() const { return edit(QStringLiteral("Edit5")); }
-    QGroupBox *sexGroup() const { return get<QGroupBox>(QStringLiteral("RadioGroup1")); }
-    QComboBox *collegeBox() const { return combo(QStringLiteral("ComboBox1")); }
-    QComboBox *unitBox() const { return combo(QStringLiteral("ComboBox2")); }  // specialities, offices
-    QComboBox *yearBox() const { return combo(QStringLiteral("ComboBox3")); }  // students
-    QComboBox *titleBox() const { return combo(QStringLiteral("ComboBox3")); } // teachers
-    QWidget *ageUpDown() const { return get<QWidget>(QStringLiteral("UpDown1")); }
-    QPushButton *newButton() const { return button(QStringLiteral("Button1")); }
-    QPushButton *addButton() const { return button(QStringLiteral("Button2")); }
-    // 修改 and 删除 are Button3 and Button4 in the student window, the other way round in the teacher window.
-    QPushButton *modifyButton() const { return button(student() ? QStringLiteral("Button3") : QStringLiteral("Button4")); }
-    QPushButton *deleteButton() const { return button(student() ? QStringLiteral("Button4") : QStringLiteral("Button3")); }
-    QPushButton *saveButton() const { return button(QStringLiteral("Button5")); }
-    QAction *modifyAction() const { return get<QAction>(QStringLiteral("N14")); }
-    QAction *deleteAction() const { return get<QAction>(QStringLiteral("N21")); }
-
     // What the teacher window hides from students and teachers: the wage and
     // the password with their labels.
     QList<QWidget *> wageAndPasswordControls() const
     {
-        return {get<QLabel>(QStringLiteral("Label7")), wageField(), get<QLabel>(QStringLiteral("Label11")),
+        return {child<QLabel>(QStringLiteral("Label7")), wageField(), child<QLabel>(QStringLiteral("Label11")),
                 passwordField()};
     }
 
-    QString table() const { return student() ? QStringLiteral("VOQ_Students") : QStringLiteral("VOQ_Teachers"); }
-    QString key() const { return student() ? QStringLiteral("Sno") : QStringLiteral("Tno"); }
-    QString passwordColumn() const { return student() ? QStringLiteral("Spassword") : QStringLiteral("Tpassword"); }
     // The stored record of that number without its password, columns in the table's order.
     QStringList storedRecord(const QString &number)
     {
@@ -142,14 +105,6 @@ class TestRecords : public QObject {
         for (int i = 0; i < box->count(); ++i)
             texts << box->itemText(i);
         return texts;
-    }
-
-    QRadioButton *sexButton(const QString &text) const
-    {
-        for (QRadioButton *b : sexGroup()->findChildren<QRadioButton *>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
     }
 
     // Types, picks or clicks the value into the control, as a user would.
@@ -227,48 +182,6 @@ class TestRecords : public QObject {
             top << treeText(tree()->topLevelItem(i));
         return top.join(QLatin1Char(','));
     }
-    QTreeWidgetItem *node(const QStringList &path) const
-    {
-        QTreeWidgetItem *found = nullptr;
-        for (const QString &text : path) {
-            QTreeWidgetItem *next = nullptr;
-            const int n = found ? found->childCount() : tree()->topLevelItemCount();
-            for (int i = 0; i < n && !next; ++i) {
-                QTreeWidgetItem *c = found ? found->child(i) : tree()->topLevelItem(i);
-                if (c->text(0) == text)
-                    next = c;
-            }
-            if (!next)
-                return nullptr;
-            next->setExpanded(true);
-            found = next;
-        }
-        return found;
-    }
-    void doubleClickNode(const QStringList &path)
-    {
-        QTreeWidgetItem *item = node(path);
-        QVERIFY2(item, qPrintable(path.join(QLatin1Char('/'))));
-        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        tree()->scrollToItem(item);
-        const QPoint at = tree()->visualItemRect(item).center();
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
-    // Clicks the grid row of that number.
-    void clickRecord(const QString &number)
-    {
-        const int row = vt::columnTexts(grid(), 0).indexOf(number);
-        QVERIFY2(row >= 0, qPrintable(number));
-        vt::clickCell(grid(), row, 1);
-    }
-
-    // The window's fourth line field and third list: the class and the year
-    // of entry for students, the wage and the title for teachers.
-    QLineEdit *classOrWageField() const { return student() ? classField() : wageField(); }
-    QComboBox *yearOrTitleBox() const { return student() ? yearBox() : titleBox(); }
-
     // Enabled flags: the nine fields, then 新建 确定 修改 删除 确认.
     QString state() const
     {
@@ -354,8 +267,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers();
         const QString cs = QStringLiteral("计算机学院"), sw = QStringLiteral("软件学院"), fl = QStringLiteral("外国语学院");
         db->addStudent("2006010101", "张伟", cs, "软件工程", "2006", "1", "男", 20, "s3cret");
@@ -373,10 +285,8 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
         w = nullptr;
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // --- opening ---
@@ -664,7 +574,8 @@ private slots:
     // 确认 (after 修改) is clicked: the first empty field its checks name shows
     // its message in a plain box and takes the focus, and nothing is written.
     // 确认 needs no password, nor the student's number; the teacher's number
-    // is checked although the field is locked while changing.
+    // is checked although the field is locked while changing, and the
+    // teacher's wage, which 确定 leaves to the insert, is checked last.
     void checksComeInOrder_data()
     {
         QTest::addColumn<QString>("window");
@@ -696,7 +607,7 @@ private slots:
             {"teacher", "save",
              {{"姓名不能为空！", "Edit1"}, {"学号不能为空！", ""}, {"性别不能为空！", "RadioGroup1"},
               {"年龄不能为空！", "Edit3"}, {"学院不能为空！", "ComboBox1"}, {"办公室不能为空！", "ComboBox2"},
-              {"职称不能为空！", "ComboBox3"}, {"", ""}}},
+              {"职称不能为空！", "ComboBox3"}, {"工资不能为空！", "Edit4"}}},
         };
         for (const auto &c : cases)
             for (int filled = 0; filled < c.byFilled.size(); ++filled)
@@ -733,7 +644,7 @@ private slots:
             QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
         }
         if (!focus.isEmpty())
-            QVERIFY2(get<QWidget>(focus)->hasFocus(), qPrintable(focus));
+            QVERIFY2(child<QWidget>(focus)->hasFocus(), qPrintable(focus));
         QCOMPARE(storedTable(), before);
     }
 
@@ -1036,18 +947,50 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
     }
 
-    void confirmWithoutWageIsAGeneralError()
+    // The wage is written as a number: an empty one is refused on 确认 in the
+    // window's own words, before the question, and nothing is written.
+    void confirmWithoutWageIsRefused()
     {
         open(QStringLiteral("teacher"));
         clickRecord(QStringLiteral("1002"));
         vt::click(modifyButton());
         typeInto(nameField(), QStringLiteral("改名"));
-        wageField()->clear();
+        wageField()->setFocus();
+        QTest::keyClick(wageField(), Qt::Key_End);
+        while (!wageField()->text().isEmpty())
+            QTest::keyClick(wageField(), Qt::Key_Backspace);
         vt::click(saveButton());
-        QCOMPARE(boxes->texts(), QStringList({"确认修改？", "'' is not a valid floating point value."}));
-        QCOMPARE(boxes->shown().last().icon, QMessageBox::Critical);
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("工资不能为空！")});
+        QCOMPARE(boxes->shown().first().icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes->shown().first().title, QStringLiteral("Varnelo"));
+        QCOMPARE(QApplication::focusWidget(), wageField());
         QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), QStringLiteral("周强"));
         QVERIFY(saveButton()->isEnabled());
+    }
+
+    // A name longer than its column (PostgreSQL keeps 200 characters, SQLite
+    // any number) is refused by the server on 确认: the general error report
+    // leads with the program's words before the server's, and nothing is
+    // written.
+    void nameLongerThanItsColumnIsToldInChinese()
+    {
+        open(QStringLiteral("teacher"));
+        clickRecord(QStringLiteral("1002"));
+        vt::click(modifyButton());
+        const QString name = QString(201, QLatin1Char('x'));
+        typeInto(nameField(), name);
+        vt::click(saveButton());
+        QCOMPARE(boxes->texts().first(), QStringLiteral("确认修改？"));
+        if (!vt::onPostgres()) {
+            QCOMPARE(boxes->texts().last(), QStringLiteral("修改成功!"));
+            QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), name);
+            return;
+        }
+        QCOMPARE(boxes->shown().size(), 2);
+        QCOMPARE(boxes->shown().last().icon, QMessageBox::Critical);
+        QVERIFY2(boxes->last().startsWith(QStringLiteral("输入的内容超出数据库允许的长度，请缩短后再试。\n")),
+                 qPrintable(boxes->last()));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Tname FROM VOQ_Teachers WHERE Tno='1002'")), QStringLiteral("周强"));
     }
 
     void changesUnderAFilterShowTheSameFilter()
@@ -1207,6 +1150,82 @@ private slots:
 
     // --- deleting ---
 
+    // The popup acts on the row it is opened on. After a click on A, a right
+    // click on B shows B selected and loads B into the form, as a click does,
+    // before the popup opens: 删除 names and deletes B, 修改 changes B, and A
+    // is left as it was.
+    void popupActsOnTheRowItOpensOn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("clicked");      // A
+        QTest::addColumn<QString>("rightClicked"); // B
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("student 删除") << "student" << "删除" << "2006010101" << "2006010201"
+                                      << QStringList{"确认删除该学生（2006010201 李丽）所有信息？", "删除成功！"};
+        QTest::newRow("student 修改") << "student" << "修改" << "2006010101" << "2006010201"
+                                      << QStringList{"确认修改？", "修改成功!"};
+        QTest::newRow("teacher 删除") << "teacher" << "删除" << "1002" << "1001"
+                                      << QStringList{"确认删除该教师（1001 李娜）所有信息？", "删除教师信息成功！"};
+        QTest::newRow("teacher 修改") << "teacher" << "修改" << "1002" << "1001"
+                                      << QStringList{"确认修改？", "修改成功!"};
+    }
+    void popupActsOnTheRowItOpensOn()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, command);
+        QFETCH(QString, clicked);
+        QFETCH(QString, rightClicked);
+        QFETCH(QStringList, messages);
+        open(window);
+        const QStringList clickedBefore = storedRecord(clicked);
+        const QStringList rightClickedBefore = storedRecord(rightClicked);
+        clickRecord(clicked);
+        QCOMPARE(numberField()->text(), clicked);
+
+        const int row = vt::columnTexts(grid(), 0).indexOf(rightClicked);
+        vt::rightClickCell(grid(), row, 1);
+        QCOMPARE(grid()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(grid()->selectionModel()->selectedRows().first().row(), row);
+        QCOMPARE(numberField()->text(), rightClicked);
+        vt::chooseMenuText(command);
+        const bool deleting = command == QStringLiteral("删除");
+        if (!deleting) {
+            QVERIFY(nameField()->isEnabled());
+            QVERIFY(!numberField()->isEnabled());
+            setField(QStringLiteral("Edit1"), QStringLiteral("新名字"));
+            vt::click(saveButton());
+        }
+        QCOMPARE(boxes->texts(), messages);
+        QCOMPARE(storedRecord(clicked), clickedBefore);
+        if (deleting) {
+            QVERIFY(storedRecord(rightClicked).isEmpty());
+        } else {
+            QStringList fields = rightClickedBefore.first().split(u'|');
+            fields[1] = QStringLiteral("新名字");  // the name follows the number in both tables
+            QCOMPARE(storedRecord(rightClicked), QStringList{fields.join(u'|')});
+        }
+    }
+
+    // From the keyboard (the menu key) the popup opens on the current row,
+    // where the arrow keys put it without loading it: that row is loaded
+    // first, so 删除 acts on the row shown selected.
+    void popupFromTheKeyboardActsOnTheCurrentRow()
+    {
+        open(QStringLiteral("student"));
+        clickRecord(QStringLiteral("2006010101"));
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(grid()->currentIndex().row(), vt::columnTexts(grid(), 0).indexOf(QStringLiteral("2006010201")));
+        QCOMPARE(numberField()->text(), QStringLiteral("2006010101"));
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), grid()->mapToGlobal(QPoint()));
+        QApplication::sendEvent(grid(), &request);
+        QCOMPARE(numberField()->text(), QStringLiteral("2006010201"));
+        vt::chooseMenuText(QStringLiteral("删除"));
+        QCOMPARE(boxes->texts(), (QStringList{"确认删除该学生（2006010201 李丽）所有信息？", "删除成功！"}));
+        QVERIFY(storedRecord(QStringLiteral("2006010201")).isEmpty());
+        QCOMPARE(storedRecord(QStringLiteral("2006010101")).size(), 1);
+    }
+
     void deleteRemovesTheRecordUnderTheSameFilter_data()
     {
         QTest::addColumn<QString>("window");
@@ -1215,10 +1234,10 @@ private slots:
         QTest::addColumn<QStringList>("question");
         QTest::addColumn<QStringList>("left");
         QTest::newRow("student") << "student" << QStringList{"计算机学院", "软件工程"} << "2006010201"
-                                 << QStringList{"确认删除该学生所有信息？", "删除成功！"}
+                                 << QStringList{"确认删除该学生（2006010201 李丽）所有信息？", "删除成功！"}
                                  << QStringList{"2006010101", "2006011001"};
         QTest::newRow("teacher") << "teacher" << QStringList{"计算机学院"} << "1001"
-                                 << QStringList{"确认删除该教师所有信息？", "删除教师信息成功！"}
+                                 << QStringList{"确认删除该教师（1001 李娜）所有信息？", "删除教师信息成功！"}
                                  << QStringList{"1002"};
     }
     void deleteRemovesTheRecordUnderTheSameFilter()
@@ -1276,7 +1295,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QStringList, rows);
         QFETCH(QString, refusal);
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C1','高等数学','必修课',4)"));
+        vt::addCourse(*db, {"C1", "高等数学", "必修课", 4});
         for (const QString &row : rows)
             db->exec(row, {number});
         const auto storedRows = [&] {
@@ -1347,7 +1366,9 @@ private slots:
         QCOMPARE(rowCount(), student() ? 5 : 3);  // nothing was written back
         boxes->clear();
         deleteAction()->trigger();
-        QCOMPARE(boxes->texts(), QStringList({student() ? "确认删除该学生所有信息？" : "确认删除该教师所有信息？", notDeleted}));
+        const QString question = student() ? QStringLiteral("确认删除该学生（%1 %2）所有信息？")
+                                           : QStringLiteral("确认删除该教师（%1 %2）所有信息？");
+        QCOMPARE(boxes->texts(), QStringList({question.arg(number, nameField()->text()), notDeleted}));
     }
 
     // --- key filters and exit checks ---
@@ -1599,10 +1620,42 @@ private slots:
         clickRecord(number);
         QCOMPARE(nameField()->text(), name);
         QCOMPARE(collegeBox()->currentText(), college);
-        const QList<QLabel *> labels = get<QWidget>(QStringLiteral("ClientArea"))->findChildren<QLabel *>();
+        const QList<QLabel *> labels = child<QWidget>(QStringLiteral("ClientArea"))->findChildren<QLabel *>();
         QVERIFY(labels.size() >= 12);
         for (QLabel *label : labels)
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    }
+
+    // A cell too narrow for its text shows the whole text in its tooltip as
+    // the text it is: a name that looks like markup shows its tags there,
+    // never formatting.
+    void cutShortMarkupShowsAsTextInItsTooltip_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("student") << "student";
+        QTest::newRow("teacher") << "teacher";
+    }
+    void cutShortMarkupShowsAsTextInItsTooltip()
+    {
+        QFETCH(QString, window);
+        const QString name = QStringLiteral("<b>x</b>欧阳志远明");
+        const QString number = isStudentWindow(window) ? QStringLiteral("2009010199") : QStringLiteral("1099");
+        if (isStudentWindow(window))
+            db->addStudent(number, name, QStringLiteral("文学院"), QStringLiteral("英语"), "2009", "1");
+        else
+            db->addTeacher(number, name, QStringLiteral("文学院"), QStringLiteral("英语教研室"));
+        open(window);
+        QTableView *g = grid();
+        const int row = vt::columnTexts(g, 0).indexOf(number);
+        const QModelIndex cell = g->model()->index(row, vt::headerTexts(g).indexOf(QStringLiteral("姓名")));
+        g->scrollTo(cell);
+        QCOMPARE(cell.data().toString(), name);
+        QVERIFY(g->fontMetrics().horizontalAdvance(name) > g->visualRect(cell).width());  // cut short
+        const QPoint at = g->visualRect(cell).center();
+        QHelpEvent hover(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &hover);
+        QTRY_COMPARE(vt::shownToolTip(), name);
+        QToolTip::hideText();
     }
 
     // With more records than the grid shows, every column stays in view
@@ -1643,7 +1696,7 @@ private slots:
         const QRect cell = g->visualRect(g->model()->index(row, collegeColumn));
         QHelpEvent hover(QEvent::ToolTip, cell.center(), g->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(g->viewport(), &hover);
-        QTRY_COMPARE(QToolTip::text(), college);
+        QTRY_COMPARE(vt::shownToolTip(), college);
         QToolTip::hideText();
 
         clickRecord(QStringLiteral("3000"));
@@ -1722,7 +1775,7 @@ private slots:
             QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
         QVERIFY(modifyAction()->isEnabled());
         QVERIFY(deleteAction()->isEnabled());
-        QCOMPARE(get<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
+        QCOMPARE(child<QAction>(QStringLiteral("N17"))->text(), QStringLiteral("全体教师管理"));
     }
 };
 

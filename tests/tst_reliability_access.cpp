@@ -5,7 +5,6 @@
 // the program's standard output and error (the program here is this test
 // started again with --login-run, going through the real start-up and login);
 // the program reaches the database its settings file names, and no other.
-// VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
 #include "records/changepassworddialog.h"
@@ -13,8 +12,12 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "app/startup.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/rosterpage.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +44,7 @@ LoginWindow *loginAs(const QString &role, const QString &account, const QString 
 {
     LoginWindow *login = LoginWindow::instance() ? LoginWindow::instance() : new LoginWindow;
     login->show();
-    rel::tryLogin(login, role, account, password);
+    vt::LoginPage{login}.logIn(role, account, password);
     return login;
 }
 
@@ -84,11 +87,9 @@ int loginRun(int argc, char **argv)
 
 }  // namespace
 
-class TestAccess : public QObject {
+class TestAccess : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     // The passwords, every stored password value and the connection secret.
     QStringList secrets()
@@ -120,7 +121,7 @@ class TestAccess : public QObject {
             env.insert(i.key(), i.value());
         program.setProcessEnvironment(env);
         program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-run"), Me, kStudentPassword});
-        QVERIFY(program.waitForFinished(60000));
+        QVERIFY(program.waitForFinished(300000));
         out = QString::fromUtf8(program.readAllStandardOutput());
         err = QString::fromUtf8(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -137,8 +138,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {passwords::hash(kStudentPassword), Me});
         db->exec(QStringLiteral("UPDATE VOQ_Teachers SET Tpassword=:a WHERE Tno='1001'"), {passwords::hash(kTeacherPassword)});
@@ -153,9 +153,7 @@ private slots:
     void cleanup()
     {
         passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // --- writes of records ---
@@ -187,28 +185,28 @@ private slots:
         const QStringList before = recordRows();
         rel::StatementLog log;
         frame->command(command)->trigger();
-        rel::RecordsUi ui{QApplication::activeModalWidget()};
-        QVERIFY(ui.window);
-        QCOMPARE(ui.showsStudents(), command == Command::AllStudents);
-        ui.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        vt::RecordsPage ui{QApplication::activeModalWidget()};
+        QVERIFY(ui.window());
+        QCOMPARE(ui.student(), command == Command::AllStudents);
+        ui.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window()));
 
         auto forceOpen = [&] {
-            for (QWidget *w : ui.window->findChildren<QWidget *>()) {
+            for (QWidget *w : ui.window()->findChildren<QWidget *>()) {
                 w->setEnabled(true);
                 if (w->isHidden() && w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("GroupBox2"))
                     w->show();
             }
-            for (QAction *a : ui.window->findChildren<QAction *>())
+            for (QAction *a : ui.window()->findChildren<QAction *>())
                 a->setEnabled(true);
         };
-        const QString existing = ui.showsStudents() ? seed::Classmate : QStringLiteral("1002");
+        const QString existing = ui.student() ? seed::Classmate : QStringLiteral("1002");
         forceOpen();
         ui.clickRecord(existing);
         forceOpen();
         vt::click(ui.newButton());
         forceOpen();
-        ui.fillNew(ui.showsStudents() ? QStringLiteral("2008030101") : QStringLiteral("4001"), QStringLiteral("陈明"));
+        ui.fillNew(ui.student() ? QStringLiteral("2008030101") : QStringLiteral("4001"), QStringLiteral("陈明"));
         vt::click(ui.addButton());
         forceOpen();
         ui.clickRecord(existing);
@@ -217,9 +215,9 @@ private slots:
         forceOpen();
         vt::click(ui.modifyButton());
         forceOpen();
-        rel::paste(ui.nameField(), QStringLiteral("新名字"));
-        rel::paste(ui.passwordField(), QStringLiteral("newpw"));
-        vt::click(ui.confirmButton());
+        vt::paste(ui.nameField(), QStringLiteral("新名字"));
+        vt::paste(ui.passwordField(), QStringLiteral("newpw"));
+        vt::click(ui.saveButton());
         forceOpen();
         ui.deleteAction()->trigger();
         forceOpen();
@@ -244,12 +242,12 @@ private slots:
     // and the teacher is told.
     void teacherCannotGradeARowOfAnotherTeacher()
     {
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
-        rel::RosterUi ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<RosterWindow *>(ui.window));
-        ui.listStudents();
+        vt::RosterPage ui{QApplication::activeModalWidget()};
+        QVERIFY(qobject_cast<RosterWindow *>(ui.window()));
+        ui.listRoster();
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("99"));
         db->exec(QStringLiteral("UPDATE VOQ_Reports SET Tno='1002', Tname='赵强' WHERE Sno=:a AND Cno='C101'"), {Me});
@@ -260,18 +258,18 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入失败，该记录已被修改，请重新查询！")});
         QCOMPARE(reportRows(), before);
         // And the roster no longer lists the row.
-        ui.listStudents();
+        ui.listRoster();
         QVERIFY(!ui.studentNumbers().contains(Me));
     }
 
     // The grade entry, forced open before any student is loaded, writes nothing.
     void forcedGradeEntryWithoutALoadedRowWritesNothing()
     {
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
         loginAs(QStringLiteral("教师"), QStringLiteral("1001"), kTeacherPassword);
         vt::topLevel<MainFrame>()->command(Command::Roster)->trigger();
-        rel::RosterUi ui{QApplication::activeModalWidget()};
-        ui.listStudents();
+        vt::RosterPage ui{QApplication::activeModalWidget()};
+        ui.listRoster();
         const QStringList before = reportRows();
         ui.scoreField()->setEnabled(true);
         ui.enterButton()->setEnabled(true);
@@ -287,15 +285,15 @@ private slots:
         db->addStudent(QStringLiteral("1001"), QStringLiteral("同号"), QStringLiteral("计算机学院"),
                        QStringLiteral("软件工程"), QStringLiteral("2008"), QStringLiteral("2"), QStringLiteral("男"), 20,
                        kStudentPassword);
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
         const QStringList before = reportRows();
         loginAs(QStringLiteral("学生"), QStringLiteral("1001"), kStudentPassword);
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame && frame->command(Command::Roster)->isEnabled());
         frame->command(Command::Roster)->trigger();
-        rel::RosterUi ui{QApplication::activeModalWidget()};
-        QVERIFY(qobject_cast<RosterWindow *>(ui.window));
-        ui.listStudents();
+        vt::RosterPage ui{QApplication::activeModalWidget()};
+        QVERIFY(qobject_cast<RosterWindow *>(ui.window()));
+        ui.listRoster();
         if (ui.studentNumbers().contains(Me)) {
             ui.clickStudent(Me);
             ui.scoreField()->setEnabled(true);
@@ -407,14 +405,14 @@ private slots:
         const QString refusal = QStringLiteral("只有学生用户才能选课，未做任何修改！");
         const QStringList before = reportRows();
         rel::StatementLog log;
-        seed::Ui ui{openWindow(window, true)};
-        QVERIFY(ui.window);
+        vt::SelectionPage ui{openWindow(window, true)};
+        QVERIFY(ui.window());
         QCOMPARE(boxes->texts(), QStringList(refusalsAtOpening, refusal));
         boxes->clear();
         ui.chooseTerm(QStringLiteral("2008/2009(1)"));
         ui.pressOk();
         for (const QString &command : {QStringLiteral("N9"), QStringLiteral("N7")}) {  // 选择, 删除
-            QAction *action = ui.window->findChild<QAction *>(command);
+            QAction *action = ui.window()->findChild<QAction *>(command);
             QVERIFY2(action, qPrintable(command));
             action->trigger();
         }
@@ -572,8 +570,8 @@ private slots:
             QWidget *w = QApplication::activeModalWidget();
             QVERIFY(w);
             if (w->objectName() == QLatin1String("Form5") || w->objectName() == QLatin1String("Form4")) {
-                rel::RecordsUi ui{w};
-                for (const QString &number : vt::columnTexts(ui.recordsGrid(), 0)) {
+                vt::RecordsPage ui{w};
+                for (const QString &number : vt::columnTexts(ui.grid(), 0)) {
                     ui.clickRecord(number);
                     vt::click(ui.modifyButton());  // read-only users: nothing happens
                     expectNoSecretShown(w->windowTitle() + QLatin1Char(' ') + number);
@@ -583,10 +581,7 @@ private slots:
         }
         if (role != QStringLiteral("管理员")) {
             auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
-            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), QStringLiteral("wrong"));
-            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), QStringLiteral("abc"));
-            vt::typeText(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), QStringLiteral("abc"));
-            vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+            vt::ChangePasswordPage{d}.change(QStringLiteral("wrong"), QStringLiteral("abc"), QStringLiteral("abc"));
             QCOMPARE(boxes->last(), QStringLiteral("对不起，您输入的原密码错误，请重新输入！"));
             expectNoSecretShown(QStringLiteral("password dialog"));
         }

@@ -3,7 +3,6 @@
 // writes at the worst moment, between desk 1's check and desk 1's write (the
 // statement log runs desk 2's statement just before desk 1's write goes out).
 // The database's keys keep the data whole; the windows say what happened.
-// VARNELO_DB_SUITE
 #include "data/passwords.h"
 #include "data/sessionwriter.h"
 #include "grades/rosterwindow.h"
@@ -14,8 +13,10 @@
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
 #include "shell/navigation.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/pages/rosterpage.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Linguist;
@@ -28,11 +29,9 @@ const QString kEnrolOnDesk2 = QStringLiteral(
 
 }  // namespace
 
-class TestConcurrency : public QObject {
+class TestConcurrency : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     std::unique_ptr<rel::Desk2> desk2;
 
     // The only box since the last clear was the general error report.
@@ -46,8 +45,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         desk2 = std::make_unique<rel::Desk2>(db->settings());
     }
@@ -56,8 +54,7 @@ private slots:
     {
         vt::closeAllWindows();
         desk2.reset();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // Two administrators add the same number at once; both pass the window's
@@ -73,8 +70,8 @@ private slots:
     void sameNumberAddedOnTwoDesks()
     {
         QFETCH(bool, students);
-        const rel::RecordsUi ui = rel::openRecords(students);
-        QVERIFY(ui.window->isActiveWindow());
+        const vt::RecordsPage ui = rel::openRecords(students);
+        QVERIFY(ui.window()->isActiveWindow());
         const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
         vt::click(ui.newButton());
         ui.fillNew(number, QStringLiteral("陈明"));
@@ -99,7 +96,7 @@ private slots:
                               .arg(students ? QStringLiteral("Sname") : QStringLiteral("Tname"), ui.table(), ui.key()),
                           {number}),
                  QStringList{QStringLiteral("第二台")});
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
         // The window goes on working.
         boxes->clear();
         const QString other = students ? seed::Classmate : QStringLiteral("1002");
@@ -136,7 +133,7 @@ private slots:
         QFETCH(QString, desk2Statement);
         QFETCH(QString, field);
         QFETCH(QString, desk2Value);
-        const rel::RecordsUi ui = rel::openRecords(students);
+        const vt::RecordsPage ui = rel::openRecords(students);
         const QString number = students ? Me : QStringLiteral("1001");
         const QString age = students ? QStringLiteral("Sage") : QStringLiteral("Tage");
         const QString select =
@@ -150,7 +147,7 @@ private slots:
         bool desk2Changed = false;
         log.before(QStringLiteral("^update %1").arg(ui.table()),
                    [&] { desk2Changed = desk2->exec(desk2Statement, {number}); });
-        vt::click(ui.confirmButton());
+        vt::click(ui.saveButton());
         QVERIFY2(desk2Changed, qPrintable(desk2->lastError()));
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改？"), QStringLiteral("记录已被修改，请重新查询")}));
         const QStringList desk2Row = db->rows(select, {number});
@@ -158,12 +155,12 @@ private slots:
                 != QStringList{QStringLiteral("33")});
         // The form shows the record as desk 2 left it, ready to be changed again.
         QCOMPARE(ui.edit(field)->text(), desk2Value);
-        QVERIFY(ui.confirmButton()->isEnabled());
+        QVERIFY(ui.saveButton()->isEnabled());
 
         boxes->clear();
         ui.ageField()->clear();
         vt::typeText(ui.ageField(), QStringLiteral("33"));
-        vt::click(ui.confirmButton());
+        vt::click(ui.saveButton());
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改？"), QStringLiteral("修改成功!")}));
         QCOMPARE(db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(age, ui.table(), ui.key()), {number}),
                  QStringList{QStringLiteral("33")});
@@ -180,7 +177,7 @@ private slots:
     // and the window says why.
     void personEnrolledOnAnotherDeskIsNotDeleted()
     {
-        const rel::RecordsUi ui = rel::openRecords(true);
+        const vt::RecordsPage ui = rel::openRecords(true);
         ui.clickRecord(Linguist);
         rel::StatementLog log;
         bool desk2Enrolled = false;
@@ -191,7 +188,7 @@ private slots:
         vt::click(ui.deleteButton());
         QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
         QCOMPARE(boxes->texts(),
-                 (QStringList{QStringLiteral("确认删除该学生所有信息？"),
+                 (QStringList{QStringLiteral("确认删除该学生（2006020101 王芳）所有信息？"),
                               QStringLiteral("该学生尚有1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！")}));
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {Linguist}), 1);
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Reports WHERE Sno=:a"), {Linguist}), 1);
@@ -219,9 +216,9 @@ private slots:
         QFETCH(QString, teacher);
         QFETCH(QString, tno);
         seed::loginAsMe();
-        seed::Ui ui{openWindow(window, true)};
+        vt::SelectionPage ui{openWindow(window, true)};
         ui.pressOk();
-        rel::clickOffering(ui.offerings(), course, teacher);
+        ui.clickOffering(course, teacher);
 
         rel::StatementLog log;
         bool desk2Enrolled = false;
@@ -244,7 +241,7 @@ private slots:
         boxes->clear();
         ui.pressOk();
         QCOMPARE(ui.courseNames(), QStringList{course});
-        rel::clickOffering(ui.offerings(), course, teacher);
+        ui.clickOffering(course, teacher);
         ui.choose();
         QCOMPARE(boxes->shown().size(), 1);
         QVERIFY(!onlyBoxIsGeneralErrorReport());
@@ -257,9 +254,9 @@ private slots:
     void twoPhysicalCoursesChosenOnTwoDesks()
     {
         seed::loginAsMe();
-        seed::Ui ui{openWindow(WindowKind::PhysicalEducation, true)};
+        vt::SelectionPage ui{openWindow(WindowKind::PhysicalEducation, true)};
         ui.pressOk();
-        rel::clickOffering(ui.offerings(), QStringLiteral("篮球"), QStringLiteral("刘洋"));
+        ui.clickOffering(QStringLiteral("篮球"), QStringLiteral("刘洋"));
         rel::StatementLog log;
         bool desk2Enrolled = false;
         log.before(QStringLiteral("^insert into VOQ_Reports"), [&] {
@@ -292,10 +289,10 @@ private slots:
                 QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) VALUES (:a,:b,:c,:d,'1')"),
                 {Me, QStringLiteral("C101"), QStringLiteral("2008/2009"), 1});
         });
-        seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
+        vt::SelectionPage ui{openWindow(WindowKind::Compulsory, true)};
         QVERIFY2(desk2Enrolled, qPrintable(desk2->lastError()));
         QVERIFY(onlyBoxIsGeneralErrorReport());
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
 
         boxes->clear();
         ui.chooseTerm(QStringLiteral("2008/2009(1)"));
@@ -325,10 +322,10 @@ private slots:
         QFETCH(QString, desk2Statement);
         QFETCH(QString, stored);
         QFETCH(QString, message);
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
-        rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
-        ui.listStudents();
+        vt::RosterPage ui{openWindow(WindowKind::Roster, true)};
+        ui.listRoster();
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("85"));
 
@@ -343,7 +340,7 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{message});
         QCOMPARE(db->rows(QStringLiteral("SELECT Sscore, Spassed FROM VOQ_Reports WHERE Sno=:a AND Cno='C101'"), {Me}),
                  QStringList{stored});
-        ui.listStudents();
+        ui.listRoster();
         QCOMPARE(ui.scores().value(ui.studentNumbers().indexOf(Me)), stored.section(QLatin1Char('|'), 0, 0));
     }
 
@@ -355,13 +352,13 @@ private slots:
     {
         if (vt::onPostgres())
             QSKIP("the SQLite file's write lock");
-        const rel::RecordsUi ui = rel::openRecords(true);
+        const vt::RecordsPage ui = rel::openRecords(true);
         ui.clickRecord(seed::Classmate);
         vt::click(ui.modifyButton());
-        rel::paste(ui.nameField(), QStringLiteral("新名字"));
+        vt::paste(ui.nameField(), QStringLiteral("新名字"));
         QVERIFY(desk2->exec(QStringLiteral("BEGIN IMMEDIATE")));
         boxes->clear();
-        vt::click(ui.confirmButton());
+        vt::click(ui.saveButton());
         QCOMPARE(boxes->shown().size(), 2);
         QCOMPARE(boxes->texts().first(), QStringLiteral("确认修改？"));
         QVERIFY(rel::isGeneralErrorReport(boxes->shown().at(1)));
@@ -369,10 +366,84 @@ private slots:
 
         QVERIFY(desk2->exec(QStringLiteral("ROLLBACK")));
         boxes->clear();
-        vt::click(ui.confirmButton());
+        vt::click(ui.saveButton());
         QCOMPARE(boxes->texts(), (QStringList{QStringLiteral("确认修改？"), QStringLiteral("修改成功!")}));
         QCOMPARE(db->scalar(QStringLiteral("SELECT Sname FROM VOQ_Students WHERE Sno=:a"), {seed::Classmate}),
                  QStringLiteral("新名字"));
+    }
+
+    // The student lists the courses of the term on desk 1; desk 2 then
+    // chooses the course (a PE course) for the same student. Desk 1's choice
+    // of another offering is refused, and desk 1's listing then shows what
+    // desk 2 chose, without a press on 确定. Desk 2's row is the only one.
+    void refusedDeskListsTheOtherDesksChoice_data()
+    {
+        QTest::addColumn<WindowKind>("window");
+        QTest::addColumn<QString>("course");      // desk 1 clicks its offering by
+        QTest::addColumn<QString>("teacher");
+        QTest::addColumn<QString>("desk2Sql");    // desk 2's choice, :a the student
+        QTest::addColumn<QString>("desk2Course"); // what desk 1 lists afterwards
+        QTest::addColumn<QString>("desk2Teacher");
+        QTest::addColumn<QString>("refusal");
+        const QString sameCourse = QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！");
+        const auto enrol = [](const char *cno, const char *tno, const char *tname) {
+            return QStringLiteral("INSERT INTO VOQ_Reports (Sno, Cno, Tno, Tname, Cyear, Csemester, Spassed) "
+                                  "VALUES (:a, '%1', '%2', '%3', '2008/2009', 1, '1')")
+                .arg(QLatin1String(cno), QLatin1String(tno), QString::fromUtf8(tname));
+        };
+        QTest::newRow("compulsory") << WindowKind::Compulsory << "高等数学" << "李娜"
+                                    << QStringLiteral("UPDATE VOQ_Reports SET Tno='1002', Tname='赵强', Clno='R2', "
+                                                      "Clname='二教B202' WHERE Sno=:a AND Cno='C101' AND "
+                                                      "Cyear='2008/2009' AND Csemester=1")
+                                    << "高等数学" << "赵强" << sameCourse;
+        QTest::newRow("limited") << WindowKind::Limited << "软件测试" << "李娜" << enrol("C201", "1002", "赵强")
+                                 << "软件测试" << "赵强" << sameCourse;
+        QTest::newRow("public") << WindowKind::Public << "音乐欣赏" << "陈静" << enrol("C301", "1002", "赵强")
+                                << "音乐欣赏" << "赵强" << sameCourse;
+        QTest::newRow("physical") << WindowKind::PhysicalEducation << "篮球" << "刘洋" << enrol("C402", "3001", "刘洋")
+                                  << "游泳" << "刘洋"
+                                  << QStringLiteral("对不起，您已经选择一门体育课，要重新选择，请删除原体育课！");
+    }
+    void refusedDeskListsTheOtherDesksChoice()
+    {
+        QFETCH(WindowKind, window);
+        QFETCH(QString, course);
+        QFETCH(QString, teacher);
+        QFETCH(QString, desk2Sql);
+        QFETCH(QString, desk2Course);
+        QFETCH(QString, desk2Teacher);
+        QFETCH(QString, refusal);
+        const int listedTeacher = 4;  // 授课教师 in every listing
+        auto listing = [](const vt::SelectionPage &ui) {
+            QStringList rows;
+            const QStringList courses = ui.courseNames();
+            const QStringList teachers = vt::columnTexts(ui.courses(), listedTeacher);
+            for (int r = 0; r < courses.size(); ++r)
+                rows << courses[r] + QLatin1Char('|') + teachers[r];
+            return rows;
+        };
+        seed::loginAsMe();
+        vt::SelectionPage ui{openWindow(window, true)};
+        ui.pressOk();
+        const QString desk2Row = desk2Course + QLatin1Char('|') + desk2Teacher;
+        QVERIFY(!listing(ui).contains(desk2Row));
+        if (window == WindowKind::Compulsory) {
+            vt::SelectionPage::clickRow(ui.courses(), course);  // lists the course's offerings
+            vt::SelectionPage::clickRow(ui.offerings(), teacher, 1);
+        } else {
+            ui.clickOffering(course, teacher);
+        }
+        const QStringList before = seed::rowsOf(*db, Me);
+
+        QVERIFY2(desk2->exec(desk2Sql, {Me}), qPrintable(desk2->lastError()));
+        const QStringList chosenOnDesk2 = seed::rowsOf(*db, Me);
+        QVERIFY(chosenOnDesk2 != before);
+        boxes->clear();
+        ui.choose();
+        QCOMPARE(boxes->texts(), QStringList{refusal});
+        QCOMPARE(seed::rowsOf(*db, Me), chosenOnDesk2);
+        QVERIFY2(listing(ui).contains(desk2Row), qPrintable(listing(ui).join(QLatin1Char(','))));
+        QVERIFY(!listing(ui).contains(course + QLatin1Char('|') + teacher));
     }
 };
 

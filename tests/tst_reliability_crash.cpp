@@ -2,7 +2,7 @@
 // middle of a run of writes leaves a database that passes the integrity check
 // and holds every write the client had finished. The writer is this test
 // program started again with --write-run: it writes through the data layer
-// and prints one line after each write it has finished. VARNELO_DB_SUITE
+// and prints one line after each write it has finished.
 #include "data/connection.h"
 #include "data/query.h"
 #include "support/fixture.h"

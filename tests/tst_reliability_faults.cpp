@@ -4,7 +4,7 @@
 // a lost session it says so in the program's words: the connection will be
 // opened again at the next action), no statement is half-written, the window
 // stays usable and the next try works without restarting the program. The server's own session ending is played
-// by a second connection ending ours. VARNELO_DB_SUITE
+// by a second connection ending ours.
 #include "data/passwords.h"
 #include "grades/rosterwindow.h"
 #include "records/studentrecordswindow.h"
@@ -15,17 +15,19 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/rosterpage.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Me;
 
-class TestFaults : public QObject {
+class TestFaults : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     std::unique_ptr<rel::Desk2> desk2;
 
     // The last box was the general error report, and the only box since the last clear.
@@ -68,8 +70,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         desk2 = std::make_unique<rel::Desk2>(db->settings());
     }
@@ -78,8 +79,7 @@ private slots:
     {
         vt::closeAllWindows();
         desk2.reset();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // The server is not there at the first login: the general error report,
@@ -93,7 +93,7 @@ private slots:
         down.port = 1;  // nothing listens there
         connection().configure(down);
         LoginWindow *login = openLogin();
-        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("123456"));
         expectGeneralErrorReport();
         QVERIFY(!boxes->last().contains(rel::connectionSecret(*db)));
         QVERIFY2(!rel::isConnectionLostReport(boxes->shown().first()), "no connection was there to lose");
@@ -112,7 +112,7 @@ private slots:
     void sessionEndsUnderTheLoginWindow()
     {
         LoginWindow *login = openLogin();
-        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("wrong"));
+        vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("wrong"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
         QVERIFY(rel::killConnection(*desk2));
         boxes->clear();
@@ -137,14 +137,14 @@ private slots:
     void sessionEndsUnderTheRecordsWindow()
     {
         QFETCH(bool, students);
-        rel::RecordsUi ui = rel::openRecords(students);
+        vt::RecordsPage ui = rel::openRecords(students);
         const QString number = students ? seed::Classmate : QStringLiteral("1002");
-        const int rows = ui.recordsGrid()->model()->rowCount();
+        const int rows = ui.grid()->model()->rowCount();
         QVERIFY(rel::killConnection(*desk2));
         ui.clickRecord(number);
         expectConnectionLostReport();
-        QVERIFY(ui.window->isVisible());
-        QCOMPARE(ui.recordsGrid()->model()->rowCount(), rows);  // the rows on screen stay
+        QVERIFY(ui.window()->isVisible());
+        QCOMPARE(ui.grid()->model()->rowCount(), rows);  // the rows on screen stay
         boxes->clear();
         ui.clickRecord(number);
         QVERIFY(boxes->shown().isEmpty());
@@ -175,22 +175,22 @@ private slots:
     // opens, and the next one counts every record.
     void sessionEndsBeforeTheRecordsWindowOpens()
     {
-        rel::RecordsUi first = rel::openRecords(true);
-        const int rows = first.recordsGrid()->model()->rowCount();
+        vt::RecordsPage first = rel::openRecords(true);
+        const int rows = first.grid()->model()->rowCount();
         QVERIFY(rows > 0);
-        first.window->close();
+        first.window()->close();
         vt::settle();
         QVERIFY(rel::killConnection(*desk2));
         boxes->clear();
-        rel::RecordsUi failed = rel::openRecords(true);
+        vt::RecordsPage failed = rel::openRecords(true);
         expectConnectionLostReport();
-        QVERIFY(failed.window->isVisible());
-        failed.window->close();
+        QVERIFY(failed.window()->isVisible());
+        failed.window()->close();
         vt::settle();
         boxes->clear();
-        rel::RecordsUi again = rel::openRecords(true);
+        vt::RecordsPage again = rel::openRecords(true);
         QVERIFY(boxes->shown().isEmpty());
-        QCOMPARE(again.recordsGrid()->model()->rowCount(), rows);
+        QCOMPARE(again.grid()->model()->rowCount(), rows);
     }
 
     // The session ends under the main frame (a server restart): 用户注销 from
@@ -201,7 +201,7 @@ private slots:
     void logoutAfterTheSessionEnded()
     {
         LoginWindow *login = openLogin();
-        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("123456"));
         auto *frame = vt::topLevel<MainFrame>();
         QVERIFY(frame);
         frame->show();
@@ -221,7 +221,7 @@ private slots:
                  QStringLiteral("1"));  // the reset never reached the server
 
         boxes->clear();
-        rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+        vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("123456"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
     }
 
@@ -263,7 +263,7 @@ private slots:
 
         if (write == QLatin1String("student added") || write == QLatin1String("teacher added")) {
             const bool students = write.startsWith(QLatin1String("student"));
-            rel::RecordsUi ui = rel::openRecords(students);
+            vt::RecordsPage ui = rel::openRecords(students);
             table = ui.table();
             key = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
             vt::click(ui.newButton());
@@ -280,14 +280,14 @@ private slots:
             };
         } else if (write == QLatin1String("student changed") || write == QLatin1String("teacher changed")) {
             const bool students = write.startsWith(QLatin1String("student"));
-            rel::RecordsUi ui = rel::openRecords(students);
+            vt::RecordsPage ui = rel::openRecords(students);
             table = ui.table();
             key = students ? seed::Classmate : QStringLiteral("1002");
             ui.clickRecord(key);
             vt::click(ui.modifyButton());
-            rel::paste(ui.nameField(), QStringLiteral("新名字"));
+            vt::paste(ui.nameField(), QStringLiteral("新名字"));
             killBefore(QStringLiteral("^update %1").arg(table));
-            press = [ui] { vt::click(ui.confirmButton()); };
+            press = [ui] { vt::click(ui.saveButton()); };
             expectedFirst = {QStringLiteral("确认修改？"), QStringLiteral("!")};
             expectedSecond = {QStringLiteral("确认修改？"), QStringLiteral("修改成功!")};
             const QString name = students ? QStringLiteral("Sname") : QStringLiteral("Tname");
@@ -296,22 +296,22 @@ private slots:
                        == QStringLiteral("新名字");
             };
         } else if (write == QLatin1String("student deleted")) {
-            rel::RecordsUi ui = rel::openRecords(true);
+            vt::RecordsPage ui = rel::openRecords(true);
             table = ui.table();
             key = seed::Linguist;
             ui.clickRecord(key);
             killBefore(QStringLiteral("^delete from VOQ_Students"));
             press = [ui] { vt::click(ui.deleteButton()); };
-            expectedFirst = {QStringLiteral("确认删除该学生所有信息？"), QStringLiteral("!")};
-            expectedSecond = {QStringLiteral("确认删除该学生所有信息？"), QStringLiteral("删除成功！")};
+            expectedFirst = {QStringLiteral("确认删除该学生（2006020101 王芳）所有信息？"), QStringLiteral("!")};
+            expectedSecond = {QStringLiteral("确认删除该学生（2006020101 王芳）所有信息？"), QStringLiteral("删除成功！")};
             written = [this] { return db->count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Students WHERE Sno=:a"), {seed::Linguist}) == 0; };
         } else if (write == QLatin1String("limited elective chosen")) {
             seed::loginAsMe();
-            seed::Ui ui{openWindow(WindowKind::Limited, true)};
+            vt::SelectionPage ui{openWindow(WindowKind::Limited, true)};
             table = QStringLiteral("VOQ_Reports");
             key = Me;
             ui.pressOk();
-            rel::clickOffering(ui.offerings(), QStringLiteral("软件测试"), QStringLiteral("赵强"));
+            ui.clickOffering(QStringLiteral("软件测试"), QStringLiteral("赵强"));
             killBefore(QStringLiteral("^insert into VOQ_Reports"));
             press = [ui] { ui.choose(); };
             expectedFirst = {QStringLiteral("!")};
@@ -319,12 +319,12 @@ private slots:
             written = [this] { return seed::rowsOf(*db, Me) == QStringList{QStringLiteral("C201|1002|赵强|R2|二教B202|2008/2009|1||1")}; };
         } else if (write == QLatin1String("compulsory teacher chosen")) {
             seed::loginAsMe();
-            seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
+            vt::SelectionPage ui{openWindow(WindowKind::Compulsory, true)};
             table = QStringLiteral("VOQ_Reports");
             key = Me;
             ui.pressOk();
-            seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
-            seed::Ui::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
+            vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
+            vt::SelectionPage::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
             killBefore(QStringLiteral("^update VOQ_Reports"));
             press = [ui] { ui.choose(); };
             expectedFirst = {QStringLiteral("!")};
@@ -333,12 +333,12 @@ private slots:
                 return seed::rowsOf(*db, Me).contains(QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1"));
             };
         } else if (write == QLatin1String("grade entered")) {
-            seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
+            vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
             vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
-            rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
+            vt::RosterPage ui{openWindow(WindowKind::Roster, true)};
             table = QStringLiteral("VOQ_Reports");
             key = Me;
-            ui.listStudents();
+            ui.listRoster();
             ui.clickStudent(Me);
             vt::typeText(ui.scoreField(), QStringLiteral("88"));
             killBefore(QStringLiteral("^update VOQ_Reports"));
@@ -358,11 +358,10 @@ private slots:
             QVERIFY(dialog);
             table = QStringLiteral("VOQ_Students");
             key = Me;
-            for (const char *field : {"edoldpw", "ednewpw", "edtestpw"})
-                vt::typeText(dialog->findChild<QLineEdit *>(QLatin1String(field)),
-                             qstrcmp(field, "edoldpw") == 0 ? QStringLiteral("123456") : QStringLiteral("n3w"));
+            const vt::ChangePasswordPage page{dialog};
+            page.fill(QStringLiteral("123456"), QStringLiteral("n3w"), QStringLiteral("n3w"));
             killBefore(QStringLiteral("^update VOQ_Students"));
-            press = [dialog] { vt::click(dialog->findChild<QPushButton *>(QStringLiteral("Button1"))); };
+            press = [page] { vt::click(page.changeButton()); };
             expectedFirst = {QStringLiteral("确认修改密码?"), QStringLiteral("!")};
             expectedSecond = {QStringLiteral("确认修改密码?"), QStringLiteral("密码修改成功！")};
             written = [this] {
@@ -412,10 +411,10 @@ private slots:
         rel::StatementLog log;
         bool killed = false;
         log.before(QStringLiteral("^insert into VOQ_Reports"), [&] { killed = rel::killConnection(*desk2); }, 2);
-        seed::Ui ui{openWindow(WindowKind::Compulsory, true)};
+        vt::SelectionPage ui{openWindow(WindowKind::Compulsory, true)};
         QVERIFY(killed);
         expectConnectionLostReport();
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
         QCOMPARE(seed::rowsOf(*db, Me).size(), 1);
 
         boxes->clear();

@@ -7,7 +7,6 @@
 // error report; control characters are always refused with the one message.
 // No other row changes and every table stays. A name that holds markup is
 // shown as the text it is.
-// VARNELO_DB_SUITE
 #include <QTextDocumentFragment>
 
 #include "data/passwords.h"
@@ -21,8 +20,12 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "widgets/statuspanel.h"
-#include "tst_reliability_support.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/pages/changepasswordpage.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/rosterpage.h"
+#include "support/reliability.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Me;
@@ -54,11 +57,9 @@ void addHostileRows(const QStringList &fields)
 
 }  // namespace
 
-class TestInput : public QObject {
+class TestInput : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
     rel::Snapshot before;
 
     // Pastes into a line edit, or into the edit line of a list box.
@@ -66,9 +67,9 @@ class TestInput : public QObject {
     {
         QWidget *target = window->findChild<QWidget *>(field);
         if (auto *combo = qobject_cast<QComboBox *>(target))
-            rel::paste(combo->lineEdit(), value);
+            vt::paste(combo->lineEdit(), value);
         else if (auto *edit = qobject_cast<QLineEdit *>(target))
-            rel::paste(edit, value);
+            vt::paste(edit, value);
         return target;
     }
     static QString fieldText(QWidget *field)
@@ -109,17 +110,14 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         before = rel::snapshot(*db);
     }
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     // --- login ---
@@ -134,14 +132,15 @@ private slots:
         QFETCH(QString, value);
         auto *login = new LoginWindow;
         login->show();
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-        auto *name = login->findChild<QLineEdit *>(QStringLiteral("logname"));
-        auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
-        rel::paste(name, field == QLatin1String("logname") ? value : Me);
-        rel::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
+        const vt::LoginPage page{login};
+        vt::chooseItem(page.roleBox(), QStringLiteral("学生"));
+        QLineEdit *name = page.accountField();
+        QLineEdit *password = page.passwordField();
+        vt::paste(name, field == QLatin1String("logname") ? value : Me);
+        vt::paste(password, field == QLatin1String("logpassword") ? value : QStringLiteral("123456"));
         const QString typedName = name->text();
         const QString typedPassword = password->text();
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::click(page.loginButton());
         QCOMPARE(boxes->shown().size(), 1);
         const MessageRequest &box = boxes->shown().first();
         if (field == QLatin1String("logname") && holdsControlCharacters(value))
@@ -164,15 +163,16 @@ private slots:
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Spassword=:a WHERE Sno=:b"), {passwords::hash(value), Me});
         auto *login = new LoginWindow;
         login->show();
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QStringLiteral("学生"));
-        auto *password = login->findChild<QLineEdit *>(QStringLiteral("logpassword"));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), Me);
-        rel::paste(password, value.trimmed() + QStringLiteral("x"));
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        const vt::LoginPage page{login};
+        vt::chooseItem(page.roleBox(), QStringLiteral("学生"));
+        QLineEdit *password = page.passwordField();
+        vt::typeText(page.accountField(), Me);
+        vt::paste(password, value.trimmed() + QStringLiteral("x"));
+        vt::click(page.loginButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("账户或密码错误，请检查……!")});
         boxes->clear();
-        rel::paste(password, value);
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::paste(password, value);
+        vt::click(page.loginButton());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});
         QCOMPARE(vt::user().id, Me);
     }
@@ -200,13 +200,13 @@ private slots:
     {
         QFETCH(bool, students);
         QFETCH(QString, field);
-        rel::RecordsUi ui = rel::openRecords(students);
+        vt::RecordsPage ui = rel::openRecords(students);
         const QString number = students ? QStringLiteral("2008030101") : QStringLiteral("4001");
         for (const rel::Hostile &h : rel::hostileValues()) {
             before = rel::snapshot(*db);
             vt::click(ui.newButton());
             ui.fillNew(number, QStringLiteral("陈明"));
-            QWidget *target = pasteInto(ui.window, field, h.value);
+            QWidget *target = pasteInto(ui.window(), field, h.value);
             const QString held = fieldText(target);
             boxes->clear();
             vt::click(ui.addButton());
@@ -226,7 +226,7 @@ private slots:
             if (stored)
                 checkStoredValue(ui, field, key, held);
             expectOnlyRowChanged(ui.table(), key);
-            QVERIFY(ui.window->isVisible());
+            QVERIFY(ui.window()->isVisible());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
             db->exec(QStringLiteral("DELETE FROM %1 WHERE %2=:a").arg(ui.table(), ui.key()), {key});
@@ -239,7 +239,7 @@ private slots:
     {
         QFETCH(bool, students);
         QFETCH(QString, field);
-        rel::RecordsUi ui = rel::openRecords(students);
+        vt::RecordsPage ui = rel::openRecords(students);
         const QString key = students ? seed::Classmate : QStringLiteral("1002");
         const QString select = QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(ui.table(), ui.key());
         for (const rel::Hostile &h : rel::hostileValues()) {
@@ -247,10 +247,10 @@ private slots:
             const QStringList row = db->rows(select, {key});
             ui.clickRecord(key);
             vt::click(ui.modifyButton());
-            QWidget *target = pasteInto(ui.window, field, h.value);
+            QWidget *target = pasteInto(ui.window(), field, h.value);
             const QString held = fieldText(target);
             boxes->clear();
-            vt::click(ui.confirmButton());
+            vt::click(ui.saveButton());
             vt::settle();
 
             const bool changed = db->rows(select, {key}) != row;
@@ -262,7 +262,7 @@ private slots:
             if (changed)
                 checkStoredValue(ui, field, key, held);
             expectOnlyRowChanged(ui.table(), key);
-            QVERIFY(ui.window->isVisible());
+            QVERIFY(ui.window()->isVisible());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("with %1").arg(QLatin1String(h.name))));
         }
@@ -282,10 +282,11 @@ private slots:
             boxes->clear();
             auto *d = qobject_cast<ChangePasswordDialog *>(openWindow(WindowKind::ChangePassword, true));
             QVERIFY(d);
-            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("edoldpw")), oldPassword);
-            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("ednewpw")), newPassword);
-            rel::paste(d->findChild<QLineEdit *>(QStringLiteral("edtestpw")), newPassword);
-            vt::click(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+            const vt::ChangePasswordPage page{d};
+            vt::paste(page.oldPasswordField(), oldPassword);
+            vt::paste(page.newPasswordField(), newPassword);
+            vt::paste(page.repetitionField(), newPassword);
+            vt::click(page.changeButton());
             d->close();
             vt::settle();
         };
@@ -327,18 +328,18 @@ private slots:
     void scoreField()
     {
         QFETCH(QString, value);
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60);
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60});
         before = rel::snapshot(*db);
         vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
-        rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
-        ui.listStudents();
+        vt::RosterPage ui{openWindow(WindowKind::Roster, true)};
+        ui.listRoster();
         ui.clickStudent(Me);
-        rel::paste(ui.scoreField(), value);
+        vt::paste(ui.scoreField(), value);
         vt::click(ui.enterButton());
         QVERIFY(!boxes->shown().isEmpty());
         QVERIFY(!boxes->texts().contains(QStringLiteral("学生成绩录入成功！")));
         expectOnlyRowChanged(QString(), QString());
-        QVERIFY(ui.window->isVisible());
+        QVERIFY(ui.window()->isVisible());
         // The window goes on: a real score is entered.
         boxes->clear();
         vt::typeText(ui.scoreField(), QStringLiteral("75"));
@@ -367,7 +368,7 @@ private slots:
         rel::StatementLog log;
         auto *title = home->findChild<QLineEdit *>(QStringLiteral("Edit7"));
         auto *body = home->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-        rel::paste(title, value);
+        vt::paste(title, value);
         body->setFocus();
         body->insertPlainText(value + QStringLiteral("\n") + value);
         vt::click(home->findChild<QPushButton *>(QStringLiteral("Button1")));
@@ -405,7 +406,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, window);
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Sname=:a WHERE Sno=:b"), {name, Me});
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60);
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 60});
         static const QMap<QString, WindowKind> studentWindows{
             {QStringLiteral("student home"), WindowKind::StudentHome},
             {QStringLiteral("compulsory"), WindowKind::Compulsory},
@@ -416,15 +417,15 @@ private slots:
         QWidget *shown = nullptr;
         if (window == QLatin1String("roster")) {
             vt::setUser(QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("李娜"));
-            rel::RosterUi ui{openWindow(WindowKind::Roster, true)};
-            ui.listStudents();
-            shown = ui.window;
+            vt::RosterPage ui{openWindow(WindowKind::Roster, true)};
+            ui.listRoster();
+            shown = ui.window();
         } else if (window == QLatin1String("student records")) {
-            shown = rel::openRecords(true).window;
+            shown = rel::openRecords(true).window();
         } else {
             auto *login = new LoginWindow;
             login->show();
-            rel::tryLogin(login, QStringLiteral("学生"), Me, QStringLiteral("123456"));
+            vt::LoginPage{login}.logIn(QStringLiteral("学生"), Me, QStringLiteral("123456"));
             QCOMPARE(vt::user().name, name);
             shown = window == QLatin1String("main frame") ? static_cast<QWidget *>(vt::topLevel<MainFrame>())
                                                           : openWindow(studentWindows.value(window), true);
@@ -466,7 +467,7 @@ private:
     // The stored column holds what the field held, trimmed where the window
     // trims (all but the student's year and the teacher's title); a password
     // is stored as the hash of the trimmed text.
-    void checkStoredValue(const rel::RecordsUi &ui, const QString &field, const QString &key, const QString &held)
+    void checkStoredValue(const vt::RecordsPage &ui, const QString &field, const QString &key, const QString &held)
     {
         static const QMap<QString, QString> studentColumns{
             {"Edit1", "Sname"},     {"Edit2", "Sno"},         {"Edit3", "Sage"},  {"Edit4", "Sclass"},
@@ -474,12 +475,12 @@ private:
         static const QMap<QString, QString> teacherColumns{
             {"Edit1", "Tname"},     {"Edit2", "Tno"},         {"Edit3", "Tage"},  {"Edit4", "Twages"},
             {"Edit5", "Tpassword"}, {"ComboBox1", "Tcollege"}, {"ComboBox2", "Tdept"}, {"ComboBox3", "Ttitle"}};
-        const QString column = (ui.showsStudents() ? studentColumns : teacherColumns).value(field);
+        const QString column = (ui.student() ? studentColumns : teacherColumns).value(field);
         const QString stored = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:a").arg(column, ui.table(), ui.key()), {key});
         if (field == QLatin1String("Edit5")) {
             QVERIFY(passwords::isHash(stored));
             QVERIFY(passwords::verify(held.trimmed(), stored));
-        } else if (field == QLatin1String("Edit3") || (field == QLatin1String("Edit4") && !ui.showsStudents())) {
+        } else if (field == QLatin1String("Edit3") || (field == QLatin1String("Edit4") && !ui.student())) {
             QCOMPARE(stored.toDouble(), held.trimmed().toDouble());  // numbers: only digits get this far
         } else if (field == QLatin1String("ComboBox3")) {
             QCOMPARE(stored, held);

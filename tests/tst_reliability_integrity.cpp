@@ -5,15 +5,9 @@
 // values the windows do write, at the edges of their ranges and empty where
 // they allow it, are stored. The database is made as the README has a site
 // make it (varnelo-admin demo) and written through the client's connection.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/query.h"
-#include "tst_reliability_support.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/reliability.h"
 
 using namespace varnelo;
 
@@ -30,37 +24,6 @@ class TestIntegrity : public QObject {
     Q_OBJECT
 
     std::unique_ptr<vt::DbFixture> db;
-    QTemporaryDir home;
-
-    // varnelo-admin --force demo on the fixture's database, the password
-    // (PostgreSQL) in PGPASSWORD.
-    void makeDemoDatabase()
-    {
-        const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin"));
-        QDir(home.path()).mkpath(QStringLiteral("config/Varnelo"));
-        QFile conf(home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[security]\nhash_ops=1\nhash_mem_kib=8\n");
-        conf.close();
-        const DatabaseSettings &s = db->settings();
-        QStringList arguments;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        if (s.driver == Driver::Sqlite) {
-            arguments = {QStringLiteral("--sqlite"), s.path};
-        } else {
-            arguments = {QStringLiteral("--postgres"),
-                         QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user)};
-            env.insert(QStringLiteral("PGPASSWORD"), s.password);
-        }
-        connection().close();
-        QProcess admin;
-        admin.setProcessEnvironment(env);
-        admin.start(tool, arguments + QStringList{QStringLiteral("--force"), QStringLiteral("demo")});
-        QVERIFY(admin.waitForFinished(300000));
-        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
-        connection().configure(s);
-    }
 
     static void addStatementColumn() { QTest::addColumn<QString>("statement"); }
     static void row(const char *name, const QString &statement) { QTest::newRow(name) << statement; }
@@ -73,10 +36,10 @@ class TestIntegrity : public QObject {
 private slots:
     void initTestCase()
     {
-        vt::initTestProcess();
-        QVERIFY(home.isValid());
+        if (!vt::initTestProcess())
+            return;  // skipped: no server
         db = std::make_unique<vt::DbFixture>();
-        makeDemoDatabase();
+        db->makeDemo();
     }
     void cleanupTestCase() { db.reset(); }
 

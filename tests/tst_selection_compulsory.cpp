@@ -1,24 +1,21 @@
 // Compulsory course selection: auto-enrolment per term, the listing, the
 // offerings of a course, choosing and clearing a teacher on the regular row of
-// the window's term only. VARNELO_DB_SUITE
+// the window's term only.
 #include "selection/compulsoryselectionwindow.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/school.h"
 
 using namespace varnelo;
 using seed::Me;
 
-class TestCompulsory : public QObject {
+class TestCompulsory : public seed::SchoolSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
-    QStringList othersBefore;
-
-    seed::Ui open()
+    vt::SelectionPage open()
     {
         auto *w = new CompulsorySelectionWindow;
         w->show();
-        return {w};
+        return vt::SelectionPage{w};
     }
 
     // A fresh enrolment row of the student: no teacher, no room, no score.
@@ -32,26 +29,17 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
-        seed::school(*db);
-        seed::loginAsMe();
-        othersBefore = seed::othersRows(*db);
+        openSchool();
     }
 
     void cleanup()
     {
-        // No window of the student ever changes another student's rows.
-        const QStringList others = seed::othersRows(*db);
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
-        QCOMPARE(others, othersBefore);
+        closeSchool();
     }
 
     void openingEnrolsOnceInEachOfferedCourse()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         // One row per distinct course (高等数学 has two offerings), none of
         // another speciality or college.
         const QStringList enrolled{fresh("C101"), fresh("C102"), fresh("C103")};
@@ -69,15 +57,15 @@ private slots:
 
     void windowShowsStudentAndTerm()
     {
-        seed::Ui ui = open();
-        QCOMPARE(ui.window->windowTitle(), QStringLiteral("选课系统>>必修课管理"));
+        vt::SelectionPage ui = open();
+        QCOMPARE(ui.window()->windowTitle(), QStringLiteral("选课系统>>必修课管理"));
         QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
         QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
         QCOMPARE(ui.termBox()->count(), 6);
         QCOMPARE(ui.termBox()->itemText(0), QStringLiteral("2008/2009(1)"));
         QCOMPARE(vt::headerTexts(ui.courses()),
                  (QStringList{"课程名称", "课程类型", "学时", "学分", "授课教师", "教室"}));
-        QCOMPARE(vt::headerTexts(ui.offerings()), (QStringList{"课程名称", "授课教师", "职称", "教室", "容纳人数"}));
+        QCOMPARE(vt::headerTexts(ui.offerings()), (QStringList{"课程名称", "授课教师", "职称", "教室", "容纳人数", "已选人数"}));
 
         // Nothing can be typed into the term box: letters and erasing keys change nothing.
         ui.termBox()->setFocus();
@@ -91,18 +79,18 @@ private slots:
     // earlier terms counts once, and every missing course is still enrolled.
     void partialEnrolmentAddsOnlyMissingCourses()
     {
-        seed::enrol(*db, Me, "C101", "2007/2008", 1, "1001", "李娜", "R1", "一教A101", 40);
-        seed::enrol(*db, Me, "C101", "2007/2008", 2, "1001", "李娜", "R1", "一教A101", 50, "0");
-        seed::enrol(*db, Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202");
+        vt::addEnrolment(*db, {Me, "C101", "2007/2008", 1, "1001", "李娜", "R1", "一教A101", 40});
+        vt::addEnrolment(*db, {Me, "C101", "2007/2008", 2, "1001", "李娜", "R1", "一教A101", 50, "0"});
+        vt::addEnrolment(*db, {Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202"});
         const QStringList before = seed::rowsOf(*db, Me);
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         QStringList expected = before;
         expected.insert(3, fresh("C103"));
         QCOMPARE(seed::rowsOf(*db, Me), expected);
 
         ui.pressOk();
         QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构"}));
-        const int row = seed::Ui::rowOf(ui.courses(), 0, QStringLiteral("数据结构"));
+        const int row = vt::SelectionPage::rowOf(ui.courses(), 0, QStringLiteral("数据结构"));
         QCOMPARE(vt::columnTexts(ui.courses(), 4).at(row), QStringLiteral("赵强"));
         QCOMPARE(vt::columnTexts(ui.courses(), 5).at(row), QStringLiteral("二教B202"));
         QCOMPARE(vt::columnTexts(ui.courses(), 2).at(row), QStringLiteral("48"));
@@ -110,14 +98,14 @@ private slots:
 
     void clickedCourseListsItsOfferings()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());
         QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构", "高等数学"}));
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
         QTableView *offers = ui.offerings();
         QCOMPARE(seed::sorted(vt::columnTexts(offers, 1)), (QStringList{"李娜", "赵强"}));
-        const int row = seed::Ui::rowOf(offers, 1, QStringLiteral("赵强"));
+        const int row = vt::SelectionPage::rowOf(offers, 1, QStringLiteral("赵强"));
         QCOMPARE(vt::columnTexts(offers, 0).at(row), QStringLiteral("高等数学"));
         QCOMPARE(vt::columnTexts(offers, 2).at(row), QStringLiteral("讲师"));
         QCOMPARE(vt::columnTexts(offers, 3).at(row), QStringLiteral("二教B202"));
@@ -130,20 +118,20 @@ private slots:
 
     void chooseIsRefusedWhileChosenAndAcceptedAfterDelete()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         ui.pressOk();
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
-        seed::Ui::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(seed::rowsOf(*db, Me).first(), QStringLiteral("C101|1002|赵强|R2|二教B202|2008/2009|1||1"));
-        int row = seed::Ui::rowOf(ui.courses(), 0, QStringLiteral("高等数学"));
+        int row = vt::SelectionPage::rowOf(ui.courses(), 0, QStringLiteral("高等数学"));
         QCOMPARE(vt::columnTexts(ui.courses(), 4).at(row), QStringLiteral("赵强"));
         QCOMPARE(vt::columnTexts(ui.courses(), 5).at(row), QStringLiteral("二教B202"));
         QCOMPARE(ui.offerings()->model()->rowCount(), 2);  // refreshed, still the course's offerings
 
         // Another offering of the same course: refused, nothing changes.
-        seed::Ui::clickRow(ui.offerings(), QStringLiteral("李娜"), 1);
+        vt::SelectionPage::clickRow(ui.offerings(), QStringLiteral("李娜"), 1);
         ui.choose();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("对不起，您已经选择该课程，要重新选择，请删除原记录！")});
         const varnelo::MessageRequest refusal = boxes->shown().first();
@@ -155,16 +143,16 @@ private slots:
 
         // 删除 clears the choice; then the other offering is accepted.
         boxes->clear();
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
         ui.remove();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定删除记录，重新选择 ?")});
         QCOMPARE(boxes->shown().first().defaultButton, QMessageBox::No);
         QVERIFY(boxes->shown().first().systemModal);
         QCOMPARE(seed::rowsOf(*db, Me).first(), fresh("C101"));
-        row = seed::Ui::rowOf(ui.courses(), 0, QStringLiteral("高等数学"));
+        row = vt::SelectionPage::rowOf(ui.courses(), 0, QStringLiteral("高等数学"));
         QCOMPARE(vt::columnTexts(ui.courses(), 4).at(row), QString());
 
-        seed::Ui::clickRow(ui.offerings(), QStringLiteral("李娜"), 1);
+        vt::SelectionPage::clickRow(ui.offerings(), QStringLiteral("李娜"), 1);
         ui.choose();
         QCOMPARE(boxes->shown().size(), 1);
         QCOMPARE(seed::rowsOf(*db, Me).first(), QStringLiteral("C101|1001|李娜|R1|一教A101|2008/2009|1||1"));
@@ -172,11 +160,11 @@ private slots:
 
     void deleteAnsweredNoKeepsTheChoice()
     {
-        seed::enrol(*db, Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202");
-        seed::Ui ui = open();
+        vt::addEnrolment(*db, {Me, "C102", "2008/2009", 1, "1002", "赵强", "R2", "二教B202"});
+        vt::SelectionPage ui = open();
         ui.pressOk();
         const QStringList before = seed::rowsOf(*db, Me);
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("数据结构"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("数据结构"));
         boxes->answer(QMessageBox::No);
         ui.remove();
         QCOMPARE(boxes->shown().size(), 1);
@@ -186,9 +174,9 @@ private slots:
     // A classroom already full by its capacity is chosen like any other.
     void fullClassroomIsAccepted()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         ui.pressOk();
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("大学英语"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("大学英语"));
         QCOMPARE(vt::columnTexts(ui.offerings(), 4), QStringList{"1"});
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
@@ -201,14 +189,14 @@ private slots:
     // its teacher and grade.
     void retakeRowsOfOtherTermsAreLeftAlone()
     {
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 55);
-        seed::enrol(*db, Me, "C101", "2008/2009", 2);
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 55});
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 2});
         const QString firstTerm = QStringLiteral("C101|1001|李娜|R1|一教A101|2008/2009|1|55|1");
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         ui.chooseTerm(QStringLiteral("2008/2009(2)"));
         ui.pressOk();
         QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"操作系统", "高等数学"}));
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
         QCOMPARE(vt::columnTexts(ui.offerings(), 3), QStringList{"二教B202"});  // the second term's offering
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
@@ -218,7 +206,7 @@ private slots:
                  (QStringList{"1001|R1|55", "1001|R2|"}));
 
         // 删除 clears the retake's choice only.
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
         ui.remove();
         const QStringList rows = seed::rowsOf(*db, Me);
         QVERIFY(rows.contains(firstTerm));
@@ -230,14 +218,14 @@ private slots:
     // 选择 act on the regular row only.
     void makeUpRowIsNeitherListedNorChanged()
     {
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101");
-        seed::enrol(*db, Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 61.0, "0");
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101"});
+        vt::addEnrolment(*db, {Me, "C101", "2008/2009", 1, "1001", "李娜", "R1", "一教A101", 61.0, "0"});
         const QString makeUp = QStringLiteral("C101|1001|李娜|R1|一教A101|2008/2009|1|61|0");
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         ui.pressOk();
         QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构", "高等数学"}));
 
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
         ui.remove();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定删除记录，重新选择 ?")});
         QStringList rows = seed::rowsOf(*db, Me);
@@ -245,8 +233,8 @@ private slots:
         QVERIFY(rows.contains(makeUp));
         QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"大学英语", "数据结构", "高等数学"}));
 
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
-        seed::Ui::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.offerings(), QStringLiteral("赵强"), 1);
         ui.choose();
         QCOMPARE(boxes->shown().size(), 1);
         rows = seed::rowsOf(*db, Me);
@@ -259,9 +247,9 @@ private slots:
     // follows it at once: what 选择 and 删除 act on is what the student sees.
     void termChoiceEnrolsAndRefreshesTheListing()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         ui.pressOk();
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("高等数学"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("高等数学"));
         QCOMPARE(ui.offerings()->model()->rowCount(), 2);
 
         ui.chooseTerm(QStringLiteral("2008/2009(2)"));
@@ -270,7 +258,7 @@ private slots:
         QCOMPARE(ui.courseNames(), QStringList{"操作系统"});
         QCOMPARE(ui.offerings()->model()->rowCount(), 0);
 
-        seed::Ui::clickRow(ui.courses(), QStringLiteral("操作系统"));
+        vt::SelectionPage::clickRow(ui.courses(), QStringLiteral("操作系统"));
         ui.choose();
         QVERIFY(seed::rowsOf(*db, Me).contains(QStringLiteral("C104|1001|李娜|R1|一教A101|2008/2009|2||1")));
         QCOMPARE(vt::columnTexts(ui.courses(), 4), QStringList{"李娜"});
@@ -281,7 +269,7 @@ private slots:
 
     void termWithoutOfferingsEnrolsNothing()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         const QStringList before = seed::rowsOf(*db, Me);
         ui.chooseTerm(QStringLiteral("2010/2011(2)"));
         QCOMPARE(seed::rowsOf(*db, Me), before);
@@ -294,7 +282,7 @@ private slots:
 
     void popupCommandsOnEmptyGridsChangeNothing()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         const QStringList before = seed::rowsOf(*db, Me);
         ui.remove();  // before 确定
         ui.choose();
@@ -306,7 +294,7 @@ private slots:
 
     void okWithEmptyTermTextListsNothing()
     {
-        seed::Ui ui = open();
+        vt::SelectionPage ui = open();
         ui.termBox()->setCurrentIndex(-1);  // no term shown
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());

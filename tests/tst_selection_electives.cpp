@@ -1,11 +1,11 @@
 // Limited, public and physical-education selection: the offerings each lists,
 // the rule of each (a course once per term, one PE course per term), the rows
 // 选择 records and 删除 removes, always in the term the student sees.
-// VARNELO_DB_SUITE
 #include "selection/physicaleducationwindow.h"
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/school.h"
 
 #include <QGroupBox>
 #include <QStatusBar>
@@ -30,39 +30,15 @@ QString peRefusal()
 // The grid's rows, the given columns joined with "|", sorted.
 QStringList gridRows(QTableView *grid, const QList<int> &columns)
 {
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r) {
-        QStringList cells;
-        for (int c : columns)
-            cells << grid->model()->index(r, c).data().toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    out.sort();
-    return out;
-}
-
-// Clicks the offering of the course with the teacher (columns 0 and 2).
-void clickOffering(QTableView *grid, const QString &course, const QString &teacher)
-{
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        if (grid->model()->index(r, 0).data().toString() == course
-            && grid->model()->index(r, 2).data().toString() == teacher) {
-            vt::clickCell(grid, r);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
+    return seed::sorted(vt::rowTexts(grid, columns));
 }
 
 }  // namespace
 
-class TestElectives : public QObject {
+class TestElectives : public seed::SchoolSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
-    QStringList othersBefore;
-
-    seed::Ui open(int kind)
+    vt::SelectionPage open(int kind)
     {
         QWidget *w = nullptr;
         switch (kind) {
@@ -71,7 +47,7 @@ class TestElectives : public QObject {
         default: w = new PhysicalEducationWindow; break;
         }
         w->show();
-        return {w};
+        return vt::SelectionPage{w};
     }
 
     static void addKinds()
@@ -87,21 +63,12 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
-        seed::school(*db);
-        seed::loginAsMe();
-        othersBefore = seed::othersRows(*db);
+        openSchool();
     }
 
     void cleanup()
     {
-        // No window of the student ever changes another student's rows.
-        const QStringList others = seed::othersRows(*db);
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
-        QCOMPARE(others, othersBefore);
+        closeSchool();
     }
 
     void windowsOpenWithNothingListed_data()
@@ -112,14 +79,14 @@ private slots:
         QTest::addColumn<QStringList>("courseTitles");
         QTest::addColumn<QStringList>("offeringTitles");
         const QStringList withRoom{"课程名称", "课程类型", "学时", "学分", "授课教师", "教室"};
-        const QStringList offersWithRoom{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分", "教室", "容纳人数"};
+        const QStringList offersWithRoom{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分", "教室", "容纳人数", "已选人数"};
         QTest::newRow("limited") << int(Limited) << "选课系统>>限选课管理" << "已选课程浏览(选择限选课程及教师)："
                                  << withRoom << offersWithRoom;
         QTest::newRow("public") << int(Public) << "选课系统>>公选课管理" << "已选课程浏览(选择公选课程及教师)："
                                 << withRoom << offersWithRoom;
         QTest::newRow("physical") << int(Physical) << "选课系统>>体育课管理" << "已选课程浏览(选择一门体育课)："
                                   << QStringList{"课程名称", "课程类型", "学时", "学分", "授课教师"}
-                                  << QStringList{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分"};
+                                  << QStringList{"课程名称", "课程类型", "授课教师", "职称", "学时", "学分", "已选人数"};
     }
 
     void windowsOpenWithNothingListed()
@@ -130,8 +97,8 @@ private slots:
         QFETCH(QStringList, courseTitles);
         QFETCH(QStringList, offeringTitles);
         const QStringList before = seed::rowsOf(*db, Me);
-        seed::Ui ui = open(kind);
-        QCOMPARE(ui.window->windowTitle(), caption);
+        vt::SelectionPage ui = open(kind);
+        QCOMPARE(ui.window()->windowTitle(), caption);
         QCOMPARE(ui.label("Label5")->text(), coursesCaption);
         QCOMPARE(ui.label("Label2")->text(), QStringLiteral("张伟 [2006010101]"));
         QCOMPARE(ui.termBox()->currentText(), QStringLiteral("2008/2009(1)"));
@@ -166,10 +133,10 @@ private slots:
         QFETCH(QString, firstName);
         QFETCH(QString, secondName);
         QFETCH(bool, offeringsFollowTerm);
-        seed::enrol(*db, Me, first.toLatin1().constData(), "2008/2009", 1, "1001", "李娜");
-        seed::enrol(*db, Me, second.toLatin1().constData(), "2008/2009", 2, "1001", "李娜");
+        vt::addEnrolment(*db, {Me, first, "2008/2009", 1, "1001", "李娜"});
+        vt::addEnrolment(*db, {Me, second, "2008/2009", 2, "1001", "李娜"});
         const QStringList rows = seed::rowsOf(*db, Me);
-        seed::Ui ui = open(kind);
+        vt::SelectionPage ui = open(kind);
         ui.pressOk();
         QCOMPARE(ui.courseNames(), QStringList{firstName});
         const int offers = ui.offerings()->model()->rowCount();
@@ -187,15 +154,52 @@ private slots:
         QCOMPARE(ui.courses()->model()->rowCount(), 0);
     }
 
+    // The listing's popup acts on the course it is opened on: after a click
+    // on one course, a right click on another makes that one the current
+    // row before the popup opens, and 删除 removes it alone.
+    void popupDeletesTheCourseItOpensOn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("kept");     // Cno, clicked first
+        QTest::addColumn<QString>("deleted");  // Cno, right-clicked
+        QTest::addColumn<QString>("keptName");
+        QTest::addColumn<QString>("deletedName");
+        QTest::newRow("limited") << int(Limited) << "C201" << "C202" << "软件测试" << "人工智能";
+        QTest::newRow("public") << int(Public) << "C301" << "C302" << "音乐欣赏" << "电影艺术";
+    }
+    void popupDeletesTheCourseItOpensOn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, kept);
+        QFETCH(QString, deleted);
+        QFETCH(QString, keptName);
+        QFETCH(QString, deletedName);
+        vt::addEnrolment(*db, {Me, kept, "2008/2009", 1, "1001", "李娜"});
+        vt::addEnrolment(*db, {Me, deleted, "2008/2009", 1, "1002", "赵强"});
+        QStringList left = seed::rowsOf(*db, Me);
+        left.removeIf([&deleted](const QString &row) { return row.startsWith(deleted + u'|'); });
+        QCOMPARE(left.size(), 1);
+        vt::SelectionPage ui = open(kind);
+        ui.pressOk();
+        vt::SelectionPage::clickRow(ui.courses(), keptName);
+        const int row = vt::SelectionPage::rowOf(ui.courses(), 0, deletedName);
+        vt::rightClickCell(ui.courses(), row);
+        QCOMPARE(ui.courses()->currentIndex().row(), row);
+        vt::chooseMenuText(QStringLiteral("删除"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("确定删除记录?")});
+        QCOMPARE(seed::rowsOf(*db, Me), left);
+        QCOMPARE(ui.courseNames(), QStringList{keptName});
+    }
+
     void deleteAnsweredNoKeepsTheRow_data() { addKinds(); }
 
     void deleteAnsweredNoKeepsTheRow()
     {
         QFETCH(int, kind);
         const char *course = kind == Limited ? "C201" : kind == Public ? "C301" : "C401";
-        seed::enrol(*db, Me, course, "2008/2009", 1, "1001", "李娜");
+        vt::addEnrolment(*db, {Me, course, "2008/2009", 1, "1001", "李娜"});
         const QStringList rows = seed::rowsOf(*db, Me);
-        seed::Ui ui = open(kind);
+        vt::SelectionPage ui = open(kind);
         ui.pressOk();
         QCOMPARE(ui.courses()->model()->rowCount(), 1);
         boxes->answer(QMessageBox::No);
@@ -210,7 +214,7 @@ private slots:
     {
         QFETCH(int, kind);
         const QStringList rows = seed::rowsOf(*db, Me);
-        seed::Ui ui = open(kind);
+        vt::SelectionPage ui = open(kind);
         ui.remove();  // before 确定: neither grid lists anything
         ui.choose();
         ui.chooseTerm(QStringLiteral("2010/2011(2)"));
@@ -227,7 +231,7 @@ private slots:
 
     void limitedListsOfferingsOfCollegeSpecialityAndTerm()
     {
-        seed::Ui ui = open(Limited);
+        vt::SelectionPage ui = open(Limited);
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());
         QCOMPARE(gridRows(ui.offerings(), {0, 1, 2, 3, 4, 5, 6, 7}),
@@ -245,9 +249,9 @@ private slots:
 
     void limitedCourseOncePerTerm()
     {
-        seed::Ui ui = open(Limited);
+        vt::SelectionPage ui = open(Limited);
         ui.pressOk();
-        clickOffering(ui.offerings(), QStringLiteral("软件测试"), QStringLiteral("赵强"));
+        ui.clickOffering(QStringLiteral("软件测试"), QStringLiteral("赵强"));
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
         const QString chosen = QStringLiteral("C201|1002|赵强|R2|二教B202|2008/2009|1||1");
@@ -255,7 +259,7 @@ private slots:
         QCOMPARE(gridRows(ui.courses(), {0, 1, 2, 3, 4, 5}), QStringList{"软件测试|限选课|32|2|赵强|二教B202"});
 
         // The same course from another teacher, in the same term: refused.
-        clickOffering(ui.offerings(), QStringLiteral("软件测试"), QStringLiteral("李娜"));
+        ui.clickOffering(QStringLiteral("软件测试"), QStringLiteral("李娜"));
         ui.choose();
         QCOMPARE(boxes->texts(), QStringList{refusal()});
         QCOMPARE(boxes->shown().first().icon, QMessageBox::Information);
@@ -264,11 +268,11 @@ private slots:
 
         // Another course in the term, and the same course in another term: accepted.
         boxes->clear();
-        clickOffering(ui.offerings(), QStringLiteral("人工智能"), QStringLiteral("赵强"));
+        ui.clickOffering(QStringLiteral("人工智能"), QStringLiteral("赵强"));
         ui.choose();
         ui.chooseTerm(QStringLiteral("2008/2009(2)"));
         ui.pressOk();
-        clickOffering(ui.offerings(), QStringLiteral("软件测试"), QStringLiteral("李娜"));
+        ui.clickOffering(QStringLiteral("软件测试"), QStringLiteral("李娜"));
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(seed::rowsOf(*db, Me),
@@ -281,24 +285,24 @@ private slots:
     // the window's term; a course once per term, any number of courses.
     void publicOfferingsAreRecordedUnderTheWindowTerm()
     {
-        seed::Ui ui = open(Public);
+        vt::SelectionPage ui = open(Public);
         ui.pressOk();
         QCOMPARE(gridRows(ui.offerings(), {0, 2, 4, 5, 6, 7}),
                  (QStringList{"电影艺术|李娜|24|1.5|一教A101|120", "音乐欣赏|赵强|16|1|一教A101|120",
                               "音乐欣赏|陈静|16|1|二教B202|60"}));
-        clickOffering(ui.offerings(), QStringLiteral("电影艺术"), QStringLiteral("李娜"));
+        ui.clickOffering(QStringLiteral("电影艺术"), QStringLiteral("李娜"));
         ui.choose();
-        clickOffering(ui.offerings(), QStringLiteral("音乐欣赏"), QStringLiteral("陈静"));
+        ui.clickOffering(QStringLiteral("音乐欣赏"), QStringLiteral("陈静"));
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
-        clickOffering(ui.offerings(), QStringLiteral("音乐欣赏"), QStringLiteral("赵强"));
+        ui.clickOffering(QStringLiteral("音乐欣赏"), QStringLiteral("赵强"));
         ui.choose();
         QCOMPARE(boxes->texts(), QStringList{refusal()});
         QCOMPARE(seed::sorted(ui.courseNames()), (QStringList{"电影艺术", "音乐欣赏"}));
 
         ui.chooseTerm(QStringLiteral("2008/2009(2)"));
         QCOMPARE(ui.offerings()->model()->rowCount(), 3);  // the offerings do not depend on the term
-        clickOffering(ui.offerings(), QStringLiteral("音乐欣赏"), QStringLiteral("赵强"));
+        ui.clickOffering(QStringLiteral("音乐欣赏"), QStringLiteral("赵强"));
         ui.choose();
         QCOMPARE(boxes->shown().size(), 1);
         QCOMPARE(seed::rowsOf(*db, Me), (QStringList{"C301|2001|陈静|R2|二教B202|2008/2009|1||1",
@@ -311,36 +315,36 @@ private slots:
     // keep their places and sizes.
     void publicWindowResizes()
     {
-        seed::Ui ui = open(Public);
-        auto *upper = ui.window->findChild<QGroupBox *>(QStringLiteral("GroupBox1"));
-        auto *lower = ui.window->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
-        auto *band = ui.window->findChild<QWidget *>(QStringLiteral("Shape1"));
+        vt::SelectionPage ui = open(Public);
+        auto *upper = ui.window()->findChild<QGroupBox *>(QStringLiteral("GroupBox1"));
+        auto *lower = ui.window()->findChild<QGroupBox *>(QStringLiteral("GroupBox2"));
+        auto *band = ui.window()->findChild<QWidget *>(QStringLiteral("Shape1"));
         const QRect upperBefore = upper->geometry();
         const QRect lowerBefore = lower->geometry();
-        QCOMPARE(band->width(), ui.window->width());
-        ui.window->resize(ui.window->width() + 200, ui.window->height() + 120);
-        QCOMPARE(ui.window->size().width(), 694 + 200);
-        QCOMPARE(band->width(), ui.window->width());
+        QCOMPARE(band->width(), ui.window()->width());
+        ui.window()->resize(ui.window()->width() + 200, ui.window()->height() + 120);
+        QCOMPARE(ui.window()->size().width(), 694 + 200);
+        QCOMPARE(band->width(), ui.window()->width());
         QCOMPARE(upper->geometry(), upperBefore);
         QCOMPARE(lower->geometry(), lowerBefore);
-        auto *status = static_cast<QMainWindow *>(ui.window)->statusBar();
-        QCOMPARE(status->geometry().bottom(), ui.window->height() - 1);
+        auto *status = static_cast<QMainWindow *>(ui.window())->statusBar();
+        QCOMPARE(status->geometry().bottom(), ui.window()->height() - 1);
     }
 
     void physicalOneCoursePerTerm()
     {
-        seed::Ui ui = open(Physical);
+        vt::SelectionPage ui = open(Physical);
         ui.pressOk();
         QCOMPARE(gridRows(ui.offerings(), {0, 1, 2, 3, 4, 5}),
                  (QStringList{"游泳|体育课|刘洋|讲师|16|1", "篮球|体育课|刘洋|讲师|16|1"}));
-        clickOffering(ui.offerings(), QStringLiteral("篮球"), QStringLiteral("刘洋"));
+        ui.clickOffering(QStringLiteral("篮球"), QStringLiteral("刘洋"));
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(seed::rowsOf(*db, Me), QStringList{"C401|3001|刘洋|||2008/2009|1||1"});
         QCOMPARE(gridRows(ui.courses(), {0, 1, 2, 3, 4}), QStringList{"篮球|体育课|16|1|刘洋"});
 
         for (const QString &course : {QStringLiteral("游泳"), QStringLiteral("篮球")}) {
-            clickOffering(ui.offerings(), course, QStringLiteral("刘洋"));
+            ui.clickOffering(course, QStringLiteral("刘洋"));
             ui.choose();
         }
         QCOMPARE(boxes->texts(), (QStringList{peRefusal(), peRefusal()}));
@@ -348,7 +352,7 @@ private slots:
 
         ui.remove();
         QCOMPARE(seed::rowsOf(*db, Me), QStringList());
-        clickOffering(ui.offerings(), QStringLiteral("游泳"), QStringLiteral("刘洋"));
+        ui.clickOffering(QStringLiteral("游泳"), QStringLiteral("刘洋"));
         ui.choose();
         QCOMPARE(seed::rowsOf(*db, Me), QStringList{"C402|3001|刘洋|||2008/2009|1||1"});
     }
@@ -357,24 +361,24 @@ private slots:
     // after a term change.
     void physicalCountsTheTermOfTheChoice()
     {
-        seed::enrol(*db, Me, "C401", "2008/2009", 1, "3001", "刘洋");
-        seed::Ui ui = open(Physical);
+        vt::addEnrolment(*db, {Me, "C401", "2008/2009", 1, "3001", "刘洋"});
+        vt::SelectionPage ui = open(Physical);
         ui.pressOk();
         QCOMPARE(ui.courseNames(), QStringList{"篮球"});
 
         ui.chooseTerm(QStringLiteral("2008/2009(2)"));
         QCOMPARE(ui.courseNames(), QStringList());
-        clickOffering(ui.offerings(), QStringLiteral("游泳"), QStringLiteral("刘洋"));
+        ui.clickOffering(QStringLiteral("游泳"), QStringLiteral("刘洋"));
         ui.choose();
         QVERIFY(boxes->shown().isEmpty());
         QCOMPARE(ui.courseNames(), QStringList{"游泳"});
-        clickOffering(ui.offerings(), QStringLiteral("篮球"), QStringLiteral("刘洋"));
+        ui.clickOffering(QStringLiteral("篮球"), QStringLiteral("刘洋"));
         ui.choose();
         QCOMPARE(boxes->texts(), QStringList{peRefusal()});
 
         ui.chooseTerm(QStringLiteral("2008/2009(1)"));
         QCOMPARE(ui.courseNames(), QStringList{"篮球"});
-        clickOffering(ui.offerings(), QStringLiteral("游泳"), QStringLiteral("刘洋"));
+        ui.clickOffering(QStringLiteral("游泳"), QStringLiteral("刘洋"));
         ui.choose();
         QCOMPARE(boxes->texts(), (QStringList{peRefusal(), peRefusal()}));
         QCOMPARE(seed::rowsOf(*db, Me),
@@ -383,7 +387,7 @@ private slots:
 
     void physicalChoiceBeforeListingInsertsNothing()
     {
-        seed::Ui ui = open(Physical);
+        vt::SelectionPage ui = open(Physical);
         ui.termBox()->setCurrentIndex(-1);  // no term shown
         ui.pressOk();
         QVERIFY(ui.courses()->isEnabled());

@@ -1,6 +1,6 @@
 // The course selection hub: its texts, the four kind buttons opening their
 // windows modally with one window per kind application-wide, and the function
-// panel. VARNELO_DB_SUITE
+// panel.
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
 #include "selection/physicaleducationwindow.h"
@@ -9,7 +9,8 @@
 #include "selection/limitedelectivewindow.h"
 #include "selection/publicelectivewindow.h"
 #include "shell/chrome.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/school.h"
 
 #include <QGroupBox>
 #include <QMenu>
@@ -38,11 +39,9 @@ QList<QWidget *> windowsOfKind(int button)
 
 }  // namespace
 
-class TestHub : public QObject {
+class TestHub : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     SelectionHubWindow *openHub()
     {
@@ -72,17 +71,14 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         seed::school(*db);
         seed::loginAsMe();
     }
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void captionAndDescriptions()

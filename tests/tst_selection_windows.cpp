@@ -5,7 +5,6 @@
 // and the keyboard chooses from it.
 // Names are shown as plain text.
 // Course names fit the grids.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "selection/compulsoryselectionwindow.h"
 #include "selection/limitedelectivewindow.h"
@@ -13,7 +12,9 @@
 #include "selection/publicelectivewindow.h"
 #include "selection/selectionhubwindow.h"
 #include "selection/statements.h"
-#include "tst_selection_fixture.h"
+#include "support/dbsuite.h"
+#include "support/school.h"
+#include "support/seed.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,12 +38,12 @@ const QString PastedTerm = QStringLiteral("2010/2011(2)");
 
 QString gradedDeletion()
 {
-    return QStringLiteral("该课程已有成绩，不能退选!");
+    return QStringLiteral("该课程已有成绩，不能退选！");
 }
 
 QString gradedChange()
 {
-    return QStringLiteral("该课程已有成绩，不能更改选择!");
+    return QStringLiteral("该课程已有成绩，不能更改选择！");
 }
 
 void addKinds()
@@ -52,20 +53,6 @@ void addKinds()
     QTest::newRow("limited") << int(Limited);
     QTest::newRow("public") << int(Public);
     QTest::newRow("physical") << int(Physical);
-}
-
-// Clicks the offering of the course with the teacher (the compulsory
-// window's offerings have the teacher in column 1, the others in column 2).
-void clickOffering(QTableView *grid, int kind, const QString &course, const QString &teacher)
-{
-    const int teacherColumn = kind == Compulsory ? 1 : 2;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        if (grid->model()->index(r, 0).data().toString() == course
-            && grid->model()->index(r, teacherColumn).data().toString() == teacher) {
-            vt::clickCell(grid, r);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no offering %1 by %2").arg(course, teacher)));
 }
 
 // The text of a grid cell can be read: it fits the cell, or the cell's
@@ -80,21 +67,17 @@ bool readable(QTableView *grid, int row, int column)
         return true;
     QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(grid->viewport(), &help);
-    const bool whole = QToolTip::isVisible() && QToolTip::text() == text;
+    const bool whole = vt::shownToolTip() == text;
     QToolTip::hideText();
     return whole;
 }
 
 }  // namespace
 
-class TestSelectionWindows : public QObject {
+class TestSelectionWindows : public seed::SchoolSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
-    QStringList othersBefore;
-
-    seed::Ui open(int kind)
+    vt::SelectionPage open(int kind)
     {
         QWidget *w = nullptr;
         switch (kind) {
@@ -105,11 +88,11 @@ class TestSelectionWindows : public QObject {
         }
         w->show();
         QApplication::setActiveWindow(w);  // the keys a test sends go to the window's focus
-        return {w};
+        return vt::SelectionPage{w};
     }
 
     // What 确定 lists for the term the box shows.
-    static QStringList listedAfterOk(const seed::Ui &ui)
+    static QStringList listedAfterOk(const vt::SelectionPage &ui)
     {
         ui.pressOk();
         return seed::sorted(ui.courseNames());
@@ -120,22 +103,14 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
-        seed::school(*db);
-        seed::loginAsMe();
-        othersBefore = seed::othersRows(*db);
+        openSchool();
     }
 
     void cleanup()
     {
         connection().setStatementRecorder({});
         QGuiApplication::clipboard()->clear();
-        const QStringList others = seed::othersRows(*db);
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
-        QCOMPARE(others, othersBefore);
+        closeSchool();
     }
 
     // A choice that holds a score is neither deleted (cleared) nor chosen
@@ -174,9 +149,8 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QString, otherName);
         QFETCH(QString, otherTeacher);
-        seed::enrol(*db, Me, course.toLatin1().constData(), "2008/2009", 1, choice[0].toUtf8().constData(),
-                    choice[1].toUtf8().constData(), choice[2].toUtf8().constData(), choice[3].toUtf8().constData());
-        seed::Ui ui = open(kind);
+        vt::addEnrolment(*db, {Me, course, "2008/2009", 1, choice[0], choice[1], choice[2], choice[3]});
+        vt::SelectionPage ui = open(kind);
         ui.pressOk();
         QCOMPARE(ui.courseNames().count(courseName), 1);
 
@@ -191,7 +165,7 @@ private slots:
             graded = seed::rowsOf(*db, Me);
             return QMessageBox::Yes;
         });
-        seed::Ui::clickRow(ui.courses(), courseName);
+        vt::SelectionPage::clickRow(ui.courses(), courseName);
         ui.remove();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, question);
@@ -205,14 +179,14 @@ private slots:
         // Graded: refused before the question; another offering is refused too.
         boxes.reset();
         boxes = std::make_unique<vt::MessageScript>();
-        seed::Ui::clickRow(ui.courses(), courseName);
+        vt::SelectionPage::clickRow(ui.courses(), courseName);
         ui.remove();
         QCOMPARE(boxes->texts(), QStringList{gradedDeletion()});
         if (kind == Compulsory)
-            seed::Ui::clickRow(ui.courses(), courseName);  // lists the course's offerings
+            vt::SelectionPage::clickRow(ui.courses(), courseName);  // lists the course's offerings
         else
             ui.pressOk();
-        clickOffering(ui.offerings(), kind, otherName, otherTeacher);
+        ui.clickOffering(otherName, otherTeacher);
         ui.choose();
         QCOMPARE(boxes->texts(), (QStringList{gradedDeletion(), gradedChange()}));
         QCOMPARE(boxes->shown().last().title, QStringLiteral("提示"));
@@ -246,13 +220,13 @@ private slots:
         QFETCH(QStringList, firstNames);
         QFETCH(QStringList, secondNames);
         if (!first.isEmpty()) {
-            seed::enrol(*db, Me, first.toLatin1().constData(), "2008/2009", 1, "1001", "李娜");
-            seed::enrol(*db, Me, second.toLatin1().constData(), "2008/2009", 2, "1001", "李娜");
+            vt::addEnrolment(*db, {Me, first, "2008/2009", 1, "1001", "李娜"});
+            vt::addEnrolment(*db, {Me, second, "2008/2009", 2, "1001", "李娜"});
         }
         const QMap<QString, QStringList> namesOf{{FirstTerm, firstNames}, {SecondTerm, secondNames}, {PastedTerm, {}}};
-        seed::Ui ui = open(kind);
+        vt::SelectionPage ui = open(kind);
         QComboBox *box = ui.termBox();
-        QWindow *window = ui.window->windowHandle();
+        QWindow *window = ui.window()->windowHandle();
         QCOMPARE(box->currentText(), FirstTerm);
         QCOMPARE(listedAfterOk(ui), firstNames);
 
@@ -270,7 +244,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_Insert, Qt::ShiftModifier);
         expectShownTermListed("Shift+Insert");
 
-        const QPoint middle = box->mapTo(ui.window, box->rect().center());
+        const QPoint middle = box->mapTo(ui.window(), box->rect().center());
         QTest::mouseClick(window, Qt::MiddleButton, Qt::NoModifier, middle);
         box->hidePopup();
         expectShownTermListed("middle button");
@@ -288,7 +262,7 @@ private slots:
         expectShownTermListed("drop");
 
         // Arrow down: the next term, listed at once by one run of the term choice.
-        const QString listingSql = kind == Physical ? selection::courseListingWithoutRoom : selection::courseListing;
+        const QString listingSql = kind == Physical ? selection::kCourseListingWithoutRoom : selection::kCourseListing;
         int listings = 0;
         connection().setStatementRecorder([&](const QString &sql, const QVector<Connection::Binding> &, bool) {
             listings += sql == listingSql;
@@ -339,8 +313,8 @@ private slots:
             window->show();
             labels = QStringList{"Label1", "Label6", "Label7", "Label8", "Label9"};
         } else {
-            seed::Ui ui = open(kind);
-            window = ui.window;
+            vt::SelectionPage ui = open(kind);
+            window = ui.window();
             QCOMPARE(ui.label("Label2")->text(), name + QStringLiteral(" [2006010101]"));
             labels = QStringList{"LinkLabel1", "Label1", "Label2", "Label3", "Label5"};
         }
@@ -368,17 +342,16 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, type);
         const QString longName = QStringLiteral("面向对象程序设计与软件工程综合实践");
-        db->exec(QStringLiteral("INSERT INTO VOQ_Courses (Cno, Cname, Ctype, Ccredit) VALUES ('C900', :a, :b, 3)"),
-                 {longName, type});
+        vt::addCourse(*db, {"C900", longName, type, 3});
         const bool physical = kind == Physical;
-        seed::offer(*db, "C900", physical ? "3001" : "1001", physical ? nullptr : "R1", "计算机学院", "软件工程",
-                    "2008/2009", 1);
+        vt::addOffering(*db, {"C900", physical ? "3001" : "1001", physical ? "" : "R1", "计算机学院", "软件工程",
+                              "2008/2009", 1});
         if (kind != Compulsory)
-            seed::enrol(*db, Me, "C900", "2008/2009", 1, physical ? "3001" : "1001", physical ? "刘洋" : "李娜",
-                        physical ? "" : "R1", physical ? "" : "一教A101");
-        seed::Ui ui = open(kind);
+            vt::addEnrolment(*db, {Me, "C900", "2008/2009", 1, physical ? "3001" : "1001", physical ? "刘洋" : "李娜",
+                                   physical ? "" : "R1", physical ? "" : "一教A101"});
+        vt::SelectionPage ui = open(kind);
         ui.pressOk();
-        const int listed = seed::Ui::rowOf(ui.courses(), 0, longName);
+        const int listed = vt::SelectionPage::rowOf(ui.courses(), 0, longName);
         QVERIFY(listed >= 0);
         const QModelIndex cell = ui.courses()->model()->index(listed, 0);
         const int margin = ui.courses()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui.courses()) + 1;
@@ -387,8 +360,8 @@ private slots:
                  qPrintable(QString::number(ui.courses()->visualRect(cell).width())));
 
         if (kind == Compulsory)
-            seed::Ui::clickRow(ui.courses(), longName);
-        const int offered = seed::Ui::rowOf(ui.offerings(), 0, longName);
+            vt::SelectionPage::clickRow(ui.courses(), longName);
+        const int offered = vt::SelectionPage::rowOf(ui.offerings(), 0, longName);
         QVERIFY(offered >= 0);
         QVERIFY(readable(ui.offerings(), offered, 0));
     }

@@ -5,15 +5,18 @@
 // and grades with a history row naming the teacher; the server refuses the
 // login what no window does: history rows of its own, the triggers, the
 // tables, the owner's role. PostgreSQL only: skipped on SQLite.
-// VARNELO_DB_SUITE
 #include "data/connection.h"
 #include "data/personalaccounts.h"
 #include "data/query.h"
+#include "data/settingsfiles.h"
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/fixture.h"
-#include "tst_server_session.h"
+#include "support/pages/loginpage.h"
+#include "support/pages/rosterpage.h"
+#include "support/reliability.h"
+#include "support/serversession.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -80,13 +83,14 @@ class TestSharedDesk : public QObject {
         alter.execute();
         connection().close();
     }
-    // What the tables' owner reads, on a connection of its own.
+    // What the tables' owner reads, on a connection of its own (the shared
+    // connection is the desk's).
     QString ownerValue(const QString &sql)
     {
-        ServerSession owner(db->settings(), db->settings().user, db->settings().password);
-        if (owner.run(sql) < 0)
-            qFatal("%s: %s", qPrintable(sql), qPrintable(owner.error()));
-        return owner.value();
+        rel::Desk2 owner(db->settings(), QStringLiteral("owner"));
+        if (!owner.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(owner.lastError()));
+        return owner.value().toString();
     }
 
     // The desk's side: the settings file at the path the README names.
@@ -103,7 +107,7 @@ class TestSharedDesk : public QObject {
                        .arg(s.name, kDesk, kDeskPassword)
                        .toUtf8());
         file.close();
-        connection().useClientSettings();
+        connection().useClientSettings(SettingsFiles::client());
         QVERIFY2(connection().settingsProblem().isEmpty(), qPrintable(connection().settingsProblem()));
     }
     void logIn(const Person &p)
@@ -113,10 +117,7 @@ class TestSharedDesk : public QObject {
             login = new LoginWindow;
             login->show();
         }
-        vt::chooseItem(login->findChild<QComboBox *>(QStringLiteral("logtype")), QString::fromUtf8(p.item));
-        vt::typeText(login->findChild<QLineEdit *>(QStringLiteral("logname")), QLatin1String(p.account));
-        login->findChild<QLineEdit *>(QStringLiteral("logpassword"))->setText(QLatin1String(p.password));
-        vt::click(login->findChild<QPushButton *>(QStringLiteral("btnlogin")));
+        vt::LoginPage{login}.logIn(QString::fromUtf8(p.item), QLatin1String(p.account), QLatin1String(p.password));
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
     }
     void logOut()
@@ -184,6 +185,10 @@ private slots:
         add("grade a row", "UPDATE VOQ_Reports SET Sscore = 75 WHERE Sno = '2006010101' AND Sscore IS NOT NULL", Acts);
         add("read the history", "SELECT * FROM VOQ_ScoreHistory", Acts);
         add("log a role in", "UPDATE VOQ_Users SET Userstate = '1' WHERE Usertype = 'Teacher'", Acts);
+        add("read the seat limits", "SELECT COUNT(*) FROM VOQ_Settings", Acts);
+        add("read the registration periods", "SELECT COUNT(*) FROM VOQ_RegistrationPeriods", Acts);
+        add("count an offering's seats",
+            "SELECT varnelo_taken_seats(Cno, Tno, Clno, Ayear, Asemester) FROM VOQ_Arrangecourses", Acts);
         // What no window does.
         add("enrol with a score",
             "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed, Sscore) "
@@ -210,6 +215,9 @@ private slots:
         add("act as the owner", "SET ROLE varnelo_owner", Refused);
         add("change the permission strings", "UPDATE VOQ_Users SET Userpower = '11111111111111'", Refused);
         add("change the course catalogue", "UPDATE VOQ_Courses SET Ccredit = 9", Refused);
+        add("limit the seats", "INSERT INTO VOQ_Settings (Name, Value) VALUES ('seats', 'enforce')", Refused);
+        add("open a term", "INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester, Ropens, Rcloses) "
+                           "VALUES ('2010/2011', 1, 0, NULL)", Refused);
     }
     void theDeskLoginHasTheWindowsRightsOnly()
     {
@@ -267,13 +275,13 @@ private slots:
         logIn(kTeacher);
         QWidget *roster = openWindow(WindowKind::Roster, false);
         QVERIFY(roster);
-        vt::clickWidget(roster->findChild<QLabel *>(QStringLiteral("Label20")));  // 确定
-        auto *students = roster->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        const vt::RosterPage rosterPage{roster};
+        rosterPage.listRoster();
+        QTableView *students = rosterPage.rosterGrid();
         QVERIFY(students->model()->rowCount() > 0);
-        const QString student = students->model()->index(0, 2).data().toString();
+        const QString student = rosterPage.studentNumbers().value(0);
         vt::clickCell(students, 0);
-        vt::typeText(roster->findChild<QLineEdit *>(QStringLiteral("Edit4")), QStringLiteral("87.5"));
-        vt::click(roster->findChild<QPushButton *>(QStringLiteral("Button1")));  // 录入
+        rosterPage.enterScore(QStringLiteral("87.5"));
         QCOMPARE(boxes->last(), QStringLiteral("学生成绩录入成功！"));
         const QString newest = QStringLiteral("SELECT Sno || '|' || Hnew || '|' || Hrole || '|' || Haccount || '|' || Hhost "
                                               "FROM VOQ_ScoreHistory ORDER BY Hno DESC LIMIT 1");

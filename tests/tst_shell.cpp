@@ -1,10 +1,10 @@
 // Shared chrome, main frame, logout, program exit, About box, the message
 // route's shorthands, image buttons, modality through the window system.
-// VARNELO_DB_SUITE
 #include "app/startup.h"
 #include "app/translations.h"
 #include "data/connection.h"
-#include "data/settings.h"
+#include "data/databasesettings.h"
+#include "data/displaysettings.h"
 #include "grades/scorequerywindow.h"
 #include "home/studenthomewindow.h"
 #include "selection/selectionhubwindow.h"
@@ -14,7 +14,9 @@
 #include "shell/mainframe.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "support/dbsuite.h"
 #include "support/fixture.h"
+#include "support/pages/loginpage.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
 
@@ -53,10 +55,6 @@ QImage lookOf(QLabel *picture)
     return picture->pixmap().toImage();
 }
 
-QComboBox *roleBox(LoginWindow *login) { return login->findChild<QComboBox *>(QStringLiteral("logtype")); }
-QLineEdit *accountField(LoginWindow *login) { return login->findChild<QLineEdit *>(QStringLiteral("logname")); }
-QLineEdit *passwordField(LoginWindow *login) { return login->findChild<QLineEdit *>(QStringLiteral("logpassword")); }
-QPushButton *loginButton(LoginWindow *login) { return login->findChild<QPushButton *>(QStringLiteral("btnlogin")); }
 
 // Input through the window system: the events go to the widget's window
 // (its QWindow) as a mouse or keyboard would send them, so Qt's modal
@@ -198,21 +196,16 @@ ShownBox showRealBox(const std::function<void()> &show)
 
 }  // namespace
 
-class TestShell : public QObject {
+class TestShell : public vt::DbSuite {
     Q_OBJECT
 
-    std::unique_ptr<vt::DbFixture> db;
-    std::unique_ptr<vt::MessageScript> boxes;
 
     // Logs in through the login window as a user would.
     LoginWindow *loginAs(const QString &role, const QString &account, const QString &password)
     {
         LoginWindow *login = LoginWindow::instance() ? LoginWindow::instance() : new LoginWindow;
         login->show();
-        vt::chooseItem(roleBox(login), role);
-        vt::typeText(accountField(login), account);
-        passwordField(login)->setText(password);
-        vt::click(loginButton(login));
+        vt::LoginPage{login}.logIn(role, account, password);
         return login;
     }
     QString roleState(const QString &role)
@@ -225,10 +218,11 @@ class TestShell : public QObject {
     MainFrame *loginThroughWindow(LoginWindow *login, const QString &role, const QString &account,
                                   const QString &password)
     {
-        chooseThroughWindow(roleBox(login), role);
-        typeThroughWindow(accountField(login), account);
-        typeThroughWindow(passwordField(login), password);
-        clickThroughWindow(loginButton(login));
+        const vt::LoginPage page{login};
+        chooseThroughWindow(page.roleBox(), role);
+        typeThroughWindow(page.accountField(), account);
+        typeThroughWindow(page.passwordField(), password);
+        clickThroughWindow(page.loginButton());
         return vt::topLevel<MainFrame>();
     }
 
@@ -241,8 +235,7 @@ private slots:
 
     void init()
     {
-        db = std::make_unique<vt::DbFixture>();
-        boxes = std::make_unique<vt::MessageScript>();
+        openDatabase();
         db->addUsers(QStringLiteral("11111111111111"), QStringLiteral("11011111111111"),
                      QStringLiteral("11111111111111"));
         db->addStudent(QStringLiteral("2006010101"), QStringLiteral("张伟"), QStringLiteral("计算机学院"),
@@ -254,9 +247,7 @@ private slots:
 
     void cleanup()
     {
-        vt::closeAllWindows();
-        boxes.reset();
-        db.reset();
+        closeDatabase();
     }
 
     void permissionString_data()
@@ -369,9 +360,10 @@ private slots:
         QCOMPARE(u.roleName, QStringLiteral("学生"));
         QCOMPARE(u.permissions, QStringLiteral("11111111111111"));
         QVERIFY(login->isVisible());
-        QCOMPARE(roleBox(login)->currentText(), QStringLiteral("学生"));
-        QCOMPARE(accountField(login)->text(), QStringLiteral("2006010101"));
-        QVERIFY(passwordField(login)->text().isEmpty());
+        const vt::LoginPage page{login};
+        QCOMPARE(page.roleBox()->currentText(), QStringLiteral("学生"));
+        QCOMPARE(page.accountField()->text(), QStringLiteral("2006010101"));
+        QVERIFY(page.passwordField()->text().isEmpty());
     }
 
     void closeBoxLogsOutEvenWithLogoutDisabled()
@@ -560,7 +552,7 @@ private slots:
         QCOMPARE(roleState(second[3]), QStringLiteral("0"));
 
         // The login window still works: its list opens and closes again.
-        chooseThroughWindow(roleBox(login), first[0]);
+        chooseThroughWindow(vt::LoginPage{login}.roleBox(), first[0]);
         closeThroughWindow(login);  // the program's closing question, answered 是
         QCOMPARE(boxes->last(), QStringLiteral("确认要退出本系统吗?"));
         QVERIFY(!login->isVisible());
@@ -735,28 +727,32 @@ private slots:
                                                    QStringLiteral("Image6"));
         ImageButton button(&window, QPoint(0, 0), QStringLiteral("Image7"), QStringLiteral("Label20"),
                            QStringLiteral("用户管理"), looks);
+        ImageButton captionOnly(&window, QPoint(0, 40), QStringLiteral("Image8"), QStringLiteral("Label21"),
+                                QStringLiteral("普通考试查询"), looks, ImageButton::ClickArea::CaptionOnly);
         QSignalSpy clicked(&button, &ImageButton::clicked);
-        QSignalSpy byCaption(&button, &ImageButton::captionClicked);
+        QSignalSpy clickedOnCaption(&captionOnly, &ImageButton::clicked);
         window.show();
         const QImage normal = looks.normal->pixmap().toImage();
         const QImage hover = looks.hover->pixmap().toImage();
         const QImage pressed = looks.pressed->pixmap().toImage();
         QVERIFY(normal != hover && hover != pressed && normal != pressed);
-        QCOMPARE(lookOf(button.picture()), normal);
-        for (QWidget *target : {static_cast<QWidget *>(button.picture()), static_cast<QWidget *>(button.caption())}) {
-            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-            QApplication::sendEvent(target, &enter);
-            QCOMPARE(lookOf(button.picture()), hover);
-            QTest::mousePress(target, Qt::LeftButton, {}, QPoint(2, 2));
-            QCOMPARE(lookOf(button.picture()), pressed);
-            QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(2, 2));
-            QCOMPARE(lookOf(button.picture()), hover);
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(target, &leave);
-            QCOMPARE(lookOf(button.picture()), normal);
+        for (ImageButton *b : {&button, &captionOnly}) {
+            QCOMPARE(lookOf(b->picture()), normal);
+            for (QWidget *target : {static_cast<QWidget *>(b->picture()), static_cast<QWidget *>(b->caption())}) {
+                QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+                QApplication::sendEvent(target, &enter);
+                QCOMPARE(lookOf(b->picture()), hover);
+                QTest::mousePress(target, Qt::LeftButton, {}, QPoint(2, 2));
+                QCOMPARE(lookOf(b->picture()), pressed);
+                QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(2, 2));
+                QCOMPARE(lookOf(b->picture()), hover);
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(target, &leave);
+                QCOMPARE(lookOf(b->picture()), normal);
+            }
         }
-        QCOMPARE(clicked.size(), 2);
-        QCOMPARE(byCaption.size(), 1);
+        QCOMPARE(clicked.size(), 2);           // on the picture and on the caption
+        QCOMPARE(clickedOnCaption.size(), 1);  // on the caption only
     }
 };
 

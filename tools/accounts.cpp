@@ -8,7 +8,7 @@
 #include "data/schema.h"
 #include "data/tableexport.h"
 #include "data/transaction.h"
-#include "shell/command.h"
+#include "data/command.h"
 #include "tools/demodata.h"
 #include "tools/serverroles.h"
 #include "tools/statements.h"
@@ -48,6 +48,8 @@ const Group &groupOf(Role role)
 // PostgreSQL's longest name, in bytes.
 constexpr int kLongestRoleName = 63;
 
+}  // namespace
+
 QString randomPassword()
 {
     static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -56,6 +58,8 @@ QString randomPassword()
         password += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
     return password;
 }
+
+namespace {
 
 void run(const QString &sql)
 {
@@ -87,7 +91,7 @@ std::optional<DemoPasswords> demoPasswords()
     for (const DemoAccount &a : demoAccounts()) {
         const RoleTable &table = roleTable(a.role);
         Query stored;
-        stored.setSql(statements::StoredPasswordOf.arg(QLatin1String(table.password), QLatin1String(table.table), QLatin1String(table.number)));
+        stored.setSql(kStoredPasswordOf.arg(QLatin1String(table.password), QLatin1String(table.table), QLatin1String(table.number)));
         stored.bind(QStringLiteral("account"), a.account);
         stored.open();
         if (stored.rowCount() != 1 || !passwords::verify(a.password, stored.text(0)))
@@ -105,7 +109,7 @@ std::optional<DemoPasswords> demoPasswords()
 void grantManagerWrites()
 {
     Query permissions;
-    permissions.setSql(statements::ManagerPermissions);
+    permissions.setSql(kManagerPermissions);
     permissions.open();
     const QString power = permissions.field(0);
     auto allows = [&](Command command) {
@@ -113,9 +117,9 @@ void grantManagerWrites()
         return p <= power.size() && power.at(p - 1) != QLatin1Char('0');
     };
     if (allows(Command::AllStudents))
-        run(statements::GrantRecordWrites.arg(QStringLiteral("VOQ_Students")));
+        run(kGrantRecordWrites.arg(QStringLiteral("VOQ_Students")));
     if (allows(Command::AllTeachers))
-        run(statements::GrantRecordWrites.arg(QStringLiteral("VOQ_Teachers")));
+        run(kGrantRecordWrites.arg(QStringLiteral("VOQ_Teachers")));
 }
 
 class Rows : public RowSource {
@@ -128,6 +132,8 @@ private:
     QVector<QStringList> m_rows;
 };
 
+}  // namespace
+
 void writePasswordsFile(const QString &path, QVector<QStringList> rows)
 {
     QVector<ExportColumn> columns;
@@ -139,8 +145,6 @@ void writePasswordsFile(const QString &path, QVector<QStringList> rows)
         throw DbError(QStringLiteral("cannot write %1: %2; nothing changed").arg(path, outcome.error));
 }
 
-}  // namespace
-
 void applyAccessRules()
 {
     run(QStringLiteral("SET LOCAL client_min_messages = warning"));  // no notice of a policy not there yet
@@ -148,16 +152,6 @@ void applyAccessRules()
     for (const QString &statement : statementsOf(QStringLiteral(":/db/postgres/access.sql")))
         run(statement);
     grantManagerWrites();
-}
-
-bool usesPersonalAccounts()
-{
-    if (connection().settings().driver != Driver::Postgres)
-        return false;
-    Query secured;
-    secured.setSql(statements::RowSecurityOfReports);
-    secured.open();
-    return secured.rowCount() == 1 && secured.field(0) == QLatin1String("1");
 }
 
 AccountsSummary makePersonalAccounts(const QString &passwordsFile)
@@ -171,7 +165,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     // The roles there are, and the group of each.
     QHash<QString, QString> groupOfRole;
     Query roles;
-    roles.setSql(statements::ServerRoles);
+    roles.setSql(kServerRoles);
     roles.open();
     for (roles.first(); !roles.eof(); roles.next())
         groupOfRole.insert(roles.text(0), roles.text(1));
@@ -184,7 +178,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
         const QString groupName = QString::fromLatin1(group.name);
         const QString roleWord = QString::fromLatin1(table.code).toLower();  // student, teacher, manager
         Query people;
-        people.setSql(statements::PeopleOfRole.arg(QLatin1String(table.table), QLatin1String(table.number),
+        people.setSql(kPeopleOfRole.arg(QLatin1String(table.table), QLatin1String(table.number),
                                                    QLatin1String(group.nameColumn), QLatin1String(table.password)));
         people.open();
         for (people.first(); !people.eof(); people.next()) {
@@ -200,7 +194,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
             if (existing == groupOfRole.constEnd()) {
                 const QString password = demo ? demo->of(group.role, account, people.text(2)) : QString();
                 const QString initial = password.isEmpty() ? randomPassword() : password;
-                run(statements::CreatePersonRole.arg(quotedRoleName(roleName), groupName,
+                run(kCreatePersonRole.arg(quotedRoleName(roleName), groupName,
                                                      passwordVerifierLiteral(roleName, initial)));
                 if (password.isEmpty())
                     handedOut << QStringList{roleWord, account, people.text(1), initial};
@@ -210,8 +204,8 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
                                        .arg(roleWord, account, roleName);
                 wanted.remove(roleName);
             } else if (*existing != groupName) {
-                run(statements::RevokeGroup.arg(quotedRoleName(roleName), *existing));
-                run(statements::GrantGroup.arg(quotedRoleName(roleName), groupName));
+                run(kRevokeGroup.arg(quotedRoleName(roleName), *existing));
+                run(kGrantGroup.arg(quotedRoleName(roleName), groupName));
                 ++summary.changed;
             }
         }
@@ -220,7 +214,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     for (auto role = groupOfRole.constBegin(); role != groupOfRole.constEnd(); ++role) {
         if (role->isEmpty() || wanted.contains(role.key()))
             continue;
-        run(statements::DropPersonRole.arg(quotedRoleName(role.key())));
+        run(kDropPersonRole.arg(quotedRoleName(role.key())));
         ++summary.removed;
     }
     if (!handedOut.isEmpty())
@@ -236,10 +230,31 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
     return summary;
 }
 
+QString groupRoleName(Role role)
+{
+    return QLatin1String(groupOf(role).name);
+}
+
+bool databaseHasPersonalAccounts()
+{
+    if (connection().settings().driver != Driver::Postgres)
+        return false;
+    Query group;
+    group.setSql(kGroupRole);
+    group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
+    group.open();
+    if (group.rowCount() != 1)
+        return false;
+    group.setSql(kGroupReadsEnrolments);
+    group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
+    group.open();
+    return group.field(0) == QLatin1String("1");
+}
+
 bool hasPersonalRole(Role role, const QString &account)
 {
     Query member;
-    member.setSql(statements::ServerRoles + QStringLiteral(" WHERE r.rolname = :role"));
+    member.setSql(kServerRoles + QStringLiteral(" WHERE r.rolname = :role"));
     member.bind(QStringLiteral("role"), personRoleName(role, account));
     member.open();
     return member.rowCount() == 1 && member.text(1) == QLatin1String(groupOf(role).name);

@@ -3,6 +3,7 @@
 // per result; errors go to standard error as one line and a non-zero exit
 // status. Never prints a password or a hash.
 #include "data/connection.h"
+#include "data/logging.h"
 #include "data/passwords.h"
 #include "data/personalaccounts.h"
 #include "data/transaction.h"
@@ -13,7 +14,10 @@
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "tools/generator.h"
+#include "tools/import.h"
 #include "tools/options.h"
+#include "tools/registration.h"
+#include "tools/seats.h"
 #include "tools/statements.h"
 #include "tools/terminal.h"
 #include "tools/upgrade.h"
@@ -48,22 +52,6 @@ void printError(const QString &line)
     std::fprintf(stderr, "varnelo-admin: %s\n", text.toUtf8().constData());
 }
 
-// Where the settings point, without any secret.
-QString describe(const DatabaseSettings &settings)
-{
-    switch (settings.driver) {
-    case Driver::Sqlite: return QStringLiteral("SQLite %1").arg(settings.path);
-    case Driver::Postgres:
-        return QStringLiteral("PostgreSQL %1:%2/%3")
-            .arg(settings.host)
-            .arg(settings.port > 0 ? settings.port : 5432)
-            .arg(settings.name);
-    case Driver::SqlServer:
-        return QStringLiteral("SQL Server %1\\%2/%3").arg(settings.host, settings.instance, settings.name);
-    }
-    return {};
-}
-
 // The hash cost of a --config file's [security] group (the interactive limits where it names none).
 void applyHashCostFrom(const QString &file)
 {
@@ -90,11 +78,11 @@ std::optional<QStringList> tablesToReplace(const DatabaseSettings &settings, boo
         return present;
     if (!force)
         throw DbError(QStringLiteral("%1 already holds %2; add --force to drop the tables first")
-                          .arg(describe(settings), present.join(QStringLiteral(", "))));
+                          .arg(describeDatabase(settings), present.join(QStringLiteral(", "))));
     if (standardInputIsTerminal()) {
         const qint64 rows = rowsIn(present);
         if (rows > 0
-            && !askYesNo(QStringLiteral("%1 holds %2 rows. Drop its tables and make it anew?").arg(describe(settings)).arg(rows)))
+            && !askYesNo(QStringLiteral("%1 holds %2 rows. Drop its tables and make it anew?").arg(describeDatabase(settings)).arg(rows)))
             return std::nullopt;
     }
     return present;
@@ -116,10 +104,10 @@ int makeSchema(const DatabaseSettings &settings, const Options &options)
     clock.start();
     if (options.command == QLatin1String("create")) {
         makeDatabase(*replacing, [] { createSchema(); });
-        printResult(QStringLiteral("Created the tables in %1.").arg(describe(settings)));
+        printResult(QStringLiteral("Created the tables in %1.").arg(describeDatabase(settings)));
     } else if (options.command == QLatin1String("demo")) {
         makeDemoDatabase(*replacing);
-        printResult(QStringLiteral("Demo database ready in %1 (demo accounts: see README.md).").arg(describe(settings)));
+        printResult(QStringLiteral("Demo database ready in %1 (demo accounts: see README.md).").arg(describeDatabase(settings)));
     } else {
         const GeneratorSummary summary = generateDatabase({options.students, options.seed}, *replacing);
         printResult(
@@ -129,7 +117,7 @@ int makeSchema(const DatabaseSettings &settings, const Options &options)
                 .arg(summary.courses)
                 .arg(summary.offerings)
                 .arg(summary.enrolments)
-                .arg(describe(settings))
+                .arg(describeDatabase(settings))
                 .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     }
     return Done;
@@ -160,7 +148,7 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
 
     connectTo(settings);
     Query update;
-    update.setSql(statements::SetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
+    update.setSql(kSetPassword.arg(QLatin1String(role.table), QLatin1String(role.password),
                                               QLatin1String(role.number)));
     update.bind(QStringLiteral("password"), passwords::hash(password));
     update.bind(QStringLiteral("account"), account);
@@ -180,11 +168,11 @@ int setPassword(const DatabaseSettings &settings, const QStringList &args)
 
 // Done when the database holds every table of the schema; Failed naming the missing
 // ones; NoConnection (thrown) when it cannot be reached. With the client's
-// own settings: NothingThereYet when there are none and no database file at
-// the default place yet.
-int checkTables(const DatabaseSettings &settings, bool clientSettings)
+// own settings (their files given): NothingThereYet when there are none and
+// no database file at the default place yet.
+int checkTables(const DatabaseSettings &settings, const SettingsFiles *clientFiles)
 {
-    if (clientSettings && existingSettingsFiles().isEmpty() && !QFileInfo::exists(settings.path)) {
+    if (clientFiles && clientFiles->files().isEmpty() && !QFileInfo::exists(settings.path)) {
         printError(QStringLiteral("no settings file (%1) and no database at %2 yet")
                        .arg(settingsFileLocations().value(0), settings.path));
         return NothingThereYet;
@@ -192,14 +180,14 @@ int checkTables(const DatabaseSettings &settings, bool clientSettings)
     connectTo(settings);
     const QStringList present = existingTables();
     if (present.size() == tableNames().size()) {
-        printResult(QStringLiteral("%1 holds every table of the schema.").arg(describe(settings)));
+        printResult(QStringLiteral("%1 holds every table of the schema.").arg(describeDatabase(settings)));
         return Done;
     }
     QStringList missing;
     for (const QString &table : tableNames())
         if (!present.contains(table))
             missing << table;
-    printError(QStringLiteral("%1 lacks %2").arg(describe(settings), missing.join(QStringLiteral(", "))));
+    printError(QStringLiteral("%1 lacks %2").arg(describeDatabase(settings), missing.join(QStringLiteral(", "))));
     return Failed;
 }
 
@@ -217,7 +205,7 @@ int upgrade(const DatabaseSettings &settings)
     }
     QString line = QStringLiteral("Upgraded %1: widened %2 password columns, converted %3 clear-text passwords to hashes "
                                   "(students %4, teachers %5, administrators %6), added %7 constraints.")
-                       .arg(describe(settings))
+                       .arg(describeDatabase(settings))
                        .arg(summary.widenedColumns)
                        .arg(summary.convertedTotal())
                        .arg(summary.converted[0])
@@ -228,6 +216,10 @@ int upgrade(const DatabaseSettings &settings)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
     for (const QString &table : summary.addedTables)
         line += QStringLiteral(" Added the table %1.").arg(table);
+    if (summary.managerPermissionsReplaced)
+        line += QStringLiteral(" The administrators' permission string %1 is now %2 "
+                               "(教师管理 > 用户管理 opens their change of password).")
+                    .arg(QLatin1String(FormerManagerPermissions), QLatin1String(ManagerPermissions));
     line += QStringLiteral(" Made the schema's %1 triggers anew.").arg(summary.triggers);
     if (summary.renewedAccessRules)
         line += QStringLiteral(" Renewed the rules of the personal accounts.");
@@ -244,7 +236,7 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
     for (const QString &line : summary.skipped)
         printError(line);
     QString line = QStringLiteral("Personal accounts in %1: created %2, changed %3, removed %4 roles.")
-                       .arg(describe(settings))
+                       .arg(describeDatabase(settings))
                        .arg(summary.created)
                        .arg(summary.changed)
                        .arg(summary.removed);
@@ -256,12 +248,37 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
     return Done;
 }
 
+// Failed when rows were refused or the file cannot be imported: nothing written.
+int importFile(const DatabaseSettings &settings, const Options &options)
+{
+    PeopleImportRequest request;
+    request.role = importedRole(options.arguments.at(0));
+    request.file = options.arguments.at(1);
+    request.dryRun = options.dryRun;
+    if (options.passwordsFileGiven)
+        request.passwordsFile = options.passwordsFile;
+    connectTo(settings);
+    const PeopleImportResult result = importPeople(request);
+    for (const QString &line : result.lines)
+        printResult(line);
+    if (result.refused) {
+        printError(QStringLiteral("rows refused (listed above); nothing changed"));
+        return Failed;
+    }
+    return Done;
+}
+
 int run(const Options &options)
 {
-    DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings();
+    // The client's own files, read once: the database when no option names
+    // one, and the hash cost unless --config gives it.
+    const SettingsFiles clientFiles = SettingsFiles::client();
+    DatabaseSettings settings = options.database ? *options.database : readDatabaseSettings(clientFiles);
     if (options.passwordFromStdin)
         readDatabasePassword(settings);
-    if (!options.configFile.isEmpty())
+    if (options.configFile.isEmpty())
+        passwords::setCost(passwords::costFrom(clientFiles));
+    else
         applyHashCostFrom(options.configFile);
 
     const QString &command = options.command;
@@ -270,17 +287,33 @@ int run(const Options &options)
     if (command == QLatin1String("passwd"))
         return setPassword(settings, options.arguments);
     if (command == QLatin1String("check"))
-        return checkTables(settings, !options.database);
+        return checkTables(settings, options.database ? nullptr : &clientFiles);
     if (command == QLatin1String("accounts"))
         return makeAccounts(settings, options);
+    if (command == QLatin1String("import"))
+        return importFile(settings, options);
+    if (command == QLatin1String("seats") || command == QLatin1String("registration")) {
+        const QStringList lines = command == QLatin1String("seats") ? seatLimits(settings, options.arguments)
+                                                                    : registrationPeriods(settings, options.arguments, options.period);
+        for (const QString &line : lines)
+            printResult(line);
+        return Done;
+    }
     return upgrade(settings);  // parseOptions knows no other command
 }
 
 // Qt's own diagnostics (driver warnings and the like) would break the
-// one-line output; only fatal ones get through.
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+// one-line output; only fatal ones get through. The program's own log
+// categories (data/logging.h) go to standard error as in the client, but
+// this tool switches their warnings off by default: each says again what
+// the tool's one error line already says (a connection refused, a file
+// that cannot be used). QT_LOGGING_RULES switches them on
+// ("varnelo.*=true", or "varnelo.db.warning=true"), as it does info and debug.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtFatalMsg)
+    if (isProgramLogCategory(context.category))
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toUtf8().constData());
+    else if (type == QtFatalMsg)
         printError(message);
 }
 
@@ -289,15 +322,21 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietMessages);
+    QLoggingCategory::setFilterRules(QStringLiteral("varnelo.*.warning=false"));
     QCoreApplication app(argc, argv);
     // The client's names: its settings file and data folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
     int status = Failed;
     try {
         const Options options = parseOptions(app.arguments().mid(1));
         if (options.help) {
             std::fprintf(stdout, "%s", usage().toUtf8().constData());
+            return Done;
+        }
+        if (options.version) {
+            std::fprintf(stdout, "varnelo-admin %s\n", qPrintable(QCoreApplication::applicationVersion()));
             return Done;
         }
         status = run(options);

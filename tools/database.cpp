@@ -61,7 +61,7 @@ public:
 void refreshStatistics()
 {
     for (const QString &table : tableNames())
-        tune(statements::AnalyzeTable.arg(table));
+        tune(kAnalyzeTable.arg(table));
 }
 
 // Makes the folder and every missing folder above it, each readable by its
@@ -87,11 +87,10 @@ void connectTo(const DatabaseSettings &settings)
 {
     connection().configure(settings);
     try {
-        QSqlDatabase db = connection().database();
+        connection().database();
         // The client's statement time-out is for a desk's short statements;
         // the tool's loads and index builds on a large college take longer.
-        if (settings.driver == Driver::Postgres)
-            QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = 0"));
+        connection().allowLongStatements();
     } catch (const DbError &error) {
         throw CannotConnect(error.message());
     }
@@ -99,16 +98,13 @@ void connectTo(const DatabaseSettings &settings)
 
 QStringList existingTables()
 {
-    QStringList present;
-    const QStringList all = connection().database().tables(QSql::Tables);
-    for (const QString &name : tableNames())
-        for (const QString &table : all)
-            if (table.compare(name, Qt::CaseInsensitive) == 0
-                || table.endsWith(QLatin1Char('.') + name, Qt::CaseInsensitive)) {
-                present << name;
-                break;
-            }
-    return present;
+    return presentTables(tableNames());
+}
+
+void requireTable(const QString &table)
+{
+    if (!existingTables().contains(table))
+        throw DbError(QStringLiteral("the database lacks %1; run varnelo-admin upgrade first").arg(table));
 }
 
 qint64 rowsIn(const QStringList &tables)
@@ -116,7 +112,7 @@ qint64 rowsIn(const QStringList &tables)
     qint64 rows = 0;
     Query count;
     for (const QString &table : tables) {
-        count.setSql(statements::CountRows.arg(table));
+        count.setSql(kCountRows.arg(table));
         count.open();
         rows += count.field(QStringLiteral("row_count")).toLongLong();
     }
@@ -142,7 +138,7 @@ void makeDatabase(const QStringList &replacing, const std::function<void()> &mak
         Query drop;
         for (const QString &name : tableNames())  // children first
             if (replacing.contains(name)) {
-                drop.setSql(statements::DropTable.arg(name));
+                drop.setSql(kDropTable.arg(name));
                 drop.execute();
             }
         make();
@@ -159,7 +155,7 @@ void insertUserRows()
                                               {Role::Manager, ManagerPermissions}};
     Query insert;
     for (const auto &[role, permissions] : rows) {
-        insert.setSql(statements::InsertUserRow);
+        insert.setSql(kInsertUserRow);
         insert.bind(QStringLiteral("role"), roleCode(role));
         insert.bind(QStringLiteral("permissions"), QLatin1String(permissions));
         insert.bind(QStringLiteral("state"), QStringLiteral("0"));

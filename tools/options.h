@@ -1,7 +1,7 @@
 #pragma once
 // Command line of varnelo-admin: which database, which command.
 #include "data/dberror.h"
-#include "data/settings.h"
+#include "data/databasesettings.h"
 
 #include <QStringList>
 #include <optional>
@@ -15,6 +15,14 @@ public:
     using DbError::DbError;
 };
 
+// registration: the period asked for, as given (read by the command itself).
+struct PeriodOptions {
+    std::optional<QString> from;   // --from TIME
+    std::optional<QString> until;  // --until TIME
+    bool closed = false;           // --closed
+    bool given() const { return from || until || closed; }
+};
+
 struct Options {
     std::optional<DatabaseSettings> database;  // empty: the client's own settings
     QString configFile;                        // --config FILE, when given
@@ -22,11 +30,15 @@ struct Options {
     bool force = false;
     QString command;
     QStringList arguments;  // the command's own arguments
+    PeriodOptions period;
     int students = 60000;
     quint64 seed = 1;
     // accounts: where the initial passwords of new roles are listed.
     QString passwordsFile = QStringLiteral("varnelo-initial-passwords.csv");
+    bool passwordsFileGiven = false;  // --passwords-file was given
+    bool dryRun = false;              // import: check and count, write nothing
     bool help = false;
+    bool version = false;  // --version: print the version and stop
 };
 
 // Throws UsageError on a malformed command line, DbError on a settings file

@@ -25,7 +25,7 @@ const QRegularExpression::PatternOption AnyCase = QRegularExpression::CaseInsens
 int rowCount(const QString &table)
 {
     Query count;
-    count.setSql(statements::CountRows.arg(table));
+    count.setSql(kCountRows.arg(table));
     count.open();
     return count.field(QStringLiteral("row_count")).toInt();
 }
@@ -33,7 +33,7 @@ int rowCount(const QString &table)
 QStringList sqliteColumns(const QString &table)
 {
     Query columns;
-    columns.setSql(statements::SqliteColumns);
+    columns.setSql(kSqliteColumns);
     columns.bind(QStringLiteral("table"), table);
     columns.open();
     QStringList names;
@@ -84,13 +84,13 @@ void rebuildSqliteTable(const QString &table)
                               .arg(table, column));
         copied << column;
     }
-    step.setSql(statements::CopyRows.arg(upgraded, table, copied.join(QStringLiteral(", "))));
+    step.setSql(kCopyRows.arg(upgraded, table, copied.join(QStringLiteral(", "))));
     step.execute();
     if (rowCount(upgraded) != rowCount(table))
         throw DbError(QStringLiteral("%1: not every row could be copied; nothing changed").arg(table));
-    step.setSql(statements::DropTable.arg(table));
+    step.setSql(kDropTable.arg(table));
     step.execute();
-    step.setSql(statements::RenameTable.arg(upgraded, table));
+    step.setSql(kRenameTable.arg(upgraded, table));
     step.execute();
     for (const QString &index : schema.mid(1)) {
         step.setSql(index);
@@ -139,7 +139,7 @@ int convertPasswords(const RoleTable &role, int &leftEmpty)
     const QString account = QLatin1String(role.number);
     const QString password = QLatin1String(role.password);
     Query read;
-    read.setSql(statements::ReadPasswords.arg(table, account, password));
+    read.setSql(kReadPasswords.arg(table, account, password));
     read.open();
     QVector<ClearPassword> rows;
     QStringList clear;
@@ -159,7 +159,7 @@ int convertPasswords(const RoleTable &role, int &leftEmpty)
     int converted = 0;
     Query replace;
     for (int i = 0; i < rows.size(); ++i) {
-        replace.setSql(statements::ReplaceClearPassword.arg(table, account, password));
+        replace.setSql(kReplaceClearPassword.arg(table, account, password));
         replace.bind(QStringLiteral("hash"), hashes.at(i));
         replace.bind(QStringLiteral("account"), rows.at(i).account);
         replace.bind(QStringLiteral("stored"), rows.at(i).stored);
@@ -232,14 +232,14 @@ bool databaseHas(const Constraint &c)
 {
     Query find;
     if (isSqlite()) {
-        find.setSql(statements::SqliteTableDefinition);
+        find.setSql(kSqliteTableDefinition);
         find.bind(QStringLiteral("table"), c.table);
         find.open();
         const QRegularExpression named(
             QStringLiteral("\\bCONSTRAINT\\s+%1\\b").arg(QRegularExpression::escape(c.name)), AnyCase);
         return named.match(find.text(QStringLiteral("definition"))).hasMatch();
     }
-    find.setSql(statements::ConstraintCount);
+    find.setSql(kConstraintCount);
     find.bind(QStringLiteral("table"), c.table);
     find.bind(QStringLiteral("name"), c.name);
     find.open();
@@ -284,10 +284,10 @@ QVector<ConstraintBreach> breachesOf(const Constraint &c)
         key << c.column;
     Query find;
     if (c.isForeignKey())
-        find.setSql(statements::ForeignKeyBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table,
+        find.setSql(kForeignKeyBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table,
                                                        c.parentTable, c.parentColumn));
     else
-        find.setSql(statements::CheckBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table, c.condition));
+        find.setSql(kCheckBreaches.arg(key.join(QStringLiteral(", ")), c.column, c.table, c.condition));
     find.open();
     const QString rule = c.isForeignKey()
                              ? QStringLiteral("a %1 of %2").arg(c.parentColumn, c.parentTable)
@@ -330,7 +330,7 @@ void addConstraint(const Constraint &c, SqliteRebuilds &rebuilds)
         return;
     }
     Query add;
-    add.setSql(statements::AddConstraint.arg(c.table, c.definition));
+    add.setSql(kAddConstraint.arg(c.table, c.definition));
     add.execute();
 }
 
@@ -341,7 +341,7 @@ void checkSqliteForeignKeys()
     if (!isSqlite())
         return;
     Query check;
-    check.setSql(statements::SqliteForeignKeyCheck);
+    check.setSql(kSqliteForeignKeyCheck);
     check.open();
     if (check.rowCount() > 0)
         throw DbError(QStringLiteral("%1 rows of %2 refer to no row; nothing changed")
@@ -373,6 +373,70 @@ bool addMissingTable(const QString &table)
     return true;
 }
 
+// Whether the database has the index (any letter case).
+bool databaseHasIndex(const QString &name)
+{
+    Query find;
+    switch (connection().settings().driver) {
+    case Driver::Sqlite: find.setSql(kSqliteIndexCount); break;
+    case Driver::Postgres: find.setSql(kPostgresIndexCount); break;
+    case Driver::SqlServer: find.setSql(kSqlServerIndexCount); break;
+    }
+    find.bind(QStringLiteral("name"), name);
+    find.open();
+    return find.field(QStringLiteral("found")).toInt() > 0;
+}
+
+// The statements of the current schema that the pattern finds at their start.
+QStringList schemaStatementsStarting(const QString &pattern)
+{
+    const QRegularExpression start(QStringLiteral("^") + pattern, AnyCase);
+    QStringList found;
+    for (const QString &statement : schemaStatements(connection().settings().driver))
+        if (start.match(statement).hasMatch())
+            found << statement;
+    return found;
+}
+
+void runEach(const QStringList &statements)
+{
+    Query step;
+    for (const QString &statement : statements) {
+        step.setSql(statement);
+        step.execute();
+    }
+}
+
+// The site's seat limits and registration periods: their tables, when the
+// database lacks them; the index the seats are counted from; and on
+// PostgreSQL the function that counts them for every desk (made again each
+// time: CREATE OR REPLACE gives the current definition, the same one when it
+// was there).
+void addSeatsAndRegistration(UpgradeSummary &summary)
+{
+    for (const QString &table : {QStringLiteral("VOQ_Settings"), QStringLiteral("VOQ_RegistrationPeriods")})
+        if (addMissingTable(table))
+            summary.addedTables << table;
+    const QString seatIndex = QStringLiteral("idx_reports_offering");
+    if (!databaseHasIndex(seatIndex))
+        runEach(schemaStatementsStarting(QStringLiteral("CREATE\\s+INDEX\\s+%1\\b").arg(seatIndex)));
+    if (connection().settings().driver == Driver::Postgres)
+        runEach(schemaStatementsStarting(QStringLiteral("CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+varnelo_taken_seats\\b")));
+}
+
+// The administrators' permission string of older tools, replaced by the
+// current one; true when it was there.
+bool replaceFormerManagerPermissions(const QStringList &present)
+{
+    if (!present.contains(QStringLiteral("VOQ_Users")))
+        return false;
+    Query replace;
+    replace.setSql(kReplaceFormerManagerPermissions);
+    replace.bind(QStringLiteral("current"), QLatin1String(ManagerPermissions));
+    replace.bind(QStringLiteral("former"), QLatin1String(FormerManagerPermissions));
+    return replace.execute() > 0;
+}
+
 bool isTableOrIndex(const QString &statement)
 {
     static const QRegularExpression tableOrIndex(QStringLiteral("^CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), AnyCase);
@@ -390,8 +454,8 @@ QString dropOfTrigger(const QString &statement)
     if (!trigger.hasMatch())
         return {};
     if (connection().settings().driver == Driver::Postgres)
-        return statements::DropTriggerOnTable.arg(trigger.captured(1), trigger.captured(2));
-    return statements::DropTrigger.arg(trigger.captured(1));
+        return kDropTriggerOnTable.arg(trigger.captured(1), trigger.captured(2));
+    return kDropTrigger.arg(trigger.captured(1));
 }
 
 // Everything of the current schema beside its tables and indexes, made
@@ -465,12 +529,14 @@ UpgradeSummary upgradeDatabase()
     checkSqliteForeignKeys();
     for (const RoleTable &role : kRoleTables)
         summary.converted[static_cast<int>(role.role)] = convertPasswords(role, summary.leftEmpty);
-    for (const QString &table : {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")})
+    for (const QString &table : addedTables())
         if (addMissingTable(table))
             summary.addedTables << table;
+    addSeatsAndRegistration(summary);
+    summary.managerPermissionsReplaced = replaceFormerManagerPermissions(present);
     summary.triggers = refreshSchemaRest();
     setUpServerRoles();
-    summary.renewedAccessRules = usesPersonalAccounts();
+    summary.renewedAccessRules = databaseHasPersonalAccounts();
     if (summary.renewedAccessRules)
         applyAccessRules();
     transaction.commit();

@@ -3,12 +3,15 @@
 // columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, every
 // password stored in clear is replaced by its hash, and the constraints of the
 // current schema (CHECKs and foreign keys) that the database lacks are added,
-// and so are its tables that came later (the failed logins, the score history);
-// the schema's triggers are made anew (among them the one that writes the
-// history of every change of a grade); on PostgreSQL the tables go to their
-// owner role and the desk role gets its rights (tools/serverroles), and a
-// database with personal accounts gets their current rules (tools/accounts;
-// the people's roles stay as they are). Nothing else changes.
+// and so are its tables that came later (the failed logins, the score history,
+// the site's seat limits and registration periods);
+// the administrators' permission string that older tools wrote (no way to
+// 修改密码) becomes the current one, a site's own string stays; the schema's
+// triggers are made anew (among them the one that writes the history of every
+// change of a grade); on PostgreSQL the tables go to their owner role and the
+// desk role gets its rights (tools/serverroles), and a database with personal
+// accounts gets their current rules (tools/accounts; the people's roles stay
+// as they are). Nothing else changes.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,8 +44,11 @@ struct UpgradeSummary {
     // missing constraint would refuse.
     QVector<ConstraintBreach> breaches;
     // Tables the database lacked that have been made (VOQ_LoginFailures,
-    // VOQ_ScoreHistory).
+    // VOQ_ScoreHistory, VOQ_Settings, VOQ_RegistrationPeriods).
     QStringList addedTables;
+    // The administrators' permission string was the one older tools wrote
+    // and is now the current one.
+    bool managerPermissionsReplaced = false;
     // The schema's triggers, made anew.
     int triggers = 0;
     // Personal accounts' rules made anew (PostgreSQL, a database that has them).

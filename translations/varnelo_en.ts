@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>选课系统</source>
-        <translation>Course selection</translation>
+        <translation>Courses</translation>
     </message>
     <message>
         <source>查询系统</source>
@@ -121,6 +121,70 @@
         <source>请先登录：每人以自己的账号连接数据库</source>
         <translation>Please log in first: everyone connects to the database with their own account</translation>
     </message>
+    <message>
+        <source>数据库缺少本版本需要的表（%1），请管理员运行 varnelo-admin upgrade。</source>
+        <translation>The database lacks tables this version needs (%1): an administrator must run varnelo-admin upgrade.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>数据库文件只读：%1，请检查文件权限。</source>
+        <translation>The database file is read-only: %1. Check the file&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>数据库文件所在的文件夹只读：%1，请检查文件夹权限。</source>
+        <translation>The database file&apos;s folder is read-only: %1. Check the folder&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>数据库文件已损坏：%1</source>
+        <translation>The database file is damaged: %1</translation>
+    </message>
+    <message>
+        <source>PostgreSQL 连接参数 %1 的值含有分号“;”，Qt 的 PostgreSQL 驱动无法传递</source>
+        <translation>The PostgreSQL connection parameter %1 holds a semicolon (;), which Qt&apos;s PostgreSQL driver cannot pass on</translation>
+    </message>
+    <message>
+        <source>数据库服务器在 %1 秒内没有应答。</source>
+        <translation>The database server did not answer within %1 seconds.</translation>
+    </message>
+    <message>
+        <source>已取消，这一步操作没有执行。</source>
+        <translation>Cancelled: this step was not carried out.</translation>
+    </message>
+    <message>
+        <source>已取消等待；数据库服务器没有应答，这一步操作可能没有完成。</source>
+        <translation>Stopped waiting: the database server did not answer, and this step may not have been completed.</translation>
+    </message>
+    <message>
+        <source>数据库服务器正在处理上一条语句，请稍后再试。</source>
+        <translation>The database server is still working on the previous statement; please try again shortly.</translation>
+    </message>
+    <message>
+        <source>已取消连接数据库服务器。</source>
+        <translation>Cancelled connecting to the database server.</translation>
+    </message>
+    <message>
+        <source>输入的内容超出数据库允许的长度，请缩短后再试。</source>
+        <translation>The text is longer than the database allows; please shorten it and try again.</translation>
+    </message>
+    <message>
+        <source>触发器</source>
+        <translation>trigger</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>view</translation>
+    </message>
+    <message>
+        <source>表</source>
+        <translation>table</translation>
+    </message>
+    <message>
+        <source>数据库文件含有本程序不认识的%1：%2，为安全起见不能使用，请管理员检查该文件。</source>
+        <translation>The database file holds a %1 this program does not know: %2. For safety it cannot be used; please ask an administrator to check the file.</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
@@ -137,36 +201,12 @@
         <translation>Academic year %1, term %2</translation>
     </message>
     <message>
-        <source>&lt;p style=&quot;font-size:9pt&quot;&gt;统计不含补考记录；及格为 60 分及以上。&lt;/p&gt;&lt;p&gt;&lt;br/&gt;任课教师签名：________________&#x3000;&#x3000;&#x3000;&#x3000;日期：______年____月____日&lt;/p&gt;</source>
-        <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;The figures leave out make-up exam records; a pass is 60 or more.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;Teacher&apos;s signature: ________________        Date: ____-__-__&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>%1 %2 级 %3 班</source>
         <translation>%1, entry year %2, class %3</translation>
     </message>
     <message>
         <source>&lt;h2 align=&quot;center&quot;%1&gt;学生成绩单&lt;/h2&gt;</source>
         <translation>&lt;h2 align=&quot;center&quot;%1&gt;Grade Sheet&lt;/h2&gt;</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>课程：</source>
-        <translation>Course:</translation>
-    </message>
-    <message>
-        <source>班级：</source>
-        <translation>Class:</translation>
-    </message>
-    <message>
-        <source>学期：</source>
-        <translation>Term:</translation>
-    </message>
-    <message>
-        <source>任课教师：</source>
-        <translation>Teacher:</translation>
     </message>
     <message>
         <source>学号</source>
@@ -195,6 +235,30 @@
     <message>
         <source>&lt;p&gt;%1 没有学生选课记录。&lt;/p&gt;</source>
         <translation>&lt;p&gt;%1: no students enrolled.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size:9pt&quot;&gt;统计不含补考记录；及格为 60 分及以上。&lt;/p&gt;&lt;p style=&quot;white-space:pre-wrap&quot;&gt;&lt;br/&gt;任课教师签名：________________&#x3000;&#x3000;&#x3000;&#x3000;日期：______年____月____日&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;The figures leave out make-up exam records; a pass is 60 or more.&lt;/p&gt;&lt;p style=&quot;white-space:pre-wrap&quot;&gt;&lt;br/&gt;Teacher&apos;s signature: ________________        Date: ____-__-__&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>学院：%1</source>
+        <translation>College: %1</translation>
+    </message>
+    <message>
+        <source>课程：%1</source>
+        <translation>Course: %1</translation>
+    </message>
+    <message>
+        <source>班级：%1</source>
+        <translation>Class: %1</translation>
+    </message>
+    <message>
+        <source>学期：%1</source>
+        <translation>Term: %1</translation>
+    </message>
+    <message>
+        <source>任课教师：%1</source>
+        <translation>Teacher: %1</translation>
     </message>
 </context>
 <context>
@@ -300,6 +364,10 @@
         <translation>Capacity</translation>
     </message>
     <message>
+        <source>已选人数</source>
+        <translation>Enrolled</translation>
+    </message>
+    <message>
         <source>课程类型</source>
         <translation>Type</translation>
     </message>
@@ -350,6 +418,37 @@
     </message>
 </context>
 <context>
+    <name>GridImport</name>
+    <message>
+        <source>Excel 工作簿或 CSV 文件 (*.xlsx *.csv);;所有文件 (*)</source>
+        <translation>Excel workbooks or CSV files (*.xlsx *.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法导入，未做任何修改。
+%1</source>
+        <translation>Cannot import; nothing was changed.
+%1</translation>
+    </message>
+    <message>
+        <source>导入失败，未导入任何内容。
+%1</source>
+        <translation>The import failed; nothing was imported.
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 行……</source>
+        <translation>Importing %1 rows…</translation>
+    </message>
+</context>
+<context>
     <name>MessageBox</name>
     <message>
         <source>提示</source>
@@ -361,6 +460,17 @@
     <message>
         <source>对不起，您没有使用该功能的权限！</source>
         <translation>Sorry, you are not permitted to use this function.</translation>
+    </message>
+</context>
+<context>
+    <name>NumberRule</name>
+    <message>
+        <source>提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
     </message>
 </context>
 <context>
@@ -403,6 +513,159 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
 </context>
 <context>
+    <name>RecordImport</name>
+    <message>
+        <source>文件中有两列“%1”，无法导入。</source>
+        <translation>The file has two columns &quot;%1&quot;; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件中没有“%1”列，无法导入（文件的列：%2）。</source>
+        <translation>The file has no column &quot;%1&quot;; it cannot be imported (the file&apos;s columns: %2).</translation>
+    </message>
+    <message>
+        <source>新增的记录须有这一列：%1</source>
+        <translation>A new record needs this column: %1</translation>
+    </message>
+    <message>
+        <source>与第 %1 行的编号重复！</source>
+        <translation>The same number as in line %1!</translation>
+    </message>
+    <message>
+        <source>学院“%1”不存在！</source>
+        <translation>There is no college &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>学院“%2”没有专业“%1”！</source>
+        <translation>College &quot;%2&quot; has no speciality &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>学院“%2”没有办公室“%1”！</source>
+        <translation>College &quot;%2&quot; has no office &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>有 %1 行未通过检查，未导入任何记录。</source>
+        <translation>%1 rows did not pass the checks; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>第 %1 行的记录在检查之后已被修改或删除，未导入任何记录，请重新导入。</source>
+        <translation>The record of line %1 was changed or deleted after the check; nothing was imported. Import the file again.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordRules</name>
+    <message>
+        <source>学号必须为数字！</source>
+        <translation>The ID must be a number.</translation>
+    </message>
+    <message>
+        <source>年龄必须为数字！</source>
+        <translation>The age must be a number.</translation>
+    </message>
+    <message>
+        <source>年龄大于60岁，请检查！</source>
+        <translation>The age is above 60; please check.</translation>
+    </message>
+    <message>
+        <source>年龄小于15岁，请检查！</source>
+        <translation>The age is below 15; please check.</translation>
+    </message>
+    <message>
+        <source>年龄大于80岁，请检查！</source>
+        <translation>The age is above 80; please check.</translation>
+    </message>
+    <message>
+        <source>年龄小于24岁，请检查！</source>
+        <translation>The age is below 24; please check.</translation>
+    </message>
+    <message>
+        <source>班级号必须为数字！</source>
+        <translation>The class number must be a number.</translation>
+    </message>
+    <message>
+        <source>班级号大于15，请检查！</source>
+        <translation>The class number is above 15; please check.</translation>
+    </message>
+    <message>
+        <source>班级号小于1，请检查！</source>
+        <translation>The class number is below 1; please check.</translation>
+    </message>
+    <message>
+        <source>工资必须为数字！</source>
+        <translation>The salary must be a number.</translation>
+    </message>
+    <message>
+        <source>工资大于100000，请检查！</source>
+        <translation>The salary is above 100000; please check.</translation>
+    </message>
+    <message>
+        <source>工资小于2000，请检查！</source>
+        <translation>The salary is below 2000; please check.</translation>
+    </message>
+    <message>
+        <source>学号不能为空！</source>
+        <translation>The ID must not be empty.</translation>
+    </message>
+    <message>
+        <source>姓名不能为空！</source>
+        <translation>The name must not be empty.</translation>
+    </message>
+    <message>
+        <source>性别不能为空！</source>
+        <translation>The sex must be chosen.</translation>
+    </message>
+    <message>
+        <source>年龄不能为空！</source>
+        <translation>The age must not be empty.</translation>
+    </message>
+    <message>
+        <source>学院不能为空！</source>
+        <translation>The college must be chosen.</translation>
+    </message>
+    <message>
+        <source>专业不能为空！</source>
+        <translation>The major must be chosen.</translation>
+    </message>
+    <message>
+        <source>办公室不能为空！</source>
+        <translation>The office must not be empty.</translation>
+    </message>
+    <message>
+        <source>班级不能为空！</source>
+        <translation>The class must not be empty.</translation>
+    </message>
+    <message>
+        <source>职称不能为空！</source>
+        <translation>The title must be chosen.</translation>
+    </message>
+    <message>
+        <source>工资不能为空！</source>
+        <translation>The wage may not be empty!</translation>
+    </message>
+    <message>
+        <source>内容超过%1个字，请缩短！</source>
+        <translation>Longer than %1 characters; shorten it!</translation>
+    </message>
+    <message>
+        <source>性别只能是“男”或“女”！</source>
+        <translation>The sex must be the stored value for male or for female!</translation>
+    </message>
+    <message>
+        <source>入学时间只能是2002到2050年！</source>
+        <translation>The year of entry can only be 2002 to 2050!</translation>
+    </message>
+    <message>
+        <source>职称只能是助教、讲师、副教授或教授！</source>
+        <translation>The title must be one of the four titles of the records window&apos;s list!</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsWindow</name>
+    <message>
+        <source>从 Excel/CSV 导入</source>
+        <translation>Import from Excel/CSV</translation>
+    </message>
+</context>
+<context>
     <name>Role</name>
     <message>
         <source>学生</source>
@@ -418,6 +681,57 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
 </context>
 <context>
+    <name>RosterImport</name>
+    <message>
+        <source>文件中有两列“%1”，无法导入。</source>
+        <translation>The file has two columns &quot;%1&quot;; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件中没有“%1”列，无法导入成绩。</source>
+        <translation>The file has no column &quot;%1&quot;; the grades cannot be imported.</translation>
+    </message>
+    <message>
+        <source>课程“%1”不是列出的课程“%2”！</source>
+        <translation>Course &quot;%1&quot; is not the listed course &quot;%2&quot;!</translation>
+    </message>
+    <message>
+        <source>备注只能是“补考”或空白！</source>
+        <translation>The note may only hold the make-up mark, or nothing!</translation>
+    </message>
+    <message>
+        <source>学号不能为空！</source>
+        <translation>The ID must not be empty.</translation>
+    </message>
+    <message>
+        <source>学号 %1 不在列出的学生名单中！</source>
+        <translation>Student %1 is not on the listed roster!</translation>
+    </message>
+    <message>
+        <source>该学生有正常考试和补考两条记录，请用“备注”列注明是否补考！</source>
+        <translation>The student has a normal and a make-up record: say which in the remark column!</translation>
+    </message>
+    <message>
+        <source>该学生没有补考记录！</source>
+        <translation>The student has no make-up record!</translation>
+    </message>
+    <message>
+        <source>该学生没有正常考试记录！</source>
+        <translation>The student has no normal record!</translation>
+    </message>
+    <message>
+        <source>与第 %1 行是同一条成绩记录！</source>
+        <translation>The same grade record as line %1!</translation>
+    </message>
+    <message>
+        <source>有 %1 行未通过检查，未导入任何成绩。</source>
+        <translation>%1 rows did not pass the checks; no grade was imported.</translation>
+    </message>
+    <message>
+        <source>学号 %1 的成绩记录在列出之后已被修改，未导入任何成绩，请重新查询后再导入。</source>
+        <translation>The grade record of student %1 was changed after it was listed; no grade was imported. List the roster again and import again.</translation>
+    </message>
+</context>
+<context>
     <name>RosterWindow</name>
     <message>
         <source>—全部课程—</source>
@@ -426,6 +740,10 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     <message>
         <source>—全部班级—</source>
         <translation>—All classes—</translation>
+    </message>
+    <message>
+        <source>从 Excel/CSV 导入成绩</source>
+        <translation>Import grades from Excel/CSV</translation>
     </message>
 </context>
 <context>
@@ -464,6 +782,25 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     <message>
         <source>全部课程</source>
         <translation>All courses</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreRule</name>
+    <message>
+        <source>成绩必须为数字！</source>
+        <translation>The score must be a number.</translation>
+    </message>
+    <message>
+        <source>成绩大于100分，请核实！</source>
+        <translation>The score is above 100; please check.</translation>
+    </message>
+    <message>
+        <source>成绩小于0分，请核实！</source>
+        <translation>The score is below 0; please check.</translation>
+    </message>
+    <message>
+        <source>成绩必须是0到100之间的数字，请核实！</source>
+        <translation>The score must be a number from 0 to 100; please check.</translation>
     </message>
 </context>
 <context>
@@ -594,6 +931,33 @@ process. It covers:
 1. Choices: pick the sport and the teacher you prefer;
 2. Results: once choices are processed, see your final course.</translation>
     </message>
+    <message>
+        <source>必</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>限</source>
+        <translation>Major</translation>
+    </message>
+    <message>
+        <source>公</source>
+        <translation>Public</translation>
+    </message>
+    <message>
+        <source>体</source>
+        <translation>PE</translation>
+    </message>
+</context>
+<context>
+    <name>ServerWait</name>
+    <message>
+        <source>正在等待数据库服务器…</source>
+        <translation>Waiting for the database server…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -655,7 +1019,7 @@ process. It covers:
     </message>
     <message>
         <source>本系统供学生选课、查询成绩，教师录入成绩，管理员维护学生与教师档案之用。</source>
-        <translation>For course selection, grades and the records of students and teachers.</translation>
+        <translation>For course selection, grades and records.</translation>
     </message>
     <message>
         <source>设置文件 %1 中 [database] accounts=personal 只用于 PostgreSQL（driver=postgres）</source>
@@ -664,6 +1028,73 @@ process. It covers:
     <message>
         <source>设置文件 %1 中 [database] accounts=personal 时不应有 user 和 password：每人以自己的账号登录数据库</source>
         <translation>Settings file %1: with [database] accounts=personal there is no user or password: everyone logs in to the database with their own account</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 不是普通文件</source>
+        <translation>Settings file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 太大（%2 字节，最多 %3 字节）</source>
+        <translation>Settings file %1 is too large (%2 bytes, at most %3)</translation>
+    </message>
+</context>
+<context>
+    <name>SheetFile</name>
+    <message>
+        <source>CSV 文件不是 UTF-8 编码（可能是 GBK 等编码），请另存为“CSV UTF-8”格式后再导入。</source>
+        <translation>The CSV file is not in UTF-8 (it may be GBK); save it as &quot;CSV UTF-8&quot; and import it again.</translation>
+    </message>
+    <message>
+        <source>CSV 文件第 %1 行的引号没有结束。</source>
+        <translation>The quote in line %1 of the CSV file does not end.</translation>
+    </message>
+    <message>
+        <source>这是旧版 Excel（.xls）文件或加密的工作簿，请在 Excel 中另存为 .xlsx 或 CSV 文件后再导入。</source>
+        <translation>This is an old Excel file (.xls) or an encrypted workbook; save it in Excel as .xlsx or CSV and import it again.</translation>
+    </message>
+    <message>
+        <source>文件不是 Excel 工作簿（.xlsx）或 CSV 文件，无法导入。</source>
+        <translation>The file is neither an Excel workbook (.xlsx) nor a CSV file; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件中没有任何内容。</source>
+        <translation>The file holds nothing.</translation>
+    </message>
+    <message>
+        <source>文件中只有标题行，没有要导入的数据。</source>
+        <translation>The file holds only its title row, no data to import.</translation>
+    </message>
+    <message>
+        <source>找不到文件 %1。</source>
+        <translation>File %1 not found.</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件，无法导入。</source>
+        <translation>%1 is not a plain file; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件太大（%1 MB），最多可导入 %2 MB 的文件。</source>
+        <translation>The file is too large (%1 MB); at most %2 MB can be imported.</translation>
+    </message>
+    <message>
+        <source>文件是空的。</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>Cannot read file %1: %2</translation>
+    </message>
+    <message>
+        <source>文件不是有效的 Excel 工作簿（.xlsx），无法读取。</source>
+        <translation>The file is not a valid Excel workbook (.xlsx); it cannot be read.</translation>
+    </message>
+    <message>
+        <source>工作簿解压后太大，无法导入。</source>
+        <translation>The workbook is too large once unpacked; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>工作表中有合并的单元格（%1），请取消合并后再导入。</source>
+        <translation>The sheet has merged cells (%1); unmerge them and import again.</translation>
     </message>
 </context>
 <context>
@@ -707,30 +1138,6 @@ process. It covers:
         <translation>&lt;html&gt;&lt;body&gt;&lt;h2 align=&quot;center&quot;&gt;Transcript&lt;/h2&gt;</translation>
     </message>
     <message>
-        <source>学号：</source>
-        <translation>Student ID:</translation>
-    </message>
-    <message>
-        <source>姓名：</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>学院：</source>
-        <translation>College:</translation>
-    </message>
-    <message>
-        <source>专业：</source>
-        <translation>Major:</translation>
-    </message>
-    <message>
-        <source>入学年份：</source>
-        <translation>Year of entry:</translation>
-    </message>
-    <message>
-        <source>班级：</source>
-        <translation>Class:</translation>
-    </message>
-    <message>
         <source>本学期</source>
         <translation>This term: </translation>
     </message>
@@ -770,6 +1177,37 @@ process. It covers:
         <source>&lt;p style=&quot;font-size:9pt&quot;&gt;获得学分：最终成绩（有补考成绩时为补考成绩）60 分及以上的课程学分；学分加权平均分按最终成绩计。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;p style=&quot;font-size:9pt&quot;&gt;Credits earned: the credits of courses whose final score (the make-up exam score where there is one) is 60 or more; the credit-weighted average uses the final scores.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <source>学号：%1</source>
+        <translation>Student ID: %1</translation>
+    </message>
+    <message>
+        <source>姓名：%1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>学院：%1</source>
+        <translation>College: %1</translation>
+    </message>
+    <message>
+        <source>专业：%1</source>
+        <translation>Major: %1</translation>
+    </message>
+    <message>
+        <source>入学年份：%1</source>
+        <translation>Year of entry: %1</translation>
+    </message>
+    <message>
+        <source>班级：%1</source>
+        <translation>Class: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Version</name>
+    <message>
+        <source>版本号：%1</source>
+        <translation>Version: %1</translation>
+    </message>
 </context>
 <context>
     <name>varnelo::AboutBox</name>
@@ -780,10 +1218,6 @@ process. It covers:
     <message>
         <source>产品名称：Varnelo</source>
         <translation>Product: Varnelo</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
     </message>
     <message>
         <source>如有疑问，请联系：</source>
@@ -802,7 +1236,7 @@ process. It covers:
     </message>
     <message>
         <source>修 改 密 码</source>
-        <translation>Change Password</translation>
+        <translation>Change password</translation>
     </message>
     <message>
         <source>用户名：</source>
@@ -827,10 +1261,6 @@ process. It covers:
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0</source>
-        <translation>Version: 1.0.0.0</translation>
     </message>
     <message>
         <source>新密码不能为空！</source>
@@ -882,10 +1312,6 @@ process. It covers:
     <message>
         <source>权限：</source>
         <translation>Role: </translation>
-    </message>
-    <message>
-        <source>版本号：1.0.0.0 </source>
-        <translation>Version: 1.0.0.0 </translation>
     </message>
     <message>
         <source>公共查询</source>
@@ -966,7 +1392,7 @@ process. It covers:
     </message>
     <message>
         <source> 信息浏览 </source>
-        <translation> Details </translation>
+        <translation> My details </translation>
     </message>
     <message>
         <source>信息浏览</source>
@@ -1003,11 +1429,6 @@ process. It covers:
     <message>
         <source>抱歉，邮件发送失败！</source>
         <translation>Sorry, the mail could not be sent.</translation>
-    </message>
-    <message>
-        <source>修改密码</source>
-        <comment>the link under the picture: one short word</comment>
-        <translation>Password</translation>
     </message>
 </context>
 <context>
@@ -1064,10 +1485,6 @@ process. It covers:
         <translation>Reset</translation>
     </message>
     <message>
-        <source>版本号：1.0.0</source>
-        <translation>Version: 1.0.0</translation>
-    </message>
-    <message>
         <source>密码错误次数过多，请 %1 秒后再试。</source>
         <translation>Too many wrong passwords; try again in %1 seconds.</translation>
     </message>
@@ -1097,7 +1514,7 @@ process. It covers:
     </message>
     <message>
         <source>密码不能为空格!</source>
-        <translation>The password must not be blank.</translation>
+        <translation>The password must not contain spaces.</translation>
     </message>
     <message>
         <source>确认要退出本系统吗?</source>
@@ -1158,6 +1575,21 @@ process. It covers:
     </message>
 </context>
 <context>
+    <name>varnelo::RecordForm</name>
+    <message>
+        <source>提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>F</translation>
+    </message>
+</context>
+<context>
     <name>varnelo::RecordsWindow</name>
     <message>
         <source>修改</source>
@@ -1208,8 +1640,56 @@ process. It covers:
         <translation>The record has been changed meanwhile; please look it up again</translation>
     </message>
     <message>
-        <source>提醒</source>
-        <translation>Reminder</translation>
+        <source>从 Excel/CSV 导入…</source>
+        <translation>Import from Excel/CSV…</translation>
+    </message>
+    <message>
+        <source>新增 %1 人，修改 %2 人，未变 %3 人，未通过检查 %4 行。</source>
+        <translation>%1 new, %2 changed, %3 unchanged, %4 rows refused.</translation>
+    </message>
+    <message>
+        <source>以下列不导入：%1</source>
+        <translation>Columns not imported: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>有未通过检查的行（见下表），不能导入。请改正文件后重新导入。</source>
+        <translation>Rows did not pass the checks (see below); nothing can be imported. Correct the file and import it again.</translation>
+    </message>
+    <message>
+        <source>文件中的记录与数据库中的相同，没有要导入的内容。</source>
+        <translation>The records of the file are those of the database; there is nothing to import.</translation>
+    </message>
+    <message>
+        <source>未通过检查的行：</source>
+        <translation>Refused rows:</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>已取消导入，未导入任何记录。</source>
+        <translation>Import cancelled; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>导入完成：新增 %1 人，修改 %2 人。</source>
+        <translation>Imported: %1 new, %2 changed.</translation>
+    </message>
+    <message>
+        <source>学院目录</source>
+        <translation>Colleges</translation>
     </message>
 </context>
 <context>
@@ -1284,7 +1764,7 @@ process. It covers:
     </message>
     <message>
         <source>课程：</source>
-        <translation>Course</translation>
+        <translation>Course:</translation>
     </message>
     <message>
         <source>是否是补考</source>
@@ -1313,30 +1793,6 @@ process. It covers:
     <message>
         <source>修改</source>
         <translation>Edit</translation>
-    </message>
-    <message>
-        <source>成绩必须为数字！</source>
-        <translation>The score must be a number.</translation>
-    </message>
-    <message>
-        <source>提醒</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
-        <source>成绩必须是0到100之间的数字，请核实！</source>
-        <translation>The score must be a number from 0 to 100; please check.</translation>
-    </message>
-    <message>
-        <source>成绩大于100分，请核实！</source>
-        <translation>The score is above 100; please check.</translation>
-    </message>
-    <message>
-        <source>成绩小于0分，请核实！</source>
-        <translation>The score is below 0; please check.</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
     </message>
     <message>
         <source>请输入学生成绩！</source>
@@ -1373,6 +1829,90 @@ process. It covers:
     <message>
         <source>%1班</source>
         <translation>Class %1</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>从 Excel/CSV 导入成绩…</source>
+        <translation>Import grades from Excel/CSV…</translation>
+    </message>
+    <message>
+        <source>请先选择一门课程，点击“确定”列出学生后再导入成绩！</source>
+        <translation>Choose one course and list its students with OK before importing grades!</translation>
+    </message>
+    <message>
+        <source>修改 %1 名学生的成绩，未变 %2 行，未通过检查 %3 行。</source>
+        <translation>Grades of %1 students change, %2 rows unchanged, %3 rows refused.</translation>
+    </message>
+    <message>
+        <source>以下列不导入：%1</source>
+        <translation>Columns not imported: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>未通过检查的行（不能导入，请改正文件后重新导入）：</source>
+        <translation>Refused rows (nothing can be imported; correct the file and import it again):</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>补考</source>
+        <translation>Make-up exam</translation>
+    </message>
+    <message>
+        <source>将修改的成绩：</source>
+        <translation>Grades that change:</translation>
+    </message>
+    <message>
+        <source>学号</source>
+        <translation>Student ID</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>原成绩</source>
+        <translation>Old score</translation>
+    </message>
+    <message>
+        <source>新成绩</source>
+        <translation>New score</translation>
+    </message>
+    <message>
+        <source>已取消导入，未导入任何成绩。</source>
+        <translation>Import cancelled; no grade was imported.</translation>
+    </message>
+    <message>
+        <source>已导入 %1 名学生的成绩。</source>
+        <translation>Imported the grades of %1 students.</translation>
+    </message>
+    <message>
+        <source>学生名单</source>
+        <translation>Student list</translation>
     </message>
 </context>
 <context>
@@ -1455,6 +1995,10 @@ process. It covers:
     <message>
         <source>成绩单 </source>
         <translation>Transcript </translation>
+    </message>
+    <message>
+        <source>请选择学期！</source>
+        <translation>Please choose a term!</translation>
     </message>
 </context>
 <context>
@@ -1598,12 +2142,24 @@ process. It covers:
         <translation>Sorry, you have already chosen this course; to choose again, delete that record first.</translation>
     </message>
     <message>
-        <source>该课程已有成绩，不能更改选择!</source>
+        <source>该课程已有成绩，不能更改选择！</source>
         <translation>This course already has a grade; the choice cannot be changed.</translation>
     </message>
     <message>
-        <source>该课程已有成绩，不能退选!</source>
+        <source>该课程已有成绩，不能退选！</source>
         <translation>This course already has a grade; it cannot be dropped.</translation>
+    </message>
+    <message>
+        <source>该学期选课已关闭，现在不能选课！</source>
+        <translation>Course selection for this term is closed; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该学期选课时间为 %1 至 %2，现在不能选课！</source>
+        <translation>Course selection for this term is open from %1 to %2; no course can be chosen or dropped now.</translation>
+    </message>
+    <message>
+        <source>该教学班已满（容纳人数 %1），请选择其他教师或教室！</source>
+        <translation>This class is full (capacity %1); please choose another teacher or classroom.</translation>
     </message>
 </context>
 <context>
@@ -1671,62 +2227,6 @@ process. It covers:
 </context>
 <context>
     <name>varnelo::StudentRecordsWindow</name>
-    <message>
-        <source>学号必须为数字！</source>
-        <translation>The ID must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄必须为数字！</source>
-        <translation>The age must be a number.</translation>
-    </message>
-    <message>
-        <source>班级号必须为数字！</source>
-        <translation>The class number must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄大于60岁，请检查！</source>
-        <translation>The age is above 60; please check.</translation>
-    </message>
-    <message>
-        <source>年龄小于15岁，请检查！</source>
-        <translation>The age is below 15; please check.</translation>
-    </message>
-    <message>
-        <source>班级号大于15，请检查！</source>
-        <translation>The class number is above 15; please check.</translation>
-    </message>
-    <message>
-        <source>班级号小于1，请检查！</source>
-        <translation>The class number is below 1; please check.</translation>
-    </message>
-    <message>
-        <source>姓名不能为空！</source>
-        <translation>The name must not be empty.</translation>
-    </message>
-    <message>
-        <source>学号不能为空！</source>
-        <translation>The ID must not be empty.</translation>
-    </message>
-    <message>
-        <source>性别不能为空！</source>
-        <translation>The sex must be chosen.</translation>
-    </message>
-    <message>
-        <source>年龄不能为空！</source>
-        <translation>The age must not be empty.</translation>
-    </message>
-    <message>
-        <source>班级不能为空！</source>
-        <translation>The class must not be empty.</translation>
-    </message>
-    <message>
-        <source>学院不能为空！</source>
-        <translation>The college must be chosen.</translation>
-    </message>
-    <message>
-        <source>专业不能为空！</source>
-        <translation>The major must be chosen.</translation>
-    </message>
     <message>
         <source>密码不能为空！</source>
         <translation>The password must not be empty.</translation>
@@ -1796,10 +2296,6 @@ process. It covers:
         <translation>Student added.</translation>
     </message>
     <message>
-        <source>确认删除该学生所有信息？</source>
-        <translation>Delete all records of this student?</translation>
-    </message>
-    <message>
         <source>删除成功！</source>
         <translation>Deleted.</translation>
     </message>
@@ -1814,6 +2310,10 @@ process. It covers:
     <message>
         <source>该学生尚有%1条选课或成绩记录，成绩不随学生信息删除，未删除任何信息！</source>
         <translation>This student still has %1 enrolment or grade records, which are not deleted with the student; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>确认删除该学生（%1 %2）所有信息？</source>
+        <translation>Delete every record of this student (%1 %2)?</translation>
     </message>
 </context>
 <context>
@@ -1873,62 +2373,6 @@ process. It covers:
 </context>
 <context>
     <name>varnelo::TeacherRecordsWindow</name>
-    <message>
-        <source>学号必须为数字！</source>
-        <translation>The ID must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄必须为数字！</source>
-        <translation>The age must be a number.</translation>
-    </message>
-    <message>
-        <source>工资必须为数字！</source>
-        <translation>The salary must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄大于80岁，请检查！</source>
-        <translation>The age is above 80; please check.</translation>
-    </message>
-    <message>
-        <source>年龄小于24岁，请检查！</source>
-        <translation>The age is below 24; please check.</translation>
-    </message>
-    <message>
-        <source>工资大于100000，请检查！</source>
-        <translation>The salary is above 100000; please check.</translation>
-    </message>
-    <message>
-        <source>工资小于2000，请检查！</source>
-        <translation>The salary is below 2000; please check.</translation>
-    </message>
-    <message>
-        <source>姓名不能为空！</source>
-        <translation>The name must not be empty.</translation>
-    </message>
-    <message>
-        <source>学号不能为空！</source>
-        <translation>The ID must not be empty.</translation>
-    </message>
-    <message>
-        <source>性别不能为空！</source>
-        <translation>The sex must be chosen.</translation>
-    </message>
-    <message>
-        <source>年龄不能为空！</source>
-        <translation>The age must not be empty.</translation>
-    </message>
-    <message>
-        <source>学院不能为空！</source>
-        <translation>The college must be chosen.</translation>
-    </message>
-    <message>
-        <source>办公室不能为空！</source>
-        <translation>The office must not be empty.</translation>
-    </message>
-    <message>
-        <source>职称不能为空！</source>
-        <translation>The title must be chosen.</translation>
-    </message>
     <message>
         <source>密码不能为空！</source>
         <translation>The password must not be empty.</translation>
@@ -1994,10 +2438,6 @@ process. It covers:
         <translation>Teacher added.</translation>
     </message>
     <message>
-        <source>确认删除该教师所有信息？</source>
-        <translation>Delete all records of this teacher?</translation>
-    </message>
-    <message>
         <source>删除教师信息成功！</source>
         <translation>Teacher deleted.</translation>
     </message>
@@ -2012,6 +2452,14 @@ process. It covers:
     <message>
         <source>该教师尚有%1条授课安排或学生选课记录，成绩不随教师信息删除，未删除任何信息！</source>
         <translation>This teacher still has %1 teaching or enrolment records, which are not deleted with the teacher; nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>确认删除该教师（%1 %2）所有信息？</source>
+        <translation>Delete every record of this teacher (%1 %2)?</translation>
+    </message>
+    <message>
+        <source>工资不能为空！</source>
+        <translation>The wage must not be empty!</translation>
     </message>
 </context>
 <context>

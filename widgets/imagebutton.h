@@ -1,10 +1,16 @@
 #pragma once
 // Image buttons: a picture (124 x 32, stretched) with a caption label lying on
-// it, inside a small group box (128 x 37). The three looks (normal, hover,
-// pressed) are held by three hidden pictures of the window and shared by all
-// its buttons; the caption's mouse events act on the picture.
-#include <QObject>
-#include <QPixmap>
+// it, inside a small box (128 x 37) that is the button. The three looks
+// (normal, hover, pressed) are held by three hidden pictures of the window and
+// shared by all its buttons; the mouse on the picture or on the caption shows
+// them on the picture.
+//
+// The box is a button like any other: a tab stop with a focus mark, pressed
+// by Space or Enter (the pressed look while the key is down), read by
+// assistive technology as a button named by its caption. A click counts on
+// the picture (the caption lies on it) or, for a button whose picture only
+// shows the looks, on the caption alone (the keyboard presses it either way).
+#include <QAbstractButton>
 #include <QPoint>
 
 class QLabel;
@@ -23,33 +29,36 @@ struct ImageButtonLooks {
 ImageButtonLooks createLooks(QWidget *window, const QString &normalName, const QString &hoverName,
                              const QString &pressedName);
 
-class ImageButton : public QObject {
+class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
-    // Builds the group box with picture and caption at pos inside parent.
+    // Where a mouse click presses the button.
+    enum class ClickArea { Picture, CaptionOnly };
+
+    // Builds the box with picture and caption at pos inside parent; the box
+    // is named after the picture ("Image7Box").
     ImageButton(QWidget *parent, const QPoint &pos, const QString &pictureName, const QString &captionName,
-                const QString &caption, const ImageButtonLooks &looks);
+                const QString &caption, const ImageButtonLooks &looks, ClickArea clickArea = ClickArea::Picture);
 
     QLabel *picture() const { return m_picture; }
     QLabel *caption() const { return m_caption; }
-    QWidget *box() const { return m_box; }
-
-signals:
-    void clicked();         // a click on the picture or on the caption
-    void pictureClicked();  // on the picture only
-    void captionClicked();  // on the caption only
 
 protected:
+    bool hitButton(const QPoint &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showLook(QLabel *look);
+    void showLook();
 
-    QWidget *m_box = nullptr;
     QLabel *m_picture = nullptr;
     QLabel *m_caption = nullptr;
     ImageButtonLooks m_looks;
-    bool m_down = false;
+    ClickArea m_clickArea;
+    bool m_hovered = false;    // the pointer is on the picture or the caption
+    bool m_mouseDown = false;  // a mouse button went down there
+    const QLabel *m_pressedOn = nullptr;  // the picture or the caption, where the mouse went down last
 };
 
 }  // namespace varnelo

@@ -1,5 +1,7 @@
 #include "widgets/printdocument.h"
 
+#include "data/logging.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -86,7 +88,12 @@ bool writePdf(const QTextDocument &document, const QString &path)
     printer.setCreator(QStringLiteral("Varnelo"));
     printer.setDocName(QFileInfo(path).completeBaseName());
     setUpPrinter(printer);
-    return renderDocument(document, printer) > 0;
+    const int pages = renderDocument(document, printer);
+    if (pages > 0)
+        qCInfo(exportLog).nospace() << "PDF file written: " << path << " (" << pages << " pages)";
+    else
+        qCWarning(exportLog).nospace() << "PDF file not written: " << path;
+    return pages > 0;
 }
 
 }  // namespace varnelo

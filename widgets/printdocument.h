@@ -27,6 +27,7 @@ void setUpPrinter(QPrinter &printer);
 // above); returns the number of pages.
 int renderDocument(const QTextDocument &document, QPrinter &printer);
 // Writes the document as a PDF file; false when the file cannot be written.
+// Either is logged (varnelo.export).
 bool writePdf(const QTextDocument &document, const QString &path);
 
 }  // namespace varnelo

@@ -1,6 +1,6 @@
 #include "widgets/readonlyfilter.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 
 namespace varnelo {
 
@@ -10,9 +10,12 @@ bool ReadOnlyFilter::eventFilter(QObject *, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
         return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;  // the focus moves on
+    }
     default:
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Swallows the mouse and key events of the widgets it watches: a read-only
 // control (a radio group showing a value) looks like any other, but the user
-// cannot change it.
+// cannot change it. Tab and Shift+Tab still move the focus on.
 #include <QObject>
 
 namespace varnelo {

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <functional>
 
+class QMenu;
+class QModelIndex;
 class QObject;
 class QTableView;
 class QWidget;
@@ -37,11 +40,24 @@ ResultModel *resultModel(Query *query, const QList<GridColumn> &columns, QObject
 PagedModel *pagedModel(const QList<GridColumn> &columns, QObject *parent, const QString &modelName = {});
 
 // A read-only grid over the model (whole-row, single selection, fixed row
-// height, resizable columns of the given widths).
+// height, resizable columns of the given widths); a cell too narrow for its
+// text shows it whole in its tooltip (widgets/wholetextdelegate).
 QTableView *resultGrid(QWidget *parent, const QString &name, GridModel *model, const QList<GridColumn> &columns,
                        const QRect &geometry, const GridLook &look = {});
 // The same over a model made for the query; the model is named modelName.
 QTableView *resultGrid(QWidget *parent, const QString &name, Query *query, const QString &modelName,
                        const QList<GridColumn> &columns, const QRect &geometry, const GridLook &look = {});
+
+// Gives the grid its popup menu, which acts on the row it is opened on. A
+// right click on a row (or, on the current row, the menu key or Shift+F10)
+// first makes that row the grid's current, selected row, then the row is
+// chosen before the menu opens: rowChosen is given the row (an invalid index
+// when the menu is opened below the rows) and returns whether the menu may
+// open (false: the row could not be loaded). Without a rowChosen a row is
+// chosen as a left click chooses it, by the grid's clicked() signal. Opened
+// from the keyboard, the menu marks its first command that can run. The menu
+// becomes the grid's child.
+using RowChosen = std::function<bool(const QModelIndex &row)>;
+void setRowMenu(QTableView *grid, QMenu *menu, RowChosen rowChosen = {});
 
 }  // namespace varnelo

@@ -1,5 +1,7 @@
 #include "widgets/updown.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -8,9 +10,63 @@ namespace varnelo {
 
 static constexpr int kWidth = 17;
 
+namespace {
+
+// What assistive technology sees of an up-down control: a spin field named
+// and valued as its edit, stepped by its actions; its two arrows are its own
+// parts, as a spin box's are.
+class UpDownAccessible : public QAccessibleWidget {
+public:
+    explicit UpDownAccessible(UpDown *upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!widget()->accessibleName().isEmpty() || (t != QAccessible::Name && t != QAccessible::Value))
+            return QAccessibleWidget::text(t);
+        QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(upDown()->associate());
+        return edit ? edit->text(t) : QString();
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{increaseAction(), decreaseAction()} << QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == increaseAction())
+            upDown()->step(1);
+        else if (actionName == decreaseAction())
+            upDown()->step(-1);
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    UpDown *upDown() const { return static_cast<UpDown *>(widget()); }
+};
+
+QAccessibleInterface *upDownInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(UpDown::staticMetaObject.className()))
+        return new UpDownAccessible(static_cast<UpDown *>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 UpDown::UpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent)
     : QWidget(parent), m_associate(associate), m_minimum(minimum), m_maximum(maximum)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(upDownInterface);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::TabFocus);
     m_up = new QToolButton(this);
     m_up->setArrowType(Qt::UpArrow);

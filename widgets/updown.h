@@ -6,7 +6,8 @@
 //
 // The control follows its edit: while the edit is disabled or read-only the
 // arrows are disabled and a step changes nothing, so a locked field cannot be
-// changed through them.
+// changed through them. Assistive technology reads it as a spin field with
+// the edit's name and value.
 #include <QWidget>
 
 class QLineEdit;
@@ -19,6 +20,7 @@ class UpDown : public QWidget {
 public:
     UpDown(QLineEdit *associate, int minimum, int maximum, QWidget *parent);
 
+    QLineEdit *associate() const { return m_associate; }
     int position() const { return m_position; }
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }

@@ -358,3 +358,13 @@ EXCEPTION WHEN insufficient_privilege THEN
   RAISE WARNING 'only the owner of database % can take TEMPORARY from its users', current_database();
 END
 $$
+;
+-- Seat limits and registration periods: set by the administrators' tools
+-- (varnelo-admin seats and registration, as the tables' owner); every group
+-- reads them, none writes them. The seats an offering has taken are counted
+-- by public.varnelo_taken_seats() (schema.sql), which runs as the owner: a
+-- student counts every desk's rows without reading them.
+REVOKE ALL ON public.VOQ_Settings, public.VOQ_RegistrationPeriods
+  FROM PUBLIC, varnelo_students, varnelo_teachers, varnelo_managers
+;
+GRANT SELECT ON public.VOQ_Settings, public.VOQ_RegistrationPeriods TO varnelo_students, varnelo_teachers, varnelo_managers

@@ -51,18 +51,28 @@ ALTER TABLE public.VOQ_LoginFailures OWNER TO varnelo_owner
 ;
 ALTER TABLE public.VOQ_ScoreHistory OWNER TO varnelo_owner
 ;
+ALTER TABLE public.VOQ_Settings OWNER TO varnelo_owner
+;
+ALTER TABLE public.VOQ_RegistrationPeriods OWNER TO varnelo_owner
+;
 -- The history's trigger function inserts as its owner, which must own the table.
 ALTER FUNCTION public.VOQ_Reports_score_history() OWNER TO varnelo_owner
 ;
 ALTER FUNCTION public.VOQ_ScoreHistory_refuse() OWNER TO varnelo_owner
 ;
+-- The seat count reads every desk's rows as its owner.
+ALTER FUNCTION public.varnelo_taken_seats(TEXT, TEXT, TEXT, TEXT, INTEGER) OWNER TO varnelo_owner
+;
 -- The desk's rights, from nothing.
 REVOKE ALL ON public.VOQ_Students, public.VOQ_Teachers, public.VOQ_Managers, public.VOQ_Users, public.VOQ_Courses,
-  public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_ScoreHistory
+  public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_ScoreHistory,
+  public.VOQ_Settings, public.VOQ_RegistrationPeriods
   FROM varnelo_desk
 ;
--- Read whole: the catalogue, the offerings, the classrooms, the history.
-GRANT SELECT ON public.VOQ_Courses, public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_ScoreHistory
+-- Read whole: the catalogue, the offerings, the classrooms, the history, the
+-- seat limits and the registration periods (varnelo-admin sets those).
+GRANT SELECT ON public.VOQ_Courses, public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_ScoreHistory,
+  public.VOQ_Settings, public.VOQ_RegistrationPeriods
   TO varnelo_desk
 ;
 -- The login reads the roles' permission strings and marks a role logged in or out.

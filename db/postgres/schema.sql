@@ -210,3 +210,48 @@ $$
 CREATE TRIGGER tr_VOQ_Reports_score_history AFTER UPDATE OF Sscore, Spassed ON VOQ_Reports
   FOR EACH ROW WHEN (OLD.Sscore IS DISTINCT FROM NEW.Sscore OR OLD.Spassed IS DISTINCT FROM NEW.Spassed)
   EXECUTE FUNCTION VOQ_Reports_score_history()
+;
+-- Seat limits and registration periods: a site's choices, held by the
+-- database so that every desk agrees (set by varnelo-admin seats and
+-- varnelo-admin registration; the client only reads them).
+-- VOQ_Settings: one row per setting. "seats": "enforce" (an offering takes
+-- at most its classroom's CLcontainer regular enrolments) or "display" (the
+-- count is shown only); no row is "display".
+CREATE TABLE VOQ_Settings (
+  Name VARCHAR(200) NOT NULL PRIMARY KEY,
+  Value VARCHAR(200) NOT NULL
+)
+;
+-- The seats an offering has taken in a term, counted from the index alone
+-- (every offerings grid counts them per row; a choice counts them under its lock).
+CREATE INDEX idx_reports_offering ON VOQ_Reports (Cno, Tno, Cyear, Csemester, Clno, Spassed)
+;
+-- A term's period of choosing and dropping courses, on the database server's
+-- clock in milliseconds since 1970: open from Ropens (inclusive) until Rcloses
+-- (exclusive); both NULL: closed. A term without a row is always open.
+CREATE TABLE VOQ_RegistrationPeriods (
+  Ryear VARCHAR(200) NOT NULL,
+  Rsemester INTEGER NOT NULL,
+  Ropens BIGINT,
+  Rcloses BIGINT,
+  PRIMARY KEY (Ryear, Rsemester),
+  CONSTRAINT ck_registration_semester CHECK (Rsemester IN (1, 2))
+)
+;
+-- The seats of an offering taken in a term: its regular enrolment rows with
+-- that course, teacher and classroom (any classroom when room is NULL, as for
+-- physical education, whose rows have none). It runs as the tables' owner,
+-- so that with personal accounts a student, who reads only their own rows,
+-- counts every desk's (it tells the number, never whose rows they are). It
+-- names its table by schema and searches pg_temp last, so that a temporary
+-- table of the caller's named like it is never what it counts. Dropped and
+-- made anew, so that it belongs to whoever makes the tables (varnelo-admin
+-- then gives it to their owner, db/postgres/roles.sql).
+DROP FUNCTION IF EXISTS varnelo_taken_seats(TEXT, TEXT, TEXT, TEXT, INTEGER)
+;
+CREATE OR REPLACE FUNCTION varnelo_taken_seats(course TEXT, teacher TEXT, room TEXT, term_year TEXT, term_semester INTEGER)
+  RETURNS INTEGER
+  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+  AS $$ SELECT COUNT(*)::INTEGER FROM public.VOQ_Reports r
+        WHERE r.Cno = course AND r.Tno = teacher AND (room IS NULL OR r.Clno = room)
+          AND r.Cyear = term_year AND r.Csemester = term_semester AND r.Spassed = '1' $$

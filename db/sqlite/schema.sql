@@ -170,3 +170,30 @@ BEGIN
           COALESCE(NULLIF(varnelo_writer('role'), ''), 'Database'), COALESCE(varnelo_writer('account'), ''),
           CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER), COALESCE(varnelo_writer('host'), ''));
 END
+;
+-- Seat limits and registration periods: a site's choices, held by the
+-- database so that every desk agrees (set by varnelo-admin seats and
+-- varnelo-admin registration; the client only reads them).
+-- VOQ_Settings: one row per setting. "seats": "enforce" (an offering takes
+-- at most its classroom's CLcontainer regular enrolments) or "display" (the
+-- count is shown only); no row is "display".
+CREATE TABLE VOQ_Settings (
+  Name TEXT NOT NULL PRIMARY KEY,
+  Value TEXT NOT NULL
+) STRICT
+;
+-- The seats an offering has taken in a term, counted from the index alone
+-- (every offerings grid counts them per row; a choice counts them under its lock).
+CREATE INDEX idx_reports_offering ON VOQ_Reports (Cno, Tno, Cyear, Csemester, Clno, Spassed)
+;
+-- A term's period of choosing and dropping courses, on the database server's
+-- clock in milliseconds since 1970: open from Ropens (inclusive) until Rcloses
+-- (exclusive); both NULL: closed. A term without a row is always open.
+CREATE TABLE VOQ_RegistrationPeriods (
+  Ryear TEXT NOT NULL,
+  Rsemester INTEGER NOT NULL,
+  Ropens INTEGER,
+  Rcloses INTEGER,
+  PRIMARY KEY (Ryear, Rsemester),
+  CONSTRAINT ck_registration_semester CHECK (Rsemester IN (1, 2))
+) STRICT

@@ -187,6 +187,33 @@ BEGIN
   WHERE EXISTS (SELECT i.Sscore, i.Spassed EXCEPT SELECT d.Sscore, d.Spassed);
 END
 ;
+-- Seat limits and registration periods: a site's choices, held by the
+-- database so that every desk agrees (set by varnelo-admin seats and
+-- varnelo-admin registration; the client only reads them).
+-- VOQ_Settings: one row per setting. "seats": "enforce" (an offering takes
+-- at most its classroom's CLcontainer regular enrolments) or "display" (the
+-- count is shown only); no row is "display".
+CREATE TABLE VOQ_Settings (
+  Name NVARCHAR(200) NOT NULL PRIMARY KEY,
+  Value NVARCHAR(200) NOT NULL
+)
+;
+-- The seats an offering has taken in a term, counted from the index alone
+-- (every offerings grid counts them per row; a choice counts them under its lock).
+CREATE INDEX idx_reports_offering ON VOQ_Reports (Cno, Tno, Cyear, Csemester, Clno, Spassed)
+;
+-- A term's period of choosing and dropping courses, on the database server's
+-- clock in milliseconds since 1970: open from Ropens (inclusive) until Rcloses
+-- (exclusive); both NULL: closed. A term without a row is always open.
+CREATE TABLE VOQ_RegistrationPeriods (
+  Ryear NVARCHAR(200) NOT NULL,
+  Rsemester INTEGER NOT NULL,
+  Ropens BIGINT,
+  Rcloses BIGINT,
+  PRIMARY KEY (Ryear, Rsemester),
+  CONSTRAINT ck_registration_semester CHECK (Rsemester IN (1, 2))
+)
+;
 -- The tables' owner and the desk. varnelo_owner, a member of db_owner, is for
 -- the logins that run varnelo-admin. varnelo_desk is for the database user of
 -- the desks' login (ALTER ROLE varnelo_desk ADD MEMBER ...): the rights the
@@ -229,3 +256,7 @@ GRANT UPDATE ON VOQ_Managers (Mpassword) TO varnelo_desk
 GRANT SELECT, INSERT, DELETE ON VOQ_Reports TO varnelo_desk
 ;
 GRANT UPDATE ON VOQ_Reports (Tno, Tname, Clno, Clname, Sscore, Spassed) TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Settings TO varnelo_desk
+;
+GRANT SELECT ON VOQ_RegistrationPeriods TO varnelo_desk

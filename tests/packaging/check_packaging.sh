@@ -30,6 +30,10 @@ expected=(
     usr/share/varnelo/schema/postgres/schema.sql
     usr/share/varnelo/schema/sqlserver/schema.sql
     usr/share/doc/varnelo/copyright
+    usr/share/doc/varnelo/changelog.gz
+    usr/share/doc/varnelo/README.md
+    usr/share/man/man1/varnelo.1.gz
+    usr/share/man/man8/varnelo-admin.8.gz
     usr/share/varnelo/translations/varnelo_en.qm
 )
 for f in "${expected[@]}"; do
@@ -50,6 +54,17 @@ icon_name=$(sed -n 's/^Icon=//p' "$work/usr/share/applications/org.varnelo.Varne
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$work/usr/bin/varnelo-admin" --help >/dev/null \
     || fail "the installed varnelo-admin --help"
 
+# The installed client answers --help and --version without any display
+# (no X, no Wayland, no offscreen platform), and refuses an unknown option.
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" "$@"; }
+version=$(grep -m1 -o 'project(Varnelo VERSION [0-9.]*' "$src/CMakeLists.txt" | awk '{print $3}')
+[ "$(headless "$work/usr/bin/varnelo" --version)" = "varnelo $version" ] || fail "varnelo --version"
+[ "$(headless "$work/usr/bin/varnelo-admin" --version)" = "varnelo-admin $version" ] || fail "varnelo-admin --version"
+help=$(headless "$work/usr/bin/varnelo" --help) || fail "varnelo --help"
+grep -q -- '--config <FILE>' <<<"$help" || fail "varnelo --help does not list --config: $help"
+status=0; headless "$work/usr/bin/varnelo" --no-such-option 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "varnelo --no-such-option exits $status, not 2"
+
 # The Debian package: the same files under /usr, a description, and
 # dependencies from dpkg-shlibdeps (Qt's libraries) beside the named ones.
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null) || fail "cpack -G DEB"
@@ -68,4 +83,17 @@ done
 # SIGPIPE, which pipefail reports as a failure.
 description=$(dpkg-deb -f "$deb" Description)
 grep -q "varnelo-admin" <<<"$description" || fail "the long description"
+
+# The manual pages read without a complaint from man.
+for page in man1/varnelo.1.gz man8/varnelo-admin.8.gz; do
+    problems=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+               "$work/usr/share/man/$page" 2>&1 >/dev/null) || fail "man cannot read $page"
+    [ -z "$problems" ] || fail "man's warnings on $page: $problems"
+done
+
+# lintian, as Debian's archive checks a package: no error, no warning. Where
+# a tag is overridden, packaging/lintian-overrides says why.
+report=$(lintian --no-tag-display-limit --fail-on none "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+bad=$(grep -E '^[EW]: ' <<<"$report" || true)
+[ -z "$bad" ] || fail "lintian: $bad"
 echo "packaging checks passed"

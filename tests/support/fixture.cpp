@@ -1,6 +1,7 @@
 #include "support/fixture.h"
 
 #include "data/connection.h"
+#include "data/connectionstrings.h"
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resources.h"
@@ -8,40 +9,91 @@
 #include "data/schema.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
+#include "shell/serverwaitindicator.h"
 #include "app/startup.h"
 #include "app/translations.h"
 #include "app/windowfactory.h"
+#include "data/settingsfiles.h"
+#include "widgets/pictures.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QContextMenuEvent>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QMenu>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QTableView>
 #include <QPointer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 #include <sodium.h>
 
 namespace vt {
 
-void initTestProcess()
+// Why the PostgreSQL server of the run cannot be used ("" when it can): a
+// connection of its own, opened and closed. The reason never holds the
+// connection string (it has the password).
+static QString unreachableServer()
+{
+    const QString conninfo = qEnvironmentVariable("VARNELO_TEST_PG");
+    if (conninfo.isEmpty())
+        return QStringLiteral("VARNELO_TEST_PG is not set");
+    const varnelo::DatabaseSettings settings = varnelo::postgresSettingsFromConninfo(conninfo);
+    const QString name = QStringLiteral("varnelo-test-server-check");
+    QString error;
+    {
+        QSqlDatabase probe = separateConnection(settings, name);
+        if (!probe.open())
+            error = QStringLiteral("the server does not answer (%1)").arg(probe.lastError().text().simplified());
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+bool initTestProcess()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Varnelo"));
     QCoreApplication::setApplicationName(QStringLiteral("varnelo-test"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNELO_VERSION));
     qApp->setQuitOnLastWindowClosed(false);
-    // The language of the settings file, as the program chooses it.
-    varnelo::installTranslations(varnelo::configuredLanguage());
-    varnelo::installFontSubstitutions();
+    // The settings files, as the program's start hands them on (the language first).
+    const varnelo::SettingsFiles settings = varnelo::SettingsFiles::client();
+    varnelo::applyClientSettings(settings);
+    varnelo::installFontSubstitutions(varnelo::configuredLanguage(settings));
     varnelo::registerWindowFactory();
+    varnelo::installServerWaitIndicator();
     varnelo::initResources();
+    varnelo::initPictures();
     varnelo::passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
     varnelo::LoginWindow::setFadeStepMs(0);
+    if (onPostgres()) {
+        if (const QString reason = unreachableServer(); !reason.isEmpty()) {
+            // The sentence CTest looks for (VARNELO_NO_SERVER_SKIP in tests/CMakeLists.txt).
+            const QString message = QStringLiteral("no PostgreSQL server for the tests: ") + reason;
+            QTest::qSkip(qPrintable(message), __FILE__, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
+
+QSqlDatabase separateConnection(const varnelo::DatabaseSettings &settings, const QString &name)
+{
+    if (settings.driver != varnelo::Driver::Postgres) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(settings.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(settings.host);
+    if (settings.port > 0)
+        db.setPort(settings.port);
+    db.setDatabaseName(settings.name);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=%1").arg(name));
+    return db;
 }
 
 bool onPostgres()
@@ -84,28 +136,40 @@ DbFixture::~DbFixture()
     varnelo::connection().close();
 }
 
-// The statement with its values bound to :a, :b, ... in order, each as its type.
+// Binds the value to the placeholder of that name, as its type.
+static void bindValue(varnelo::Query &query, const QString &name, const QVariant &value)
+{
+    if (value.isNull())
+        query.bindNull(name);
+    else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        query.bindInt(name, value.toString());
+    else if (value.typeId() == QMetaType::Double)
+        query.bindDouble(name, value.toString());
+    else
+        query.bind(name, value.toString());
+}
+
+// The statement with its values bound to :a, :b, ... in order.
 static void prepare(varnelo::Query &query, const QString &sql, const QVariantList &values)
 {
     query.setSql(sql);
-    for (int i = 0; i < values.size(); ++i) {
-        const QString name(QChar(u'a' + i));
-        const QVariant &value = values[i];
-        if (value.isNull())
-            query.bindNull(name);
-        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-            query.bindInt(name, value.toString());
-        else if (value.typeId() == QMetaType::Double)
-            query.bindDouble(name, value.toString());
-        else
-            query.bind(name, value.toString());
-    }
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(query, QString(QChar(u'a' + i)), values[i]);
 }
 
 void DbFixture::exec(const QString &sql, const QVariantList &values)
 {
     varnelo::Query query;
     prepare(query, sql, values);
+    query.execute();
+}
+
+void DbFixture::execNamed(const QString &sql, const NamedValues &values)
+{
+    varnelo::Query query;
+    query.setSql(sql);
+    for (const auto &[name, value] : values)
+        bindValue(query, name, value);
     query.execute();
 }
 
@@ -160,6 +224,37 @@ void DbFixture::addTeacher(const QString &tno, const QString &name, const QStrin
          {tno, name, sex, age, college, dept, title, wages, varnelo::passwords::hash(password)});
 }
 
+void DbFixture::makeDemo()
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("config/Varnelo"));
+    QFile conf(home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[security]\nhash_ops=1\nhash_mem_kib=8\n");
+    conf.close();
+    QStringList arguments;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+    if (m_settings.driver == varnelo::Driver::Sqlite) {
+        arguments = {QStringLiteral("--sqlite"), m_settings.path};
+    } else {
+        arguments = {QStringLiteral("--postgres"), QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                                       .arg(m_settings.host)
+                                                       .arg(m_settings.port)
+                                                       .arg(m_settings.name, m_settings.user)};
+        env.insert(QStringLiteral("PGPASSWORD"), m_settings.password);
+    }
+    varnelo::connection().close();
+    QProcess admin;
+    admin.setProcessEnvironment(env);
+    admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
+                arguments + QStringList{QStringLiteral("--force"), QStringLiteral("demo")});
+    QVERIFY(admin.waitForFinished(300000));
+    QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+    varnelo::connection().configure(m_settings);
+}
+
 void DbFixture::addManager(const QString &mno, const QString &name, const QString &password)
 {
     exec(QStringLiteral("INSERT INTO VOQ_Managers (Mno, Mname, Mpassword) VALUES (:a,:b,:c)"),
@@ -212,14 +307,6 @@ QString MessageScript::last() const
     return m_shown.isEmpty() ? QString() : m_shown.last().text;
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 void closeAllWindows()
 {
     // Only windows without a parent: menus and the like go with their window.
@@ -231,131 +318,6 @@ void closeAllWindows()
         delete w.data();
     varnelo::resetProgramExiting();
     settle();
-}
-
-void typeText(QLineEdit *edit, const QString &text)
-{
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
-void chooseItem(QComboBox *combo, const QString &text)
-{
-    QVERIFY(combo);
-    const int item = combo->findText(text);
-    QVERIFY2(item >= 0, qPrintable(QStringLiteral("no item \"%1\" in %2").arg(text, combo->objectName())));
-    combo->setCurrentIndex(item);
-    emit combo->activated(item);
-}
-
-void click(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickWidget(QWidget *widget, Qt::MouseButton button)
-{
-    QVERIFY(widget);
-    const QPoint middle = widget->rect().center();
-    QTest::mousePress(widget, button, Qt::NoModifier, middle);
-    QTest::mouseRelease(widget, button, Qt::NoModifier, middle);
-}
-
-void clickCell(QTableView *view, int row, int column)
-{
-    QVERIFY(view);
-    const QModelIndex index = view->model()->index(row, column);
-    QVERIFY(index.isValid());
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-}
-
-// Opens the view's context menu at the place and clicks the action found
-// there (named by what for the failure).
-static void clickContextAction(QTableView *view, QPoint place, const std::function<QAction *(QMenu *)> &find,
-                               const QString &what)
-{
-    QContextMenuEvent press(QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
-    QApplication::sendEvent(view->viewport(), &press);
-    QMenu *menu = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
-            menu = m;
-    QVERIFY2(menu, "no context menu");
-    QAction *chosen = find(menu);
-    QVERIFY2(chosen, qPrintable(what));
-    QVERIFY2(chosen->isEnabled(), qPrintable(what + QStringLiteral(" is disabled")));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
-    QTRY_VERIFY(!menu->isVisible());
-}
-
-void chooseContextCommand(QTableView *view, int row, const QString &action)
-{
-    QVERIFY(view);
-    QPoint place(view->viewport()->width() / 2, view->viewport()->height() - 2);  // below the rows
-    if (row >= 0) {
-        const QModelIndex index = view->model()->index(row, 1);
-        QVERIFY(index.isValid());
-        view->scrollTo(index);
-        place = view->visualRect(index).center();
-    }
-    clickContextAction(view, place, [&action](QMenu *menu) { return menu->findChild<QAction *>(action); }, action);
-}
-
-void chooseContextText(QTableView *view, const QString &text)
-{
-    QVERIFY(view);
-    clickContextAction(
-        view, view->viewport()->rect().center(),
-        [&text](QMenu *menu) -> QAction * {
-            for (QAction *a : menu->actions())
-                if (a->text() == text)
-                    return a;
-            return nullptr;
-        },
-        text);
-}
-
-void answerSaveDialog(const QString &file)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(100);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, file, ticks] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || ++*ticks < 3)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (file.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(file);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    timer->start();
-}
-
-QStringList columnTexts(QTableView *view, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << view->model()->index(row, column).data().toString();
-    return texts;
-}
-
-QStringList headerTexts(QTableView *view)
-{
-    QStringList texts;
-    for (int column = 0; column < view->model()->columnCount(); ++column)
-        texts << view->model()->headerData(column, Qt::Horizontal).toString();
-    return texts;
 }
 
 }  // namespace vt

@@ -9,34 +9,39 @@
 // MessageScript replaces every message box: it records each one and answers
 // from a queue (OK boxes get OK; questions get the next queued answer, or Yes).
 //
-// Suites that use DbFixture mention VARNELO_DB_SUITE so that CTest runs them on
-// every configured backend.
-#include "data/settings.h"
+// Suites that use DbFixture are registered with varnelo_add_db_suite
+// (tests/CMakeLists.txt), so that CTest runs them on every configured backend.
+#include "data/databasesettings.h"
 #include "shell/currentuser.h"
 #include "shell/messagebox.h"
+#include "support/driving.h"
 
-#include <QApplication>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
-
-class QAbstractButton;
-class QComboBox;
-class QLineEdit;
-class QTableView;
-class QWidget;
+#include <utility>
 
 namespace vt {
 
 // One-time set-up of a test process: fonts, names, cheap password hashing,
-// no fade-out. Call from initTestCase().
-void initTestProcess();
+// no fade-out. Call from initTestCase(). A run on PostgreSQL without its
+// server (VARNELO_TEST_PG unset, or the server not answering) skips the whole
+// suite: the skip is recorded in initTestCase, so Qt Test runs none of the
+// suite's tests, and CTest counts the run as skipped. Returns false then, for
+// an initTestCase that goes on to use the database.
+bool initTestProcess();
 
 bool onPostgres();
 QString backendName();  // "sqlite" or "postgres"
+
+// A connection of Qt's own driver to the database of the settings, under
+// that name, not opened yet: beside the shared connection, as another desk
+// has it. The caller closes it and removes it (QSqlDatabase::removeDatabase).
+QSqlDatabase separateConnection(const varnelo::DatabaseSettings &settings, const QString &name);
 
 class DbFixture {
 public:
@@ -47,6 +52,9 @@ public:
 
     // Runs one statement with values for :a, :b, ... in the order given.
     void exec(const QString &sql, const QVariantList &values = {});
+    // Runs one statement with a value for each named placeholder (:course, :term, ...).
+    using NamedValues = QList<std::pair<QString, QVariant>>;
+    void execNamed(const QString &sql, const NamedValues &values);
     // First column of the first row as text ("" when there is no row or NULL).
     QString scalar(const QString &sql, const QVariantList &values = {});
     int count(const QString &sql, const QVariantList &values = {});  // scalar as a number
@@ -66,6 +74,11 @@ public:
                     const QString &title = QStringLiteral("讲师"), double wages = 5000, const QString &sex = QStringLiteral("男"),
                     int age = 40, const QString &password = QStringLiteral("123456"));
     void addManager(const QString &mno, const QString &name, const QString &password = QStringLiteral("admin123"));
+
+    // Makes this database again as a site makes it: the varnelo-admin beside
+    // the tests runs `--force demo` on it (at a cheap hash cost; the server's
+    // password in PGPASSWORD). The shared connection points at it afterwards.
+    void makeDemo();
 
 private:
     varnelo::DatabaseSettings m_settings;
@@ -94,44 +107,7 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
 };
 
-// Window helpers: find, type, choose, click, as a user would.
-template <class T> T *topLevel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *t = qobject_cast<T *>(w); t && w->isVisible())
-            return t;
-    return nullptr;
-}
-template <class T> QList<T *> topLevels()
-{
-    QList<T *> list;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *t = qobject_cast<T *>(w); t && w->isVisible())
-            list << t;
-    return list;
-}
 // Deletes every top-level window (end of a test).
 void closeAllWindows();
-// Lets deleteLater() and queued events run.
-void settle();
-
-void typeText(QLineEdit *edit, const QString &text);  // focus, clear, type each key
-void chooseItem(QComboBox *combo, const QString &text);  // pick the list item (fails the test if missing)
-void click(QAbstractButton *button);
-void clickWidget(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);  // press and release in the middle
-void clickCell(QTableView *view, int row, int column = 0);
-// Opens the view's context menu over a row (or below the rows: -1) and
-// clicks the action of that objectName; fails the test when it is missing
-// or disabled.
-void chooseContextCommand(QTableView *view, int row, const QString &action);
-// The same with a right click in the middle of the view, for the command
-// shown with that text.
-void chooseContextText(QTableView *view, const QString &text);
-// Answers the next save dialog with the file (or cancels it when file is
-// ""): types the name once the dialog has shown its folder for a moment (its
-// list, read in the background, may still select a name before).
-void answerSaveDialog(const QString &file);
-QStringList columnTexts(QTableView *view, int column);
-QStringList headerTexts(QTableView *view);
 
 }  // namespace vt
