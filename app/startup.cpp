@@ -7,6 +7,7 @@
 #include "data/passwords.h"
 #include "data/resources.h"
 #include "data/settingsfiles.h"
+#include "shell/serverwaitindicator.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ void initialiseApplication(QApplication &app, const QString &configFile)
     initPictures();
     QGuiApplication::setWindowIcon(applicationIcon());
     registerWindowFactory();
+    installServerWaitIndicator();
     installFontSubstitutions(language);
     app.setFont(interfaceFont());
 }

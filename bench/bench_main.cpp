@@ -8,6 +8,7 @@
 // minus what it held before), with the part of that run's growth that is
 // file pages (fonts, libraries, the database's memory map), which the
 // operating system shares and can drop. (--help lists the options.)
+#include "bench/importoperations.h"
 #include "bench/operations.h"
 #include "bench/registration.h"
 #include "bench/summary.h"
@@ -494,7 +495,7 @@ int main(int argc, char **argv)
     QStringList failed;
     if (QStringLiteral("memory: heaviest roster").contains(options.only) && !printRosterMemory(out, roster, options))
         failed << QStringLiteral("heaviest roster's memory");
-    for (const bench::Operation &op : bench::operations(accounts, roster)) {
+    for (const bench::Operation &op : bench::operations(accounts, roster) + bench::importOperations()) {
         if (!options.only.isEmpty() && !op.name.contains(options.only))
             continue;
         Result result = measure(op, options.runs);

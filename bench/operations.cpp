@@ -249,6 +249,8 @@ void finish(Context &ctx)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (LoginWindow::instance())
         delete LoginWindow::instance();
+    if (ctx.undo)
+        std::exchange(ctx.undo, {})();
 }
 
 QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)

@@ -33,6 +33,7 @@ struct Context {
     QStringList path;                  // the tree node an operation clicks
     QString note;
     QString failure;  // what the user would not have seen ("" when all was painted)
+    std::function<void()> undo;  // after the run, untimed: what restores the database
 };
 
 // Opens the heaviest teacher's roster on the heaviest term with every course
@@ -54,6 +55,6 @@ struct Operation {
 };
 
 QList<Operation> operations(const Accounts &accounts, const HeaviestRoster &roster);
-void finish(Context &ctx);  // closes the windows of the run
+void finish(Context &ctx);  // closes the windows of the run, then runs its undo
 
 }  // namespace varnelo::bench

@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/loginthrottle.h"
 #include "data/pagedmodel.h"
+#include "data/personalaccounts.h"
 #include "data/query.h"
 #include "data/roles.h"
 #include "data/schema.h"
@@ -14,10 +15,12 @@
 #include "shell/statements.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <libpq-fe.h>
 #include <thread>
 
 namespace varnelo::bench {
@@ -191,9 +194,11 @@ private:
         const QString passed = cell("Spassed");
         const grades::GradeWrite write{cell("学号"), cell("Cno"), registrationTerm(), passed, m_teacher, passed,
                                        QString::number(60 + m_grades++ % 40)};
-        if (!grades::writeGrade(write, grades::Writer{roleCode(Role::Teacher), m_teacher, QSysInfo::machineHostName()}))
+        const SessionWriter writer{roleCode(Role::Teacher), m_teacher, QSysInfo::machineHostName()};
+        if (connection().writer() != writer)
+            ++statements;  // the session told who writes (set_config), not a statement of Query's
+        if (!grades::writeGrade(write, writer))
             throw DbError(QStringLiteral("the roster's first row of %1 was not graded").arg(m_teacher));
-        statements += 2;  // the transaction's BEGIN and its COMMIT (or ROLLBACK)
         m_roster->refreshRow(grades::rosterRowKey(write.courseNumber, write.student, passed));
     }
 
@@ -363,6 +368,54 @@ LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
     return result;
 }
 
+// A libpq connection string with another login: the given one's keywords,
+// user and password replaced.
+QString withLogin(const QString &conninfo, const QString &user, const QString &password)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        const QString message = QString::fromUtf8(error ? error : "cannot read the connection string");
+        PQfreemem(error);
+        throw DbError(message);
+    }
+    const auto quoted = [](QString value) {
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    };
+    QStringList parts;
+    for (PQconninfoOption *option = options; option->keyword; ++option) {
+        const QByteArray keyword(option->keyword);
+        if (keyword == "user" || keyword == "password" || !option->val)
+            continue;
+        parts << QString::fromUtf8(keyword) + QLatin1Char('=') + quoted(QString::fromUtf8(option->val));
+    }
+    PQconninfoFree(options);
+    parts << QStringLiteral("user=") + quoted(user) << QStringLiteral("password=") + quoted(password);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The desks log in as the client's shared desks do on a database that
+// varnelo-admin made: as the desk role, here with a password of this run's
+// own, given to the role as a SCRAM verifier on the benchmark's connection.
+struct DeskLogin {
+    DatabaseSettings settings;
+    QString conninfo;
+};
+
+DeskLogin deskLogin(const RegistrationOptions &options)
+{
+    const QString role = QStringLiteral("varnelo_desk");
+    QString password;
+    for (int i = 0; i < 24; ++i)
+        password += QLatin1Char("abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::system()->bounded(36)]);
+    setRolePassword(role, password);
+    DeskLogin login{options.database, withLogin(options.conninfo, role, password)};
+    login.settings.user = role;
+    login.settings.password = password;
+    return login;
+}
+
 }  // namespace
 
 Desk *clientDesk(const DatabaseSettings &settings)
@@ -373,9 +426,11 @@ Desk *clientDesk(const DatabaseSettings &settings)
 bool runRegistration(const RegistrationOptions &options, QTextStream &out)
 {
     RegistrationData data;
+    DeskLogin desk;
     try {
         data = readRegistrationData();
         serverExecutions();  // pg_stat_statements is there
+        desk = deskLogin(options);
     } catch (const DbError &error) {
         out << "registration: " << error.message()
             << " (a generated college on PostgreSQL with pg_stat_statements, see ./benchmark registration)\n";
@@ -394,11 +449,11 @@ bool runRegistration(const RegistrationOptions &options, QTextStream &out)
         for (int run = 0; run < options.runs; ++run) {
             QList<QPair<QString, QString>> added;
             const LevelResult client = runLevel(data, desks, options.seconds,
-                                                [&] { return clientDesk(options.database); }, true, added);
+                                                [&] { return clientDesk(desk.settings); }, true, added);
             removeChosenRows(added);
             added.clear();
             const LevelResult lean = runLevel(data, desks, options.seconds,
-                                              [&] { return leanDesk(options.conninfo); }, false, added);
+                                              [&] { return leanDesk(desk.conninfo); }, false, added);
             removeChosenRows(added);
             clientTps << client.tps;
             leanTps << lean.tps;

@@ -4,8 +4,8 @@
 // the same reads and writes: the log-in's reads and its state update in one
 // statement, 选择 in its transaction with both locks in one statement and the
 // insert with the reasons it may refuse, the roster's first page with its
-// count, the grade write (lock, history row, grade, the row as the grid shows
-// it) in one.
+// count, the grade and the row as the grid shows it in one (the session told
+// who writes when the teacher changes; the database writes the history row).
 #include "bench/registration.h"
 
 #include "data/dberror.h"
@@ -88,28 +88,22 @@ FROM VOQ_Reports r JOIN VOQ_Students s ON s.Sno = r.Sno JOIN VOQ_Courses c ON c.
 WHERE Tno = $1 AND Cyear = $2 AND Csemester = $3::int
 ORDER BY r.Cno, r.Sno, Spassed LIMIT 128)"};
 
-// The row locked, its history row, the grade, and the row as the grid shows
+// Who writes, told to the session as the client tells it (set_config) when
+// the teacher changes: the database's trigger names them in the history row.
+const LeanStatement kWriter{"writer", R"(SELECT set_config('varnelo.role', 'Teacher', false),
+       set_config('varnelo.account', $1, false), set_config('varnelo.host', $2, false))"};
+
+// The grade (the trigger adds its history row) and the row as the grid shows
 // it, in one statement.
-const LeanStatement kGrade{"grade", R"(WITH listed AS (
-    SELECT Sno, Cno, Cyear, Csemester, Sscore FROM VOQ_Reports
+const LeanStatement kGrade{"grade", R"(WITH graded AS (
+    UPDATE VOQ_Reports SET Sscore = $7::double precision, Spassed = $5
     WHERE Sno = $1 AND Cno = $2 AND Cyear = $3 AND Csemester = $4::int AND Spassed = $5 AND Tno = $6
-    FOR UPDATE),
-history AS (
-    INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost)
-    SELECT Sno, Cno, Cyear, Csemester, $5, Sscore, $7::double precision, 'Teacher', $6,
-           CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000 AS BIGINT), $8
-    FROM listed),
-graded AS (
-    UPDATE VOQ_Reports r SET Sscore = $7::double precision
-    FROM listed
-    WHERE r.Sno = listed.Sno AND r.Cno = listed.Cno AND r.Cyear = listed.Cyear AND r.Csemester = listed.Csemester
-      AND r.Spassed = $5
-    RETURNING r.Cno, r.Sno, r.Spassed, r.Sscore)
+    RETURNING Cno, Sno, Spassed, Sscore)
 SELECT graded.Cno, graded.Sno, graded.Spassed, Cname, Sname, Scollege, Sspeciality, Syear, Sclass, graded.Sscore, Ssex
 FROM graded JOIN VOQ_Students s ON s.Sno = graded.Sno JOIN VOQ_Courses c ON c.Cno = graded.Cno)"};
 
-const LeanStatement *const kAll[] = {&kLogIn, &kOfferings, &kListing, &kBegin,      &kCommit, &kLocks,
-                                     &kChoose, &kCourses,   &kClasses, &kRosterPage, &kGrade};
+const LeanStatement *const kAll[] = {&kLogIn,   &kOfferings, &kListing,    &kBegin,  &kCommit, &kLocks,
+                                     &kChoose,  &kCourses,   &kClasses,    &kRosterPage, &kWriter, &kGrade};
 
 class Result {
 public:
@@ -189,9 +183,14 @@ public:
             break;
         }
         case DeskAction::GradeEntry:
-            if (m_listed.size() == 3)
-                exec(kGrade, {m_listed[1], m_listed[0], m_year, m_semester, m_listed[2], m_teacher,
-                              QByteArray::number(60 + m_grades++ % 40), m_host});
+            if (m_listed.size() != 3)
+                break;
+            if (m_writer != m_teacher) {
+                exec(kWriter, {m_teacher, m_host});
+                m_writer = m_teacher;
+            }
+            exec(kGrade, {m_listed[1], m_listed[0], m_year, m_semester, m_listed[2], m_teacher,
+                          QByteArray::number(60 + m_grades++ % 40)});
             break;
         }
     }
@@ -220,6 +219,7 @@ private:
     QByteArray m_conninfo;
     PGconn *m_conn = nullptr;
     QByteArray m_student, m_teacher, m_host;
+    QByteArray m_writer;  // the teacher the session was told of
     QByteArray m_year = kRegistrationYear, m_semester = kRegistrationSemester;
     RegistrationData::Offering m_offering;
     std::vector<QByteArray> m_listed;  // course, student, flag of the roster's first row

@@ -1,6 +1,10 @@
 #include "data/connection.h"
 
 #include "data/connectionstrings.h"
+#include "data/nativehandles.h"
+#include "data/query.h"
+#include "data/serverwait.h"
+#include "data/statementresult.h"
 #include "data/logging.h"
 #include "data/readtuning.h"
 #include "data/sqlitefile.h"
@@ -10,6 +14,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
+#include <QTimer>
 #include <atomic>
 #include <libpq-fe.h>
 
@@ -42,7 +48,9 @@ ThreadConnection::~ThreadConnection()
 
 Connection::Connection(const QString &name) : m_name(name)
 {
+    m_writer.host = QSysInfo::machineHostName();
     initResources();
+    serverwait::setAnswerLimitMs(StatementTimeoutMs + AnswerMarginMs);
     useClientSettings(SettingsFiles({}));
 }
 
@@ -81,6 +89,7 @@ void Connection::configure(const DatabaseSettings &settings)
     close();
     forgetPerson();
     m_settings = settings;
+    m_longStatements = false;
     m_passwordFiles.clear();
     m_settingsProblem.clear();
     m_dialect = Dialect::create(settings.driver);
@@ -152,23 +161,96 @@ static QString conninfoValue(const QString &value)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// libpq's options beyond host, port, database, user and password (Qt joins
-// them to the connection string, a ";" standing for a blank).
-static QString postgresOptions(const DatabaseSettings &settings, int connectTimeout)
+using Keywords = QList<QPair<QString, QString>>;
+
+// libpq's keywords beyond host, the one port, database, user and password:
+// the program's own (time limits, TLS, which of several servers to take),
+// then those of the settings, which override them (libpq takes a keyword's
+// last value), their server options joined after the program's.
+static Keywords postgresKeywords(const DatabaseSettings &settings, int connectTimeout)
 {
-    QStringList options = {
-        QStringLiteral("connect_timeout=%1").arg(connectTimeout),
-        QStringLiteral("keepalives=1"),
-        QStringLiteral("keepalives_idle=%1").arg(Connection::KeepaliveIdleSeconds),
-        QStringLiteral("keepalives_interval=%1").arg(Connection::KeepaliveIntervalSeconds),
-        QStringLiteral("keepalives_count=%1").arg(Connection::KeepaliveCount),
-        QStringLiteral("tcp_user_timeout=%1").arg(Connection::UnacknowledgedDataMs),
-        QStringLiteral("options='-c statement_timeout=%1'").arg(Connection::StatementTimeoutMs),
-        QStringLiteral("sslmode=%1").arg(settings.sslMode),
+    Keywords keywords = {
+        {QStringLiteral("connect_timeout"), QString::number(connectTimeout)},
+        {QStringLiteral("keepalives"), QStringLiteral("1")},
+        {QStringLiteral("keepalives_idle"), QString::number(Connection::KeepaliveIdleSeconds)},
+        {QStringLiteral("keepalives_interval"), QString::number(Connection::KeepaliveIntervalSeconds)},
+        {QStringLiteral("keepalives_count"), QString::number(Connection::KeepaliveCount)},
+        {QStringLiteral("tcp_user_timeout"), QString::number(Connection::UnacknowledgedDataMs)},
+        {QStringLiteral("sslmode"), settings.sslMode},
+        {QStringLiteral("target_session_attrs"), settings.targetSessionAttrs},
     };
     if (!settings.sslRootCert.isEmpty())
-        options << QStringLiteral("sslrootcert=") + conninfoValue(settings.sslRootCert);
-    return options.join(QLatin1Char(';'));
+        keywords.append({QStringLiteral("sslrootcert"), settings.sslRootCert});
+    if (!settings.hostPorts.isEmpty()) {
+        QStringList ports;
+        for (int port : settings.hostPorts)
+            ports << QString::number(port);
+        keywords.append({QStringLiteral("port"), ports.join(QLatin1Char(','))});
+    }
+    QString serverOptions = QStringLiteral("-c statement_timeout=%1").arg(Connection::StatementTimeoutMs);
+    for (const auto &[key, value] : settings.libpqOptions) {
+        if (key == QLatin1String("options"))
+            serverOptions += QLatin1Char(' ') + value;
+        else
+            keywords.append({key, value});
+    }
+    keywords.append({QStringLiteral("options"), serverOptions});
+    return keywords;
+}
+
+static QString joinedKeywords(const Keywords &keywords)
+{
+    QStringList pairs;
+    for (const auto &[key, value] : keywords)
+        pairs << key + QLatin1Char('=') + conninfoValue(value);
+    return pairs.join(QLatin1Char(' '));
+}
+
+// The keywords as Qt's driver takes them: it appends them to the connection
+// string it makes of host, database, user and password, each ";" turned into
+// a blank, so a value holding ";" cannot be passed on.
+static QString qtConnectOptions(const DatabaseSettings &settings, int connectTimeout)
+{
+    const Keywords keywords = postgresKeywords(settings, connectTimeout);
+    for (const auto &[key, value] : keywords)
+        if (value.contains(QLatin1Char(';')))
+            throw DbError(QCoreApplication::translate("Database", "PostgreSQL 连接参数 %1 的值含有分号“;”，Qt 的 PostgreSQL 驱动无法传递").arg(key));
+    return joinedKeywords(keywords);
+}
+
+// The settings as a libpq connection string: the one the driver makes of
+// them (host, port, database, then the keywords), with the role and
+// password given, or with none (a ping, which does not log in).
+static QByteArray postgresConninfo(const DatabaseSettings &settings, const QString &role = {},
+                                   const QString &password = {})
+{
+    Keywords keywords;
+    if (!settings.host.isEmpty())
+        keywords.append({QStringLiteral("host"), settings.host});
+    if (settings.port > 0)
+        keywords.append({QStringLiteral("port"), QString::number(settings.port)});
+    if (!settings.name.isEmpty())
+        keywords.append({QStringLiteral("dbname"), settings.name});
+    if (!role.isEmpty())
+        keywords.append({QStringLiteral("user"), role});
+    if (!password.isEmpty())
+        keywords.append({QStringLiteral("password"), password});
+    keywords << postgresKeywords(settings, qMax(1, settings.connectTimeoutSeconds));
+    return joinedKeywords(keywords).toUtf8();
+}
+
+// The settings for the one server that a connection string led to: its
+// host and port, and the address libpq reached it at (the same server again,
+// whatever a name resolves to now).
+static DatabaseSettings onServer(DatabaseSettings settings, const serverwait::LocatedServer &server)
+{
+    settings.host = server.host;
+    settings.port = server.port.toInt();
+    settings.hostPorts.clear();
+    settings.libpqOptions.removeIf([](const auto &option) { return option.first == QLatin1String("hostaddr"); });
+    if (!server.hostaddr.isEmpty())
+        settings.libpqOptions.append({QStringLiteral("hostaddr"), server.hostaddr});
+    return settings;
 }
 
 static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settings)
@@ -186,7 +268,7 @@ static void configureConnection(QSqlDatabase &db, const DatabaseSettings &settin
         db.setDatabaseName(settings.name);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        db.setConnectOptions(postgresOptions(settings, timeout));
+        db.setConnectOptions(qtConnectOptions(settings, timeout));
         break;
     case Driver::SqlServer:
         db.setDatabaseName(sqlServerConnectionString(settings));
@@ -241,23 +323,51 @@ void Connection::open()
     if (m_settings.personalAccounts)
         settings.user = m_personRole;
     settings.password = passwordForOpening();
+    if (driver == Driver::Postgres) {
+        // Which server takes the connection (one of several, the one that
+        // accepts writes) is found without freezing the windows; Qt's driver
+        // then connects to that one.
+        QByteArray conninfo = postgresConninfo(settings, settings.user, settings.password);
+        const serverwait::LocatedServer server = serverwait::locateServer(conninfo);
+        conninfo.fill('\0');
+        if (!server.found()) {
+            forgetSecret(settings.password);
+            throw DbError(server.cancelled ? serverwait::connectingCancelledText() : server.error);
+        }
+        settings = onServer(settings, server);
+    }
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(driver), m_name);
         if (!db.isValid()) {
             failure = QCoreApplication::translate("Database", "数据库驱动不可用：%1").arg(qtDriver(driver));
         } else {
-            configureConnection(db, settings);
-            const bool opened = db.open();
+            bool opened = false;
+            try {
+                configureConnection(db, settings);
+                opened = db.open();
+            } catch (const DbError &error) {
+                failure = error.message();
+            }
             forgetPassword(db, settings);
-            if (!opened) {
+            if (!failure.isEmpty()) {
+            } else if (!opened) {
                 failure = db.lastError().text().trimmed();
                 if (failure.isEmpty())
                     failure = QCoreApplication::translate("Database", "无法连接数据库");
-            } else if (driver == Driver::Sqlite) {
-                failure = sqliteFileProblem(db, m_settings.path);
-                if (failure.isEmpty())
-                    setUpSqlite(db);
+            } else {
+                if (driver == Driver::Sqlite) {
+                    failure = sqliteFileProblem(db, m_settings.path);
+                    if (failure.isEmpty())
+                        setUpSqlite(db);
+                }
+                if (failure.isEmpty()) {
+                    try {
+                        tellSession(db, m_writer);
+                    } catch (const DbError &error) {
+                        failure = error.message();
+                    }
+                }
             }
         }
     }
@@ -274,24 +384,31 @@ void Connection::open()
     m_connectionLost = false;
     if (driver == Driver::Sqlite)
         tuneSqliteForReading(QSqlDatabase::database(m_name, false));
+    if (driver == Driver::Postgres)
+        limitStatements();
 }
 
-// The settings as a libpq connection string: the one the driver makes of
-// them (host, port, database, then the options), for a role and password of
-// its own, or for none (a ping, which does not log in).
-static QByteArray postgresConninfo(const DatabaseSettings &settings, const QString &role = {},
-                                   const QString &password = {})
+// The server cancels a statement after StatementTimeoutMs, and its answer is
+// awaited that long and AnswerMarginMs more; with long statements allowed,
+// neither has a limit.
+void Connection::limitStatements()
 {
-    QStringList parts;
-    if (!settings.host.isEmpty())
-        parts << QStringLiteral("host=") + conninfoValue(settings.host);
-    if (settings.port > 0)
-        parts << QStringLiteral("port=%1").arg(settings.port);
-    parts << QStringLiteral("dbname=") + conninfoValue(settings.name);
-    if (!role.isEmpty())
-        parts << QStringLiteral("user=") + conninfoValue(role) << QStringLiteral("password=") + conninfoValue(password);
-    parts << postgresOptions(settings, qMax(1, settings.connectTimeoutSeconds)).replace(QLatin1Char(';'), QLatin1Char(' '));
-    return parts.join(QLatin1Char(' ')).toUtf8();
+    serverwait::setAnswerLimitMs(m_longStatements ? 0 : StatementTimeoutMs + AnswerMarginMs);
+    if (!m_longStatements)
+        return;
+    TextResult result;
+    const QSqlError error = runStatement(QSqlDatabase::database(m_name, false),
+                                         QStringLiteral("SET statement_timeout = 0"), {}, false, result);
+    if (error.isValid())
+        throw DbError(failureReport(error, errorText(error)));
+}
+
+void Connection::allowLongStatements()
+{
+    m_longStatements = true;
+    if (m_settings.driver == Driver::Postgres && QSqlDatabase::contains(m_name)
+        && QSqlDatabase::database(m_name, false).isOpen())
+        limitStatements();
 }
 
 bool Connection::logInAs(const QString &role, const QString &password)
@@ -346,6 +463,17 @@ QSqlDatabase Connection::database()
     return QSqlDatabase::database(m_name, false);
 }
 
+void Connection::setWriter(const SessionWriter &writer)
+{
+    if (writer == m_writer)
+        return;
+    const bool open = QSqlDatabase::contains(m_name)
+                      && QSqlDatabase::database(m_name, false).isOpen();
+    if (open)
+        tellSession(database(), writer);  // kept only once the session knows it
+    m_writer = writer;
+}
+
 quint64 Connection::sendAhead(const QString &sql)
 {
     if (m_settings.driver != Driver::Postgres)
@@ -368,22 +496,27 @@ std::optional<QString> Connection::takeAhead(quint64 ticket)
 
 bool Connection::connectionGone()
 {
+    // A statement refused because another one's answer is awaited on the
+    // session: the session is in use, not gone.
+    if (serverwait::answerAwaited())
+        return false;
     m_ahead.finish();
-    bool gone;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        gone = !db.isOpen() || db.lastError().type() == QSqlError::ConnectionError;
-        if (!gone && m_settings.driver == Driver::Postgres) {
-            // A server restart or a dropped link leaves the session unusable; a
-            // cheap probe tells, so that the next statement connects afresh.
-            // Inside a transaction that a failed statement has spoilt the probe
-            // is refused too (25P02), but the session is still there.
-            QSqlQuery probe(db);
-            gone = !probe.exec(QStringLiteral("SELECT 1"))
-                   && probe.lastError().nativeErrorCode() != QLatin1String("25P02");
-        }
-    }
-    return gone;
+    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isOpen() || db.lastError().type() == QSqlError::ConnectionError)
+        return true;
+    if (m_settings.driver != Driver::Postgres)
+        return false;
+    // A server restart or a dropped link leaves the session unusable; libpq
+    // knows when it saw the end, a cheap probe tells otherwise, so that the
+    // next statement connects afresh. Inside a transaction that a failed
+    // statement has spoilt the probe is refused too (25P02), but the session
+    // is still there.
+    const PGconn *conn = postgresHandle(db);
+    if (conn && PQstatus(conn) == CONNECTION_BAD)
+        return true;
+    TextResult result;
+    const QSqlError probe = runStatement(db, QStringLiteral("SELECT 1"), {}, true, result);
+    return probe.isValid() && probe.nativeErrorCode() != QLatin1String("25P02");
 }
 
 // SQLite's "busy" and its extended forms (the low byte is the primary code).

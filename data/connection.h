@@ -11,6 +11,7 @@
 #include "data/databasesettings.h"
 #include "data/dberror.h"
 #include "data/dialect.h"
+#include "data/sessionwriter.h"
 #include "data/statementahead.h"
 
 #include <QObject>
@@ -49,11 +50,16 @@ public:
     // UnacknowledgedDataMs ends the connection; the server cancels a statement
     // that runs longer than StatementTimeoutMs. (SQL Server: the connection
     // string's Timeout, SqlServerRequestTimeoutSeconds.)
+    // A statement's answer is awaited StatementTimeoutMs and AnswerMarginMs
+    // more (the server's own answer to its time-out); then the server is
+    // given up (data/serverwait.h). Every one of these ends a wait within
+    // 15 seconds.
     static constexpr int KeepaliveIdleSeconds = 5;
     static constexpr int KeepaliveIntervalSeconds = 2;
     static constexpr int KeepaliveCount = 3;
-    static constexpr int UnacknowledgedDataMs = 15000;
-    static constexpr int StatementTimeoutMs = 15000;
+    static constexpr int UnacknowledgedDataMs = 12000;
+    static constexpr int StatementTimeoutMs = 12000;
+    static constexpr int AnswerMarginMs = 2000;
 
     // The one connection of the program (created on first use), or, on a
     // thread that holds a ThreadConnection, that thread's own.
@@ -73,6 +79,8 @@ public:
     // the defaults never stand in for settings that were meant otherwise.
     const QString &settingsProblem() const { return m_settingsProblem; }
     const Dialect &dialect() const { return *m_dialect; }
+    // Qt's name of the connection ("ADOConnection1" for the shared one).
+    const QString &name() const { return m_name; }
 
     // The open connection; opens it first when needed. Throws DbError.
     QSqlDatabase database();
@@ -84,6 +92,9 @@ public:
     QString failureReport(const QSqlError &error, const QString &text);
     // Closes the connection (the next statement opens it again).
     void close();
+    // varnelo-admin's loads and index builds: no statement time-out on the
+    // server and no limit on the wait for its answer, until configure().
+    void allowLongStatements();
 
     // A statement without parameters that answers one value, sent ahead so
     // that the server works on it while the program goes on (PostgreSQL; see
@@ -112,6 +123,13 @@ public:
     // its own, closed at once): the check of an old password.
     bool acceptsLogin(const QString &role, const QString &password) const;
 
+    // Who writes grades through this connection, as the database records it
+    // in the history of scores (data/sessionwriter): told to the session now
+    // when it is open, and to every session opened later. At first nobody is
+    // named; the host is this desk's. Throws DbError.
+    void setWriter(const SessionWriter &writer);
+    const SessionWriter &writer() const { return m_writer; }
+
     // Number of statements run since start (for benchmarks).
     qint64 statementCount() const { return m_statementCount; }
     // How often the connection has been opened: a new number is a new
@@ -133,6 +151,7 @@ private:
     friend class ThreadConnection;
     explicit Connection(const QString &name = QLatin1String(ConnectionName));
     void open();
+    void limitStatements();
     bool connectionGone();
     QString passwordForOpening() const;
     void forgetPerson();
@@ -148,6 +167,8 @@ private:
     QString m_personRole;
     QString m_personPassword;  // never logged or shown
     std::unique_ptr<Dialect> m_dialect;
+    SessionWriter m_writer;
+    bool m_longStatements = false;
     qint64 m_statementCount = 0;
     StatementRecorder m_recorder;
     StatementAhead m_ahead;

@@ -4,113 +4,90 @@
 
 #include <QStringList>
 
+#include <libpq-fe.h>
+#include <memory>
+
 namespace varnelo {
 
 namespace {
 
-// Reads a libpq connection string one "key=value" pair at a time.
-class ConninfoReader {
-public:
-    explicit ConninfoReader(const QString &text) : m_text(text) {}
+// A port list of a connection string ("5432" or "5432,5433") as numbers.
+QList<int> portNumbers(const QString &text)
+{
+    QList<int> ports;
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int port = item.trimmed().toInt(&ok);
+        if (!ok || port <= 0 || port > 65535)
+            throw DbError(QStringLiteral("connection string: port \"%1\" is not a port number").arg(text));
+        ports << port;
+    }
+    return ports;
+}
 
-    // The next pair; false at the end of the text. Throws DbError on a key
-    // without a value or an unterminated quote.
-    bool next(QString &key, QString &value)
-    {
-        skipBlanks();
-        if (atEnd())
-            return false;
-        key.clear();
-        while (!atEnd() && current() != QLatin1Char('=') && !current().isSpace())
-            key += take();
-        skipBlanks();
-        if (atEnd() || current() != QLatin1Char('='))
-            throw DbError(QStringLiteral("connection string: \"%1\" has no value").arg(key));
-        take();
-        skipBlanks();
-        value = !atEnd() && current() == QLatin1Char('\'') ? quotedValue(key) : plainValue();
-        return true;
+// Takes one keyword of libpq's into the settings: the few that the program
+// reads itself into their fields, any other into the options handed on.
+void takeKeyword(DatabaseSettings &settings, const QString &key, const QString &value)
+{
+    if (key == QLatin1String("host")) {
+        settings.host = value;
+    } else if (key == QLatin1String("port")) {
+        const QList<int> ports = portNumbers(value);
+        settings.port = ports.size() == 1 ? ports.first() : 0;
+        settings.hostPorts = ports.size() == 1 ? QList<int>() : ports;
+    } else if (key == QLatin1String("dbname")) {
+        settings.name = value;
+    } else if (key == QLatin1String("user")) {
+        settings.user = value;
+    } else if (key == QLatin1String("password")) {
+        settings.password = value;
+    } else if (key == QLatin1String("connect_timeout")) {
+        settings.connectTimeoutSeconds = value.toInt();
+    } else if (key == QLatin1String("sslmode")) {
+        if (!postgresSslModes().contains(value))
+            throw DbError(QStringLiteral("connection string: sslmode \"%1\" is not one of %2")
+                              .arg(value, postgresSslModes().join(QStringLiteral(", "))));
+        settings.sslMode = value;
+    } else if (key == QLatin1String("sslrootcert")) {
+        settings.sslRootCert = value;
+    } else if (key == QLatin1String("target_session_attrs")) {
+        settings.targetSessionAttrs = value;
+    } else {
+        settings.libpqOptions.append({key, value});
     }
-
-private:
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar current() const { return m_text.at(m_pos); }
-    QChar take() { return m_text.at(m_pos++); }
-    void skipBlanks()
-    {
-        while (!atEnd() && current().isSpace())
-            ++m_pos;
-    }
-    // A backslash takes the next character as it is.
-    QChar takeEscaped()
-    {
-        const QChar c = take();
-        return c == QLatin1Char('\\') && !atEnd() ? take() : c;
-    }
-    QString plainValue()
-    {
-        QString value;
-        while (!atEnd() && !current().isSpace())
-            value += takeEscaped();
-        return value;
-    }
-    QString quotedValue(const QString &key)
-    {
-        take();  // the opening quote
-        QString value;
-        while (!atEnd()) {
-            if (current() == QLatin1Char('\'')) {
-                take();
-                return value;
-            }
-            value += takeEscaped();
-        }
-        throw DbError(QStringLiteral("connection string: unterminated quote in the value of \"%1\"").arg(key));
-    }
-
-    const QString &m_text;
-    qsizetype m_pos = 0;
-};
+}
 
 }  // namespace
 
 DatabaseSettings postgresSettingsFromConninfo(const QString &conninfo)
 {
+    char *failure = nullptr;
+    const QByteArray text = conninfo.toUtf8();
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)> options(PQconninfoParse(text.constData(), &failure),
+                                                                            PQconninfoFree);
+    if (!options) {
+        const QString why = failure ? QString::fromUtf8(failure).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(failure);
+        throw DbError(QStringLiteral("connection string: ") + why);
+    }
     DatabaseSettings settings;
     settings.driver = Driver::Postgres;
-    settings.host = QStringLiteral("localhost");
-    settings.name = QStringLiteral("varnelo");
-    ConninfoReader reader(conninfo);
-    QString key, value;
-    while (reader.next(key, value)) {
-        if (key == QLatin1String("host") || key == QLatin1String("hostaddr")) {
-            settings.host = value;
-        } else if (key == QLatin1String("port")) {
-            bool ok = false;
-            settings.port = value.toInt(&ok);
-            if (!ok || settings.port <= 0 || settings.port > 65535)
-                throw DbError(QStringLiteral("connection string: port \"%1\" is not a port number").arg(value));
-        } else if (key == QLatin1String("dbname")) {
-            settings.name = value;
-        } else if (key == QLatin1String("user")) {
-            settings.user = value;
-        } else if (key == QLatin1String("password")) {
-            settings.password = value;
-        } else if (key == QLatin1String("connect_timeout")) {
-            settings.connectTimeoutSeconds = value.toInt();
-        } else if (key == QLatin1String("sslmode")) {
-            if (!postgresSslModes().contains(value))
-                throw DbError(QStringLiteral("connection string: sslmode \"%1\" is not one of %2")
-                                  .arg(value, postgresSslModes().join(QStringLiteral(", "))));
-            settings.sslMode = value;
-        } else if (key == QLatin1String("sslrootcert")) {
-            settings.sslRootCert = value;
-        } else {
-            throw DbError(QStringLiteral("connection string: unsupported key \"%1\" (use host, port, dbname, user, "
-                                         "password, connect_timeout, sslmode, sslrootcert)")
-                              .arg(key));
-        }
+    bool serverNamed = false;  // by host, hostaddr or a service
+    bool databaseNamed = false;
+    for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QString key = QString::fromLatin1(option->keyword);
+        serverNamed |= key == QLatin1String("host") || key == QLatin1String("hostaddr") || key == QLatin1String("service");
+        databaseNamed |= key == QLatin1String("dbname") || key == QLatin1String("service");
+        takeKeyword(settings, key, QString::fromUtf8(option->val));
     }
+    // The program's own defaults where the string names neither a server nor
+    // a service that does.
+    if (!serverNamed)
+        settings.host = QStringLiteral("localhost");
+    if (!databaseNamed)
+        settings.name = QStringLiteral("varnelo");
     return settings;
 }
 

@@ -8,10 +8,14 @@
 
 namespace varnelo {
 
-// PostgreSQL settings from a libpq-style "host=... port=... dbname=...
-// user=... password=... connect_timeout=... sslmode=... sslrootcert=..." text (values may be
-// single-quoted; a backslash takes the next character as it is). Throws
-// DbError on a key it does not know, a bad port or an unterminated quote.
+// PostgreSQL settings from a libpq connection string, read by libpq itself
+// (PQconninfoParse): "host=... port=... dbname=..." or a URI
+// "postgresql://...", with every keyword libpq knows. Several hosts and ports
+// are kept as libpq gives them; keywords the program does not read itself go
+// to DatabaseSettings::libpqOptions. No default is filled in from the
+// environment (libpq does that when it connects). Throws DbError with libpq's
+// own words on a string it cannot read, and on a port or sslmode that is
+// not one.
 DatabaseSettings postgresSettingsFromConninfo(const QString &conninfo);
 
 // The ODBC connection string for SQL Server through FreeTDS. Every value that

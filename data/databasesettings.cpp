@@ -80,6 +80,31 @@ public:
                               .arg(m_settings.fileOf(path), QLatin1String(key)));
         return value.toString();
     }
+    // A value that may be a list, as libpq takes it: "db1,db2" (quoted or not).
+    QString listText(const char *key, const QString &fallback = QString()) const
+    {
+        const QVariant value = m_settings.value(QStringLiteral("database/") + QLatin1String(key));
+        if (!value.isValid())
+            return fallback;
+        return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+    }
+    // The port, or one port per host ("5432,5433"); empty when not given.
+    QList<int> ports() const
+    {
+        QList<int> ports;
+        const QString text = listText("port").trimmed();
+        if (text.isEmpty())
+            return ports;
+        for (const QString &item : text.split(QLatin1Char(','))) {
+            bool ok = false;
+            const int port = item.trimmed().toInt(&ok);
+            if (!ok || port <= 0 || port > 65535)
+                throw DbError(QCoreApplication::translate("Settings", "设置文件 %1 中 [database] %2 的值“%3”不是整数")
+                                  .arg(m_settings.fileOf(QStringLiteral("database/port")), QStringLiteral("port"), text));
+            ports << port;
+        }
+        return ports;
+    }
     int number(const char *key, int fallback) const
     {
         const QString value = text(key).trimmed();
@@ -168,8 +193,12 @@ DatabaseSettings readDatabaseSettings(const SettingsFiles &settings)
     const bool postgres = database.driver == Driver::Postgres;
     const bool sqlServer = database.driver == Driver::SqlServer;
     database.path = reader.text("path", defaultSqlitePath());
-    database.host = reader.text("host", postgres ? QStringLiteral("localhost") : QString());
-    database.port = reader.number("port", 0);
+    database.host = postgres ? reader.listText("host", QStringLiteral("localhost")) : reader.text("host");
+    const QList<int> ports = postgres ? reader.ports() : QList<int>{reader.number("port", 0)};
+    if (ports.size() == 1)
+        database.port = ports.first();
+    else
+        database.hostPorts = ports;
     database.name = reader.text("name", sqlServer ? QStringLiteral("Del_Data") : QStringLiteral("varnelo"));
     database.user = reader.text("user");
     database.password = reader.text("password");

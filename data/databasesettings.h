@@ -3,6 +3,8 @@
 // uses and how it reaches it.
 #include "data/settingsfiles.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +23,14 @@ struct DatabaseSettings {
     Driver driver = Driver::Sqlite;
     // sqlite
     QString path;  // default: varnelo.db in the application data folder
-    // postgres and sqlserver
+    // postgres and sqlserver. PostgreSQL takes several servers as libpq
+    // does, "db1,db2", and connects to the first of them that has the session
+    // attributes asked for (targetSessionAttrs: by default the primary).
     QString host;
-    int port = 0;  // 0: the driver's default (5432, 1433)
+    int port = 0;  // 0: the driver's default (5432, 1433); postgres: every host's port
+    // postgres: one port for each host, in the hosts' order, when they differ
+    // (port is then 0)
+    QList<int> hostPorts;
     QString name;
     QString user;
     QString password;  // never logged or shown
@@ -33,6 +40,14 @@ struct DatabaseSettings {
     // default, ~/.postgresql/root.crt)
     QString sslMode = QStringLiteral("prefer");
     QString sslRootCert;
+    // postgres only: libpq's target_session_attrs (read-write: the primary of
+    // a primary and its standbys; prefer-standby, any, ...)
+    QString targetSessionAttrs = QStringLiteral("read-write");
+    // postgres only: libpq's other keywords of a connection string
+    // (application_name, hostaddr, service, options, ...), handed to libpq as
+    // given, in the order given; they override the program's own choices
+    // (its options are joined before theirs).
+    QList<QPair<QString, QString>> libpqOptions;
     // postgres only: accounts=personal, each person connects as a database
     // role of their own (login name and password from the login window; no
     // user or password in the settings); accounts=shared (the default), every

@@ -1,6 +1,7 @@
 #include "data/statementahead.h"
 
 #include "data/nativehandles.h"
+#include "data/serverwait.h"
 
 #include <libpq-fe.h>
 
@@ -25,8 +26,19 @@ void StatementAhead::finish()
         return;
     PGconn *conn = m_pending;
     m_pending = nullptr;
-    // Every result is read, so that the session is idle again for the driver.
-    while (PGresult *result = PQgetResult(conn)) {
+    // Every result is read, so that the session is idle again for the driver;
+    // the answer is awaited as a statement's is (data/serverwait.h).
+    for (;;) {
+        const serverwait::Outcome outcome = serverwait::awaitAnswer(conn);
+        if (outcome == serverwait::Outcome::GivenUp || outcome == serverwait::Outcome::Abandoned) {
+            m_value.reset();
+            m_sessionEnd = outcome == serverwait::Outcome::GivenUp ? serverwait::givenUpText()
+                                                                   : serverwait::abandonedText();
+            return;
+        }
+        PGresult *result = outcome == serverwait::Outcome::Broken ? nullptr : PQgetResult(conn);
+        if (!result)
+            break;
         if (!m_value && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0 && PQnfields(result) > 0)
             m_value = QString::fromUtf8(PQgetvalue(result, 0, 0));
         PQclear(result);

@@ -2,6 +2,7 @@
 
 #include "data/nativehandles.h"
 #include "data/postgresstatements.h"
+#include "data/serverwait.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -440,12 +441,74 @@ QByteArray postgresParameter(const QVariant &value)
     }
 }
 
+// One exchange with the server: what send() sends, and its answer, awaited
+// without freezing the windows (data/serverwait.h). The answer is its last
+// result, as PQexec gives it; none when the wait ended without one.
+class PostgresExchange {
+public:
+    explicit PostgresExchange(PGconn *conn) : m_conn(conn) {}
+
+    // After a cancel (of the statement's PREPARE, say) nothing more is sent.
+    template <typename Send>
+    PgResult run(Send send)
+    {
+        PgResult last(nullptr, PQclear);
+        if (m_outcome != serverwait::Outcome::Answered)
+            return last;
+        if (!send()) {
+            m_outcome = serverwait::Outcome::Broken;
+            return last;
+        }
+        for (;;) {
+            const serverwait::Outcome outcome = serverwait::awaitAnswer(m_conn);
+            if (outcome != serverwait::Outcome::Answered)
+                m_outcome = outcome;
+            if (outcome != serverwait::Outcome::Answered && outcome != serverwait::Outcome::Cancelled)
+                return PgResult(nullptr, PQclear);
+            PGresult *next = PQgetResult(m_conn);
+            if (!next)
+                return last;
+            last.reset(next);
+        }
+    }
+
+    // The error of a failed exchange: the wait's own words where it ended
+    // without the server's answer or with the user's cancel, else the server's.
+    QSqlError error(const PGresult *result) const
+    {
+        using serverwait::Outcome;
+        switch (m_outcome) {
+        case Outcome::GivenUp:
+            return ownError(serverwait::givenUpText(), QSqlError::ConnectionError);
+        case Outcome::Abandoned:
+            return ownError(serverwait::abandonedText(), QSqlError::ConnectionError);
+        case Outcome::Cancelled:
+            if (PQstatus(m_conn) == CONNECTION_OK)
+                return ownError(serverwait::cancelledText(), QSqlError::StatementError, "57014");
+            break;
+        case Outcome::Answered:
+        case Outcome::Broken:
+            break;
+        }
+        return postgresError(m_conn, result);
+    }
+
+private:
+    static QSqlError ownError(const QString &text, QSqlError::ErrorType type, const char *code = "")
+    {
+        return QSqlError(QStringLiteral("QPSQL: Unable to create query"), text, type, QString::fromLatin1(code));
+    }
+
+    PGconn *m_conn;
+    serverwait::Outcome m_outcome = serverwait::Outcome::Answered;
+};
+
 // Runs a statement with values: prepared on the session the first time it
 // runs there, by name from then on. A prepared statement the server no
 // longer has (26000) or whose plan a change of the tables made stale (0A000)
 // is prepared again, once.
-PgResult runPostgresWithValues(PGconn *conn, const QString &sql, const NumberedStatement &numbered,
-                               const QVector<const QVariant *> &valueOf)
+PgResult runPostgresWithValues(PostgresExchange &exchange, PGconn *conn, const QString &sql,
+                               const NumberedStatement &numbered, const QVector<const QVariant *> &valueOf)
 {
     QVector<QByteArray> values;
     for (const QVariant *value : valueOf)
@@ -460,17 +523,20 @@ PgResult runPostgresWithValues(PGconn *conn, const QString &sql, const NumberedS
         QByteArray name = prepared.nameFor(conn, sql);
         if (name.isEmpty()) {
             if (prepared.full())
-                return PgResult(PQexecParams(conn, numbered.text.constData(), count, nullptr, pointers.constData(),
-                                             nullptr, nullptr, 0),
-                                PQclear);
+                return exchange.run([&] {
+                    return PQsendQueryParams(conn, numbered.text.constData(), count, nullptr, pointers.constData(),
+                                             nullptr, nullptr, 0);
+                });
             name = prepared.nextName();
-            PgResult made(PQprepare(conn, name.constData(), numbered.text.constData(), count, nullptr), PQclear);
+            PgResult made = exchange.run(
+                [&] { return PQsendPrepare(conn, name.constData(), numbered.text.constData(), count, nullptr); });
             if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
                 return made;
             prepared.remember(sql, name);
         }
-        PgResult result(PQexecPrepared(conn, name.constData(), count, pointers.constData(), nullptr, nullptr, 0),
-                        PQclear);
+        PgResult result = exchange.run([&] {
+            return PQsendQueryPrepared(conn, name.constData(), count, pointers.constData(), nullptr, nullptr, 0);
+        });
         const char *state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
         const bool stale = state && (qstrcmp(state, "26000") == 0 || qstrcmp(state, "0A000") == 0);
         if (!stale || attempt > 0 || PQtransactionStatus(conn) == PQTRANS_INERROR)
@@ -505,9 +571,11 @@ const NumberedStatement &numberedOnce(const QString &sql)
 
 QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds, bool returnsRows, TextResult &result)
 {
+    PostgresExchange exchange(conn);
     PgResult answer(nullptr, PQclear);
     if (binds.isEmpty() && !isPlainRead(sql)) {
-        answer.reset(PQexec(conn, sql.toUtf8().constData()));
+        const QByteArray text = sql.toUtf8();
+        answer = exchange.run([&] { return PQsendQuery(conn, text.constData()); });
     } else {
         // Every placeholder bound, and only placeholders that are there.
         const NumberedStatement &numbered = numberedOnce(sql);
@@ -521,10 +589,10 @@ QSqlError runOnPostgres(PGconn *conn, const QString &sql, const Bindings &binds,
         for (const auto &bind : binds)
             if (!numbered.parameters.contains(bind.first))
                 return parameterMismatch();
-        answer = runPostgresWithValues(conn, sql, numbered, valueOf);
+        answer = runPostgresWithValues(exchange, conn, sql, numbered, valueOf);
     }
     if (!answer || !succeeded(answer.get()))
-        return postgresError(conn, answer.get());
+        return exchange.error(answer.get());
     const PGresult *pg = answer.get();
     if (!returnsRows) {
         result.affected = QByteArray(PQcmdTuples(const_cast<PGresult *>(pg))).toInt();
@@ -588,6 +656,10 @@ QSqlError runStatement(const QSqlDatabase &db, const QString &sql, const Binding
 {
     if (sqlite3 *handle = sqliteHandle(db))
         return runOnSqlite(handle, sql, binds, returnsRows, result);
+    // A statement that a timer or a paint would start while another one's
+    // answer is awaited: never on the busy session.
+    if (serverwait::answerAwaited())
+        return QSqlError(QString(), serverwait::busyText(), QSqlError::StatementError);
     // libpq directly while the session is free: not while one of Qt's own
     // forward-only reads is still under way on it (PQTRANS_ACTIVE).
     if (PGconn *conn = postgresHandle(db); conn && PQtransactionStatus(conn) != PQTRANS_ACTIVE)

@@ -1,30 +1,54 @@
 #include "data/transaction.h"
 
+#include "data/connection.h"
 #include "data/dberror.h"
+#include "data/nativehandles.h"
 #include "data/query.h"
-
-#include <QSqlError>
+#include "data/statementresult.h"
 
 namespace varnelo {
 
-Transaction::Transaction(QSqlDatabase db) : m_db(db)
+Transaction::Transaction(QSqlDatabase db) : m_db(db), m_throughRunner(postgresHandle(db) != nullptr)
 {
-    if (!m_db.transaction())
-        throw DbError(QStringLiteral("cannot start a transaction: %1").arg(errorText(m_db.lastError())));
+    const QSqlError error = run("BEGIN");
+    if (error.isValid())
+        fail("cannot start a transaction", error);
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
     if (m_open)
-        m_db.rollback();
+        run("ROLLBACK");
 }
 
 void Transaction::commit()
 {
-    if (!m_db.commit())
-        throw DbError(QStringLiteral("commit failed: %1").arg(errorText(m_db.lastError())));
+    const QSqlError error = run("COMMIT");
+    if (error.isValid())
+        fail("commit failed", error);
     m_open = false;
+}
+
+QSqlError Transaction::run(const char *command)
+{
+    if (m_throughRunner) {
+        TextResult result;
+        return runStatement(m_db, QString::fromLatin1(command), {}, false, result);
+    }
+    const QByteArray which(command);
+    const bool done = which == "BEGIN" ? m_db.transaction() : which == "COMMIT" ? m_db.commit() : m_db.rollback();
+    return done ? QSqlError() : m_db.lastError();
+}
+
+// On the shared connection the failure is reported as its statements' are:
+// a connection found gone is closed, and the text says so first.
+void Transaction::fail(const char *what, const QSqlError &error)
+{
+    const QString text = QStringLiteral("%1: %2").arg(QLatin1String(what), errorText(error));
+    if (m_db.connectionName() == connection().name())
+        throw DbError(connection().failureReport(error, text));
+    throw DbError(text);
 }
 
 }  // namespace varnelo

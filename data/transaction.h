@@ -1,8 +1,12 @@
 #pragma once
 // One transaction on a connection: commits on commit(), rolls back when left
 // unfinished (an exception unwinding). varnelo-admin makes a database in one;
-// the roster writes a grade and its history row in one.
+// the roster writes a grade and its history row in one. On PostgreSQL its
+// BEGIN, COMMIT and ROLLBACK are statements of the statement runner, so that
+// their answers are awaited as every other statement's are (a commit that
+// waits for a standby included).
 #include <QSqlDatabase>
+#include <QSqlError>
 
 namespace varnelo {
 
@@ -15,7 +19,12 @@ public:
     void commit();  // throws DbError
 
 private:
+    // BEGIN, COMMIT or ROLLBACK; an invalid error when it succeeded.
+    QSqlError run(const char *command);
+    [[noreturn]] void fail(const char *what, const QSqlError &error);
+
     QSqlDatabase m_db;
+    bool m_throughRunner = false;
     bool m_open = false;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
-// Writing one enrolment row's grade together with its history row
-// (VOQ_ScoreHistory), in one transaction: both are written, or neither.
+// Writing one enrolment row's grade. The database itself records the change
+// in VOQ_ScoreHistory, in the same statement (a trigger on VOQ_Reports): the
+// writer is told to the session first (data/sessionwriter), so that the
+// history names who wrote and from which desk.
+#include "data/sessionwriter.h"
 #include "data/term.h"
 
 #include <QString>
@@ -17,18 +20,21 @@ struct GradeWrite {
     QString score;         // the score written, as typed (a decimal number)
 };
 
-// Who writes: role code and account of the logged-in user, and the desk.
-struct Writer {
-    QString role, account, host;
-};
+// The writer of this desk: role code and account of the current user, and
+// QSysInfo::machineHostName().
+SessionWriter currentWriter();
 
-// The writer of this desk: the current user and QSysInfo::machineHostName().
-Writer currentWriter();
+// Names the writer to the session and writes the grade. False, with nothing
+// written, when the row is no longer as listed (changed or removed by another
+// desk). Throws DbError, with nothing written, when the statement fails (a
+// history row that cannot be written fails it).
+bool writeGrade(const GradeWrite &write, const SessionWriter &writer);
 
-// Locks the row, records the history row, writes the grade, commits. False,
-// with nothing written, when the row is no longer as listed (changed or
-// removed by another desk). Throws DbError, with nothing written, when a
-// statement or the commit fails (a history that cannot be written included).
-bool writeGrade(const GradeWrite &write, const Writer &writer);
+// The same write in a transaction the caller holds (an import of a class's
+// grades writes them all in one), for the writer the caller named before it
+// began the transaction (Connection::setWriter: a writer named inside it would
+// be forgotten by the session if it rolled back): false when the row is no
+// longer as listed, with nothing of it written.
+bool writeGradeInTransaction(const GradeWrite &write);
 
 }  // namespace varnelo::grades

@@ -1,21 +1,26 @@
 #include "grades/rosterwindow.h"
 
 #include "data/connection.h"
+#include "data/dberror.h"
 #include "data/dialect.h"
+#include "data/gridrows.h"
 #include "data/pagedmodel.h"
 #include "data/query.h"
 #include "grades/classname.h"
 #include "grades/gradewriter.h"
 #include "grades/rostercommands.h"
+#include "grades/rosterimport.h"
+#include "grades/scorerule.h"
 #include "grades/statements.h"
 #include "reports/printpreview.h"
 #include "shell/currentuser.h"
 #include "shell/gridexport.h"
+#include "shell/gridimport.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 #include "widgets/formcontrols.h"
 #include "widgets/imagebutton.h"
-#include "widgets/numberrule.h"
+#include "widgets/numberkeys.h"
 #include "widgets/resultgrid.h"
 
 #include <QApplication>
@@ -29,9 +34,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTextDocument>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
+#include <memory>
 #include <optional>
 #include <QCoreApplication>
 
@@ -71,9 +78,7 @@ QLabel *redLabel(QWidget *parent, const QString &name, const QString &text, cons
 
 RosterWindow::RosterWindow(QWidget *parent)
     : ChromeWindow(WindowKind::Roster, parent),
-      m_scoreRule(NumberRule::Form::DecimalNumber, tr("成绩必须为数字！"),
-                  NumberRange{0, 100, tr("成绩大于100分，请核实！"), tr("成绩小于0分，请核实！")},
-                  tr("成绩必须是0到100之间的数字，请核实！"))
+      m_scoreRule(grades::scoreRule())
 {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(tr("学生选课查询"));
@@ -169,12 +174,16 @@ void RosterWindow::buildRoster()
 }
 
 // The grid's context menu: 成绩统计 and 成绩修改记录 (grades/rostercommands),
-// then the export commands and 打印成绩单….
+// the import of grades, then the export commands and 打印成绩单….
 void RosterWindow::addMenuCommands()
 {
     m_commands = new grades::RosterCommands(
         this, m_rosterGrid, [this] { return listedScope(); }, [this](int row) { return enrolmentAt(row); },
         [this](const QModelIndex &row) { return guarded(this, [&] { loadStudent(row); }); });
+    m_commands->menu()->addSeparator();
+    QAction *importing = m_commands->menu()->addAction(tr("从 Excel/CSV 导入成绩…"));
+    importing->setObjectName(QStringLiteral("ImportGrades"));
+    connectGuarded(importing, &QAction::triggered, this, &RosterWindow::importGrades);
     QMenu *menu = addExportCommands(m_rosterGrid, m_commands->menu());
     QAction *print = menu->addAction(tr("打印成绩单…"));
     print->setObjectName(QStringLiteral("PrintGradeSheet"));
@@ -430,7 +439,7 @@ bool RosterWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool RosterWindow::refuseScoreKey(QKeyEvent *event)
 {
-    if (!NumberRule::refusesKey(event))
+    if (!refusesNumberKey(event))
         return false;
     const NumberRule::Refusal refusal = m_scoreRule.keyRefusal();
     notify(this, refusal.message, refusal.title, QMessageBox::Warning, BoxModality::System);
@@ -546,6 +555,104 @@ void RosterWindow::printGradeSheet()
         return;
     }
     openPrintPreview(this, gradeSheetDocument(*m_listedChoice), tr("学生成绩单"));
+}
+
+// --- the import of the listed course's grades ---
+
+namespace {
+
+QString gradeImportCaption()
+{
+    return QCoreApplication::translate("RosterWindow", "从 Excel/CSV 导入成绩");
+}
+
+}  // namespace
+
+void RosterWindow::importGrades()
+{
+    if (!currentUser().isTeacher())
+        return;  // only a teacher grades (enterGrade)
+    if (!m_listedChoice || m_listedCourse.isEmpty()) {
+        inform(this, tr("请先选择一门课程，点击“确定”列出学生后再导入成绩！"));
+        return;
+    }
+    const QString file = chooseImportFile(this, gradeImportCaption());
+    if (file.isEmpty())
+        return;
+    const std::optional<Sheet> sheet = readImportSheet(this, file, gradeImportCaption());
+    if (!sheet)
+        return;
+    std::shared_ptr<grades::RosterImport> import;
+    try {
+        import = std::make_shared<grades::RosterImport>(*sheet, listedGrades(), m_listedCourse);
+    } catch (const DbError &error) {
+        tellImportRefused(this, error.message(), gradeImportCaption());
+        return;
+    }
+    QString summary = tr("修改 %1 名学生的成绩，未变 %2 行，未通过检查 %3 行。")
+                          .arg(import->changes().size())
+                          .arg(import->unchangedCount())
+                          .arg(import->refusedCount());
+    if (!import->ignoredTitles().isEmpty())
+        summary += QLatin1Char('\n') + tr("以下列不导入：%1").arg(import->ignoredTitles().join(tr("、")));
+    auto *preview = new ImportPreview(this, gradeImportCaption(), summary);
+    if (import->refusedCount() > 0) {
+        QVector<QStringList> rows;
+        for (const ImportRefusal &r : import->refusals())
+            rows.append({QString::number(r.line), r.column, r.reason});
+        preview->addTable(tr("未通过检查的行（不能导入，请改正文件后重新导入）："), {tr("行"), tr("列"), tr("原因")}, rows);
+    } else if (!import->changes().isEmpty()) {
+        QVector<QStringList> rows;
+        for (const grades::GradeChange &c : import->changes())
+            rows.append({c.row.student, c.row.name, c.row.passed == grades::kMakeUpRecord ? tr("补考") : QString(),
+                         c.row.score, c.score});
+        preview->addTable(tr("将修改的成绩："), {tr("学号"), tr("姓名"), tr("备注"), tr("原成绩"), tr("新成绩")}, rows);
+    }
+    preview->allowImport(import->refusedCount() == 0 && !import->changes().isEmpty());
+    connectGuarded(preview, &ImportPreview::importChosen, this, [this, import] { writeGrades(*import); });
+    preview->show();
+}
+
+// Every row the roster on screen lists (not only those read for the screen).
+QVector<grades::ListedGrade> RosterWindow::listedGrades() const
+{
+    PagedSourceRows rows(m_rosterModel->source(),
+                         {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("Cno"), QStringLiteral("Spassed"),
+                          QStringLiteral("成绩")},
+                         m_rosterModel->rowCount());
+    QVector<grades::ListedGrade> listed;
+    for (QVector<QStringList> batch = rows.nextRows(); !batch.isEmpty(); batch = rows.nextRows())
+        for (const QStringList &r : std::as_const(batch))
+            listed.append({r.value(0).trimmed(), r.value(1).trimmed(), r.value(2).trimmed(), r.value(3).trimmed(),
+                           r.value(4).trimmed()});
+    return listed;
+}
+
+void RosterWindow::writeGrades(const grades::RosterImport &import)
+{
+    if (!currentUser().isTeacher())
+        return;
+    ImportProgress progress(this, int(import.changes().size()), gradeImportCaption());
+    const QPointer<RosterWindow> window(this);  // a logout elsewhere may close it meanwhile
+    grades::RosterImport::Outcome outcome = grades::RosterImport::Outcome::Cancelled;
+    try {
+        outcome = import.write(m_listedTerm, m_teacher, grades::currentWriter(),
+                               [&progress](int written) { return progress(written); });
+    } catch (const DbError &error) {
+        if (window)
+            tellImportFailed(this, error.message(), gradeImportCaption());
+        return;
+    }
+    if (!window)
+        return;
+    if (outcome == grades::RosterImport::Outcome::Cancelled) {
+        inform(this, tr("已取消导入，未导入任何成绩。"), gradeImportCaption());
+        return;
+    }
+    m_rosterModel->setSource(m_rosterModel->source());
+    showCount();
+    m_enterButton->setEnabled(false);  // the edit group may show a score changed since
+    inform(this, tr("已导入 %1 名学生的成绩。").arg(import.changes().size()), gradeImportCaption());
 }
 
 }  // namespace varnelo

@@ -4,14 +4,16 @@
 // click on a student loads them, and 录入/修改 writes the grade and the make-up
 // flag of exactly that enrolment row, with its history row (grades/gradewriter).
 // The grid's context menu (grades/rostercommands) opens the statistics of the
-// listed course and class and a row's grade history.
+// listed course and class and a row's grade history; 从 Excel/CSV 导入成绩…
+// reads a file of the listed course's grades (grades/rosterimport), shows
+// each change (old and new score) and writes them all in one transaction.
 #include "data/pagedsource.h"
 #include "data/term.h"
 #include "grades/classname.h"
 #include "grades/scorestatistics.h"
 #include "reports/gradesheet.h"
 #include "shell/chrome.h"
-#include "widgets/numberrule.h"
+#include "widgets/numberkeys.h"
 
 #include <optional>
 
@@ -32,6 +34,8 @@ class ImageButton;
 class RadioGroup;
 namespace grades {
 class RosterCommands;
+class RosterImport;
+struct ListedGrade;
 }
 
 class RosterWindow : public ChromeWindow {
@@ -74,6 +78,9 @@ private:
     void refreshLoadedRow(const RowKey &listedKey);
     void addMenuCommands();
     void printGradeSheet();
+    void importGrades();  // 从 Excel/CSV 导入成绩…
+    QVector<grades::ListedGrade> listedGrades() const;
+    void writeGrades(const grades::RosterImport &import);
     grades::StatisticsScope listedScope() const;
     std::optional<grades::EnrolmentKey> enrolmentAt(int row) const;
 

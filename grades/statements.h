@@ -74,7 +74,8 @@ inline QStringList rosterRowKey(const QString &courseNumber, const QString &stud
 }
 
 // Grade and make-up flag of exactly one enrolment row: the student's, in the
-// course and term, with the flag as it was listed, of the teacher's own.
+// course and term, with the flag as it was listed, of the teacher's own. The
+// database adds the row's history (VOQ_ScoreHistory) in the same statement.
 inline const QString kGradeUpdate = QStringLiteral(R"(UPDATE VOQ_Reports SET Sscore = :score, Spassed = :passed
 WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
   AND Spassed = :listedPassed AND Tno = :teacher)");
@@ -84,28 +85,6 @@ WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :
 inline const QString kRecordOfKind = QStringLiteral(R"(SELECT Spassed
 FROM VOQ_Reports
 WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester AND Spassed = :passed)");
-
-// Writing a grade (one transaction, grades/gradewriter): the row is locked
-// first, then its history row records the score it holds and the one about to
-// be written, then the grade is written. All three name exactly the row that
-// kGradeUpdate names.
-
-// Takes the write lock of the enrolment row (changes nothing), so that the
-// score the history reads is the one the update replaces, whichever desk
-// wrote last.
-inline const QString kLockEnrolment = QStringLiteral(R"(UPDATE VOQ_Reports SET Spassed = Spassed
-WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
-  AND Spassed = :listedPassed AND Tno = :teacher)");
-
-// The history row of a grade about to be written: the row's score now, the
-// new score and flag, who writes (role code and account), from which desk.
-// %1 is the dialect's clock of the database server (epoch milliseconds).
-inline const QString kScoreHistoryEntry = QStringLiteral(R"(INSERT INTO VOQ_ScoreHistory
-       (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost)
-SELECT Sno, Cno, Cyear, Csemester, :passed, Sscore, CAST(:score AS DOUBLE PRECISION), :role, :account, %1, :host
-FROM VOQ_Reports
-WHERE Sno = :student AND Cno = :courseNumber AND Cyear = :year AND Csemester = :semester
-  AND Spassed = :listedPassed AND Tno = :teacher)");
 
 // The history of a student's course in a term (either record), newest first.
 inline const QString kScoreHistoryOfEnrolment = QStringLiteral(R"(SELECT Hwhen, Spassed, Hold, Hnew, Hrole, Haccount, Hhost

@@ -332,10 +332,10 @@ bool RecordForm::eventFilter(QObject *watched, QEvent *event)
 // True: the key is discarded.
 bool RecordForm::discardsKey(QObject *watched, QKeyEvent *event)
 {
-    if (!NumberRule::typesCharacter(event))
+    if (!typesCharacter(event))
         return false;
     if (const auto rule = m_numberRules.constFind(watched); rule != m_numberRules.constEnd()) {
-        if (!NumberRule::refusesKey(event))
+        if (!refusesNumberKey(event))
             return false;
         const NumberRule::Refusal refusal = rule->keyRefusal();
         notify(window(), refusal.message, refusal.title, QMessageBox::Warning, BoxModality::System);

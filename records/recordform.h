@@ -23,7 +23,7 @@
 // use, so that a warning on leaving a field is never the only guard), then a
 // pasted blank in the password. The first that fails shows its message and
 // takes the focus.
-#include "widgets/numberrule.h"
+#include "widgets/numberkeys.h"
 
 #include <QGroupBox>
 #include <QHash>

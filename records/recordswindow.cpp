@@ -6,24 +6,29 @@
 #include "data/passwords.h"
 #include "data/personalaccounts.h"
 #include "data/query.h"
+#include "data/recordimport.h"
 #include "data/roles.h"
 #include "data/transaction.h"
 #include "records/collegetree.h"
 #include "records/passwordrules.h"
 #include "shell/currentuser.h"
 #include "shell/gridexport.h"
+#include "shell/gridimport.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <optional>
 
@@ -79,6 +84,9 @@ void RecordsWindow::buildBrowser()
     m_modifyAction->setObjectName(QStringLiteral("N14"));
     m_deleteAction = m_recordMenu->addAction(tr("删除"));
     m_deleteAction->setObjectName(QStringLiteral("N21"));
+    m_recordMenu->addSeparator();
+    m_importAction = m_recordMenu->addAction(tr("从 Excel/CSV 导入…"));
+    m_importAction->setObjectName(QStringLiteral("ImportRecords"));
     addExportCommands(m_grid, m_recordMenu);
     // The popup's 修改 and 删除 act on the record in the form: the row it is
     // opened on is loaded first (below the rows, the record already loaded).
@@ -122,6 +130,7 @@ void RecordsWindow::connectHandlers()
     connectGuarded(m_saveButton, &QPushButton::clicked, this, &RecordsWindow::saveChanges);
     connectGuarded(m_modifyAction, &QAction::triggered, this, &RecordsWindow::startEditing);
     connectGuarded(m_deleteAction, &QAction::triggered, this, &RecordsWindow::deleteRecord);
+    connectGuarded(m_importAction, &QAction::triggered, this, &RecordsWindow::importRecords);
     connectGuarded(m_form->collegeBox(), &QComboBox::activated, this, &RecordsWindow::listUnitsOfCollege);
     connectGuarded(m_grid, &QTableView::clicked, this, &RecordsWindow::loadRecord);
 }
@@ -158,6 +167,7 @@ void RecordsWindow::finishCreation()
     if (readOnly()) {
         m_modifyAction->setEnabled(false);
         m_deleteAction->setEnabled(false);
+        m_importAction->setEnabled(false);
         enterReadOnlyMode();
     }
     applyMenuSteps();
@@ -418,6 +428,103 @@ bool RecordsWindow::numberTaken(const QString &number)
     if (taken)
         m_recordQuery->close();
     return taken;
+}
+
+// --- import ---
+
+namespace {
+
+QString importCaption()
+{
+    return QCoreApplication::translate("RecordsWindow", "从 Excel/CSV 导入");
+}
+
+// The database password of a person the import adds with personal accounts:
+// random and told to nobody, so the person cannot log in until an
+// administrator gives them one (修改 with a password, or varnelo-admin passwd).
+QString passwordNobodyKnows()
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+}  // namespace
+
+void RecordsWindow::importRecords()
+{
+    if (readOnly())
+        return;
+    const QString file = chooseImportFile(this, importCaption());
+    if (file.isEmpty())
+        return;
+    const std::optional<Sheet> sheet = readImportSheet(this, file, importCaption());
+    if (!sheet)
+        return;
+    std::shared_ptr<RecordImport> import;
+    try {
+        import = std::make_shared<RecordImport>(m_layout.accounts, *sheet);
+    } catch (const DbError &error) {
+        tellImportRefused(this, error.message(), importCaption());
+        return;
+    }
+    showImportPreview(import);
+}
+
+void RecordsWindow::showImportPreview(const std::shared_ptr<RecordImport> &import)
+{
+    QString summary = tr("新增 %1 人，修改 %2 人，未变 %3 人，未通过检查 %4 行。")
+                          .arg(import->newCount())
+                          .arg(import->changedCount())
+                          .arg(import->unchangedCount())
+                          .arg(import->refusedCount());
+    if (!import->ignoredTitles().isEmpty())
+        summary += QLatin1Char('\n') + tr("以下列不导入：%1").arg(import->ignoredTitles().join(tr("、")));
+    if (import->refusedCount() > 0)
+        summary += QLatin1Char('\n') + tr("有未通过检查的行（见下表），不能导入。请改正文件后重新导入。");
+    else if (import->rowsToWrite() == 0)
+        summary += QLatin1Char('\n') + tr("文件中的记录与数据库中的相同，没有要导入的内容。");
+    auto *preview = new ImportPreview(this, importCaption(), summary);
+    if (import->refusedCount() > 0) {
+        QVector<QStringList> rows;
+        for (const ImportRefusal &r : import->refusals())
+            rows.append({QString::number(r.line), r.column, r.reason});
+        preview->addTable(tr("未通过检查的行："), {tr("行"), tr("列"), tr("原因")}, rows);
+    }
+    preview->allowImport(import->refusedCount() == 0 && import->rowsToWrite() > 0);
+    connectGuarded(preview, &ImportPreview::importChosen, this, [this, import] { writeImport(*import); });
+    preview->show();
+}
+
+void RecordsWindow::writeImport(const RecordImport &import)
+{
+    if (readOnly())
+        return;
+    ImportProgress progress(this, import.rowsToWrite(), importCaption());
+    RecordImport::Hooks hooks;
+    hooks.progress = [&progress](int written) { return progress(written); };
+    if (connection().personalAccounts())
+        hooks.afterInsert = [this](const ImportedPerson &person) {
+            createPersonRole(personRoleName(m_layout.accounts, person.number), passwordNobodyKnows());
+        };
+    RecordImport::Outcome outcome = RecordImport::Outcome::Cancelled;
+    const QPointer<RecordsWindow> window(this);  // a logout elsewhere may close it meanwhile
+    try {
+        outcome = import.write(hooks);
+    } catch (const DbError &error) {
+        if (window)
+            tellImportFailed(this, error.message(), importCaption());
+        return;
+    }
+    if (!window)
+        return;
+    if (outcome == RecordImport::Outcome::Cancelled) {
+        inform(this, tr("已取消导入，未导入任何记录。"), importCaption());
+        return;
+    }
+    m_gridModel->setSource(m_gridModel->source());
+    inform(this, tr("导入完成：新增 %1 人，修改 %2 人。").arg(import.newCount()).arg(import.changedCount()),
+           importCaption());
 }
 
 // After a write, the grid reads the row of the record shown in the fields

@@ -25,6 +25,12 @@
 // message and nothing written, when it holds a blank or when the table's
 // password column is too short for the hash (records/passwordrules.h).
 //
+// Administrators import people from a workbook or CSV file (the popup's
+// 从 Excel/CSV 导入…, data/recordimport): a preview tells the new, changed,
+// unchanged and refused rows, with every refusal, and 导入 writes them all
+// in one transaction (none when any row was refused), with a progress
+// dialog whose 取消 writes nothing.
+//
 // Each window describes itself in a RecordsLayout, adds its two own fields to
 // the form and states their rules, its checks, its writes and its read-only
 // mode.
@@ -38,6 +44,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -50,6 +57,7 @@ namespace varnelo {
 
 class CollegeTree;
 class Query;
+class RecordImport;
 class PagedModel;
 
 struct RecordsLayout {
@@ -155,6 +163,9 @@ private:
     void startEditing();    // 修改 (button or popup)
     void saveChanges();     // 确认
     void deleteRecord();    // 删除 (button or popup)
+    void importRecords();   // 从 Excel/CSV 导入… (popup)
+    void showImportPreview(const std::shared_ptr<RecordImport> &import);
+    void writeImport(const RecordImport &import);
 
     // The typed password as its hash, or "" when none was typed.
     QString typedPasswordHash() const;
@@ -178,6 +189,7 @@ private:
     QMenu *m_recordMenu = nullptr;
     QAction *m_modifyAction = nullptr;
     QAction *m_deleteAction = nullptr;
+    QAction *m_importAction = nullptr;
     records::StoredRow m_loadedRecord;
     QString m_loadedNumber;  // the number of m_loadedRecord, "" when none
 };

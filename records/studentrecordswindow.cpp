@@ -1,6 +1,7 @@
 #include "records/studentrecordswindow.h"
 
 #include "data/query.h"
+#include "data/recordrules.h"
 #include "shell/guard.h"
 #include "widgets/updown.h"
 
@@ -51,23 +52,23 @@ StudentRecordsWindow::StudentRecordsWindow(QWidget *parent) : RecordsWindow(layo
     m_classField = f.addField(QStringLiteral("Edit4"));
     m_yearBox = f.addListBox(QStringLiteral("ComboBox3"));
     placeFields();
-    using Form = NumberRule::Form;
-    f.setNumberRule(f.numberField(), {Form::WholeNumber, tr("学号必须为数字！")});
-    f.setNumberRule(f.ageField(), {Form::WholeNumber, tr("年龄必须为数字！"),
-                                   NumberRange{15, 60, tr("年龄大于60岁，请检查！"), tr("年龄小于15岁，请检查！")}});
-    f.setNumberRule(m_classField, {Form::WholeNumber, tr("班级号必须为数字！"),
-                                   NumberRange{1, 15, tr("班级号大于15，请检查！"), tr("班级号小于1，请检查！")}});
+    using recordrules::Field;
+    const auto rule = [](Field field) { return *recordrules::numberRule(Role::Student, field); };
+    f.setNumberRule(f.numberField(), rule(Field::Number));
+    f.setNumberRule(f.ageField(), rule(Field::Age));
+    f.setNumberRule(m_classField, rule(Field::ClassNumber));
     // Choosing a year reloads the speciality list as choosing a college does.
     connectGuarded(m_yearBox, &QComboBox::activated, this, &StudentRecordsWindow::listUnitsOfCollege);
 
-    m_addChecks = {{f.nameField(), tr("姓名不能为空！")},   {f.numberField(), tr("学号不能为空！")},
-                   {f.sexGroup(), tr("性别不能为空！")},    {f.ageField(), tr("年龄不能为空！")},
-                   {m_classField, tr("班级不能为空！")},    {f.collegeBox(), tr("学院不能为空！")},
-                   {f.unitBox(), tr("专业不能为空！")},     {f.passwordField(), tr("密码不能为空！")}};
+    const auto empty = [](Field field) { return recordrules::emptyText(Role::Student, field); };
+    m_addChecks = {{f.nameField(), empty(Field::Name)},     {f.numberField(), empty(Field::Number)},
+                   {f.sexGroup(), empty(Field::Sex)},       {f.ageField(), empty(Field::Age)},
+                   {m_classField, empty(Field::ClassNumber)}, {f.collegeBox(), empty(Field::College)},
+                   {f.unitBox(), empty(Field::Unit)},       {f.passwordField(), tr("密码不能为空！")}};
     // On 确认 an empty password keeps the stored one, and the number is the key.
-    m_saveChecks = {{f.nameField(), tr("姓名不能为空！")},  {f.sexGroup(), tr("性别不能为空！")},
-                    {f.ageField(), tr("年龄不能为空！")},   {m_classField, tr("班级不能为空！")},
-                    {f.collegeBox(), tr("学院不能为空！")}, {f.unitBox(), tr("专业不能为空！")}};
+    m_saveChecks = {{f.nameField(), empty(Field::Name)},      {f.sexGroup(), empty(Field::Sex)},
+                    {f.ageField(), empty(Field::Age)},        {m_classField, empty(Field::ClassNumber)},
+                    {f.collegeBox(), empty(Field::College)},  {f.unitBox(), empty(Field::Unit)}};
     finishCreation();
 }
 
@@ -90,10 +91,7 @@ void StudentRecordsWindow::placeFields()
 
 void StudentRecordsWindow::fillFixedLists()
 {
-    QStringList years;
-    for (int year = 2002; year <= 2050; ++year)
-        years << QString::number(year);
-    RecordForm::appendItems(m_yearBox, years);
+    RecordForm::appendItems(m_yearBox, recordrules::entryYears());
 }
 
 void StudentRecordsWindow::enterReadOnlyMode()

@@ -1,6 +1,7 @@
 #include "records/teacherrecordswindow.h"
 
 #include "data/query.h"
+#include "data/recordrules.h"
 #include "data/pagedmodel.h"
 #include "widgets/updown.h"
 
@@ -52,29 +53,25 @@ TeacherRecordsWindow::TeacherRecordsWindow(QWidget *parent) : RecordsWindow(layo
     RecordForm &f = *m_form;
     m_wageField = f.addField(QStringLiteral("Edit4"));
     m_titleBox = f.addListBox(QStringLiteral("ComboBox3"));
-    // Titles as stored (Ttitle): data, not interface text.
-    RecordForm::appendItems(m_titleBox, {QStringLiteral("助教"), QStringLiteral("讲师"), QStringLiteral("副教授"),
-                                         QStringLiteral("教授")});
+    RecordForm::appendItems(m_titleBox, recordrules::teacherTitles());
     placeFields();
-    // The number's messages speak of 学号 in this window too.
-    using Form = NumberRule::Form;
-    f.setNumberRule(f.numberField(), {Form::WholeNumber, tr("学号必须为数字！")});
-    f.setNumberRule(f.ageField(), {Form::WholeNumber, tr("年龄必须为数字！"),
-                                   NumberRange{24, 80, tr("年龄大于80岁，请检查！"), tr("年龄小于24岁，请检查！")}});
-    // The wage is stored as a floating-point number: a fraction passes.
-    f.setNumberRule(m_wageField, {Form::DecimalNumber, tr("工资必须为数字！"),
-                                  NumberRange{2000, 100000, tr("工资大于100000，请检查！"), tr("工资小于2000，请检查！")}});
+    using recordrules::Field;
+    const auto rule = [](Field field) { return *recordrules::numberRule(Role::Teacher, field); };
+    f.setNumberRule(f.numberField(), rule(Field::Number));
+    f.setNumberRule(f.ageField(), rule(Field::Age));
+    f.setNumberRule(m_wageField, rule(Field::Wage));
 
-    m_addChecks = {{f.nameField(), tr("姓名不能为空！")},  {f.numberField(), tr("学号不能为空！")},
-                   {f.sexGroup(), tr("性别不能为空！")},   {f.ageField(), tr("年龄不能为空！")},
-                   {f.collegeBox(), tr("学院不能为空！")}, {f.unitBox(), tr("办公室不能为空！")},
-                   {m_titleBox, tr("职称不能为空！")},     {f.passwordField(), tr("密码不能为空！")}};
+    const auto empty = [](Field field) { return recordrules::emptyText(Role::Teacher, field); };
+    m_addChecks = {{f.nameField(), empty(Field::Name)},    {f.numberField(), empty(Field::Number)},
+                   {f.sexGroup(), empty(Field::Sex)},      {f.ageField(), empty(Field::Age)},
+                   {f.collegeBox(), empty(Field::College)}, {f.unitBox(), empty(Field::Unit)},
+                   {m_titleBox, empty(Field::Title)},      {f.passwordField(), tr("密码不能为空！")}};
     // On 确认 an empty password keeps the stored one; the wage, written as a
     // number, may not stay empty.
-    m_saveChecks = {{f.nameField(), tr("姓名不能为空！")},  {f.numberField(), tr("学号不能为空！")},
-                    {f.sexGroup(), tr("性别不能为空！")},   {f.ageField(), tr("年龄不能为空！")},
-                    {f.collegeBox(), tr("学院不能为空！")}, {f.unitBox(), tr("办公室不能为空！")},
-                    {m_titleBox, tr("职称不能为空！")},     {m_wageField, tr("工资不能为空！")}};
+    m_saveChecks = {{f.nameField(), empty(Field::Name)},    {f.numberField(), empty(Field::Number)},
+                    {f.sexGroup(), empty(Field::Sex)},      {f.ageField(), empty(Field::Age)},
+                    {f.collegeBox(), empty(Field::College)}, {f.unitBox(), empty(Field::Unit)},
+                    {m_titleBox, empty(Field::Title)},      {m_wageField, empty(Field::Wage)}};
     finishCreation();
 }
 

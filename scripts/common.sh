@@ -16,7 +16,7 @@ as_root() {
 # does not depend on it. xvfb and xauth give ./run its virtual display on a
 # machine without a desktop.
 CLIENT_PACKAGES=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-                 libqt6printsupport6 libsodium-dev libxlsxwriter-dev zlib1g-dev libsqlite3-dev libpq-dev cmake g++
+                 libqt6printsupport6 libsodium-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev libpq-dev cmake g++
                  pkg-config make
                  fonts-noto-cjk fonts-wqy-zenhei xvfb xauth tdsodbc unixodbc qt6-translations-l10n
                  qt6-tools-dev qt6-l10n-tools)

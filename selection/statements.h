@@ -227,7 +227,7 @@ inline const QString kSeatLeftCondition = QStringLiteral(R"(NOT EXISTS (
 // classroom: any, as for physical education, whose rows have none). With
 // personal accounts on PostgreSQL through varnelo_taken_seats(), which counts
 // every desk's rows whatever the row-level security lets the student read;
-// otherwise (the client is the tables' owner) a count inside the statement,
+// otherwise (shared accounts read every row) a count inside the statement,
 // which the server plans with it: the function, SECURITY DEFINER, is run and
 // planned row by row (100 ms for the 400 public offerings at 60,000 students,
 // against 35 ms).

@@ -571,9 +571,10 @@ private slots:
             QStringList commands;
         } grids[] = {
             {"student records", WindowKind::StudentRecords, "Manager", "admin", "DBGrid1",
-             {QStringLiteral("修改"), QStringLiteral("删除"), excel, csv}},
+             {QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("从 Excel/CSV 导入…"), excel, csv}},
             {"roster", WindowKind::Roster, "Teacher", "1001", "DBGrid1",
-             {QStringLiteral("成绩统计"), QStringLiteral("成绩修改记录"), excel, csv, QStringLiteral("打印成绩单…")}},
+             {QStringLiteral("成绩统计"), QStringLiteral("成绩修改记录"), QStringLiteral("从 Excel/CSV 导入成绩…"), excel, csv,
+              QStringLiteral("打印成绩单…")}},
             {"score query", WindowKind::ScoreQuery, "Student", "2006010101", "DBGrid1",
              {excel, csv, QStringLiteral("打印成绩单…")}},
             {"compulsory offerings", WindowKind::Compulsory, "Student", "2006010101", "DBGrid2",

@@ -7,6 +7,7 @@
 #include "data/connectionstrings.h"
 #include "data/databasesettings.h"
 #include "data/passwords.h"
+#include "data/query.h"
 #include "data/resources.h"
 #include "data/roles.h"
 #include "data/schema.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <optional>
 #include <poll.h>
@@ -681,6 +683,17 @@ private slots:
         connection().configure(older);
         for (const RoleTable &role : kRoleTables)
             QVERIFY(passwords::columnHoldsHashes(role.role));
+        // The database itself records every change of a grade from now on.
+        {
+            Query change;
+            change.setSql(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 64 WHERE Sno = '2006010101' AND Cno = 'C101'"));
+            QCOMPARE(change.execute(), 1);
+            Query recorded;
+            recorded.setSql(QStringLiteral("SELECT Hold, Hnew, Spassed FROM VOQ_ScoreHistory WHERE Hnew = 64"));
+            recorded.open();
+            QCOMPARE(recorded.rowCount(), 1);
+            QCOMPARE(recorded.text(0) + QLatin1Char('|') + recorded.text(2), QStringLiteral("61|0"));
+        }
         connection().close();
 
         // Again: nothing to do, nothing changed.
@@ -1195,9 +1208,15 @@ private slots:
             {"s2006010101", "123456", "own password column", "SELECT Spassword FROM VOQ_Students", false},
             {"s2006010101", "123456", "teachers' names and titles", "SELECT Tname, Ttitle FROM VOQ_Teachers", true},
             {"s2006010101", "123456", "teachers' wages", "SELECT Twages FROM VOQ_Teachers", false},
+            // A compulsory course offered to the student's speciality in a term open for selection.
             {"s2006010101", "123456", "choose a course",
              "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
-             "SELECT '2006010101', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses", true},
+             "SELECT s.Sno, MIN(a.Cno), '2010/2011', 2, '1' FROM VOQ_Students s, VOQ_Arrangecourses a, VOQ_Courses c "
+             "WHERE a.Cno = c.Cno AND c.Ctype = '必修课' AND a.Acollege = s.Scollege AND a.Aspeciality = s.Sspeciality "
+             "AND a.Ayear = '2010/2011' AND a.Asemester = 2 GROUP BY s.Sno", true},
+            {"s2006010101", "123456", "a course not offered to the student",
+             "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
+             "SELECT '2006010101', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses WHERE Ctype = '限选课'", false},
             {"s2006010101", "123456", "enrol another student",
              "INSERT INTO VOQ_Reports (Sno, Cno, Cyear, Csemester, Spassed) "
              "SELECT '2006010102', MIN(Cno), '2010/2011', 2, '1' FROM VOQ_Courses", false},
@@ -1250,7 +1269,7 @@ private slots:
         };
         QStringList wrong;
         for (const Case &c : cases) {
-            const int effect = effectAs(own, QLatin1String(c.who), QLatin1String(c.password), QLatin1String(c.sql));
+            const int effect = effectAs(own, QLatin1String(c.who), QLatin1String(c.password), QString::fromUtf8(c.sql));
             if ((effect > 0) != c.allowed)
                 wrong << QStringLiteral("%1, %2: %3 (%4)")
                              .arg(QLatin1String(c.who), QLatin1String(c.what),
@@ -1536,7 +1555,20 @@ private:
     static void dropPostgresDatabase(const DatabaseSettings &own)
     {
         // FORCE: a session of a tool killed on purpose may not have ended yet.
-        execOn(*testServer(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(own.name));
+        // An autovacuum worker visiting the database cannot be ended that way
+        // by a login that is no superuser (PostgreSQL 15 gives the worker no
+        // role, so the server refuses as for another role's session): the
+        // drop is tried again while the worker finishes.
+        const QString drop = QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(own.name);
+        const Db server(*testServer());
+        for (int attempt = 1;; ++attempt) {
+            QString error;
+            if (server.tryExec(drop, &error))
+                return;
+            if (!error.contains(QLatin1String("pg_signal_backend")) || attempt == 100)
+                qFatal("%s: %s", qPrintable(drop), qPrintable(error));
+            QThread::msleep(100);
+        }
     }
 
     // The tool's option for the database.
@@ -1555,10 +1587,11 @@ private:
         for (QString statement : schemaStatements(driver)) {
             if (statement.contains(QLatin1String("VOQ_LoginFailures"))
                 || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive)
+                || statement.contains(QLatin1String("score_history"), Qt::CaseInsensitive)
                 || statement.contains(QLatin1String("VOQ_Settings")) || statement.contains(QLatin1String("VOQ_RegistrationPeriods"))
                 || statement.contains(QLatin1String("varnelo_taken_seats"))
                 || statement.contains(QLatin1String("idx_reports_offering")))
-                continue;  // newer than such a database
+                continue;  // newer than such a database: the tables, the history's trigger, the seats
             statement.replace(QRegularExpression(QStringLiteral("(\\w)password TEXT NOT NULL")),
                               QStringLiteral("\\1password %1 NOT NULL").arg(passwordType));
             statement.replace(QRegularExpression(QStringLiteral("\\)\\s*STRICT$")), QStringLiteral(")"));

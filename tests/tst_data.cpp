@@ -1,6 +1,7 @@
 // The statement runner and the connection: values, errors, results, the
 // connection's settings and what it keeps of them.
 #include "data/connection.h"
+#include "data/connectionstrings.h"
 #include "data/nativehandles.h"
 #include "data/postgresstatements.h"
 #include "data/pagedmodel.h"
@@ -551,6 +552,39 @@ private slots:
         }
         const bool expected = sslMode == QLatin1String("require") || (sslMode == QLatin1String("prefer") && serverHasTls);
         QCOMPARE(db->scalar(tls), expected ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+
+    // libpq's keywords of a connection string reach the server's session as
+    // given, through Qt's driver: the name the desk gives itself, server
+    // options joined after the program's own time-out (which stays), a URI.
+    // A value that Qt's driver would cut at its ";" is refused, naming the key.
+    void connectionStringKeywordsReachTheSession()
+    {
+        if (!vt::onPostgres())
+            QSKIP("a PostgreSQL server");
+        const DatabaseSettings &s = db->settings();
+        const QString keywords = QStringLiteral(" application_name='desk 7' options='-c work_mem=5MB'");
+        DatabaseSettings settings = postgresSettingsFromConninfo(qEnvironmentVariable("VARNELO_TEST_PG") + keywords);
+        connection().configure(settings);
+        QCOMPARE(db->scalar(QStringLiteral("SHOW application_name")), QStringLiteral("desk 7"));
+        QCOMPARE(db->scalar(QStringLiteral("SHOW work_mem")), QStringLiteral("5MB"));
+        QCOMPARE(db->scalar(QStringLiteral("SHOW statement_timeout")),
+                 QStringLiteral("%1s").arg(Connection::StatementTimeoutMs / 1000));
+
+        settings = postgresSettingsFromConninfo(
+            QStringLiteral("postgresql://%1@%2:%3/%4?application_name=uri").arg(s.user, s.host).arg(s.port).arg(s.name));
+        settings.password = s.password;
+        connection().configure(settings);
+        QCOMPARE(db->scalar(QStringLiteral("SHOW application_name")), QStringLiteral("uri"));
+
+        settings.libpqOptions = {{QStringLiteral("application_name"), QStringLiteral("a;b")}};
+        connection().configure(settings);
+        try {
+            db->scalar(QStringLiteral("SELECT 1"));
+            QFAIL("connected");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("application_name")), qPrintable(e.message()));
+        }
     }
 };
 

@@ -1,11 +1,12 @@
-// Grade history: every grade the roster writes leaves a row in
-// VOQ_ScoreHistory in the same transaction (old and new score, record kind,
-// who, when by the server's clock, which desk); a history that cannot be
-// written leaves the grade unchanged and is reported; two desks grading the
-// same row leave two rows that follow each other; 成绩修改记录 lists a row's
-// changes newest first; nobody changes or removes a history row.
+// Grade history: every change of a grade leaves a row in VOQ_ScoreHistory,
+// written by the database in the statement of the change (old and new score,
+// record kind, who, when by the server's clock, which desk), whether the
+// roster or another program sends it; a history that cannot be written
+// leaves the grade unchanged and is reported; two desks grading the same row
+// leave two rows that follow each other; 成绩修改记录 lists a row's changes
+// newest first; nobody changes or removes a history row.
 #include "data/connection.h"
-#include "data/dialect.h"
+#include "data/sessionwriter.h"
 #include "grades/rosterwindow.h"
 #include "grades/scorehistorywindow.h"
 #include "grades/statements.h"
@@ -62,9 +63,17 @@ class TestGradesHistory : public vt::DbSuite, vt::RosterPage {
                                        "FROM VOQ_ScoreHistory ORDER BY Hno"));
     }
     static QString row(const QString &sno, const QString &flag, const QString &oldScore, const QString &newScore,
-                       const QString &desk = QSysInfo::machineHostName())
+                       const QString &desk = QSysInfo::machineHostName(), const QString &role = QStringLiteral("Teacher"),
+                       const QString &account = QStringLiteral("1001"))
     {
-        return QStringList{sno, "C01", kYear, "1", flag, oldScore, newScore, "Teacher", "1001", desk}.join(u'|');
+        return QStringList{sno, "C01", kYear, "1", flag, oldScore, newScore, role, account, desk}.join(u'|');
+    }
+    // Every Hwhen is the server's clock of now (the test runs beside the server).
+    void expectWrittenNow()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (const QString &when : db->rows(QStringLiteral("SELECT Hwhen FROM VOQ_ScoreHistory")))
+            QVERIFY2(qAbs(when.toLongLong() - now) < 10 * 60 * 1000, qPrintable(when));
     }
 
 private slots:
@@ -97,15 +106,13 @@ private slots:
     void everyGradeWriteIsRecorded()
     {
         openRoster();
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         enter(kA, QStringLiteral("85"));
         enter(kA, QStringLiteral("90.5"));
         enter(kA, QStringLiteral("91"), true);
         QCOMPARE(boxes->texts(), QStringList(3, QStringLiteral("学生成绩录入成功！")));
         QCOMPARE(history(), (QStringList{row(kA, "1", "", "85"), row(kA, "1", "85", "90.5"), row(kA, "0", "90.5", "91")}));
         QCOMPARE(stored(kA), QStringLiteral("91|0"));
-        for (const QString &when : db->rows(QStringLiteral("SELECT Hwhen FROM VOQ_ScoreHistory")))
-            QVERIFY2(qAbs(when.toLongLong() - before) < 10 * 60 * 1000, qPrintable(when));
+        expectWrittenNow();
 
         boxes->clear();
         vt::clickCell(rosterGrid(), rowOf(kA), 1);
@@ -198,7 +205,7 @@ private slots:
         vt::typeText(scoreField(), QStringLiteral("85"));
         rel::StatementLog log;
         bool desk2Graded = false;
-        log.before(QStringLiteral("^UPDATE VOQ_Reports SET Spassed = Spassed"), [&] { desk2Graded = deskTwoGrades(70); });
+        log.before(QStringLiteral("^UPDATE VOQ_Reports SET Sscore"), [&] { desk2Graded = deskTwoGrades(70); });
         vt::click(enterButton());
         QVERIFY(desk2Graded);
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("学生成绩录入成功！")});
@@ -233,36 +240,85 @@ private slots:
         QCOMPARE(history(), QStringList{row(kB, "1", "82", "60")});
     }
 
+    // A grade changed by a statement of another program (psql, a script):
+    // on PostgreSQL the database writes the history row itself, naming the
+    // database login, the client's address and the server's clock, since the
+    // session named no writer; on SQLite a connection without the client's
+    // varnelo_writer() cannot change a grade at all.
+    void gradeChangedByAnotherProgram()
+    {
+        rel::Desk2 other(db->settings(), QStringLiteral("psql"));
+        const bool changed = other.exec(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 77 WHERE Sno = :a AND Cno = 'C01'"), {kB});
+        if (vt::onPostgres()) {
+            QVERIFY2(changed, qPrintable(other.lastError()));
+            QCOMPARE(history(), QStringList{row(kB, "1", "82", "77", QStringLiteral("127.0.0.1"), QStringLiteral("Database"),
+                                                db->settings().user)});
+            expectWrittenNow();
+        } else {
+            QVERIFY(!changed);
+            QVERIFY2(other.lastError().contains(QLatin1String("varnelo_writer")), qPrintable(other.lastError()));
+            QCOMPARE(stored(kB), QStringLiteral("82|1"));
+            QCOMPARE(history(), QStringList());
+        }
+    }
+
+    // What the database records, whatever statement changes the rows: one
+    // row per enrolment row whose score or flag changed, with the writer the
+    // session was told (here the client's own connection); writes that
+    // change neither leave none.
+    void everyChangeAndOnlyAChangeIsRecorded_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("recorded");  // student|flag|old|new
+        QTest::newRow("a score") << "UPDATE VOQ_Reports SET Sscore = 64 WHERE Sno = '2009010201'"
+                                 << QStringList{"2009010201|1|82|64"};
+        QTest::newRow("the flag alone") << "UPDATE VOQ_Reports SET Spassed = '0' WHERE Sno = '2009010201'"
+                                        << QStringList{"2009010201|0|82|82"};
+        QTest::newRow("a score cleared") << "UPDATE VOQ_Reports SET Sscore = NULL WHERE Sno = '2009010201'"
+                                         << QStringList{"2009010201|1|82|"};
+        QTest::newRow("every row of the course") << "UPDATE VOQ_Reports SET Sscore = 60 WHERE Cno = 'C01'"
+                                                 << QStringList{"2009010101|1||60", "2009010201|1|82|60"};
+        QTest::newRow("the same score again") << "UPDATE VOQ_Reports SET Sscore = 82, Spassed = '1' WHERE Sno = '2009010201'"
+                                              << QStringList();
+        QTest::newRow("an ungraded row left ungraded") << "UPDATE VOQ_Reports SET Sscore = NULL WHERE Sno = '2009010101'"
+                                                       << QStringList();
+        QTest::newRow("the teacher's name") << "UPDATE VOQ_Reports SET Tname = '李娜' WHERE Cno = 'C01'" << QStringList();
+    }
+    void everyChangeAndOnlyAChangeIsRecorded()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, recorded);
+        connection().setWriter(SessionWriter{QStringLiteral("Manager"), QStringLiteral("admin"), QStringLiteral("office-3")});
+        db->exec(statement);
+        QStringList expected;
+        for (const QString &r : recorded)
+            expected << row(r.section(u'|', 0, 0), r.section(u'|', 1, 1), r.section(u'|', 2, 2), r.section(u'|', 3, 3),
+                            QStringLiteral("office-3"), QStringLiteral("Manager"), QStringLiteral("admin"));
+        QCOMPARE(history(), expected);
+        expectWrittenNow();
+    }
+
 private:
-    // Desk 2 runs the client's own write of a grade (lock, history, grade) on
-    // its connection, as the roster on another desk would.
+    // Desk 2 runs the client's own grade update on its connection, having
+    // told its session who writes, as the roster on another desk would.
     bool deskTwoGrades(double score)
     {
         QSqlDatabase desk = QSqlDatabase::database(QStringLiteral("desk2"), false);
+        tellSession(desk, SessionWriter{QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("desk-2")});
+        QSqlQuery update(desk);
+        update.prepare(grades::kGradeUpdate);
         const QMap<QString, QVariant> values{
-            {QStringLiteral("student"), kB},        {QStringLiteral("courseNumber"), QStringLiteral("C01")},
-            {QStringLiteral("year"), kYear},        {QStringLiteral("semester"), 1},
-            {QStringLiteral("listedPassed"), "1"},  {QStringLiteral("teacher"), QStringLiteral("1001")},
-            {QStringLiteral("passed"), "1"},        {QStringLiteral("score"), score},
-            {QStringLiteral("role"), "Teacher"},    {QStringLiteral("account"), QStringLiteral("1001")},
-            {QStringLiteral("host"), "desk-2"}};
-        if (!desk.transaction())
+            {QStringLiteral("student"), kB},       {QStringLiteral("courseNumber"), QStringLiteral("C01")},
+            {QStringLiteral("year"), kYear},       {QStringLiteral("semester"), 1},
+            {QStringLiteral("listedPassed"), "1"}, {QStringLiteral("teacher"), QStringLiteral("1001")},
+            {QStringLiteral("passed"), "1"},       {QStringLiteral("score"), score}};
+        for (auto it = values.begin(); it != values.end(); ++it)
+            update.bindValue(QLatin1Char(':') + it.key(), it.value());
+        if (!update.exec() || update.numRowsAffected() != 1) {
+            qWarning("desk 2: %s", qPrintable(update.lastError().text()));
             return false;
-        for (const QString &sql : {grades::kLockEnrolment,
-                                   grades::kScoreHistoryEntry.arg(connection().dialect().epochMilliseconds()),
-                                   grades::kGradeUpdate}) {
-            QSqlQuery statement(desk);
-            statement.prepare(sql);
-            for (auto it = values.begin(); it != values.end(); ++it)
-                if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key()))))
-                    statement.bindValue(QLatin1Char(':') + it.key(), it.value());
-            if (!statement.exec() || statement.numRowsAffected() != 1) {
-                qWarning("desk 2: %s", qPrintable(statement.lastError().text()));
-                desk.rollback();
-                return false;
-            }
         }
-        return desk.commit();
+        return true;
     }
 };
 

@@ -4,6 +4,7 @@
 // statement log runs desk 2's statement just before desk 1's write goes out).
 // The database's keys keep the data whole; the windows say what happened.
 #include "data/passwords.h"
+#include "data/sessionwriter.h"
 #include "grades/rosterwindow.h"
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
@@ -328,6 +329,9 @@ private slots:
         ui.clickStudent(Me);
         vt::typeText(ui.scoreField(), QStringLiteral("85"));
 
+        // Desk 2's client names its teacher to its session, as every desk does before it grades.
+        tellSession(QSqlDatabase::database(QStringLiteral("desk2"), false),
+                    SessionWriter{QStringLiteral("Teacher"), QStringLiteral("1001"), QStringLiteral("desk-2")});
         rel::StatementLog log;
         bool desk2Graded = false;
         log.before(QStringLiteral("^update VOQ_Reports"), [&] { desk2Graded = desk2->exec(desk2Statement, {Me}); });

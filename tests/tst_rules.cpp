@@ -9,7 +9,7 @@
 #include "shell/clock.h"
 #include "shell/guard.h"
 #include "support/fixture.h"
-#include "widgets/numberrule.h"
+#include "widgets/numberkeys.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -245,9 +245,30 @@ private slots:
         QVERIFY(d.path.endsWith(QLatin1String("/varnelo.db")));
     }
 
+    // What the settings hold of a connection string that libpq reads:
+    // host|port|dbname|user|password, then whatever else the string set
+    // (TLS, ports of several hosts, the session attributes, libpq's other
+    // keywords handed on as given).
+    static QString readBack(const DatabaseSettings &d)
+    {
+        QStringList read = {d.host, QString::number(d.port), d.name, d.user, d.password};
+        if (d.sslMode != QLatin1String("prefer") || !d.sslRootCert.isEmpty())
+            read << QStringLiteral("ssl %1 %2").arg(d.sslMode, d.sslRootCert);
+        if (!d.hostPorts.isEmpty()) {
+            QStringList ports;
+            for (int port : d.hostPorts)
+                ports << QString::number(port);
+            read << QStringLiteral("ports ") + ports.join(QLatin1Char(','));
+        }
+        if (d.targetSessionAttrs != QLatin1String("read-write"))
+            read << QStringLiteral("target ") + d.targetSessionAttrs;
+        for (const auto &[key, value] : d.libpqOptions)
+            read << key + QLatin1Char('=') + value;
+        return read.join(QLatin1Char('|'));
+    }
+
     void postgresConninfo_data()
     {
-        // host|port|dbname|user|password of the settings read.
         QTest::addColumn<QString>("conninfo");
         QTest::addColumn<QString>("settings");
         QTest::newRow("every key") << "host=127.0.0.1 port=5544 dbname=college user=clerk password=pw"
@@ -257,10 +278,22 @@ private slots:
                                                            << "localhost|0|varnelo|clerk|a b'c";
         QTest::newRow("backslash outside quotes") << R"(password=a\ b\\c)" << R"(localhost|0|varnelo||a b\c)";
         QTest::newRow("blanks around the equals sign") << "host = db   dbname= x" << "db|0|x||";
-        QTest::newRow("hostaddr") << "hostaddr=10.0.0.7" << "10.0.0.7|0|varnelo||";
+        QTest::newRow("hostaddr kept apart from host") << "host=db.example.edu.cn hostaddr=10.0.0.7"
+                                                       << "db.example.edu.cn|0|varnelo|||hostaddr=10.0.0.7";
+        QTest::newRow("hostaddr alone") << "hostaddr=10.0.0.7" << "|0|varnelo|||hostaddr=10.0.0.7";
         QTest::newRow("TLS") << "host=db sslmode=verify-full sslrootcert='/etc/ca one.pem'"
-                             << "db|0|varnelo|||verify-full|/etc/ca one.pem";
+                             << "db|0|varnelo|||ssl verify-full /etc/ca one.pem";
         QTest::newRow("empty") << "" << "localhost|0|varnelo||";
+        QTest::newRow("URI") << "postgresql://clerk:p%40ss@db.example.edu.cn:5433/college?application_name=desk7"
+                             << "db.example.edu.cn|5433|college|clerk|p@ss|application_name=desk7";
+        QTest::newRow("URI of two servers")
+            << "postgres://clerk@db1:5432,db2:5433/college?target_session_attrs=primary"
+            << "db1,db2|0|college|clerk||ports 5432,5433|target primary";
+        QTest::newRow("two servers, one port") << "host=db1,db2 port=5432" << "db1,db2|5432|varnelo||";
+        QTest::newRow("service") << "service=college" << "|0||||service=college";
+        QTest::newRow("libpq's other keywords in order")
+            << "host=db options='-c search_path=college' application_name=desk7 gssencmode=disable"
+            << "db|0|varnelo|||options=-c search_path=college|application_name=desk7|gssencmode=disable";
     }
     void postgresConninfo()
     {
@@ -268,22 +301,23 @@ private slots:
         QFETCH(QString, settings);
         const DatabaseSettings d = postgresSettingsFromConninfo(conninfo);
         QCOMPARE(d.driver, Driver::Postgres);
-        QString read = QStringList({d.host, QString::number(d.port), d.name, d.user, d.password}).join(QLatin1Char('|'));
-        if (d.sslMode != QLatin1String("prefer") || !d.sslRootCert.isEmpty())
-            read += QStringLiteral("|%1|%2").arg(d.sslMode, d.sslRootCert);
-        QCOMPARE(read, settings);
+        QCOMPARE(readBack(d), settings);
     }
 
+    // libpq's own words for a string it cannot read; the program's for a
+    // port or an sslmode that is not one.
     void postgresConninfoRefused_data()
     {
         QTest::addColumn<QString>("conninfo");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown key") << "host=x application_name=desk" << R"(unsupported key "application_name")";
+        QTest::newRow("unknown key") << "host=x colour=blue" << R"(invalid connection option "colour")";
         QTest::newRow("unknown sslmode") << "host=x sslmode=strict" << R"(sslmode "strict" is not one of)";
-        QTest::newRow("key without value") << "host=x dbname" << R"("dbname" has no value)";
-        QTest::newRow("unterminated quote") << "password='abc" << R"(unterminated quote in the value of "password")";
+        QTest::newRow("key without value") << "host=x dbname" << R"(missing "=" after "dbname")";
+        QTest::newRow("unterminated quote") << "password='abc" << "unterminated quoted string";
+        QTest::newRow("bad URI") << "postgresql://db:5432/x?colour=blue" << R"(invalid URI query parameter: "colour")";
         QTest::newRow("port not a number") << "port=54x" << R"(port "54x" is not a port number)";
         QTest::newRow("port out of range") << "port=70000" << R"(port "70000" is not a port number)";
+        QTest::newRow("one port of two not a number") << "host=a,b port=5432,x" << R"(port "5432,x" is not a port number)";
     }
     void postgresConninfoRefused()
     {
@@ -295,6 +329,42 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY2(e.message().startsWith(QLatin1String("connection string: ")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+        }
+    }
+
+    // A primary with a standby in the settings file: several hosts and
+    // ports as libpq takes them, written with or without quotes.
+    void severalServersInTheSettings_data()
+    {
+        QTest::addColumn<QString>("lines");     // of the [database] group after driver=postgres
+        QTest::addColumn<QString>("expected");  // host|port|ports, or the error's words
+        QTest::newRow("one server") << "host=db1\nport=5433" << "db1|5433|";
+        QTest::newRow("two servers, one port") << "host=db1,db2\nport=5432" << "db1,db2|5432|";
+        QTest::newRow("two servers, two ports") << "host=db1,db2\nport=5432,5433" << "db1,db2|0|5432,5433";
+        QTest::newRow("quoted lists") << "host=\"db1,db2\"\nport=\"5432,5433\"" << "db1,db2|0|5432,5433";
+        QTest::newRow("a port not a number") << "host=db1,db2\nport=5432,x" << "[database] port 的值“5432,x”不是整数";
+    }
+    void severalServersInTheSettings()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(("[database]\ndriver=postgres\n" + lines + "\n").toUtf8());
+        }
+        try {
+            const DatabaseSettings d = readDatabaseSettings(SettingsFiles({path}));
+            QStringList ports;
+            for (int port : d.hostPorts)
+                ports << QString::number(port);
+            QCOMPARE(QStringList({d.host, QString::number(d.port), ports.join(QLatin1Char(','))}).join(QLatin1Char('|')),
+                     expected);
+            QCOMPARE(d.targetSessionAttrs, QStringLiteral("read-write"));
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains(expected), qPrintable(e.message()));
         }
     }
 
@@ -483,7 +553,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, refused);
         const QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCOMPARE(NumberRule::refusesKey(&press), refused);
+        QCOMPARE(refusesNumberKey(&press), refused);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "data/transaction.h"
 #include "data/command.h"
 #include "tools/demodata.h"
+#include "tools/serverroles.h"
 #include "tools/statements.h"
 
 #include <QFile>
@@ -47,6 +48,8 @@ const Group &groupOf(Role role)
 // PostgreSQL's longest name, in bytes.
 constexpr int kLongestRoleName = 63;
 
+}  // namespace
+
 QString randomPassword()
 {
     static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -55,6 +58,8 @@ QString randomPassword()
         password += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
     return password;
 }
+
+namespace {
 
 void run(const QString &sql)
 {
@@ -127,6 +132,8 @@ private:
     QVector<QStringList> m_rows;
 };
 
+}  // namespace
+
 void writePasswordsFile(const QString &path, QVector<QStringList> rows)
 {
     QVector<ExportColumn> columns;
@@ -138,7 +145,14 @@ void writePasswordsFile(const QString &path, QVector<QStringList> rows)
         throw DbError(QStringLiteral("cannot write %1: %2; nothing changed").arg(path, outcome.error));
 }
 
-}  // namespace
+void applyAccessRules()
+{
+    run(QStringLiteral("SET LOCAL client_min_messages = warning"));  // no notice of a policy not there yet
+    setUpServerRoles();  // the desk, whose policies access.sql makes
+    for (const QString &statement : statementsOf(QStringLiteral(":/db/postgres/access.sql")))
+        run(statement);
+    grantManagerWrites();
+}
 
 AccountsSummary makePersonalAccounts(const QString &passwordsFile)
 {
@@ -146,10 +160,7 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
         throw DbError(QStringLiteral("personal accounts need a PostgreSQL database"));
     AccountsSummary summary;
     Transaction transaction(connection().database());
-    run(QStringLiteral("SET LOCAL client_min_messages = warning"));  // no notice of a policy not there yet
-    for (const QString &statement : statementsOf(QStringLiteral(":/db/postgres/access.sql")))
-        run(statement);
-    grantManagerWrites();
+    applyAccessRules();
 
     // The roles there are, and the group of each.
     QHash<QString, QString> groupOfRole;
@@ -217,6 +228,27 @@ AccountsSummary makePersonalAccounts(const QString &passwordsFile)
         throw;
     }
     return summary;
+}
+
+QString groupRoleName(Role role)
+{
+    return QLatin1String(groupOf(role).name);
+}
+
+bool databaseHasPersonalAccounts()
+{
+    if (connection().settings().driver != Driver::Postgres)
+        return false;
+    Query group;
+    group.setSql(kGroupRole);
+    group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
+    group.open();
+    if (group.rowCount() != 1)
+        return false;
+    group.setSql(kGroupReadsEnrolments);
+    group.bind(QStringLiteral("group"), groupRoleName(Role::Student));
+    group.open();
+    return group.field(0) == QLatin1String("1");
 }
 
 bool hasPersonalRole(Role role, const QString &account)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace varnelo::admin {
 
@@ -28,7 +29,27 @@ struct AccountsSummary {
 // Running it again changes nothing. Throws DbError.
 AccountsSummary makePersonalAccounts(const QString &passwordsFile);
 
+// The groups, their privileges and policies, and the administrators'
+// functions (db/postgres/access.sql, after the owner and the desk,
+// tools/serverroles), in the caller's transaction: what makePersonalAccounts
+// does before it makes the people's roles. Throws DbError.
+void applyAccessRules();
+
 // Whether the person has a login role of their own in their group.
 bool hasPersonalRole(Role role, const QString &account);
+
+// The group role of the role's people (varnelo_students, ...).
+QString groupRoleName(Role role);
+// Whether `accounts` has made personal accounts for this database: the
+// groups exist on the server and hold their privileges on its tables.
+bool databaseHasPersonalAccounts();
+
+// A new initial password: twelve letters and digits, none that reads like another.
+QString randomPassword();
+
+// Lists initial passwords in the file (CSV: role, account, name, initial
+// password; readable by its owner only), each row those four. Throws DbError
+// when the file cannot be written.
+void writePasswordsFile(const QString &path, QVector<QStringList> rows);
 
 }  // namespace varnelo::admin

@@ -14,6 +14,7 @@
 #include "tools/database.h"
 #include "tools/demodata.h"
 #include "tools/generator.h"
+#include "tools/import.h"
 #include "tools/options.h"
 #include "tools/registration.h"
 #include "tools/seats.h"
@@ -219,6 +220,9 @@ int upgrade(const DatabaseSettings &settings)
         line += QStringLiteral(" The administrators' permission string %1 is now %2 "
                                "(教师管理 > 用户管理 opens their change of password).")
                     .arg(QLatin1String(FormerManagerPermissions), QLatin1String(ManagerPermissions));
+    line += QStringLiteral(" Made the schema's %1 triggers anew.").arg(summary.triggers);
+    if (summary.renewedAccessRules)
+        line += QStringLiteral(" Renewed the rules of the personal accounts.");
     printResult(line);
     return Done;
 }
@@ -244,6 +248,26 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
     return Done;
 }
 
+// Failed when rows were refused or the file cannot be imported: nothing written.
+int importFile(const DatabaseSettings &settings, const Options &options)
+{
+    PeopleImportRequest request;
+    request.role = importedRole(options.arguments.at(0));
+    request.file = options.arguments.at(1);
+    request.dryRun = options.dryRun;
+    if (options.passwordsFileGiven)
+        request.passwordsFile = options.passwordsFile;
+    connectTo(settings);
+    const PeopleImportResult result = importPeople(request);
+    for (const QString &line : result.lines)
+        printResult(line);
+    if (result.refused) {
+        printError(QStringLiteral("rows refused (listed above); nothing changed"));
+        return Failed;
+    }
+    return Done;
+}
+
 int run(const Options &options)
 {
     // The client's own files, read once: the database when no option names
@@ -266,6 +290,8 @@ int run(const Options &options)
         return checkTables(settings, options.database ? nullptr : &clientFiles);
     if (command == QLatin1String("accounts"))
         return makeAccounts(settings, options);
+    if (command == QLatin1String("import"))
+        return importFile(settings, options);
     if (command == QLatin1String("seats") || command == QLatin1String("registration")) {
         const QStringList lines = command == QLatin1String("seats") ? seatLimits(settings, options.arguments)
                                                                     : registrationPeriods(settings, options.arguments, options.period);

@@ -5,6 +5,7 @@
 #include "data/roles.h"
 #include "data/schema.h"
 #include "tools/bulkinsert.h"
+#include "tools/serverroles.h"
 #include "tools/statements.h"
 
 #include <QDir>
@@ -86,11 +87,10 @@ void connectTo(const DatabaseSettings &settings)
 {
     connection().configure(settings);
     try {
-        QSqlDatabase db = connection().database();
+        connection().database();
         // The client's statement time-out is for a desk's short statements;
         // the tool's loads and index builds on a large college take longer.
-        if (settings.driver == Driver::Postgres)
-            QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = 0"));
+        connection().allowLongStatements();
     } catch (const DbError &error) {
         throw CannotConnect(error.message());
     }
@@ -142,6 +142,7 @@ void makeDatabase(const QStringList &replacing, const std::function<void()> &mak
                 drop.execute();
             }
         make();
+        setUpServerRoles();
         transaction.commit();
     }
     refreshStatistics();

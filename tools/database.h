@@ -36,7 +36,8 @@ void ensureSqliteFile(const QString &path);
 
 // Makes the database anew in one transaction: drops the tables named in
 // `replacing` (existing ones, children first), then runs `make`, which creates
-// the schema and loads the rows. An error, or an end of the program before the
+// the schema and loads the rows, then (PostgreSQL) gives the tables to their
+// owner role and the desk role its rights (tools/serverroles). An error, or an end of the program before the
 // commit, leaves the database as it was. The connection is set for a fast
 // bulk load meanwhile (SQLite: foreign keys checked, rollback journal, large
 // cache) and the planner's statistics are refreshed after the commit.

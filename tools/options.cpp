@@ -49,7 +49,8 @@ static int argumentsOf(const QString &command)
     static const QMap<QString, int> commands = {
         {QStringLiteral("create"), 0}, {QStringLiteral("demo"), 0},  {QStringLiteral("generate"), 0},
         {QStringLiteral("passwd"), 2}, {QStringLiteral("check"), 0}, {QStringLiteral("upgrade"), 0},
-        {QStringLiteral("accounts"), 0}, {QStringLiteral("seats"), 1},  {QStringLiteral("registration"), 1}};
+        {QStringLiteral("accounts"), 0}, {QStringLiteral("import"), 2},    {QStringLiteral("seats"), 1},
+        {QStringLiteral("registration"), 1}};
     const auto known = commands.constFind(command);
     if (known == commands.constEnd())
         throw UsageError(QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
@@ -59,10 +60,15 @@ static int argumentsOf(const QString &command)
 static void checkCommand(const Options &options)
 {
     if (options.command.isEmpty())
-        throw UsageError(QStringLiteral("no command given (create, demo, generate, passwd, check, upgrade, accounts, seats, registration; see --help)"));
+        throw UsageError(QStringLiteral(
+            "no command given (create, demo, generate, passwd, check, upgrade, accounts, import, seats, registration; see --help)"));
     const int wanted = argumentsOf(options.command);
     if (options.command == QLatin1String("passwd") && options.arguments.size() != wanted)
         throw UsageError(QStringLiteral("usage: varnelo-admin passwd student|teacher|manager ACCOUNT"));
+    if (options.command == QLatin1String("import") && options.arguments.size() != wanted)
+        throw UsageError(QStringLiteral("usage: varnelo-admin import students|teachers FILE [--dry-run] [--passwords-file OUT]"));
+    if (options.dryRun && options.command != QLatin1String("import"))
+        throw UsageError(QStringLiteral("--dry-run belongs to import"));
     if (options.arguments.size() > wanted)
         throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(options.arguments.at(wanted)));
     if (options.period.given() && options.command != QLatin1String("registration"))
@@ -83,6 +89,7 @@ struct Parser {
     QCommandLineOption passwordStdin{QStringLiteral("password-stdin")};
     QCommandLineOption passwordsFile{QStringLiteral("passwords-file"), QString(), QStringLiteral("FILE")};
     QCommandLineOption force{QStringLiteral("force")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run")};
     QCommandLineOption students{QStringLiteral("students"), QString(), QStringLiteral("N")};
     QCommandLineOption seed{QStringLiteral("seed"), QString(), QStringLiteral("S")};
     QCommandLineOption from{QStringLiteral("from"), QString(), QStringLiteral("TIME")};
@@ -94,8 +101,8 @@ struct Parser {
         // Single-dash words are not bundles of letters: "-h" is help, and a
         // word such as "-x" is an unknown option, not -x's letters.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, sqlite, postgres, config, passwordStdin, passwordsFile, force, students,
-                           seed, from, until, closed});
+        parser.addOptions({help, version, sqlite, postgres, config, passwordStdin, passwordsFile, force, dryRun,
+                           students, seed, from, until, closed});
     }
 
     // The last value given, for an option given more than once.
@@ -144,7 +151,9 @@ Options parseOptions(const QStringList &args)
     }
     options.passwordFromStdin = p.parser.isSet(p.passwordStdin);
     options.force = p.parser.isSet(p.force);
-    if (p.parser.isSet(p.passwordsFile))
+    options.dryRun = p.parser.isSet(p.dryRun);
+    options.passwordsFileGiven = p.parser.isSet(p.passwordsFile);
+    if (options.passwordsFileGiven)
         options.passwordsFile = p.value(p.passwordsFile);
     if (p.parser.isSet(p.students)) {
         options.students = positiveNumber(QStringLiteral("--students"), p.value(p.students));
@@ -211,6 +220,21 @@ QString usage()
         "                            in FILE (default varnelo-initial-passwords.csv, readable by\n"
         "                            its owner only). The database role used must own the tables\n"
         "                            and hold CREATEROLE. Running it again changes nothing.\n"
+        "  import students|teachers FILE [--dry-run] [--passwords-file OUT]\n"
+        "                            add and change students or teachers from an Excel workbook\n"
+        "                            (.xlsx, its first sheet) or a CSV file (UTF-8), whose first\n"
+        "                            row names the columns as the records grids and their export\n"
+        "                            do (README.md, \"Importing\"). Each row is checked by the\n"
+        "                            records windows' rules; a known account number changes the\n"
+        "                            columns the file has, a new one adds a person. Nothing is\n"
+        "                            written unless every row passes: each refused row is listed\n"
+        "                            with its line, column and reason. Everything is written in\n"
+        "                            one transaction. --dry-run counts the new, changed,\n"
+        "                            unchanged and refused rows and writes nothing. Passwords\n"
+        "                            are never read from the file: new people get none (give\n"
+        "                            one with passwd), or with --passwords-file a random one each,\n"
+        "                            listed in OUT (readable by its owner only). With personal\n"
+        "                            accounts (accounts) new people get their login role.\n"
         "  seats [enforce|display]   the site's seat limits, for every desk: enforce (an offering\n"
         "                            takes at most its classroom's capacity, 选择 on a full one is\n"
         "                            refused) or display (the default: the seats taken are shown,\n"
@@ -238,7 +262,8 @@ QString usage()
         "interrupted run leaves the database as it was. On a terminal --force asks before\n"
         "dropping tables that hold rows.\n"
         "\n"
-        "Exit status: 0 done; 1 failed (check: tables missing); 2 wrong command line;\n"
+        "Exit status: 0 done; 1 failed (check: tables missing; import: rows refused or a file\n"
+        "that cannot be imported, nothing written); 2 wrong command line;\n"
         "3 the database cannot be reached or opened; 4 (check, with the client's own settings)\n"
         "no settings file and no database at the default place yet.\n");
 }

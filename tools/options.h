@@ -35,6 +35,8 @@ struct Options {
     quint64 seed = 1;
     // accounts: where the initial passwords of new roles are listed.
     QString passwordsFile = QStringLiteral("varnelo-initial-passwords.csv");
+    bool passwordsFileGiven = false;  // --passwords-file was given
+    bool dryRun = false;              // import: check and count, write nothing
     bool help = false;
     bool version = false;  // --version: print the version and stop
 };

@@ -69,6 +69,10 @@ WHERE %2 IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM %4 parent WHERE parent.%5 = child.%2))");
 // %1: a table, %2: the constraint as the schema declares it.
 inline const QString kAddConstraint = QStringLiteral("ALTER TABLE %1 ADD %2");
+// The trigger %1 (on the table %2), when there is one: PostgreSQL names
+// the table, SQLite and SQL Server do not.
+inline const QString kDropTrigger = QStringLiteral("DROP TRIGGER IF EXISTS %1");
+inline const QString kDropTriggerOnTable = QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2");
 // SQLite: rows that break a foreign key (none after a sound upgrade).
 inline const QString kSqliteForeignKeyCheck = QStringLiteral("PRAGMA foreign_key_check");
 
@@ -91,6 +95,14 @@ FROM pg_roles r)");
 // Role statements: %1 the role, %2 the group (both quoted identifiers), %3
 // the password verifier as a literal.
 inline const QString kCreatePersonRole = QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %3 IN ROLE %2");
+// A role without a password: nobody logs in with it until `passwd` gives one.
+inline const QString kCreatePersonRoleWithoutPassword = QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2");
+// Whether the server has the group role :group (`accounts` made it)...
+inline const QString kGroupRole = QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname = :group");
+// ... and whether the group reads this database's enrolments, as `accounts`
+// let it here (groups are the whole server's, privileges each database's).
+inline const QString kGroupReadsEnrolments =
+    QStringLiteral("SELECT CASE WHEN has_table_privilege(:group, 'voq_reports', 'SELECT') THEN 1 ELSE 0 END AS granted");
 inline const QString kGrantGroup = QStringLiteral("GRANT %2 TO %1");
 inline const QString kRevokeGroup = QStringLiteral("REVOKE %2 FROM %1");
 inline const QString kDropPersonRole = QStringLiteral("DROP ROLE %1");

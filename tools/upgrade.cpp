@@ -5,8 +5,10 @@
 #include "data/query.h"
 #include "data/roles.h"
 #include "data/schema.h"
+#include "tools/accounts.h"
 #include "tools/bulkinsert.h"
 #include "tools/database.h"
+#include "tools/serverroles.h"
 #include "tools/statements.h"
 
 #include <QMap>
@@ -348,27 +350,23 @@ void checkSqliteForeignKeys()
 }
 
 // A table of the current schema that an older database lacks, made as the
-// schema declares it, with every other statement of the schema naming it (its
-// indexes; the triggers that keep VOQ_ScoreHistory's rows, and on PostgreSQL
-// their function, named after the table); true when it was added.
+// schema declares it, with its indexes (its triggers come with the rest of
+// the schema, refreshSchemaRest); true when it was added.
 bool addMissingTable(const QString &table)
 {
     if (existingTables().contains(table))
         return false;
     const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+%1\\s*\\(").arg(table), AnyCase);
+    const QRegularExpression createIndex(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+\\w+\\s+ON\\s+%1\\s*\\(").arg(table), AnyCase);
     QStringList own;
-    bool declared = false;
-    for (const QString &statement : schemaStatements(connection().settings().driver)) {
-        if (createTable.match(statement).hasMatch())
-            declared = true;
-        else if (!declared || !statement.contains(table, Qt::CaseInsensitive))
-            continue;
-        own << statement;
-    }
-    if (!declared)
+    for (const QString &statement : schemaStatements(connection().settings().driver))
+        if (createTable.match(statement).hasMatch() || createIndex.match(statement).hasMatch())
+            own << statement;
+    if (own.isEmpty() || !createTable.match(own.first()).hasMatch())
         throw DbError(QStringLiteral("the schema has no table %1").arg(table));
     Query create;
-    for (const QString &statement : own) {
+    for (const QString &statement : std::as_const(own)) {
         create.setSql(statement);
         create.execute();
     }
@@ -439,6 +437,50 @@ bool replaceFormerManagerPermissions(const QStringList &present)
     return replace.execute() > 0;
 }
 
+bool isTableOrIndex(const QString &statement)
+{
+    static const QRegularExpression tableOrIndex(QStringLiteral("^CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), AnyCase);
+    return tableOrIndex.match(statement).hasMatch();
+}
+
+// The statement that removes the trigger a CREATE TRIGGER statement makes,
+// if the database has it; empty for any other statement.
+QString dropOfTrigger(const QString &statement)
+{
+    static const QRegularExpression createTrigger(
+        QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)\\s.*?\\bON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch trigger = createTrigger.match(statement);
+    if (!trigger.hasMatch())
+        return {};
+    if (connection().settings().driver == Driver::Postgres)
+        return kDropTriggerOnTable.arg(trigger.captured(1), trigger.captured(2));
+    return kDropTrigger.arg(trigger.captured(1));
+}
+
+// Everything of the current schema beside its tables and indexes, made
+// anew: the triggers (each dropped first where the database has it), and
+// what they need (PostgreSQL's trigger functions), so that an older database
+// gets the current ones, also on the tables that SQLite made again (which
+// lost theirs). Returns the number of triggers made.
+int refreshSchemaRest()
+{
+    int triggers = 0;
+    Query step;
+    for (const QString &statement : schemaStatements(connection().settings().driver)) {
+        if (isTableOrIndex(statement))
+            continue;
+        if (const QString drop = dropOfTrigger(statement); !drop.isEmpty()) {
+            step.setSql(drop);
+            step.execute();
+            ++triggers;
+        }
+        step.setSql(statement);
+        step.execute();
+    }
+    return triggers;
+}
+
 }  // namespace
 
 QString ConstraintBreach::describe() const
@@ -492,6 +534,11 @@ UpgradeSummary upgradeDatabase()
             summary.addedTables << table;
     addSeatsAndRegistration(summary);
     summary.managerPermissionsReplaced = replaceFormerManagerPermissions(present);
+    summary.triggers = refreshSchemaRest();
+    setUpServerRoles();
+    summary.renewedAccessRules = databaseHasPersonalAccounts();
+    if (summary.renewedAccessRules)
+        applyAccessRules();
     transaction.commit();
     return summary;
 }

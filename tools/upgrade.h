@@ -6,8 +6,12 @@
 // and so are its tables that came later (the failed logins, the score history,
 // the site's seat limits and registration periods);
 // the administrators' permission string that older tools wrote (no way to
-// 修改密码) becomes the current one, a site's own string stays. Nothing else
-// changes.
+// 修改密码) becomes the current one, a site's own string stays; the schema's
+// triggers are made anew (among them the one that writes the history of every
+// change of a grade); on PostgreSQL the tables go to their owner role and the
+// desk role gets its rights (tools/serverroles), and a database with personal
+// accounts gets their current rules (tools/accounts; the people's roles stay
+// as they are). Nothing else changes.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -45,6 +49,10 @@ struct UpgradeSummary {
     // The administrators' permission string was the one older tools wrote
     // and is now the current one.
     bool managerPermissionsReplaced = false;
+    // The schema's triggers, made anew.
+    int triggers = 0;
+    // Personal accounts' rules made anew (PostgreSQL, a database that has them).
+    bool renewedAccessRules = false;
 
     int convertedTotal() const { return converted[0] + converted[1] + converted[2]; }
 };

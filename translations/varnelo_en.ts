@@ -142,6 +142,30 @@
         <translation>The database file is damaged: %1</translation>
     </message>
     <message>
+        <source>PostgreSQL 连接参数 %1 的值含有分号“;”，Qt 的 PostgreSQL 驱动无法传递</source>
+        <translation>The PostgreSQL connection parameter %1 holds a semicolon (;), which Qt&apos;s PostgreSQL driver cannot pass on</translation>
+    </message>
+    <message>
+        <source>数据库服务器在 %1 秒内没有应答。</source>
+        <translation>The database server did not answer within %1 seconds.</translation>
+    </message>
+    <message>
+        <source>已取消，这一步操作没有执行。</source>
+        <translation>Cancelled: this step was not carried out.</translation>
+    </message>
+    <message>
+        <source>已取消等待；数据库服务器没有应答，这一步操作可能没有完成。</source>
+        <translation>Stopped waiting: the database server did not answer, and this step may not have been completed.</translation>
+    </message>
+    <message>
+        <source>数据库服务器正在处理上一条语句，请稍后再试。</source>
+        <translation>The database server is still working on the previous statement; please try again shortly.</translation>
+    </message>
+    <message>
+        <source>已取消连接数据库服务器。</source>
+        <translation>Cancelled connecting to the database server.</translation>
+    </message>
+    <message>
         <source>输入的内容超出数据库允许的长度，请缩短后再试。</source>
         <translation>The text is longer than the database allows; please shorten it and try again.</translation>
     </message>
@@ -235,17 +259,6 @@
     <message>
         <source>任课教师：%1</source>
         <translation>Teacher: %1</translation>
-    </message>
-</context>
-<context>
-    <name>GradeWriter</name>
-    <message>
-        <source>成绩修改记录未能写入，成绩未修改。</source>
-        <translation>The grade change record could not be written; the grade was not changed.</translation>
-    </message>
-    <message>
-        <source>成绩未能写入。</source>
-        <translation>The grade could not be written.</translation>
     </message>
 </context>
 <context>
@@ -405,6 +418,37 @@
     </message>
 </context>
 <context>
+    <name>GridImport</name>
+    <message>
+        <source>Excel 工作簿或 CSV 文件 (*.xlsx *.csv);;所有文件 (*)</source>
+        <translation>Excel workbooks or CSV files (*.xlsx *.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法导入，未做任何修改。
+%1</source>
+        <translation>Cannot import; nothing was changed.
+%1</translation>
+    </message>
+    <message>
+        <source>导入失败，未导入任何内容。
+%1</source>
+        <translation>The import failed; nothing was imported.
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 行……</source>
+        <translation>Importing %1 rows…</translation>
+    </message>
+</context>
+<context>
     <name>MessageBox</name>
     <message>
         <source>提示</source>
@@ -469,6 +513,159 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
 </context>
 <context>
+    <name>RecordImport</name>
+    <message>
+        <source>文件中有两列“%1”，无法导入。</source>
+        <translation>The file has two columns &quot;%1&quot;; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件中没有“%1”列，无法导入（文件的列：%2）。</source>
+        <translation>The file has no column &quot;%1&quot;; it cannot be imported (the file&apos;s columns: %2).</translation>
+    </message>
+    <message>
+        <source>新增的记录须有这一列：%1</source>
+        <translation>A new record needs this column: %1</translation>
+    </message>
+    <message>
+        <source>与第 %1 行的编号重复！</source>
+        <translation>The same number as in line %1!</translation>
+    </message>
+    <message>
+        <source>学院“%1”不存在！</source>
+        <translation>There is no college &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>学院“%2”没有专业“%1”！</source>
+        <translation>College &quot;%2&quot; has no speciality &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>学院“%2”没有办公室“%1”！</source>
+        <translation>College &quot;%2&quot; has no office &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>有 %1 行未通过检查，未导入任何记录。</source>
+        <translation>%1 rows did not pass the checks; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>第 %1 行的记录在检查之后已被修改或删除，未导入任何记录，请重新导入。</source>
+        <translation>The record of line %1 was changed or deleted after the check; nothing was imported. Import the file again.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordRules</name>
+    <message>
+        <source>学号必须为数字！</source>
+        <translation>The ID must be a number.</translation>
+    </message>
+    <message>
+        <source>年龄必须为数字！</source>
+        <translation>The age must be a number.</translation>
+    </message>
+    <message>
+        <source>年龄大于60岁，请检查！</source>
+        <translation>The age is above 60; please check.</translation>
+    </message>
+    <message>
+        <source>年龄小于15岁，请检查！</source>
+        <translation>The age is below 15; please check.</translation>
+    </message>
+    <message>
+        <source>年龄大于80岁，请检查！</source>
+        <translation>The age is above 80; please check.</translation>
+    </message>
+    <message>
+        <source>年龄小于24岁，请检查！</source>
+        <translation>The age is below 24; please check.</translation>
+    </message>
+    <message>
+        <source>班级号必须为数字！</source>
+        <translation>The class number must be a number.</translation>
+    </message>
+    <message>
+        <source>班级号大于15，请检查！</source>
+        <translation>The class number is above 15; please check.</translation>
+    </message>
+    <message>
+        <source>班级号小于1，请检查！</source>
+        <translation>The class number is below 1; please check.</translation>
+    </message>
+    <message>
+        <source>工资必须为数字！</source>
+        <translation>The salary must be a number.</translation>
+    </message>
+    <message>
+        <source>工资大于100000，请检查！</source>
+        <translation>The salary is above 100000; please check.</translation>
+    </message>
+    <message>
+        <source>工资小于2000，请检查！</source>
+        <translation>The salary is below 2000; please check.</translation>
+    </message>
+    <message>
+        <source>学号不能为空！</source>
+        <translation>The ID must not be empty.</translation>
+    </message>
+    <message>
+        <source>姓名不能为空！</source>
+        <translation>The name must not be empty.</translation>
+    </message>
+    <message>
+        <source>性别不能为空！</source>
+        <translation>The sex must be chosen.</translation>
+    </message>
+    <message>
+        <source>年龄不能为空！</source>
+        <translation>The age must not be empty.</translation>
+    </message>
+    <message>
+        <source>学院不能为空！</source>
+        <translation>The college must be chosen.</translation>
+    </message>
+    <message>
+        <source>专业不能为空！</source>
+        <translation>The major must be chosen.</translation>
+    </message>
+    <message>
+        <source>办公室不能为空！</source>
+        <translation>The office must not be empty.</translation>
+    </message>
+    <message>
+        <source>班级不能为空！</source>
+        <translation>The class must not be empty.</translation>
+    </message>
+    <message>
+        <source>职称不能为空！</source>
+        <translation>The title must be chosen.</translation>
+    </message>
+    <message>
+        <source>工资不能为空！</source>
+        <translation>The wage may not be empty!</translation>
+    </message>
+    <message>
+        <source>内容超过%1个字，请缩短！</source>
+        <translation>Longer than %1 characters; shorten it!</translation>
+    </message>
+    <message>
+        <source>性别只能是“男”或“女”！</source>
+        <translation>The sex must be the stored value for male or for female!</translation>
+    </message>
+    <message>
+        <source>入学时间只能是2002到2050年！</source>
+        <translation>The year of entry can only be 2002 to 2050!</translation>
+    </message>
+    <message>
+        <source>职称只能是助教、讲师、副教授或教授！</source>
+        <translation>The title must be one of the four titles of the records window&apos;s list!</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsWindow</name>
+    <message>
+        <source>从 Excel/CSV 导入</source>
+        <translation>Import from Excel/CSV</translation>
+    </message>
+</context>
+<context>
     <name>Role</name>
     <message>
         <source>学生</source>
@@ -484,6 +681,57 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     </message>
 </context>
 <context>
+    <name>RosterImport</name>
+    <message>
+        <source>文件中有两列“%1”，无法导入。</source>
+        <translation>The file has two columns &quot;%1&quot;; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件中没有“%1”列，无法导入成绩。</source>
+        <translation>The file has no column &quot;%1&quot;; the grades cannot be imported.</translation>
+    </message>
+    <message>
+        <source>课程“%1”不是列出的课程“%2”！</source>
+        <translation>Course &quot;%1&quot; is not the listed course &quot;%2&quot;!</translation>
+    </message>
+    <message>
+        <source>备注只能是“补考”或空白！</source>
+        <translation>The note may only hold the make-up mark, or nothing!</translation>
+    </message>
+    <message>
+        <source>学号不能为空！</source>
+        <translation>The ID must not be empty.</translation>
+    </message>
+    <message>
+        <source>学号 %1 不在列出的学生名单中！</source>
+        <translation>Student %1 is not on the listed roster!</translation>
+    </message>
+    <message>
+        <source>该学生有正常考试和补考两条记录，请用“备注”列注明是否补考！</source>
+        <translation>The student has a normal and a make-up record: say which in the remark column!</translation>
+    </message>
+    <message>
+        <source>该学生没有补考记录！</source>
+        <translation>The student has no make-up record!</translation>
+    </message>
+    <message>
+        <source>该学生没有正常考试记录！</source>
+        <translation>The student has no normal record!</translation>
+    </message>
+    <message>
+        <source>与第 %1 行是同一条成绩记录！</source>
+        <translation>The same grade record as line %1!</translation>
+    </message>
+    <message>
+        <source>有 %1 行未通过检查，未导入任何成绩。</source>
+        <translation>%1 rows did not pass the checks; no grade was imported.</translation>
+    </message>
+    <message>
+        <source>学号 %1 的成绩记录在列出之后已被修改，未导入任何成绩，请重新查询后再导入。</source>
+        <translation>The grade record of student %1 was changed after it was listed; no grade was imported. List the roster again and import again.</translation>
+    </message>
+</context>
+<context>
     <name>RosterWindow</name>
     <message>
         <source>—全部课程—</source>
@@ -492,6 +740,10 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     <message>
         <source>—全部班级—</source>
         <translation>—All classes—</translation>
+    </message>
+    <message>
+        <source>从 Excel/CSV 导入成绩</source>
+        <translation>Import grades from Excel/CSV</translation>
     </message>
 </context>
 <context>
@@ -530,6 +782,25 @@ An administrator must first upgrade the database with varnelo-admin upgrade.</tr
     <message>
         <source>全部课程</source>
         <translation>All courses</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreRule</name>
+    <message>
+        <source>成绩必须为数字！</source>
+        <translation>The score must be a number.</translation>
+    </message>
+    <message>
+        <source>成绩大于100分，请核实！</source>
+        <translation>The score is above 100; please check.</translation>
+    </message>
+    <message>
+        <source>成绩小于0分，请核实！</source>
+        <translation>The score is below 0; please check.</translation>
+    </message>
+    <message>
+        <source>成绩必须是0到100之间的数字，请核实！</source>
+        <translation>The score must be a number from 0 to 100; please check.</translation>
     </message>
 </context>
 <context>
@@ -678,6 +949,17 @@ process. It covers:
     </message>
 </context>
 <context>
+    <name>ServerWait</name>
+    <message>
+        <source>正在等待数据库服务器…</source>
+        <translation>Waiting for the database server…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>设置文件 %1 无法读取</source>
@@ -754,6 +1036,65 @@ process. It covers:
     <message>
         <source>设置文件 %1 太大（%2 字节，最多 %3 字节）</source>
         <translation>Settings file %1 is too large (%2 bytes, at most %3)</translation>
+    </message>
+</context>
+<context>
+    <name>SheetFile</name>
+    <message>
+        <source>CSV 文件不是 UTF-8 编码（可能是 GBK 等编码），请另存为“CSV UTF-8”格式后再导入。</source>
+        <translation>The CSV file is not in UTF-8 (it may be GBK); save it as &quot;CSV UTF-8&quot; and import it again.</translation>
+    </message>
+    <message>
+        <source>CSV 文件第 %1 行的引号没有结束。</source>
+        <translation>The quote in line %1 of the CSV file does not end.</translation>
+    </message>
+    <message>
+        <source>这是旧版 Excel（.xls）文件或加密的工作簿，请在 Excel 中另存为 .xlsx 或 CSV 文件后再导入。</source>
+        <translation>This is an old Excel file (.xls) or an encrypted workbook; save it in Excel as .xlsx or CSV and import it again.</translation>
+    </message>
+    <message>
+        <source>文件不是 Excel 工作簿（.xlsx）或 CSV 文件，无法导入。</source>
+        <translation>The file is neither an Excel workbook (.xlsx) nor a CSV file; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件中没有任何内容。</source>
+        <translation>The file holds nothing.</translation>
+    </message>
+    <message>
+        <source>文件中只有标题行，没有要导入的数据。</source>
+        <translation>The file holds only its title row, no data to import.</translation>
+    </message>
+    <message>
+        <source>找不到文件 %1。</source>
+        <translation>File %1 not found.</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件，无法导入。</source>
+        <translation>%1 is not a plain file; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>文件太大（%1 MB），最多可导入 %2 MB 的文件。</source>
+        <translation>The file is too large (%1 MB); at most %2 MB can be imported.</translation>
+    </message>
+    <message>
+        <source>文件是空的。</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>Cannot read file %1: %2</translation>
+    </message>
+    <message>
+        <source>文件不是有效的 Excel 工作簿（.xlsx），无法读取。</source>
+        <translation>The file is not a valid Excel workbook (.xlsx); it cannot be read.</translation>
+    </message>
+    <message>
+        <source>工作簿解压后太大，无法导入。</source>
+        <translation>The workbook is too large once unpacked; it cannot be imported.</translation>
+    </message>
+    <message>
+        <source>工作表中有合并的单元格（%1），请取消合并后再导入。</source>
+        <translation>The sheet has merged cells (%1); unmerge them and import again.</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1640,54 @@ process. It covers:
         <translation>The record has been changed meanwhile; please look it up again</translation>
     </message>
     <message>
+        <source>从 Excel/CSV 导入…</source>
+        <translation>Import from Excel/CSV…</translation>
+    </message>
+    <message>
+        <source>新增 %1 人，修改 %2 人，未变 %3 人，未通过检查 %4 行。</source>
+        <translation>%1 new, %2 changed, %3 unchanged, %4 rows refused.</translation>
+    </message>
+    <message>
+        <source>以下列不导入：%1</source>
+        <translation>Columns not imported: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>有未通过检查的行（见下表），不能导入。请改正文件后重新导入。</source>
+        <translation>Rows did not pass the checks (see below); nothing can be imported. Correct the file and import it again.</translation>
+    </message>
+    <message>
+        <source>文件中的记录与数据库中的相同，没有要导入的内容。</source>
+        <translation>The records of the file are those of the database; there is nothing to import.</translation>
+    </message>
+    <message>
+        <source>未通过检查的行：</source>
+        <translation>Refused rows:</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>已取消导入，未导入任何记录。</source>
+        <translation>Import cancelled; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>导入完成：新增 %1 人，修改 %2 人。</source>
+        <translation>Imported: %1 new, %2 changed.</translation>
+    </message>
+    <message>
         <source>学院目录</source>
         <translation>Colleges</translation>
     </message>
@@ -1406,22 +1795,6 @@ process. It covers:
         <translation>Edit</translation>
     </message>
     <message>
-        <source>成绩必须为数字！</source>
-        <translation>The score must be a number.</translation>
-    </message>
-    <message>
-        <source>成绩必须是0到100之间的数字，请核实！</source>
-        <translation>The score must be a number from 0 to 100; please check.</translation>
-    </message>
-    <message>
-        <source>成绩大于100分，请核实！</source>
-        <translation>The score is above 100; please check.</translation>
-    </message>
-    <message>
-        <source>成绩小于0分，请核实！</source>
-        <translation>The score is below 0; please check.</translation>
-    </message>
-    <message>
         <source>请输入学生成绩！</source>
         <translation>Please enter the score.</translation>
     </message>
@@ -1464,6 +1837,78 @@ process. It covers:
     <message>
         <source>女</source>
         <translation>Female</translation>
+    </message>
+    <message>
+        <source>从 Excel/CSV 导入成绩…</source>
+        <translation>Import grades from Excel/CSV…</translation>
+    </message>
+    <message>
+        <source>请先选择一门课程，点击“确定”列出学生后再导入成绩！</source>
+        <translation>Choose one course and list its students with OK before importing grades!</translation>
+    </message>
+    <message>
+        <source>修改 %1 名学生的成绩，未变 %2 行，未通过检查 %3 行。</source>
+        <translation>Grades of %1 students change, %2 rows unchanged, %3 rows refused.</translation>
+    </message>
+    <message>
+        <source>以下列不导入：%1</source>
+        <translation>Columns not imported: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>未通过检查的行（不能导入，请改正文件后重新导入）：</source>
+        <translation>Refused rows (nothing can be imported; correct the file and import it again):</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>补考</source>
+        <translation>Make-up exam</translation>
+    </message>
+    <message>
+        <source>将修改的成绩：</source>
+        <translation>Grades that change:</translation>
+    </message>
+    <message>
+        <source>学号</source>
+        <translation>Student ID</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>原成绩</source>
+        <translation>Old score</translation>
+    </message>
+    <message>
+        <source>新成绩</source>
+        <translation>New score</translation>
+    </message>
+    <message>
+        <source>已取消导入，未导入任何成绩。</source>
+        <translation>Import cancelled; no grade was imported.</translation>
+    </message>
+    <message>
+        <source>已导入 %1 名学生的成绩。</source>
+        <translation>Imported the grades of %1 students.</translation>
     </message>
     <message>
         <source>学生名单</source>
@@ -1783,62 +2228,6 @@ process. It covers:
 <context>
     <name>varnelo::StudentRecordsWindow</name>
     <message>
-        <source>学号必须为数字！</source>
-        <translation>The ID must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄必须为数字！</source>
-        <translation>The age must be a number.</translation>
-    </message>
-    <message>
-        <source>班级号必须为数字！</source>
-        <translation>The class number must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄大于60岁，请检查！</source>
-        <translation>The age is above 60; please check.</translation>
-    </message>
-    <message>
-        <source>年龄小于15岁，请检查！</source>
-        <translation>The age is below 15; please check.</translation>
-    </message>
-    <message>
-        <source>班级号大于15，请检查！</source>
-        <translation>The class number is above 15; please check.</translation>
-    </message>
-    <message>
-        <source>班级号小于1，请检查！</source>
-        <translation>The class number is below 1; please check.</translation>
-    </message>
-    <message>
-        <source>姓名不能为空！</source>
-        <translation>The name must not be empty.</translation>
-    </message>
-    <message>
-        <source>学号不能为空！</source>
-        <translation>The ID must not be empty.</translation>
-    </message>
-    <message>
-        <source>性别不能为空！</source>
-        <translation>The sex must be chosen.</translation>
-    </message>
-    <message>
-        <source>年龄不能为空！</source>
-        <translation>The age must not be empty.</translation>
-    </message>
-    <message>
-        <source>班级不能为空！</source>
-        <translation>The class must not be empty.</translation>
-    </message>
-    <message>
-        <source>学院不能为空！</source>
-        <translation>The college must be chosen.</translation>
-    </message>
-    <message>
-        <source>专业不能为空！</source>
-        <translation>The major must be chosen.</translation>
-    </message>
-    <message>
         <source>密码不能为空！</source>
         <translation>The password must not be empty.</translation>
     </message>
@@ -1984,62 +2373,6 @@ process. It covers:
 </context>
 <context>
     <name>varnelo::TeacherRecordsWindow</name>
-    <message>
-        <source>学号必须为数字！</source>
-        <translation>The ID must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄必须为数字！</source>
-        <translation>The age must be a number.</translation>
-    </message>
-    <message>
-        <source>工资必须为数字！</source>
-        <translation>The salary must be a number.</translation>
-    </message>
-    <message>
-        <source>年龄大于80岁，请检查！</source>
-        <translation>The age is above 80; please check.</translation>
-    </message>
-    <message>
-        <source>年龄小于24岁，请检查！</source>
-        <translation>The age is below 24; please check.</translation>
-    </message>
-    <message>
-        <source>工资大于100000，请检查！</source>
-        <translation>The salary is above 100000; please check.</translation>
-    </message>
-    <message>
-        <source>工资小于2000，请检查！</source>
-        <translation>The salary is below 2000; please check.</translation>
-    </message>
-    <message>
-        <source>姓名不能为空！</source>
-        <translation>The name must not be empty.</translation>
-    </message>
-    <message>
-        <source>学号不能为空！</source>
-        <translation>The ID must not be empty.</translation>
-    </message>
-    <message>
-        <source>性别不能为空！</source>
-        <translation>The sex must be chosen.</translation>
-    </message>
-    <message>
-        <source>年龄不能为空！</source>
-        <translation>The age must not be empty.</translation>
-    </message>
-    <message>
-        <source>学院不能为空！</source>
-        <translation>The college must be chosen.</translation>
-    </message>
-    <message>
-        <source>办公室不能为空！</source>
-        <translation>The office must not be empty.</translation>
-    </message>
-    <message>
-        <source>职称不能为空！</source>
-        <translation>The title must be chosen.</translation>
-    </message>
     <message>
         <source>密码不能为空！</source>
         <translation>The password must not be empty.</translation>

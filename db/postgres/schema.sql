@@ -122,12 +122,14 @@ CREATE TABLE VOQ_LoginFailures (
   PRIMARY KEY (Lrole, Laccount)
 )
 ;
--- Every write of a score, in the transaction of the write: the enrolment
--- (student, course, term, make-up flag as written), the score before and
--- after (NULL: none), who wrote it (role code and account), when (the
--- database server's clock in milliseconds since 1970) and from which desk.
--- Rows are only ever added: a trigger refuses UPDATE, DELETE and TRUNCATE,
--- for every role, the table's owner too.
+-- Every change of a score or make-up flag, written by the database itself in
+-- the statement of the change (the trigger on VOQ_Reports below): the
+-- enrolment (student, course, term, make-up flag as written), the score
+-- before and after (NULL: none), who wrote it (role code and account), when
+-- (the database server's clock in milliseconds since 1970) and from which
+-- desk. Rows are only ever added: a trigger refuses UPDATE, DELETE and
+-- TRUNCATE, for every role, the table's owner too. No other role is granted
+-- INSERT on it: only the trigger, which runs as the owner, adds rows.
 CREATE TABLE VOQ_ScoreHistory (
   Hno BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
   Sno VARCHAR(200) NOT NULL,
@@ -145,7 +147,8 @@ CREATE TABLE VOQ_ScoreHistory (
 ;
 CREATE INDEX idx_scorehistory_enrolment ON VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester)
 ;
-CREATE OR REPLACE FUNCTION VOQ_ScoreHistory_refuse() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION VOQ_ScoreHistory_refuse() RETURNS trigger
+  LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp AS $$
 BEGIN
   RAISE EXCEPTION 'VOQ_ScoreHistory rows cannot be changed or removed (%)', TG_OP;
 END
@@ -156,7 +159,57 @@ CREATE TRIGGER tr_VOQ_ScoreHistory_no_change BEFORE UPDATE OR DELETE ON VOQ_Scor
 ;
 CREATE TRIGGER tr_VOQ_ScoreHistory_no_truncate BEFORE TRUNCATE ON VOQ_ScoreHistory
   FOR EACH STATEMENT EXECUTE FUNCTION VOQ_ScoreHistory_refuse()
-
+;
+-- The history row of each change of Sscore or Spassed, whoever sends the
+-- UPDATE. The function runs as the tables' owner (the only role that may
+-- insert history rows) and names its table by schema. Who: the person of a
+-- personal account (the session's login role, a member of varnelo_students,
+-- varnelo_teachers or varnelo_managers: s<Sno>, t<Tno>, m_<Mno>); otherwise
+-- the session's varnelo.role and varnelo.account, which the client sets
+-- (data/sessionwriter), or role "Database" with the login's name when it set
+-- none. Where: the session's varnelo.host, else the client's address. When:
+-- the server's clock at the statement. Dropped and made anew, so that it
+-- belongs to whoever makes the tables.
+DROP FUNCTION IF EXISTS VOQ_Reports_score_history() CASCADE
+;
+CREATE OR REPLACE FUNCTION VOQ_Reports_score_history() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
+DECLARE
+  person_group TEXT;
+  writer_role TEXT;
+  writer_account TEXT;
+BEGIN
+  SELECT g.rolname INTO person_group
+    FROM pg_catalog.pg_auth_members m
+    JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+    JOIN pg_catalog.pg_roles r ON r.oid = m.member
+   WHERE r.rolname = session_user
+     AND g.rolname IN ('varnelo_students', 'varnelo_teachers', 'varnelo_managers')
+   ORDER BY g.rolname
+   LIMIT 1;
+  writer_role := CASE person_group WHEN 'varnelo_students' THEN 'Student'
+                                   WHEN 'varnelo_teachers' THEN 'Teacher'
+                                   WHEN 'varnelo_managers' THEN 'Manager' END;
+  IF writer_role IS NOT NULL THEN
+    writer_account := substr(session_user::text, CASE writer_role WHEN 'Manager' THEN 3 ELSE 2 END);
+  ELSIF COALESCE(current_setting('varnelo.role', true), '') <> '' THEN
+    writer_role := current_setting('varnelo.role', true);
+    writer_account := COALESCE(current_setting('varnelo.account', true), '');
+  ELSE
+    writer_role := 'Database';
+    writer_account := session_user::text;
+  END IF;
+  INSERT INTO public.VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost)
+  VALUES (NEW.Sno, NEW.Cno, NEW.Cyear, NEW.Csemester, NEW.Spassed, OLD.Sscore, NEW.Sscore, writer_role, writer_account,
+          CAST(EXTRACT(EPOCH FROM statement_timestamp()) * 1000 AS BIGINT),
+          COALESCE(NULLIF(current_setting('varnelo.host', true), ''), host(inet_client_addr()), 'local'));
+  RETURN NULL;
+END
+$$
+;
+CREATE TRIGGER tr_VOQ_Reports_score_history AFTER UPDATE OF Sscore, Spassed ON VOQ_Reports
+  FOR EACH ROW WHEN (OLD.Sscore IS DISTINCT FROM NEW.Sscore OR OLD.Spassed IS DISTINCT FROM NEW.Spassed)
+  EXECUTE FUNCTION VOQ_Reports_score_history()
 ;
 -- Seat limits and registration periods: a site's choices, held by the
 -- database so that every desk agrees (set by varnelo-admin seats and
@@ -189,10 +242,16 @@ CREATE TABLE VOQ_RegistrationPeriods (
 -- that course, teacher and classroom (any classroom when room is NULL, as for
 -- physical education, whose rows have none). It runs as the tables' owner,
 -- so that with personal accounts a student, who reads only their own rows,
--- counts every desk's (it tells the number, never whose rows they are).
+-- counts every desk's (it tells the number, never whose rows they are). It
+-- names its table by schema and searches pg_temp last, so that a temporary
+-- table of the caller's named like it is never what it counts. Dropped and
+-- made anew, so that it belongs to whoever makes the tables (varnelo-admin
+-- then gives it to their owner, db/postgres/roles.sql).
+DROP FUNCTION IF EXISTS varnelo_taken_seats(TEXT, TEXT, TEXT, TEXT, INTEGER)
+;
 CREATE OR REPLACE FUNCTION varnelo_taken_seats(course TEXT, teacher TEXT, room TEXT, term_year TEXT, term_semester INTEGER)
   RETURNS INTEGER
-  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public
-  AS $$ SELECT COUNT(*)::INTEGER FROM VOQ_Reports r
+  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+  AS $$ SELECT COUNT(*)::INTEGER FROM public.VOQ_Reports r
         WHERE r.Cno = course AND r.Tno = teacher AND (room IS NULL OR r.Clno = room)
           AND r.Cyear = term_year AND r.Csemester = term_semester AND r.Spassed = '1' $$

@@ -123,11 +123,14 @@ CREATE TABLE VOQ_LoginFailures (
   PRIMARY KEY (Lrole, Laccount)
 ) STRICT
 ;
--- Every write of a score, in the transaction of the write: the enrolment
--- (student, course, term, make-up flag as written), the score before and
--- after (NULL: none), who wrote it (role code and account), when (the
--- database server's clock in milliseconds since 1970) and from which desk.
+-- Every change of a score or make-up flag, written by the database itself in
+-- the statement of the change (the trigger on VOQ_Reports below): the
+-- enrolment (student, course, term, make-up flag as written), the score
+-- before and after (NULL: none), who wrote it (role code and account), when
+-- (the database's clock in milliseconds since 1970) and from which desk.
 -- Rows are only ever added: the triggers below refuse a change or a removal.
+-- The client writes no row itself; SQLite has no accounts that could keep
+-- another program's INSERT out.
 CREATE TABLE VOQ_ScoreHistory (
   Hno INTEGER PRIMARY KEY,
   Sno TEXT NOT NULL,
@@ -154,7 +157,19 @@ CREATE TRIGGER tr_VOQ_ScoreHistory_no_delete BEFORE DELETE ON VOQ_ScoreHistory
 BEGIN
   SELECT RAISE(ABORT, 'VOQ_ScoreHistory rows cannot be removed');
 END
-
+;
+-- The history row of each change of Sscore or Spassed, whoever sends the
+-- UPDATE: who and from where are the connection's varnelo_writer(), a
+-- function the client registers on each of its connections (role "Database"
+-- when it names nobody), so a connection without it cannot change a grade.
+CREATE TRIGGER tr_VOQ_Reports_score_history AFTER UPDATE OF Sscore, Spassed ON VOQ_Reports
+  WHEN OLD.Sscore IS NOT NEW.Sscore OR OLD.Spassed IS NOT NEW.Spassed
+BEGIN
+  INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost)
+  VALUES (NEW.Sno, NEW.Cno, NEW.Cyear, NEW.Csemester, NEW.Spassed, OLD.Sscore, NEW.Sscore,
+          COALESCE(NULLIF(varnelo_writer('role'), ''), 'Database'), COALESCE(varnelo_writer('account'), ''),
+          CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER), COALESCE(varnelo_writer('host'), ''));
+END
 ;
 -- Seat limits and registration periods: a site's choices, held by the
 -- database so that every desk agrees (set by varnelo-admin seats and

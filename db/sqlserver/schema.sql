@@ -124,11 +124,13 @@ CREATE TABLE VOQ_LoginFailures (
   PRIMARY KEY (Lrole, Laccount)
 )
 ;
--- Every write of a score, in the transaction of the write: the enrolment
--- (student, course, term, make-up flag as written), the score before and
--- after (NULL: none), who wrote it (role code and account), when (the
--- database server's clock in milliseconds since 1970) and from which desk.
--- Rows are only ever added: the trigger below refuses a change or a removal.
+-- Every change of a score or make-up flag, written by the database itself in
+-- the statement of the change (the trigger on VOQ_Reports below): the
+-- enrolment (student, course, term, make-up flag as written), the score
+-- before and after (NULL: none), who wrote it (role code and account), when
+-- (the database server's clock in milliseconds since 1970) and from which
+-- desk. Rows are only ever added: the trigger below refuses a change or a
+-- removal.
 CREATE TABLE VOQ_ScoreHistory (
   Hno BIGINT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   Sno NVARCHAR(200) NOT NULL,
@@ -149,6 +151,40 @@ CREATE INDEX idx_scorehistory_enrolment ON VOQ_ScoreHistory (Sno, Cno, Cyear, Cs
 CREATE TRIGGER tr_VOQ_ScoreHistory_no_change ON VOQ_ScoreHistory INSTEAD OF UPDATE, DELETE AS
 BEGIN
   THROW 50000, N'VOQ_ScoreHistory rows cannot be changed or removed', 1;
+END
+;
+-- The history rows of each change of Sscore or Spassed, whoever sends the
+-- UPDATE (SQL Server 2016 or later). Who and where: the session context
+-- varnelo.role, varnelo.account and varnelo.host, which the client sets
+-- (data/sessionwriter); role "Database" with the login's name when it set
+-- none, and the workstation's name as the host. The rows before and after are
+-- paired by enrolment (student, course, term) and make-up flag, or by
+-- enrolment alone when the flag is written: a statement that could not be
+-- paired so (one that moves an enrolment, or writes the flag of both records
+-- of an enrolment at once) is refused.
+CREATE TRIGGER tr_VOQ_Reports_score_history ON VOQ_Reports AFTER UPDATE AS
+BEGIN
+  SET NOCOUNT ON;
+  IF NOT (UPDATE(Sscore) OR UPDATE(Spassed))
+    RETURN;
+  DECLARE @flagWritten BIT = 0;
+  IF UPDATE(Spassed)
+    SET @flagWritten = 1;
+  IF UPDATE(Sno) OR UPDATE(Cno) OR UPDATE(Cyear) OR UPDATE(Csemester)
+     OR (@flagWritten = 1 AND EXISTS (SELECT 1 FROM inserted GROUP BY Sno, Cno, Cyear, Csemester HAVING COUNT(*) > 1))
+    THROW 50001, N'A grade is changed one enrolment record at a time, without moving the enrolment.', 1;
+  DECLARE @role NVARCHAR(200) = CAST(SESSION_CONTEXT(N'varnelo.role') AS NVARCHAR(200));
+  DECLARE @account NVARCHAR(200) = CAST(SESSION_CONTEXT(N'varnelo.account') AS NVARCHAR(200));
+  DECLARE @host NVARCHAR(200) = CAST(SESSION_CONTEXT(N'varnelo.host') AS NVARCHAR(200));
+  IF COALESCE(@role, N'') = N''
+    SELECT @role = N'Database', @account = ORIGINAL_LOGIN();
+  INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, Hrole, Haccount, Hwhen, Hhost)
+  SELECT i.Sno, i.Cno, i.Cyear, i.Csemester, i.Spassed, d.Sscore, i.Sscore, @role, COALESCE(@account, N''),
+         DATEDIFF_BIG(MILLISECOND, '19700101', SYSUTCDATETIME()), COALESCE(NULLIF(@host, N''), HOST_NAME(), N'')
+  FROM inserted i
+  JOIN deleted d ON d.Sno = i.Sno AND d.Cno = i.Cno AND d.Cyear = i.Cyear AND d.Csemester = i.Csemester
+                AND (@flagWritten = 1 OR d.Spassed = i.Spassed)
+  WHERE EXISTS (SELECT i.Sscore, i.Spassed EXCEPT SELECT d.Sscore, d.Spassed);
 END
 ;
 -- Seat limits and registration periods: a site's choices, held by the
@@ -177,3 +213,50 @@ CREATE TABLE VOQ_RegistrationPeriods (
   PRIMARY KEY (Ryear, Rsemester),
   CONSTRAINT ck_registration_semester CHECK (Rsemester IN (1, 2))
 )
+;
+-- The tables' owner and the desk. varnelo_owner, a member of db_owner, is for
+-- the logins that run varnelo-admin. varnelo_desk is for the database user of
+-- the desks' login (ALTER ROLE varnelo_desk ADD MEMBER ...): the rights the
+-- windows need and no more. It owns nothing, so it cannot change a table or a
+-- trigger, nor TRUNCATE; it may not write a history row (the trigger on
+-- VOQ_Reports writes those through the owner's chain).
+IF DATABASE_PRINCIPAL_ID(N'varnelo_owner') IS NULL
+  CREATE ROLE varnelo_owner
+;
+IF IS_ROLEMEMBER(N'db_owner', N'varnelo_owner') = 0
+  ALTER ROLE db_owner ADD MEMBER varnelo_owner
+;
+IF DATABASE_PRINCIPAL_ID(N'varnelo_desk') IS NULL
+  CREATE ROLE varnelo_desk
+;
+GRANT SELECT ON VOQ_Courses TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Classrooms TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Arrangecourses TO varnelo_desk
+;
+GRANT SELECT ON VOQ_ScoreHistory TO varnelo_desk
+;
+DENY INSERT, UPDATE, DELETE ON VOQ_ScoreHistory TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Users TO varnelo_desk
+;
+GRANT UPDATE ON VOQ_Users (Userstate) TO varnelo_desk
+;
+GRANT SELECT, INSERT, UPDATE, DELETE ON VOQ_Students TO varnelo_desk
+;
+GRANT SELECT, INSERT, UPDATE, DELETE ON VOQ_Teachers TO varnelo_desk
+;
+GRANT SELECT, INSERT, UPDATE, DELETE ON VOQ_LoginFailures TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Managers TO varnelo_desk
+;
+GRANT UPDATE ON VOQ_Managers (Mpassword) TO varnelo_desk
+;
+GRANT SELECT, INSERT, DELETE ON VOQ_Reports TO varnelo_desk
+;
+GRANT UPDATE ON VOQ_Reports (Tno, Tname, Clno, Clname, Sscore, Spassed) TO varnelo_desk
+;
+GRANT SELECT ON VOQ_Settings TO varnelo_desk
+;
+GRANT SELECT ON VOQ_RegistrationPeriods TO varnelo_desk

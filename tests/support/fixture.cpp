@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "shell/loginwindow.h"
 #include "shell/navigation.h"
+#include "shell/serverwaitindicator.h"
 #include "app/startup.h"
 #include "app/translations.h"
 #include "app/windowfactory.h"
@@ -60,6 +61,7 @@ bool initTestProcess()
     varnelo::applyClientSettings(settings);
     varnelo::installFontSubstitutions(varnelo::configuredLanguage(settings));
     varnelo::registerWindowFactory();
+    varnelo::installServerWaitIndicator();
     varnelo::initResources();
     varnelo::initPictures();
     varnelo::passwords::setCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});

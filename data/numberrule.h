@@ -1,11 +1,12 @@
 #pragma once
 // What a number field takes, and the words that refuse the rest. Every number
 // field of the system (the records windows' numbers, ages, class numbers and
-// wages, the roster's score) follows one rule of three parts:
+// wages, the roster's score) and every number column of an imported file
+// (data/recordimport, the roster's grades) follows one rule of three parts:
 //
 // - the keys: a typed character passes when it is a digit, the full stop or
 //   Backspace; any other is dropped and the field's key message is shown
-//   under 提醒;
+//   under 提醒 (widgets/numberkeys judges the key presses);
 // - the form of the whole text (pasted text, a second full stop): a whole
 //   number is digits only; a decimal number is digits with at most one full
 //   stop and an optional leading minus (".5", "85.", "-3"). Nothing else is a
@@ -19,8 +20,6 @@
 // decides whether a field may stay empty. A text of blanks is no number.
 #include <QString>
 #include <optional>
-
-class QKeyEvent;
 
 namespace varnelo {
 
@@ -46,12 +45,6 @@ public:
     NumberRule(Form form, QString keyMessage, std::optional<NumberRange> range = std::nullopt,
                QString notANumber = QString());
 
-    // Whether the key press types a character, which the key filters judge:
-    // Tab moves the focus and Delete edits; neither is typed.
-    static bool typesCharacter(const QKeyEvent *event);
-    // Whether the key filter drops the key press: it types a character other
-    // than a digit, the full stop or Backspace.
-    static bool refusesKey(const QKeyEvent *event);
     // The key filter's refusal of a typed key.
     Refusal keyRefusal() const;
 

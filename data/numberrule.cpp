@@ -1,20 +1,13 @@
-#include "widgets/numberrule.h"
+#include "data/numberrule.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QRegularExpression>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace varnelo {
 
 namespace {
-
-bool isNumberKey(QChar c)
-{
-    return c == QLatin1Char('\b') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
 
 const QRegularExpression &pattern(NumberRule::Form form)
 {
@@ -38,20 +31,6 @@ QString NumberRule::reminderTitle()
 QString NumberRule::noticeTitle()
 {
     return QCoreApplication::translate("NumberRule", "提示");
-}
-
-bool NumberRule::typesCharacter(const QKeyEvent *event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete)
-        return false;
-    return !event->text().isEmpty();
-}
-
-bool NumberRule::refusesKey(const QKeyEvent *event)
-{
-    const QString typed = event->text();
-    return typesCharacter(event) && !std::all_of(typed.begin(), typed.end(), isNumberKey);
 }
 
 NumberRule::Refusal NumberRule::keyRefusal() const
