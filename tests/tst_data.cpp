@@ -8,6 +8,7 @@
 #include "data/passwords.h"
 #include "data/query.h"
 #include "data/resultmodel.h"
+#include "data/serverwait.h"
 #include "data/transaction.h"
 #include "shell/loginwindow.h"
 #include "support/fixture.h"
@@ -24,6 +25,10 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using namespace varnelo;
 
@@ -511,6 +516,60 @@ private slots:
         wrong.setSql(QStringLiteral("SELECT :a AS a"));
         wrong.bind(QStringLiteral("b"), QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(DbError, wrong.open());
+    }
+
+    // A thread with a connection of its own (the load benchmark's desks) waits
+    // for its answers on its own: while the windows' thread awaits a slow
+    // answer on the shared connection, the thread's statements are not refused
+    // as if its session were busy, and its own waits never call the windows'
+    // presenter from the thread.
+    void threadConnectionWaitsOnItsOwn()
+    {
+        if (!vt::onPostgres())
+            QSKIP("a PostgreSQL server");
+        class Presenter : public WaitPresenter {
+        public:
+            bool stillWaiting(int) override
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                callers.push_back(std::this_thread::get_id());
+                return false;
+            }
+            void waitOver() override {}
+            std::mutex lock;
+            std::vector<std::thread::id> callers;
+        } presenter;
+        setWaitPresenter(&presenter);
+        const auto presenterCalled = [&] {
+            const std::lock_guard<std::mutex> hold(presenter.lock);
+            return !presenter.callers.empty();
+        };
+        const DatabaseSettings settings = db->settings();
+        QString threadAnswer, threadFailure;
+        std::thread desk([&] {
+            try {
+                const ThreadConnection own(settings);
+                for (int i = 0; i < 200 && !presenterCalled(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                Query q;
+                q.setSql(QStringLiteral("SELECT 'answered' AS a FROM pg_sleep(0.2)"));
+                q.open();
+                threadAnswer = q.textAt(0, 0);
+            } catch (const DbError &error) {
+                threadFailure = error.message();
+            }
+        });
+        Query slow;
+        slow.setSql(QStringLiteral("SELECT 'answered' AS a FROM pg_sleep(1.0)"));
+        slow.open();
+        desk.join();
+        setWaitPresenter(nullptr);
+        QCOMPARE(threadFailure, QString());
+        QCOMPARE(threadAnswer, QStringLiteral("answered"));
+        QCOMPARE(slow.textAt(0, 0), QStringLiteral("answered"));
+        QVERIFY(presenterCalled());
+        for (const std::thread::id caller : presenter.callers)
+            QCOMPARE(caller, std::this_thread::get_id());
     }
 
     // Qt's SQLite driver and the program share Debian's one SQLite library,
