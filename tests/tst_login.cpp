@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 #include <sodium.h>
 
@@ -32,8 +33,8 @@ class TestLogin : public vt::DbSuite, vt::LoginPage {
     QString studentPassword() { return db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'")); }
     int failuresOf(const QString &role, const QString &account)
     {
-        return db->count(QStringLiteral("SELECT Lfailures FROM VOQ_LoginFailures WHERE Lrole=:a AND Laccount=:b"),
-                         {role, account});
+        return db->count(QStringLiteral("SELECT Lfailures FROM VOQ_LoginFailures WHERE Lrole=:a AND Laccount=:b AND Lhost=:c"),
+                         {role, account, QSysInfo::machineHostName()});
     }
     static QString waitMessage(int seconds) { return QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(seconds); }
 

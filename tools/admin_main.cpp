@@ -214,6 +214,9 @@ int upgrade(const DatabaseSettings &settings)
                        .arg(summary.addedConstraints);
     if (summary.leftEmpty > 0)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
+    if (summary.reshapedLoginFailures)
+        line += QStringLiteral(" Made the table VOQ_LoginFailures again, per account and desk (its counts of failed logins "
+                               "cleared).");
     for (const QString &table : summary.addedTables)
         line += QStringLiteral(" Added the table %1.").arg(table);
     if (summary.managerPermissionsReplaced)
