@@ -1183,7 +1183,11 @@ private slots:
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
         const Result accounts = runAdmin(where + QStringList{QStringLiteral("accounts")});
         QVERIFY2(accounts.status == 0, qPrintable(accounts.err));
-        QVERIFY2(accounts.err.isEmpty(), qPrintable(accounts.err));  // one line of output, no notices
+        // One line of output, no notices: on standard error only the advice
+        // about the server's wait after a failed login (this server loads no auth_delay).
+        QVERIFY2(accounts.err.startsWith(QLatin1String("varnelo-admin: The server does not slow down the guessing"))
+                     && accounts.err.trimmed().count(QLatin1Char('\n')) == 0,
+                 qPrintable(accounts.err));
         QVERIFY2(accounts.out.startsWith(QLatin1String("Personal accounts in ")), qPrintable(accounts.out));
         QVERIFY(!accounts.out.contains(QLatin1String("Initial passwords")));  // the demo passwords, no file
         // The roles are the whole server's: one left by another database keeps

@@ -238,6 +238,12 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
     const AccountsSummary summary = makePersonalAccounts(options.passwordsFile);
     for (const QString &line : summary.skipped)
         printError(line);
+    // The people log in to the server itself: only its own wait slows guessing.
+    const std::optional<int> loginDelayMs = serverLoginDelayMs();
+    if (loginDelayMs.value_or(0) > 0)
+        printResult(loginDelayReport(loginDelayMs));
+    else
+        printError(loginDelayReport(loginDelayMs));
     QString line = QStringLiteral("Personal accounts in %1: created %2, changed %3, removed %4 roles.")
                        .arg(describeDatabase(settings))
                        .arg(summary.created)
