@@ -195,9 +195,10 @@ void LoginWindow::tryLogin()
         return;
     m_currentUser.role = role->role;
     m_currentUser.roleName = roleText(role->display);
-    // Refused before the password is looked at while the account must wait.
-    // (With personal database accounts the server checks the password and
-    // nothing can be read before it has.)
+    // The attempt is counted before the password is looked at, and refused
+    // while this desk must wait or the account has had its checks of the
+    // minute. (With personal database accounts the server checks the
+    // password and nothing can be read before it has.)
     const bool throttled = !connection().personalAccounts();
     // A database of older tools (the eight tables alone) is refused, naming
     // its upgrade, before the count of failed logins is read. (Personal

@@ -280,10 +280,10 @@ private slots:
     }
 
     // Guessing: five wrong passwords in a row are answered as usual; then the
-    // account must wait 1, 2, 4 ... seconds after each failure, and an
+    // account must wait at this desk 1, 2, 4 ... seconds after each failure, and an
     // attempt meanwhile, the right password too, is refused with the time
     // left and without a look at the password. The count is the database's:
-    // a new login window (a restart, another desk) sees it. Once the time has
+    // a new login window at this desk (a restart) sees it. Once the time has
     // passed the attempt is checked; a success clears the count.
     void repeatedFailuresMakeTheAccountWait()
     {
