@@ -15,14 +15,15 @@ const QStringList &tableNames()
         QStringLiteral("VOQ_Reports"),  QStringLiteral("VOQ_Arrangecourses"), QStringLiteral("VOQ_Classrooms"),
         QStringLiteral("VOQ_Courses"),  QStringLiteral("VOQ_Users"),          QStringLiteral("VOQ_Managers"),
         QStringLiteral("VOQ_Teachers"), QStringLiteral("VOQ_Students"),
-        QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory"),
+        QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_LoginChecks"), QStringLiteral("VOQ_ScoreHistory"),
         QStringLiteral("VOQ_Settings"), QStringLiteral("VOQ_RegistrationPeriods")};
     return names;
 }
 
 const QStringList &addedTables()
 {
-    static const QStringList names = {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_ScoreHistory")};
+    static const QStringList names = {QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_LoginChecks"),
+                                      QStringLiteral("VOQ_ScoreHistory")};
     return names;
 }
 

@@ -9,13 +9,15 @@
 namespace varnelo {
 
 // The tables of the schema, children first (the order in which they can be
-// dropped): the eight of the data, then VOQ_LoginFailures, the login's count
-// of failed attempts, VOQ_ScoreHistory, every write of a score, and the
+// dropped): the eight of the data, then VOQ_LoginFailures and
+// VOQ_LoginChecks, the login's count of attempts per desk and of password
+// checks per account, VOQ_ScoreHistory, every write of a score, and the
 // site's seat limits and registration periods (VOQ_Settings,
 // VOQ_RegistrationPeriods).
 const QStringList &tableNames();
 // The tables this version adds to the eight of the data (VOQ_LoginFailures,
-// VOQ_ScoreHistory): a database made by older tools lacks them until
+// VOQ_LoginChecks, VOQ_ScoreHistory): a database made by older tools lacks
+// them until
 // `varnelo-admin upgrade` adds them.
 const QStringList &addedTables();
 // Those of the tables that the open database holds (letter case and a schema

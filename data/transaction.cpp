@@ -6,9 +6,12 @@
 #include "data/query.h"
 #include "data/statementresult.h"
 
+#include <QSqlQuery>
+
 namespace varnelo {
 
-Transaction::Transaction(QSqlDatabase db) : m_db(db), m_throughRunner(postgresHandle(db) != nullptr)
+Transaction::Transaction(QSqlDatabase db, Start start)
+    : m_db(db), m_start(start), m_throughRunner(postgresHandle(db) != nullptr)
 {
     const QSqlError error = run("BEGIN");
     if (error.isValid())
@@ -37,6 +40,10 @@ QSqlError Transaction::run(const char *command)
         return runStatement(m_db, QString::fromLatin1(command), {}, false, result);
     }
     const QByteArray which(command);
+    if (which == "BEGIN" && m_start == Start::Writing && m_db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery begin(m_db);  // the driver's own transaction() is SQLite's deferred BEGIN
+        return begin.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : begin.lastError();
+    }
     const bool done = which == "BEGIN" ? m_db.transaction() : which == "COMMIT" ? m_db.commit() : m_db.rollback();
     return done ? QSqlError() : m_db.lastError();
 }

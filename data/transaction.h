@@ -12,7 +12,12 @@ namespace varnelo {
 
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase db);  // throws DbError when none can start
+    // Writing: the transaction will write, and takes SQLite's write lock at
+    // once (BEGIN IMMEDIATE, waiting as long as the busy timeout), so that
+    // what it reads no other writer changes before it commits; the other
+    // databases lock the rows it writes anyway.
+    enum class Start { Deferred, Writing };
+    explicit Transaction(QSqlDatabase db, Start start = Start::Deferred);  // throws DbError when none can start
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -24,6 +29,7 @@ private:
     [[noreturn]] void fail(const char *what, const QSqlError &error);
 
     QSqlDatabase m_db;
+    Start m_start = Start::Deferred;
     bool m_throughRunner = false;
     bool m_open = false;
 };

@@ -195,26 +195,24 @@ void LoginWindow::tryLogin()
         return;
     m_currentUser.role = role->role;
     m_currentUser.roleName = roleText(role->display);
-    // Refused before the password is looked at while the account must wait.
-    // (With personal database accounts the server checks the password and
-    // nothing can be read before it has.)
+    // The attempt is counted before the password is looked at, and refused
+    // while this desk must wait or the account has had its checks of the
+    // minute. (With personal database accounts the server checks the
+    // password and nothing can be read before it has.)
     const bool throttled = !connection().personalAccounts();
     // A database of older tools (the eight tables alone) is refused, naming
     // its upgrade, before the count of failed logins is read. (Personal
     // accounts' privileges cannot be granted without the tables.)
     if (throttled)
         requireAddedTables();
-    const LoginThrottle::Standing standing =
-        throttled ? m_throttle.standing(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Standing{};
-    if (standing.secondsToWait > 0) {
-        qCWarning(loginLog).nospace() << "login throttled: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
-                                      << m_accountField->text() << " after " << standing.failures
-                                      << " failed logins, next attempt in " << standing.secondsToWait << " s";
-        warn(this, tr("密码错误次数过多，请 %1 秒后再试。").arg(standing.secondsToWait));
+    const LoginThrottle::Attempt attempt =
+        throttled ? m_throttle.reserve(m_currentUser.roleCode(), m_accountField->text()) : LoginThrottle::Attempt{};
+    if (!attempt.reserved()) {
+        refuseThrottled(attempt);
         return;
     }
     if (authenticate(*role)) {
-        if (standing.failures > 0)
+        if (throttled)
             m_throttle.clear(m_currentUser.roleCode(), m_accountField->text());
         qCInfo(loginLog).nospace() << "login succeeded: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
                                    << m_accountField->text();
@@ -223,12 +221,24 @@ void LoginWindow::tryLogin()
         hide();
         openWindow(WindowKind::MainFrame, false);
     } else {
-        if (throttled)
-            m_throttle.recordFailure(m_currentUser.roleCode(), m_accountField->text());
         qCWarning(loginLog).nospace() << "login refused: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
                                       << m_accountField->text() << " (wrong account or password)";
         warn(this, tr("账户或密码错误，请检查……!"));
     }
+}
+
+// The attempt was held before its password was looked at.
+void LoginWindow::refuseThrottled(const LoginThrottle::Attempt &attempt)
+{
+    const QString cause = attempt.heldBy == LoginThrottle::Hold::Desk
+                              ? QStringLiteral("%1 failed logins from desk %2").arg(attempt.failures).arg(m_throttle.desk())
+                              : QStringLiteral("%1 password checks from every desk in %2 s")
+                                    .arg(attempt.checks)
+                                    .arg(LoginThrottle::AccountWindowSeconds);
+    qCWarning(loginLog).nospace() << "login throttled: " << qUtf8Printable(m_currentUser.roleCode()) << " account "
+                                  << m_accountField->text() << " after " << qUtf8Printable(cause) << ", next attempt in "
+                                  << attempt.secondsToWait << " s";
+    warn(this, tr("密码错误次数过多，请 %1 秒后再试。").arg(attempt.secondsToWait));
 }
 
 bool LoginWindow::checkInput()

@@ -49,6 +49,7 @@ private:
 
     void tryLogin();
     bool checkInput();     // role chosen, account and password not blank
+    void refuseThrottled(const LoginThrottle::Attempt &attempt);
     bool authenticate(const RoleTable &role);  // throws DbError; fills the record on success
     void readAccountRows(Role role, bool withPassword);
     bool connectAsPerson(const RoleTable &role);

@@ -628,6 +628,7 @@ private slots:
                      && first.out.contains(QStringLiteral("1 empty passwords left as they are")),
                  qPrintable(first.out));
         QVERIFY2(first.out.contains(QStringLiteral("Added the table VOQ_LoginFailures."))
+                     && first.out.contains(QStringLiteral("Added the table VOQ_LoginChecks."))
                      && first.out.contains(QStringLiteral("Added the table VOQ_ScoreHistory."))
                      && first.out.contains(QStringLiteral("Added the table VOQ_Settings."))
                      && first.out.contains(QStringLiteral("Added the table VOQ_RegistrationPeriods.")),
@@ -654,6 +655,7 @@ private slots:
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Reports SET Sscore=500")));
             QVERIFY(!db.tryExec(QStringLiteral("UPDATE VOQ_Students SET Ssex='X'")));
             QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_LoginFailures")), 0);
+            QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_LoginChecks")), 0);
             // The history came with its index and the triggers that keep its rows.
             db.exec(QStringLiteral("INSERT INTO VOQ_ScoreHistory (Sno, Cno, Cyear, Csemester, Spassed, Hold, Hnew, "
                                    "Hrole, Haccount, Hwhen, Hhost) VALUES ('2006010101','C101','2008/2009',1,'0',"
@@ -1181,7 +1183,11 @@ private slots:
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
         const Result accounts = runAdmin(where + QStringList{QStringLiteral("accounts")});
         QVERIFY2(accounts.status == 0, qPrintable(accounts.err));
-        QVERIFY2(accounts.err.isEmpty(), qPrintable(accounts.err));  // one line of output, no notices
+        // One line of output, no notices: on standard error only the advice
+        // about the server's wait after a failed login (this server loads no auth_delay).
+        QVERIFY2(accounts.err.startsWith(QLatin1String("varnelo-admin: The server does not slow down the guessing"))
+                     && accounts.err.trimmed().count(QLatin1Char('\n')) == 0,
+                 qPrintable(accounts.err));
         QVERIFY2(accounts.out.startsWith(QLatin1String("Personal accounts in ")), qPrintable(accounts.out));
         QVERIFY(!accounts.out.contains(QLatin1String("Initial passwords")));  // the demo passwords, no file
         // The roles are the whole server's: one left by another database keeps
@@ -1585,7 +1591,7 @@ private:
     {
         QStringList statements;
         for (QString statement : schemaStatements(driver)) {
-            if (statement.contains(QLatin1String("VOQ_LoginFailures"))
+            if (statement.contains(QLatin1String("VOQ_LoginFailures")) || statement.contains(QLatin1String("VOQ_LoginChecks"))
                 || statement.contains(QLatin1String("VOQ_ScoreHistory"), Qt::CaseInsensitive)
                 || statement.contains(QLatin1String("score_history"), Qt::CaseInsensitive)
                 || statement.contains(QLatin1String("VOQ_Settings")) || statement.contains(QLatin1String("VOQ_RegistrationPeriods"))

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 #include <sodium.h>
 
@@ -32,8 +33,8 @@ class TestLogin : public vt::DbSuite, vt::LoginPage {
     QString studentPassword() { return db->scalar(QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'")); }
     int failuresOf(const QString &role, const QString &account)
     {
-        return db->count(QStringLiteral("SELECT Lfailures FROM VOQ_LoginFailures WHERE Lrole=:a AND Laccount=:b"),
-                         {role, account});
+        return db->count(QStringLiteral("SELECT Lfailures FROM VOQ_LoginFailures WHERE Lrole=:a AND Laccount=:b AND Lhost=:c"),
+                         {role, account, QSysInfo::machineHostName()});
     }
     static QString waitMessage(int seconds) { return QStringLiteral("密码错误次数过多，请 %1 秒后再试。").arg(seconds); }
 
@@ -306,10 +307,10 @@ private slots:
     }
 
     // Guessing: five wrong passwords in a row are answered as usual; then the
-    // account must wait 1, 2, 4 ... seconds after each failure, and an
+    // account must wait at this desk 1, 2, 4 ... seconds after each failure, and an
     // attempt meanwhile, the right password too, is refused with the time
     // left and without a look at the password. The count is the database's:
-    // a new login window (a restart, another desk) sees it. Once the time has
+    // a new login window at this desk (a restart) sees it. Once the time has
     // passed the attempt is checked; a success clears the count.
     void repeatedFailuresMakeTheAccountWait()
     {

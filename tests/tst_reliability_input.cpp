@@ -97,12 +97,17 @@ class TestInput : public vt::DbSuite {
         }
     }
 
-    // Nothing changed but the row of that key in that table, and every table is there.
-    void expectOnlyRowChanged(const QString &table, const QString &key)
+    // Nothing changed but the row of that key in that table (or in each of
+    // those tables), and every table is there.
+    void expectOnlyRowChanged(const QString &table, const QString &key) { expectOnlyRowsChanged({table}, key); }
+    void expectOnlyRowsChanged(const QStringList &tables, const QString &key)
     {
         const rel::Snapshot after = rel::snapshot(*db);
         QCOMPARE(after.keys(), before.keys());
-        QCOMPARE(rel::changesBesides(rel::changes(before, after), table, key), QStringList());
+        QStringList changed = rel::changes(before, after);
+        for (const QString &table : tables)
+            changed = rel::changesBesides(changed, table, key);
+        QCOMPARE(changed, QStringList());
     }
 
 private slots:
@@ -125,7 +130,8 @@ private slots:
     void loginFields_data() { addHostileRows({QStringLiteral("logname"), QStringLiteral("logpassword")}); }
 
     // A hostile account or password logs nobody in and writes nothing but
-    // the count of failed logins of the account as typed.
+    // the counts of the account as typed: this desk's failed logins and the
+    // account's password checks.
     void loginFields()
     {
         QFETCH(QString, field);
@@ -151,7 +157,8 @@ private slots:
         QVERIFY(vt::user().id.isEmpty());
         QCOMPARE(name->text(), typedName);
         QCOMPARE(password->text(), typedPassword);
-        expectOnlyRowChanged(QStringLiteral("VOQ_LoginFailures"), QStringLiteral("Student|") + typedName);
+        expectOnlyRowsChanged({QStringLiteral("VOQ_LoginFailures"), QStringLiteral("VOQ_LoginChecks")},
+                              QStringLiteral("Student|") + typedName);
     }
 
     void passwordsAreComparedExactly_data() { addHostileRows({QStringLiteral("logpassword")}); }

@@ -321,17 +321,19 @@ private slots:
         const DatabaseSettings database = vt::onPostgres() ? m_demo : demoCopy(QStringLiteral("older"));
         if (vt::onPostgres())
             writeSettings(m_demoSettings);
-        for (const QString &table : {QStringLiteral("VOQ_ScoreHistory"), QStringLiteral("VOQ_LoginFailures")})
+        for (const QString &table :
+             {QStringLiteral("VOQ_ScoreHistory"), QStringLiteral("VOQ_LoginChecks"), QStringLiteral("VOQ_LoginFailures")})
             execOn(database, QStringLiteral("DROP TABLE %1").arg(table));
         const Run refused = startTheProgram(true);
         QVERIFY2(refused.finished, qPrintable(refused.all()));
-        QVERIFY2(refused.out.contains(QStringLiteral("box: Varnelo | 数据库缺少本版本需要的表（VOQ_LoginFailures、VOQ_ScoreHistory），"
+        QVERIFY2(refused.out.contains(QStringLiteral("box: Varnelo | 数据库缺少本版本需要的表（VOQ_LoginFailures、VOQ_LoginChecks、VOQ_ScoreHistory），"
                                                      "请管理员运行 varnelo-admin upgrade。")),
                  qPrintable(refused.all()));
         QVERIFY2(!refused.out.contains(kLoggedIn), qPrintable(refused.all()));
 
         const Run upgraded = runAdmin({QStringLiteral("upgrade")});
-        QVERIFY2(upgraded.finished && upgraded.out.contains(QLatin1String("Added the table VOQ_LoginFailures.")),
+        QVERIFY2(upgraded.finished && upgraded.out.contains(QLatin1String("Added the table VOQ_LoginFailures."))
+                     && upgraded.out.contains(QLatin1String("Added the table VOQ_LoginChecks.")),
                  qPrintable(upgraded.all()));
         const Run admitted = startTheProgram(true);
         QVERIFY2(admitted.out.contains(kLoggedIn), qPrintable(admitted.all()));

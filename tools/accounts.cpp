@@ -50,6 +50,32 @@ constexpr int kLongestRoleName = 63;
 
 }  // namespace
 
+std::optional<int> serverLoginDelayMs()
+{
+    Query setting;
+    setting.setSql(kAuthDelaySetting);
+    setting.open();
+    if (setting.rowCount() == 0)
+        return std::nullopt;
+    return setting.field(QStringLiteral("setting")).toInt();
+}
+
+QString loginDelayReport(std::optional<int> delayMs)
+{
+    if (delayMs && *delayMs > 0)
+        return QStringLiteral("The server waits %1 ms after each failed login (its auth_delay module is on).").arg(*delayMs);
+    const QString wait = QStringLiteral("auth_delay.milliseconds = '%1'").arg(kAdvisedLoginDelayMs);
+    if (delayMs)
+        return QStringLiteral("The server's auth_delay module is loaded but waits 0 ms after a failed login: set %1 in "
+                              "postgresql.conf and reload the server (pg_ctl reload).")
+            .arg(wait);
+    return QStringLiteral("The server does not slow down the guessing of the people's passwords: its auth_delay module is "
+                          "not loaded. As the server's administrator add these lines to postgresql.conf "
+                          "(shared_preload_libraries beside any library already listed there) and restart the server: "
+                          "shared_preload_libraries = 'auth_delay' and %1.")
+        .arg(wait);
+}
+
 QString randomPassword()
 {
     static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace varnelo::admin {
 
@@ -43,6 +44,19 @@ QString groupRoleName(Role role);
 // Whether `accounts` has made personal accounts for this database: the
 // groups exist on the server and hold their privileges on its tables.
 bool databaseHasPersonalAccounts();
+
+// The server's own wait after each failed login with a password (its
+// auth_delay module), in milliseconds; nullopt when the module is not
+// loaded. Read from pg_settings, which lists the setting only when the module
+// defines it: SHOW would also read a placeholder of that name set without
+// the module. Throws DbError.
+std::optional<int> serverLoginDelayMs();
+// The wait postgresql.conf is advised to set (README, "Running a college on PostgreSQL").
+constexpr int kAdvisedLoginDelayMs = 500;
+// What `accounts` tells about that wait: the wait when there is one, else
+// what the server's administrator adds to postgresql.conf and that the
+// server must be restarted (the tool changes no setting of the server).
+QString loginDelayReport(std::optional<int> delayMs);
 
 // A new initial password: twelve letters and digits, none that reads like another.
 QString randomPassword();

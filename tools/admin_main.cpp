@@ -214,6 +214,9 @@ int upgrade(const DatabaseSettings &settings)
                        .arg(summary.addedConstraints);
     if (summary.leftEmpty > 0)
         line += QStringLiteral(" %1 empty passwords left as they are (they log nobody in).").arg(summary.leftEmpty);
+    if (summary.reshapedLoginFailures)
+        line += QStringLiteral(" Made the table VOQ_LoginFailures again, per account and desk (its counts of failed logins "
+                               "cleared).");
     for (const QString &table : summary.addedTables)
         line += QStringLiteral(" Added the table %1.").arg(table);
     if (summary.managerPermissionsReplaced)
@@ -235,6 +238,12 @@ int makeAccounts(const DatabaseSettings &settings, const Options &options)
     const AccountsSummary summary = makePersonalAccounts(options.passwordsFile);
     for (const QString &line : summary.skipped)
         printError(line);
+    // The people log in to the server itself: only its own wait slows guessing.
+    const std::optional<int> loginDelayMs = serverLoginDelayMs();
+    if (loginDelayMs.value_or(0) > 0)
+        printResult(loginDelayReport(loginDelayMs));
+    else
+        printError(loginDelayReport(loginDelayMs));
     QString line = QStringLiteral("Personal accounts in %1: created %2, changed %3, removed %4 roles.")
                        .arg(describeDatabase(settings))
                        .arg(summary.created)

@@ -131,5 +131,8 @@ inline const QString kSqlServerIndexCount = QStringLiteral(
 inline const QString kSetRegistrationPeriod = QStringLiteral(R"(
 INSERT INTO VOQ_RegistrationPeriods (Ryear, Rsemester, Ropens, Rcloses)
 VALUES (:year, :semester, :opens, :closes))");
+// The wait of PostgreSQL's auth_delay module, listed only while the module is loaded.
+inline const QString kAuthDelaySetting =
+    QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'auth_delay.milliseconds'");
 
 }  // namespace varnelo::admin

@@ -373,6 +373,32 @@ bool addMissingTable(const QString &table)
     return true;
 }
 
+// Whether the table has the column (any letter case).
+bool tableHasColumn(const QString &table, const QString &column)
+{
+    Query find;
+    find.setSql(connection().dialect().columnTypeStatement());
+    find.bind(QStringLiteral("table"), table);
+    find.bind(QStringLiteral("column"), column);
+    find.open();
+    return find.rowCount() > 0;
+}
+
+// The failed logins of older tools, counted per account alone, made again as
+// the schema declares them (per account and desk); true when they were.
+// Their counts go with the old table: a count that cannot say from which desk
+// it came holds no desk up, and each was a wait of at most half a minute.
+bool reshapeLoginFailures()
+{
+    const QString table = QStringLiteral("VOQ_LoginFailures");
+    if (!existingTables().contains(table) || tableHasColumn(table, QStringLiteral("Lhost")))
+        return false;
+    Query drop;
+    drop.setSql(kDropTable.arg(table));
+    drop.execute();
+    return addMissingTable(table);
+}
+
 // Whether the database has the index (any letter case).
 bool databaseHasIndex(const QString &name)
 {
@@ -529,6 +555,7 @@ UpgradeSummary upgradeDatabase()
     checkSqliteForeignKeys();
     for (const RoleTable &role : kRoleTables)
         summary.converted[static_cast<int>(role.role)] = convertPasswords(role, summary.leftEmpty);
+    summary.reshapedLoginFailures = reshapeLoginFailures();
     for (const QString &table : addedTables())
         if (addMissingTable(table))
             summary.addedTables << table;

@@ -3,7 +3,8 @@
 // columns too narrow for a hash (CHAR(10), VARCHAR(20)) are widened, every
 // password stored in clear is replaced by its hash, and the constraints of the
 // current schema (CHECKs and foreign keys) that the database lacks are added,
-// and so are its tables that came later (the failed logins, the score history,
+// and so are its tables that came later (the failed logins per desk and the
+// password checks per account, the score history,
 // the site's seat limits and registration periods);
 // the administrators' permission string that older tools wrote (no way to
 // 修改密码) becomes the current one, a site's own string stays; the schema's
@@ -44,8 +45,11 @@ struct UpgradeSummary {
     // missing constraint would refuse.
     QVector<ConstraintBreach> breaches;
     // Tables the database lacked that have been made (VOQ_LoginFailures,
-    // VOQ_ScoreHistory, VOQ_Settings, VOQ_RegistrationPeriods).
+    // VOQ_LoginChecks, VOQ_ScoreHistory, VOQ_Settings, VOQ_RegistrationPeriods).
     QStringList addedTables;
+    // VOQ_LoginFailures counted per account alone and was made again per
+    // account and desk (its counts cleared).
+    bool reshapedLoginFailures = false;
     // The administrators' permission string was the one older tools wrote
     // and is now the current one.
     bool managerPermissionsReplaced = false;

@@ -41,7 +41,8 @@ CREATE OR REPLACE FUNCTION public.varnelo_account(prefix TEXT) RETURNS TEXT
 -- From nothing: no privilege of the groups (or of everyone) survives from an
 -- earlier run, so a privilege taken out below is really gone.
 REVOKE ALL ON public.VOQ_Students, public.VOQ_Teachers, public.VOQ_Managers, public.VOQ_Users, public.VOQ_Courses,
-  public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_ScoreHistory
+  public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_LoginChecks,
+  public.VOQ_ScoreHistory
   FROM PUBLIC, varnelo_students, varnelo_teachers, varnelo_managers
 ;
 -- What every group reads whole: the course catalogue, the classrooms, the

@@ -49,6 +49,8 @@ ALTER TABLE public.VOQ_Reports OWNER TO varnelo_owner
 ;
 ALTER TABLE public.VOQ_LoginFailures OWNER TO varnelo_owner
 ;
+ALTER TABLE public.VOQ_LoginChecks OWNER TO varnelo_owner
+;
 ALTER TABLE public.VOQ_ScoreHistory OWNER TO varnelo_owner
 ;
 ALTER TABLE public.VOQ_Settings OWNER TO varnelo_owner
@@ -65,8 +67,8 @@ ALTER FUNCTION public.varnelo_taken_seats(TEXT, TEXT, TEXT, TEXT, INTEGER) OWNER
 ;
 -- The desk's rights, from nothing.
 REVOKE ALL ON public.VOQ_Students, public.VOQ_Teachers, public.VOQ_Managers, public.VOQ_Users, public.VOQ_Courses,
-  public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_ScoreHistory,
-  public.VOQ_Settings, public.VOQ_RegistrationPeriods
+  public.VOQ_Classrooms, public.VOQ_Arrangecourses, public.VOQ_Reports, public.VOQ_LoginFailures, public.VOQ_LoginChecks,
+  public.VOQ_ScoreHistory, public.VOQ_Settings, public.VOQ_RegistrationPeriods
   FROM varnelo_desk
 ;
 -- Read whole: the catalogue, the offerings, the classrooms, the history, the
@@ -80,9 +82,14 @@ GRANT SELECT, UPDATE (Userstate) ON public.VOQ_Users TO varnelo_desk
 ;
 -- The records windows add, change and delete students and teachers; the
 -- login and the change of password read and write the password columns; the
--- failed logins are counted per account.
+-- failed logins are counted per account and desk (a success removes the
+-- desk's count).
 GRANT SELECT, INSERT, UPDATE, DELETE ON public.VOQ_Students, public.VOQ_Teachers, public.VOQ_LoginFailures
   TO varnelo_desk
+;
+-- The account's password checks of the minute from every desk: counted,
+-- never removed.
+GRANT SELECT, INSERT, UPDATE ON public.VOQ_LoginChecks TO varnelo_desk
 ;
 GRANT SELECT, UPDATE (Mpassword) ON public.VOQ_Managers TO varnelo_desk
 ;

@@ -112,13 +112,27 @@ CREATE INDEX idx_reports_course ON VOQ_Reports (Cno, Cyear, Csemester)
 ;
 CREATE INDEX idx_courses_type ON VOQ_Courses (Ctype)
 ;
--- Failed logins per role and account, kept across restarts and desks; Llast
--- is the database server's clock in milliseconds since 1970. A success deletes the row.
+-- Failed logins per role, account and desk (Lhost: the desk's host name, as
+-- the score history records it), kept across restarts; Llast is the database
+-- server's clock in milliseconds since 1970. Each attempt is counted here
+-- before its password is checked; a success deletes the desk's row.
 CREATE TABLE VOQ_LoginFailures (
   Lrole VARCHAR(200) NOT NULL,
   Laccount VARCHAR(200) NOT NULL,
+  Lhost VARCHAR(200) NOT NULL,
   Lfailures INTEGER NOT NULL,
   Llast BIGINT NOT NULL,
+  PRIMARY KEY (Lrole, Laccount, Lhost)
+)
+;
+-- The password checks of a role's account from every desk together in the
+-- current minute: Lchecks of them since Lsince (the database server's clock
+-- in milliseconds since 1970). A success keeps them.
+CREATE TABLE VOQ_LoginChecks (
+  Lrole VARCHAR(200) NOT NULL,
+  Laccount VARCHAR(200) NOT NULL,
+  Lsince BIGINT NOT NULL,
+  Lchecks INTEGER NOT NULL,
   PRIMARY KEY (Lrole, Laccount)
 )
 ;

@@ -113,13 +113,27 @@ CREATE INDEX idx_reports_course ON VOQ_Reports (Cno, Cyear, Csemester)
 ;
 CREATE INDEX idx_courses_type ON VOQ_Courses (Ctype)
 ;
--- Failed logins per role and account, kept across restarts and desks; Llast
--- is the database server's clock in milliseconds since 1970. A success deletes the row.
+-- Failed logins per role, account and desk (Lhost: the desk's host name, as
+-- the score history records it), kept across restarts; Llast is the database
+-- server's clock in milliseconds since 1970. Each attempt is counted here
+-- before its password is checked; a success deletes the desk's row.
 CREATE TABLE VOQ_LoginFailures (
   Lrole TEXT NOT NULL,
   Laccount TEXT NOT NULL,
+  Lhost TEXT NOT NULL,
   Lfailures INTEGER NOT NULL,
   Llast INTEGER NOT NULL,
+  PRIMARY KEY (Lrole, Laccount, Lhost)
+) STRICT
+;
+-- The password checks of a role's account from every desk together in the
+-- current minute: Lchecks of them since Lsince (the database server's clock
+-- in milliseconds since 1970). A success keeps them.
+CREATE TABLE VOQ_LoginChecks (
+  Lrole TEXT NOT NULL,
+  Laccount TEXT NOT NULL,
+  Lsince INTEGER NOT NULL,
+  Lchecks INTEGER NOT NULL,
   PRIMARY KEY (Lrole, Laccount)
 ) STRICT
 ;
