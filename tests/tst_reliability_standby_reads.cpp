@@ -370,7 +370,6 @@ private slots:
         QVERIFY(lag.captured(1).toInt() > StandbyReads::LagNoticeSeconds);
         QCOMPARE(figuresShown(statistics), before);
         QCOMPARE(readServer(), standby());
-        statistics->grab().save(QDir::temp().filePath(QStringLiteral("varnelo-standby-lag.png")));
         statistics->close();
 
         const auto [sheet, sheetNotice] = printGradeSheet();
