@@ -49,7 +49,7 @@ bool StandbyReads::allowed()
     if (!settings.standbyReads)
         return false;
     if (settings.driver == Driver::Postgres)
-        return !m_openingFailed;
+        return !m_openingFailed.isValid() || m_openingFailed.hasExpired(qint64(RetryOpeningSeconds) * 1000);
     if (!m_choiceLogged)
         qCWarning(settingsLog).nospace() << "standby_reads=on is ignored with driver=" << driverName(settings.driver)
                                          << ": reads use a standby with PostgreSQL only";
@@ -72,7 +72,7 @@ QSqlDatabase StandbyReads::database()
         if (!failure.isEmpty()) {
             qCWarning(databaseLog).nospace() << "read connection not opened, reads run on the main connection: "
                                              << failure;
-            m_openingFailed = true;
+            m_openingFailed.start();
             return connection().database();
         }
     }
@@ -124,7 +124,7 @@ std::optional<int> StandbyReads::lagSeconds()
 
 void StandbyReads::close()
 {
-    m_openingFailed = false;
+    m_openingFailed.invalidate();
     m_choiceLogged = false;
     if (!QSqlDatabase::contains(QLatin1String(SessionName)))
         return;

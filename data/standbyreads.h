@@ -13,9 +13,10 @@
 // transaction read-only), waited for without freezing as the main
 // connection's openings are (取消 stops it). libpq takes a standby when one
 // answers, the primary otherwise. When the second connection cannot be
-// opened, the reads run on the main connection (logged) until the main
-// connection is opened again. Writes never go there: only Query::open() is
-// routed, and the session refuses writes besides.
+// opened, the reads run on the main connection (logged) for
+// RetryOpeningSeconds; the first read after that tries again. Writes never
+// go there: only Query::open() is routed, and the session refuses writes
+// besides.
 //
 // Off (the default), on SQLite and on SQL Server (logged as ignored), every
 // statement runs on the main connection.
@@ -27,6 +28,7 @@
 // LagNoticeSeconds ago or longer; the age of that transaction is how far.
 // An idle standby that has replayed everything it received is current,
 // however old its last transaction.
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlDatabase>
 #include <QString>
@@ -39,6 +41,9 @@ public:
     static constexpr const char *SessionName = "StandbyReads";
     // A standby less far behind than this is taken as current.
     static constexpr int LagNoticeSeconds = 5;
+    // How long the reads stay on the main connection after the second one
+    // could not be opened.
+    static constexpr int RetryOpeningSeconds = 60;
 
     static StandbyReads &instance();
 
@@ -65,8 +70,8 @@ private:
     bool sessionOpen() const;
     bool sessionGone();
 
-    // The opening failed: the reads stay on the main connection until close().
-    bool m_openingFailed = false;
+    // When the opening last failed (invalid: it did not since close()).
+    QElapsedTimer m_openingFailed;
     // The settings' choice was logged since close().
     bool m_choiceLogged = false;
 };
