@@ -8,6 +8,7 @@
 #include "data/logging.h"
 #include "data/readtuning.h"
 #include "data/sqlitefile.h"
+#include "data/standbyreads.h"
 #include "data/resources.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,7 @@ QString noTablesNotice(const QString &path)
 
 void Connection::close()
 {
+    StandbyReads::instance().close();  // never outlives this connection's session
     m_ahead.drop();
     if (QSqlDatabase::contains(m_name)) {
         {
@@ -564,6 +566,51 @@ QString Connection::failureReport(const QSqlError &error, const QString &text)
         return noTablesNotice(m_settings.path) + QLatin1Char('\n') + text;
     }
     return text;
+}
+
+QString Connection::openReadSession(const QString &sessionName) const
+{
+    if (!m_settingsProblem.isEmpty())
+        return m_settingsProblem;
+    if (m_settings.personalAccounts && m_personRole.isEmpty())
+        return QCoreApplication::translate("Database", "请先登录：每人以自己的账号连接数据库");
+    DatabaseSettings settings = m_settings;
+    if (m_settings.personalAccounts)
+        settings.user = m_personRole;
+    settings.password = passwordForOpening();
+    settings.targetSessionAttrs = QStringLiteral("prefer-standby");
+    settings.libpqOptions.append({QStringLiteral("options"), QStringLiteral("-c default_transaction_read_only=on")});
+    QByteArray conninfo = postgresConninfo(settings, settings.user, settings.password);
+    const serverwait::LocatedServer server = serverwait::locateServer(conninfo);
+    conninfo.fill('\0');
+    if (!server.found()) {
+        forgetSecret(settings.password);
+        if (server.cancelled)
+            throw DbError(serverwait::connectingCancelledText());
+        return server.error;
+    }
+    settings = onServer(settings, server);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver(Driver::Postgres), sessionName);
+        try {
+            configureConnection(db, settings);
+            if (!db.open()) {
+                failure = db.lastError().text().trimmed();
+                if (failure.isEmpty())
+                    failure = QCoreApplication::translate("Database", "无法连接数据库");
+            }
+        } catch (const DbError &error) {
+            failure = error.message();
+        }
+        forgetPassword(db, settings);
+    }
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(sessionName);
+        return failure;
+    }
+    qCInfo(databaseLog).nospace() << "read connection opened: " << logName(settings);
+    return {};
 }
 
 }  // namespace varnelo

@@ -123,6 +123,17 @@ public:
     // its own, closed at once): the check of an old password.
     bool acceptsLogin(const QString &role, const QString &password) const;
 
+    // A second session of the same login beside this one, named
+    // sessionName, for reads a standby may answer (data/standbyreads.h):
+    // PostgreSQL, the same servers with target_session_attrs=prefer-standby,
+    // every transaction read-only, found without freezing the windows as this
+    // connection's are. With personal accounts it logs in as the person
+    // logged in here (their role and the password kept for this connection);
+    // otherwise with the settings' password, read from the files again.
+    // Returns "" when it is open, else why not; throws DbError when the
+    // user cancelled the wait. Closing this connection closes that session too.
+    QString openReadSession(const QString &sessionName) const;
+
     // Who writes grades through this connection, as the database records it
     // in the history of scores (data/sessionwriter): told to the session now
     // when it is open, and to every session opened later. At first nobody is

@@ -59,7 +59,7 @@ const QStringList &databaseKeys()
         QStringLiteral("password"),    QStringLiteral("instance"),    QStringLiteral("trusted"),
         QStringLiteral("workstation"), QStringLiteral("packet_size"), QStringLiteral("encrypt"),
         QStringLiteral("auto_translate"), QStringLiteral("connect_timeout"), QStringLiteral("sslmode"),
-        QStringLiteral("sslrootcert"), QStringLiteral("accounts")};
+        QStringLiteral("sslrootcert"), QStringLiteral("accounts"),   QStringLiteral("standby_reads")};
     return keys;
 }
 
@@ -225,6 +225,9 @@ DatabaseSettings readDatabaseSettings(const SettingsFiles &settings)
     database.sslMode = reader.oneOf("sslmode", postgresSslModes(),
                                     database.personalAccounts ? QStringLiteral("verify-full") : QStringLiteral("prefer"));
     database.sslRootCert = reader.text("sslrootcert");
+    database.standbyReads =
+        reader.oneOf("standby_reads", {QStringLiteral("on"), QStringLiteral("off")}, QStringLiteral("off"))
+        == QLatin1String("on");
     return database;
 }
 

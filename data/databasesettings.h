@@ -53,6 +53,11 @@ struct DatabaseSettings {
     // user or password in the settings); accounts=shared (the default), every
     // desk connects as the settings' user.
     bool personalAccounts = false;
+    // postgres only: standby_reads=on, the statistics, transcripts, grade
+    // sheets and exports read through a second, read-only connection that
+    // prefers a standby of the servers listed (data/standbyreads.h); off (the
+    // default), every statement runs on the one connection.
+    bool standbyReads = false;
     // sqlserver only
     QString instance = QStringLiteral("SQLEXPRESS");
     bool trusted = true;  // integrated (Kerberos) login: no user or password sent

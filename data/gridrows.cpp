@@ -45,6 +45,11 @@ PagedSourceRows::PagedSourceRows(const PagedSource &source, const QStringList &t
 
 PagedSourceRows::~PagedSourceRows() = default;
 
+void PagedSourceRows::allowStandby()
+{
+    m_query->allowStandby();
+}
+
 QVector<QStringList> PagedSourceRows::nextRows()
 {
     if (m_done)

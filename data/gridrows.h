@@ -43,6 +43,9 @@ public:
     ~PagedSourceRows() override;
     int expectedRows() const override { return m_expected; }
     QVector<QStringList> nextRows() override;
+    // The batches may be read from a standby (Query::allowStandby): an
+    // export's, never those a write is worked out from.
+    void allowStandby();
 
 private:
     PagedSource m_source;

@@ -1,6 +1,7 @@
 #include "data/query.h"
 
 #include "data/connection.h"
+#include "data/standbyreads.h"
 #include "data/statementresult.h"
 
 #include <QSqlError>
@@ -111,17 +112,21 @@ void Query::run(bool returnsRows)
     close();
     m_affected = 0;
     Connection &shared = connection();
+    const bool onStandby = m_standbyAllowed && returnsRows;
     TextResult result;
     QSqlError error;
+    QString session;
     {
-        const QSqlDatabase db = shared.database();
+        const QSqlDatabase db = onStandby ? standbyReads().database() : shared.database();
+        session = db.connectionName();
         const QString text = sql();
         shared.statementRun(text, m_binds, returnsRows);
         error = runStatement(db, text, m_binds, returnsRows, result);
     }
     // The statement and the handle are gone before a lost connection is closed.
     if (error.isValid())
-        throw DbError(shared.failureReport(error, errorText(error)));
+        throw DbError(onStandby ? standbyReads().failureReport(session, error, errorText(error))
+                                : shared.failureReport(error, errorText(error)));
     m_cells = std::move(result.cells);
     m_cellEnds = std::move(result.cellEnds);
     m_rowCount = result.rowCount;

@@ -38,6 +38,12 @@ public:
     void bindDouble(const QString &name, const QString &text);  // throws DbError if not a number
     void bindNull(const QString &name);
 
+    // The statement only reads and a standby may answer it: where the site
+    // lets reads use one (standby_reads=on, data/standbyreads.h), open() runs
+    // it on the second, read-only connection. execute() always runs on the
+    // main connection.
+    void allowStandby() { m_standbyAllowed = true; }
+
     // Running it.
     void open();     // a statement that returns rows; positioned on the first row
     int execute();   // insert, update, delete: returns the number of rows changed
@@ -83,6 +89,7 @@ private:
     int m_pos = 0;
     int m_affected = 0;
     bool m_open = false;
+    bool m_standbyAllowed = false;
 };
 
 // Whole-number and floating-point conversions of a text, with the error the

@@ -6,6 +6,7 @@
 #include "data/gridrows.h"
 #include "data/pagedmodel.h"
 #include "data/query.h"
+#include "data/standbyreads.h"
 #include "grades/classname.h"
 #include "grades/gradewriter.h"
 #include "grades/rostercommands.h"
@@ -554,7 +555,8 @@ void RosterWindow::printGradeSheet()
         inform(this, tr("请先查询学生名单，再打印成绩单！"));
         return;
     }
-    openPrintPreview(this, gradeSheetDocument(*m_listedChoice), tr("学生成绩单"));
+    std::unique_ptr<QTextDocument> sheets = gradeSheetDocument(*m_listedChoice);
+    openPrintPreview(this, std::move(sheets), tr("学生成绩单"), standbyReads().lagSeconds());
 }
 
 // --- the import of the listed course's grades ---

@@ -1,6 +1,7 @@
 #include "grades/scorequerywindow.h"
 
 #include "data/query.h"
+#include "data/standbyreads.h"
 #include "data/term.h"
 #include "grades/classname.h"
 #include "grades/statements.h"
@@ -358,7 +359,8 @@ void ScoreQueryWindow::narrowMenuForRole()
 
 void ScoreQueryWindow::printTranscript()
 {
-    openPrintPreview(this, transcriptDocument(m_student.number), tr("成绩单 ") + m_student.number);
+    std::unique_ptr<QTextDocument> transcript = transcriptDocument(m_student.number);
+    openPrintPreview(this, std::move(transcript), tr("成绩单 ") + m_student.number, standbyReads().lagSeconds());
 }
 
 }  // namespace varnelo

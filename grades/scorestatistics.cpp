@@ -40,6 +40,7 @@ ScoreFigures readScoreFigures(const StatisticsScope &scope, const QString &recor
     const bool ofTeacher = scope.teacher.has_value();
     const bool ofClass = scope.classEntry.has_value();
     Query query;
+    query.allowStandby();
     query.setSql(statisticsStatement(kScoreFiguresHead, ofTeacher, ofClass));
     bindScope(query, scope, recordKind);
     query.open();
@@ -67,6 +68,7 @@ ScoreFigures readScoreFigures(const StatisticsScope &scope, const QString &recor
 QStringList coursesOfTerm(const Term &term)
 {
     Query query;
+    query.allowStandby();
     query.setSql(kCoursesOfTerm);
     bindTerm(query, term);
     query.open();

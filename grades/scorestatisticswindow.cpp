@@ -1,8 +1,10 @@
 #include "grades/scorestatisticswindow.h"
 
+#include "data/standbyreads.h"
 #include "grades/statements.h"
 #include "shell/guard.h"
 #include "shell/messagebox.h"
+#include "widgets/standbylagnotice.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -76,6 +78,8 @@ void ScoreStatisticsWindow::buildWindow(bool withChoice)
     m_captionLabel->setObjectName(QStringLiteral("StatisticsCaption"));
     m_captionLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(m_captionLabel);
+    m_lagNotice = new StandbyLagNotice(this);
+    layout->addWidget(m_lagNotice);
 
     m_figuresTable = new QTableWidget(int(figureNames().size()), 2, this);
     m_figuresTable->setObjectName(QStringLiteral("StatisticsTable"));
@@ -171,6 +175,7 @@ void ScoreStatisticsWindow::showScope(const grades::StatisticsScope &scope)
     m_captionLabel->setText(scope.caption());
     const grades::ScoreFigures normal = grades::readScoreFigures(scope, grades::kNormalRecord);
     const grades::ScoreFigures makeUp = grades::readScoreFigures(scope, grades::kMakeUpRecord);
+    m_lagNotice->showLag(standbyReads().lagSeconds());
     showFigures(kNormalColumn, normal);
     showFigures(kMakeUpColumn, makeUp);
     int highest = 0;

@@ -18,6 +18,8 @@ class QTableWidget;
 
 namespace varnelo {
 
+class StandbyLagNotice;
+
 class ScoreStatisticsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ private:
     QComboBox *m_courseBox = nullptr;  // course-wide only
     QPushButton *m_showButton = nullptr;
     QLabel *m_captionLabel = nullptr;
+    StandbyLagNotice *m_lagNotice = nullptr;  // the figures came from a standby that is behind
     QTableWidget *m_figuresTable = nullptr;  // rows: the figures; columns: normal, make-up
     QChartView *m_chartView = nullptr;
     QBarSet *m_normalBars = nullptr;

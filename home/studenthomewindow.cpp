@@ -1,5 +1,6 @@
 #include "home/studenthomewindow.h"
 
+#include "data/standbyreads.h"
 #include "home/statements.h"
 #include "reports/printpreview.h"
 #include "reports/transcript.h"
@@ -50,7 +51,8 @@ StudentHomeWindow::StudentHomeWindow(QWidget *parent) : HomeWindow(layout(), par
 
 void StudentHomeWindow::printTranscript()
 {
-    openPrintPreview(this, transcriptDocument(currentUser().id), tr("成绩单 ") + currentUser().id);
+    std::unique_ptr<QTextDocument> transcript = transcriptDocument(currentUser().id);
+    openPrintPreview(this, std::move(transcript), tr("成绩单 ") + currentUser().id, standbyReads().lagSeconds());
 }
 
 }  // namespace varnelo

@@ -66,6 +66,7 @@ QString figuresText(const Query &figures)
 std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice)
 {
     Query figures;
+    figures.allowStandby();
     prepare(figures, reports::kGradeSheetFigures, reports::kGradeSheetGroups, choice);
     reports::bindNormalFlag(figures);
     figures.open();
@@ -74,6 +75,7 @@ std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice
         figuresRow.insert(sheetKey(figures), figures.position());
 
     Query rows;
+    rows.allowStandby();
     prepare(rows, reports::kGradeSheetRows, reports::kGradeSheetOrder, choice);
     rows.open();
 

@@ -23,7 +23,8 @@ struct GradeSheetChoice {
     QString speciality, yearOfEntry, classNumber;
 };
 
-// Reads the sheets' rows and figures (throws DbError) and lays them out; the
+// Reads the sheets' rows and figures (throws DbError; a standby may answer,
+// data/standbyreads.h) and lays them out; the
 // document is empty of rows when the teacher has none.
 std::unique_ptr<QTextDocument> gradeSheetDocument(const GradeSheetChoice &choice);
 

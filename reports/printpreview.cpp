@@ -3,6 +3,7 @@
 #include "data/uservalues.h"
 #include "shell/messagebox.h"
 #include "widgets/printdocument.h"
+#include "widgets/standbylagnotice.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 
 namespace varnelo {
@@ -43,7 +45,8 @@ void saveAsPdf(QWidget *parent, const QTextDocument &document, const QString &ti
 
 }  // namespace
 
-QPrintPreviewDialog *openPrintPreview(QWidget *parent, std::unique_ptr<QTextDocument> document, const QString &title)
+QPrintPreviewDialog *openPrintPreview(QWidget *parent, std::unique_ptr<QTextDocument> document, const QString &title,
+                                      std::optional<int> standbyLag)
 {
     auto *printer = new QPrinter(QPrinter::HighResolution);
     setUpPrinter(*printer);
@@ -61,6 +64,13 @@ QPrintPreviewDialog *openPrintPreview(QWidget *parent, std::unique_ptr<QTextDocu
         QAction *pdf = bar->addAction(QCoreApplication::translate("PrintPreview", "保存为 PDF…"));
         pdf->setObjectName(QStringLiteral("SaveAsPdf"));
         QObject::connect(pdf, &QAction::triggered, preview, [preview, doc, title] { saveAsPdf(preview, *doc, title); });
+    }
+    if (standbyLag) {
+        // Qt's preview lays out its tool bar over the pages: the notice goes between them.
+        auto *notice = new StandbyLagNotice(preview);
+        notice->showLag(standbyLag);
+        if (auto *layout = qobject_cast<QVBoxLayout *>(preview->layout()))
+            layout->insertWidget(1, notice);
     }
     preview->resize(800, 900);
     preview->open();

@@ -46,11 +46,13 @@ QString scoreText(const Query &courses, const QString &hasRecord, const QString 
 std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
 {
     Query student;
+    student.allowStandby();
     student.setSql(reports::kTranscriptStudent);
     reports::bindStudent(student, studentNumber);
     student.open();
 
     Query courses;
+    courses.allowStandby();
     courses.setSql(reports::kTranscriptCourses);
     reports::bindNormalFlag(courses);
     reports::bindMakeUpFlag(courses);
@@ -58,6 +60,7 @@ std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber)
     courses.open();
 
     Query totals;
+    totals.allowStandby();
     totals.setSql(reports::kTranscriptTotals);
     reports::bindNormalFlag(totals);
     reports::bindMakeUpFlag(totals);

@@ -12,7 +12,8 @@ class QTextDocument;
 
 namespace varnelo {
 
-// Reads the student's records and totals (throws DbError) and lays them out.
+// Reads the student's records and totals (throws DbError; a standby may
+// answer, data/standbyreads.h) and lays them out.
 std::unique_ptr<QTextDocument> transcriptDocument(const QString &studentNumber);
 
 }  // namespace varnelo

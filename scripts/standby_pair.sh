@@ -10,6 +10,7 @@
 #                                              synchronous and prints PRIMARY_PORT=N and STANDBY_PORT=N
 #   scripts/standby_pair.sh stop-primary ROOT  stops the primary at once (pg_ctl -m immediate: as a crash)
 #   scripts/standby_pair.sh promote ROOT       promotes the standby and waits until it takes writes
+#   scripts/standby_pair.sh stop-standby ROOT  stops the standby at once (pg_ctl -m immediate)
 #   scripts/standby_pair.sh stop ROOT          stops whichever of the two still runs
 #
 # As scripts/common.sh does: initdb and pg_ctl from /usr/lib/postgresql/15/bin,
@@ -18,7 +19,7 @@ set -euo pipefail
 SCRIPT=standby_pair
 . "$(dirname "$(readlink -f "$0")")/common.sh"
 
-[ "$#" -eq 2 ] || die "usage: $0 start|stop-primary|promote|stop ROOT"
+[ "$#" -eq 2 ] || die "usage: $0 start|stop-primary|stop-standby|promote|stop ROOT"
 COMMAND=$1
 ROOT=$(readlink -f "$2")
 [ -d "$ROOT" ] || die "$ROOT is not a folder"
@@ -89,6 +90,7 @@ SQL
 case "$COMMAND" in
 start) start_pair ;;
 stop-primary) pg "$PGBIN/pg_ctl" -D "$PRIMARY" -m immediate -w stop >/dev/null ;;
+stop-standby) pg "$PGBIN/pg_ctl" -D "$STANDBY" -m immediate -w stop >/dev/null ;;
 promote) pg "$PGBIN/pg_ctl" -D "$STANDBY" -w -t 60 promote >/dev/null ;;
 stop)
     for data in "$PRIMARY" "$STANDBY"; do

@@ -3,6 +3,7 @@
 #include "data/gridmodel.h"
 #include "data/gridrows.h"
 #include "data/pagedmodel.h"
+#include "data/standbyreads.h"
 #include "data/uservalues.h"
 #include "shell/currentuser.h"
 #include "shell/guard.h"
@@ -90,7 +91,9 @@ std::unique_ptr<RowSource> rowsOf(const QTableView *grid, const QVector<ExportCo
         QStringList titles;
         for (const ExportColumn &c : columns)
             titles << c.alias;
-        return std::make_unique<PagedSourceRows>(paged->source(), titles, paged->rowCount());
+        auto rows = std::make_unique<PagedSourceRows>(paged->source(), titles, paged->rowCount());
+        rows->allowStandby();
+        return rows;
     }
     return std::make_unique<ModelRows>(grid->model(), logical);
 }
@@ -152,6 +155,7 @@ void exportGrid(QTableView *grid, ExportFormat format)
         return;
 
     const std::unique_ptr<RowSource> rows = rowsOf(grid, columns, logical);
+    const bool readsDatabase = dynamic_cast<const PagedSourceRows *>(rows.get()) != nullptr;
     QPointer<QProgressDialog> progress;
     const bool showProgress = rows->expectedRows() > kExportProgressRows;
     if (showProgress) {
@@ -177,10 +181,14 @@ void exportGrid(QTableView *grid, ExportFormat format)
     if (!window)
         return;
     switch (outcome.status) {
-    case ExportOutcome::Written:
-        inform(window, QCoreApplication::translate("GridExport", "已导出 %1 行到 %2").arg(outcome.rows).arg(QDir::toNativeSeparators(file)),
-               formatText(format).caption);
+    case ExportOutcome::Written: {
+        QString done = QCoreApplication::translate("GridExport", "已导出 %1 行到 %2").arg(outcome.rows).arg(QDir::toNativeSeparators(file));
+        // Rows read from a standby that is behind: the file may lack the latest changes.
+        if (const std::optional<int> lag = readsDatabase ? standbyReads().lagSeconds() : std::nullopt)
+            done += QLatin1Char('\n') + standbyLagText(*lag);
+        inform(window, done, formatText(format).caption);
         break;
+    }
     case ExportOutcome::Cancelled:
         break;
     case ExportOutcome::Failed:

@@ -10,7 +10,9 @@
 // numeric columns (scores, credits, hours, ages, capacities, wages) are
 // written as numbers. More than a few thousand rows show a progress dialog
 // whose 取消 stops the export, leaving no file behind; a failure is told in
-// a message box. data/tableexport writes the files.
+// a message box. data/tableexport writes the files. A paged grid's rows may be
+// read on a standby (data/standbyreads.h); the message after the export then
+// says when that standby was behind.
 #include "data/tableexport.h"
 
 class QMenu;

@@ -5,7 +5,10 @@
 // then passwd). PostgreSQL only: skipped on SQLite.
 #include "data/connection.h"
 #include "data/dberror.h"
+#include "data/query.h"
+#include "data/standbyreads.h"
 #include "grades/scorehistorywindow.h"
+#include "grades/scorestatisticswindow.h"
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
@@ -30,6 +33,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QTableWidget>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -101,7 +106,7 @@ class TestPersonalAccounts : public vt::DbSuite {
 
     // --- the desk's side: the settings file at the path the README names ---
 
-    void useDeskSettings(int port)
+    void useDeskSettings(int port, const QByteArray &moreLines = {})
     {
         const DatabaseSettings &s = db->settings();
         QDir(m_home.path()).mkpath(QStringLiteral("config/Varnelo"));
@@ -113,7 +118,8 @@ class TestPersonalAccounts : public vt::DbSuite {
                        .arg(s.host)
                        .arg(port)
                        .arg(s.name)
-                       .toUtf8());
+                       .toUtf8()
+                   + moreLines);
         file.close();
         connection().useClientSettings(SettingsFiles::client());
         QVERIFY2(connection().settingsProblem().isEmpty(), qPrintable(connection().settingsProblem()));
@@ -664,6 +670,45 @@ private slots:
         QCOMPARE(teacher->run(QStringLiteral("UPDATE VOQ_Reports SET Sscore = 66 WHERE Cno = 'c1' AND Sno = '2006010101'")), 1);
         QCOMPARE(ownerScalar(QStringLiteral("SELECT Hrole || ' ' || Haccount FROM VOQ_ScoreHistory WHERE Hnew = 66")),
                  QStringLiteral("Teacher 1001"));
+    }
+
+    // With standby_reads=on the statistics read on a second connection that
+    // logs in as the person too (one server here: libpq takes the primary),
+    // every transaction read-only.
+    void standbyReadsLogInAsThePerson()
+    {
+        useDeskSettings(db->settings().port, "standby_reads=on\n");
+        logIn(kTeacher, QLatin1String(kTeacher.password));
+        QWidget *roster = openWindow(WindowKind::Roster, false);
+        QVERIFY(roster);
+        const vt::RosterPage rosterPage{roster};
+        rosterPage.chooseCourse(QStringLiteral("数据结构"));
+        rosterPage.chooseClass(QStringLiteral("—全部班级—"));
+        rosterPage.listRoster();
+        vt::chooseContextCommand(rosterPage.rosterGrid(), 0, QStringLiteral("StatisticsAction"));  // 成绩统计
+        auto *statistics = vt::topLevel<ScoreStatisticsWindow>();
+        QVERIFY(statistics);
+        auto *figures = statistics->findChild<QTableWidget *>(QStringLiteral("StatisticsTable"));
+        QCOMPARE(figures->item(0, 0)->text(), QStringLiteral("2"));  // 选课人数
+        QCOMPARE(figures->item(1, 0)->text(), QStringLiteral("1"));  // 已录成绩
+        QVERIFY(QSqlDatabase::contains(QLatin1String(StandbyReads::SessionName)));
+
+        const QString who = QStringLiteral("SELECT session_user AS person, current_setting('default_transaction_read_only') AS readonly");
+        Query onReads;
+        onReads.allowStandby();
+        onReads.setSql(who);
+        onReads.open();
+        Query onMain;
+        onMain.setSql(who);
+        onMain.open();
+        QCOMPARE(onReads.field(QStringLiteral("person")), onMain.field(QStringLiteral("person")));
+        QVERIFY(onMain.field(QStringLiteral("person")) != db->settings().user);
+        QCOMPARE(onReads.field(QStringLiteral("readonly")), QStringLiteral("on"));
+        QCOMPARE(onMain.field(QStringLiteral("readonly")), QStringLiteral("off"));
+        statistics->close();
+        roster->close();
+        logOut();
+        QVERIFY(!QSqlDatabase::contains(QLatin1String(StandbyReads::SessionName)));  // gone with the person's session
     }
 };
 

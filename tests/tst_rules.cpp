@@ -232,6 +232,39 @@ private slots:
         }
     }
 
+    // standby_reads: off unless a site turns it on; any other value is a
+    // settings error naming the key and the value.
+    void standbyReadsSetting_data()
+    {
+        QTest::addColumn<QString>("lines");     // of the [database] group
+        QTest::addColumn<QString>("expected");  // on|off, or the error's words
+        QTest::newRow("default") << "driver=postgres" << "off";
+        QTest::newRow("on") << "driver=postgres\nstandby_reads=on" << "on";
+        QTest::newRow("ON, letter case ignored") << "driver=postgres\nstandby_reads=ON" << "on";
+        QTest::newRow("off") << "driver=postgres\nstandby_reads=off" << "off";
+        QTest::newRow("on with SQLite (ignored when reading)") << "driver=sqlite\nstandby_reads=on" << "on";
+        QTest::newRow("unknown value") << "driver=postgres\nstandby_reads=yes"
+                                       << "[database] standby_reads 的值“yes”未知（可用 on、off）";
+    }
+    void standbyReadsSetting()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(("[database]\n" + lines + "\n").toUtf8());
+        }
+        try {
+            const DatabaseSettings d = readDatabaseSettings(SettingsFiles({path}));
+            QCOMPARE(QLatin1String(d.standbyReads ? "on" : "off"), expected);
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains(expected), qPrintable(e.message()));
+        }
+    }
+
     void defaultsAreTheEmbeddedDatabase()
     {
         QTemporaryDir dir;

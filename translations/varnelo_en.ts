@@ -185,6 +185,10 @@
         <source>数据库文件含有本程序不认识的%1：%2，为安全起见不能使用，请管理员检查该文件。</source>
         <translation>The database file holds a %1 this program does not know: %2. For safety it cannot be used; please ask an administrator to check the file.</translation>
     </message>
+    <message>
+        <source>备用服务器的数据落后约 %1 秒，最近的修改可能尚未显示。</source>
+        <translation>The standby server&apos;s data is about %1 seconds behind; the latest changes may not be shown yet.</translation>
+    </message>
 </context>
 <context>
     <name>GradeSheet</name>
