@@ -632,6 +632,16 @@ private slots:
                      && first.out.contains(QStringLiteral("Added the table VOQ_Settings."))
                      && first.out.contains(QStringLiteral("Added the table VOQ_RegistrationPeriods.")),
                  qPrintable(first.out));
+        // What it made is listed once each: the tables, and on PostgreSQL the
+        // functions (the triggers' and the one that counts the seats taken).
+        for (const char *table : {"VOQ_LoginFailures", "VOQ_ScoreHistory", "VOQ_Settings", "VOQ_RegistrationPeriods"})
+            QVERIFY2(first.out.count(QStringLiteral("Added the table %1.").arg(QLatin1String(table))) == 1,
+                     qPrintable(first.out));
+        const QString functions = QStringLiteral(
+            " Made the functions VOQ_ScoreHistory_refuse, VOQ_Reports_score_history, varnelo_taken_seats anew.");
+        QVERIFY2(first.out.count(functions) == (driver == Driver::Postgres ? 1 : 0), qPrintable(first.out));
+        QVERIFY2(first.out.count(QStringLiteral("varnelo_taken_seats")) == (driver == Driver::Postgres ? 1 : 0),
+                 qPrintable(first.out));
         QStringList hashes;
         {
             Db db(older);
@@ -703,6 +713,7 @@ private slots:
                      && second.out.contains(QStringLiteral("added 0 constraints."))
                      && !second.out.contains(QStringLiteral("Added the table")),
                  qPrintable(second.out));
+        QVERIFY2(second.out.count(functions) == (driver == Driver::Postgres ? 1 : 0), qPrintable(second.out));
         {
             Db db(older);
             QStringList again;
