@@ -183,12 +183,8 @@ static Keywords postgresKeywords(const DatabaseSettings &settings, int connectTi
     };
     if (!settings.sslRootCert.isEmpty())
         keywords.append({QStringLiteral("sslrootcert"), settings.sslRootCert});
-    if (!settings.hostPorts.isEmpty()) {
-        QStringList ports;
-        for (int port : settings.hostPorts)
-            ports << QString::number(port);
-        keywords.append({QStringLiteral("port"), ports.join(QLatin1Char(','))});
-    }
+    if (!settings.hostPorts.isEmpty())
+        keywords.append({QStringLiteral("port"), joinedPorts(settings.hostPorts)});
     QString serverOptions = QStringLiteral("-c statement_timeout=%1").arg(Connection::StatementTimeoutMs);
     for (const auto &[key, value] : settings.libpqOptions) {
         if (key == QLatin1String("options"))

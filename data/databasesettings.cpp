@@ -15,15 +15,41 @@ QString defaultSqlitePath()
     return QDir(folder).filePath(QStringLiteral("varnelo.db"));
 }
 
+QString joinedPorts(const QList<int> &ports)
+{
+    QStringList texts;
+    for (int port : ports)
+        texts << QString::number(port);
+    return texts.join(QLatin1Char(','));
+}
+
+namespace {
+
+// The PostgreSQL servers of the settings as "HOST:PORT", each host with its
+// own port as libpq pairs them: the one port (or 5432) for every host, or
+// the ports of the list in the hosts' order. Lists that do not pair (libpq
+// refuses them) are shown as written.
+QString postgresServers(const DatabaseSettings &settings)
+{
+    const QStringList hosts = settings.host.split(QLatin1Char(','));
+    if (!settings.hostPorts.isEmpty() && settings.hostPorts.size() != hosts.size())
+        return settings.host + QLatin1Char(':') + joinedPorts(settings.hostPorts);
+    QStringList servers;
+    for (qsizetype i = 0; i < hosts.size(); ++i) {
+        const int port = settings.hostPorts.isEmpty() ? (settings.port > 0 ? settings.port : 5432)
+                                                      : settings.hostPorts.at(i);
+        servers << hosts.at(i).trimmed() + QLatin1Char(':') + QString::number(port);
+    }
+    return servers.join(QLatin1Char(','));
+}
+
+}  // namespace
+
 QString describeDatabase(const DatabaseSettings &settings)
 {
     switch (settings.driver) {
     case Driver::Sqlite: return QStringLiteral("SQLite %1").arg(settings.path);
-    case Driver::Postgres:
-        return QStringLiteral("PostgreSQL %1:%2/%3")
-            .arg(settings.host)
-            .arg(settings.port > 0 ? settings.port : 5432)
-            .arg(settings.name);
+    case Driver::Postgres: return QStringLiteral("PostgreSQL %1/%2").arg(postgresServers(settings), settings.name);
     case Driver::SqlServer:
         return QStringLiteral("SQL Server %1\\%2/%3").arg(settings.host, settings.instance, settings.name);
     }

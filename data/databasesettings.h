@@ -71,8 +71,11 @@ struct DatabaseSettings {
 QString defaultSqlitePath();
 QString driverName(Driver driver);  // "sqlite", "postgres", "sqlserver"
 // Where the settings point, without any secret: "SQLite PATH",
-// "PostgreSQL HOST:PORT/NAME", "SQL Server HOST\INSTANCE/NAME".
+// "PostgreSQL HOST:PORT/NAME" (several servers: "HOST:PORT,HOST:PORT/NAME"),
+// "SQL Server HOST\INSTANCE/NAME".
 QString describeDatabase(const DatabaseSettings &settings);
+// Ports as libpq takes a list of them: "5432,5433".
+QString joinedPorts(const QList<int> &ports);
 
 // The [database] group. Throws DbError when a file cannot be used (see
 // SettingsFiles::problem()), names a driver or a key that does not exist,

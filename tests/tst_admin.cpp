@@ -12,6 +12,9 @@
 #include "data/roles.h"
 #include "data/schema.h"
 #include "data/term.h"
+#include "support/files.h"
+#include "support/fixture.h"
+#include "support/programs.h"
 #include "tst_file_modes.h"
 
 #include <QCoreApplication>
@@ -53,27 +56,14 @@ const QString kDemoPasswords = QStringLiteral(
 const QString kDemoStudentPassword = QStringLiteral("SELECT Spassword FROM VOQ_Students WHERE Sno='2006010101'");
 
 // What a run of varnelo-admin ended with and printed.
-struct Result {
-    int status = -1;
-    QString out, err;
-};
+using Result = vt::ProgramRun;
 
 // One SQL connection of the test's own to a database the tool made.
 class Db {
 public:
     explicit Db(const DatabaseSettings &s) : m_name(QStringLiteral("check%1").arg(++s_count))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            s.driver == Driver::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
-        if (s.driver == Driver::Sqlite) {
-            db.setDatabaseName(s.path);
-        } else {
-            db.setHostName(s.host);
-            db.setPort(s.port);
-            db.setDatabaseName(s.name);
-            db.setUserName(s.user);
-            db.setPassword(s.password);
-        }
+        QSqlDatabase db = vt::separateConnection(s, m_name);
         if (!db.open())
             qFatal("cannot open the database: %s", qPrintable(db.lastError().text()));
     }
@@ -242,15 +232,11 @@ private slots:
     void initTestCase()
     {
         initResources();
-        m_tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin"));
+        m_tool = vt::adminTool();
         QVERIFY2(QFileInfo(m_tool).isExecutable(), qPrintable(m_tool + " is not built"));
         QVERIFY(m_home.isValid());
         // A cheap hash cost for the tool, and no settings of the user running the tests.
-        QDir(m_home.path()).mkpath(QStringLiteral("config/Varnelo"));
-        QFile conf(m_home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[security]\nhash_ops=1\nhash_mem_kib=8\n");
-        conf.close();
+        vt::writeSettingsFile(m_home.filePath(QStringLiteral("config")), QStringLiteral("[security]\nhash_ops=1\nhash_mem_kib=8\n"));
         m_demo.driver = Driver::Sqlite;
         m_demo.path = m_home.filePath(QStringLiteral("demo.db"));
         QCOMPARE(runAdmin({QStringLiteral("--sqlite"), m_demo.path, QStringLiteral("demo")}).status, 0);
@@ -507,11 +493,8 @@ private slots:
         const QString system = home.filePath(QStringLiteral("xdg"));
         const QString data = home.filePath(QStringLiteral("data"));
         if (!folder.isEmpty()) {
-            const QDir where(folder == QLatin1String("user") ? user : system);
-            QVERIFY(where.mkpath(QStringLiteral("Varnelo")));
-            QFile file(where.filePath(QStringLiteral("Varnelo/varnelo.conf")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QString(text).replace(QLatin1String("%1"), m_demo.path).toUtf8());
+            vt::writeSettingsFile(folder == QLatin1String("user") ? user : system,
+                                  QString(text).replace(QLatin1String("%1"), m_demo.path));
         }
         const Result r = runAdmin({QStringLiteral("check")}, QString(),
                                   {{QStringLiteral("XDG_CONFIG_HOME"), user},
@@ -558,7 +541,7 @@ private slots:
                 QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
             server = testServer();
             older = newPostgresDatabase(QStringLiteral("upgrade"));
-            where = toolOption(older);
+            where = vt::adminDatabaseOption(older);
         }
         // account table, account, as stored, as typed at the login ("" for none)
         struct Account {
@@ -633,6 +616,16 @@ private slots:
                      && first.out.contains(QStringLiteral("Added the table VOQ_Settings."))
                      && first.out.contains(QStringLiteral("Added the table VOQ_RegistrationPeriods.")),
                  qPrintable(first.out));
+        // What it made is listed once each: the tables, and on PostgreSQL the
+        // functions (the triggers' and the one that counts the seats taken).
+        for (const char *table : {"VOQ_LoginFailures", "VOQ_ScoreHistory", "VOQ_Settings", "VOQ_RegistrationPeriods"})
+            QVERIFY2(first.out.count(QStringLiteral("Added the table %1.").arg(QLatin1String(table))) == 1,
+                     qPrintable(first.out));
+        const QString functions = QStringLiteral(
+            " Made the functions VOQ_ScoreHistory_refuse, VOQ_Reports_score_history, varnelo_taken_seats anew.");
+        QVERIFY2(first.out.count(functions) == (driver == Driver::Postgres ? 1 : 0), qPrintable(first.out));
+        QVERIFY2(first.out.count(QStringLiteral("varnelo_taken_seats")) == (driver == Driver::Postgres ? 1 : 0),
+                 qPrintable(first.out));
         QStringList hashes;
         {
             Db db(older);
@@ -705,6 +698,7 @@ private slots:
                      && second.out.contains(QStringLiteral("added 0 constraints."))
                      && !second.out.contains(QStringLiteral("Added the table")),
                  qPrintable(second.out));
+        QVERIFY2(second.out.count(functions) == (driver == Driver::Postgres ? 1 : 0), qPrintable(second.out));
         {
             Db db(older);
             QStringList again;
@@ -729,7 +723,7 @@ private slots:
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         QTemporaryDir dir;
         const DatabaseSettings older = ownDatabase(driver, dir, QStringLiteral("breaches"));
-        const QStringList where = toolOption(older);
+        const QStringList where = vt::adminDatabaseOption(older);
         if (driver == Driver::Sqlite)
             QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);  // only to make the file
         const QStringList everything = {
@@ -840,7 +834,7 @@ private slots:
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         QTemporaryDir dir;
         const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("interrupted"));
-        QCOMPARE(runAdmin(toolOption(s) + QStringList{QStringLiteral("demo")}).status, 0);
+        QCOMPARE(runAdmin(vt::adminDatabaseOption(s) + QStringList{QStringLiteral("demo")}).status, 0);
         const QStringList digest = {
             QStringLiteral("SELECT COUNT(*), MIN(Sno), MAX(Sname) FROM VOQ_Students"),
             QStringLiteral("SELECT COUNT(*), SUM(Sscore) FROM VOQ_Reports"),
@@ -855,8 +849,8 @@ private slots:
         }
         QProcess load;
         load.setProcessEnvironment(toolEnvironment({}));
-        load.start(m_tool, toolOption(s) + QStringList{QStringLiteral("--force"), QStringLiteral("generate"),
-                                                      QStringLiteral("--students"), QStringLiteral("100000")});
+        load.start(m_tool, vt::adminDatabaseOption(s) + QStringList{QStringLiteral("--force"), QStringLiteral("generate"),
+                                                                    QStringLiteral("--students"), QStringLiteral("100000")});
         QVERIFY(load.waitForStarted());
         // The load is under way once the tables are dropped: SQLite has a
         // rollback journal, PostgreSQL a session with a transaction that wrote.
@@ -989,7 +983,7 @@ private slots:
             if (!testServer())
                 QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
             own = newPostgresDatabase(QStringLiteral("check"));
-            where = toolOption(*own);
+            where = vt::adminDatabaseOption(*own);
             if (database == QLatin1String("wrong password"))
                 environment.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("not-the-password"));
         }
@@ -1021,15 +1015,13 @@ private slots:
         QTemporaryDir home;
         const QString user = home.filePath(QStringLiteral("config"));
         QVERIFY(QDir(user).mkpath(QStringLiteral("Varnelo")));
-        const QString path = QDir(user).filePath(QStringLiteral("Varnelo/varnelo.conf"));
+        const QString path = vt::settingsFileIn(user);
         if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (kind == QLatin1String("zero")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[display]\ncredit=" + QByteArray(1024 * 1024, 'x') + "\n");
+            vt::writeFile(path, "[display]\ncredit=" + QByteArray(1024 * 1024, 'x') + "\n");
         }
         const Result r = runAdmin({QStringLiteral("check")}, QString(),
                                   {{QStringLiteral("XDG_CONFIG_HOME"), user},
@@ -1079,14 +1071,12 @@ private slots:
             file.seek(file.size() / pageSize / 2 * pageSize);
             file.write("\xff", 1);
         }
-        QProcess p;
-        p.setProcessEnvironment(toolEnvironment({}));
-        vt::holdFileModes(p);
-        p.start(m_tool, {QStringLiteral("--sqlite"), path, QStringLiteral("check")});
-        QVERIFY(p.waitForFinished(300000));
+        const Result r = vt::runProgram(m_tool, {QStringLiteral("--sqlite"), path, QStringLiteral("check")},
+                                        {.environment = toolEnvironment({}), .inChild = vt::dropFileModeOverride});
+        QVERIFY(r.finished);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(p.exitCode() == 3, qPrintable(QString::number(p.exitCode()) + QLatin1Char(' ') + err));
+        const QString &err = r.err;
+        QVERIFY2(r.status == 3, qPrintable(QString::number(r.status) + QLatin1Char(' ') + err));
         QCOMPARE(err.count(QLatin1Char('\n')), 1);
         const QString expected = QString(said).replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), folder);
         QVERIFY2(err.contains(expected), qPrintable(err));
@@ -1108,11 +1098,11 @@ private slots:
         if (!testServer())
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         const DatabaseSettings own = newPostgresDatabase(QStringLiteral("password"));
-        QCOMPARE(runAdmin(toolOption(own) + QStringList{QStringLiteral("create")}).status, 0);
+        QCOMPARE(runAdmin(vt::adminDatabaseOption(own) + QStringList{QStringLiteral("create")}).status, 0);
         Db(own).exec(QStringLiteral("INSERT INTO VOQ_Managers VALUES ('admin','王强','x')"));
         QTemporaryDir home;
         QMap<QString, QString> environment = {{QStringLiteral("PGPASSWORD"), QString()}};
-        QStringList arguments = toolOption(own);
+        QStringList arguments = vt::adminDatabaseOption(own);
         QString input;
         if (source == QLatin1String("PGPASSWORD")) {
             environment[QStringLiteral("PGPASSWORD")] = own.password;
@@ -1147,8 +1137,8 @@ private slots:
         if (!testServer())
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         const DatabaseSettings own = newPostgresDatabase(QStringLiteral("admin"));
-        const QString ownInfo = conninfoOf(own);
-        const Result demo = runAdmin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("demo")});
+        const QStringList ownOption = vt::adminDatabaseOption(own);
+        const Result demo = runAdmin(ownOption + QStringList{QStringLiteral("demo")});
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
         {
             Db db(own);
@@ -1158,8 +1148,8 @@ private slots:
                      db.count(QStringLiteral("SELECT COUNT(*) FROM VOQ_Arrangecourses a, VOQ_Courses c "
                                              "WHERE a.Cno=c.Cno AND c.Ctype='体育课'")));
         }
-        const Result gen = runAdmin({QStringLiteral("--postgres"), ownInfo, QStringLiteral("--force"),
-                                  QStringLiteral("generate"), QStringLiteral("--students"), QStringLiteral("400")});
+        const Result gen = runAdmin(ownOption + QStringList{QStringLiteral("--force"), QStringLiteral("generate"),
+                                                            QStringLiteral("--students"), QStringLiteral("400")});
         QVERIFY2(gen.status == 0, qPrintable(gen.err));
         {
             Db db(own);
@@ -1178,7 +1168,7 @@ private slots:
         if (!testServer())
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         const DatabaseSettings own = newPostgresDatabase(QStringLiteral("access"));
-        const QStringList where{QStringLiteral("--postgres"), conninfoOf(own)};
+        const QStringList where = vt::adminDatabaseOption(own);
         const Result demo = runAdmin(where + QStringList{QStringLiteral("demo")});
         QVERIFY2(demo.status == 0, qPrintable(demo.err));
         const Result accounts = runAdmin(where + QStringList{QStringLiteral("accounts")});
@@ -1295,7 +1285,7 @@ private slots:
         if (!testServer())
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         const DatabaseSettings own = newPostgresDatabase(QStringLiteral("people"));
-        const QStringList where{QStringLiteral("--postgres"), conninfoOf(own)};
+        const QStringList where = vt::adminDatabaseOption(own);
         QCOMPARE(runAdmin(where + QStringList{QStringLiteral("demo")}).status, 0);
         QCOMPARE(runAdmin(where + QStringList{QStringLiteral("accounts")}).status, 0);
         const Result again = runAdmin(where + QStringList{QStringLiteral("accounts")});
@@ -1351,7 +1341,7 @@ private slots:
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         QTemporaryDir dir;
         const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("powers"));
-        const QStringList where = toolOption(s);
+        const QStringList where = vt::adminDatabaseOption(s);
         QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
         {
             Db db(s);
@@ -1385,7 +1375,7 @@ private slots:
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         QTemporaryDir dir;
         const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("seats"));
-        const QStringList where = toolOption(s);
+        const QStringList where = vt::adminDatabaseOption(s);
         QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
         const QString display = QStringLiteral("Seat limits: display (the windows show the seats taken; nothing is limited).\n");
         const QString enforce = QStringLiteral("Seat limits: enforce (an offering takes at most its classroom's capacity; "
@@ -1428,7 +1418,7 @@ private slots:
             QSKIP("no PostgreSQL server for this run (VARNELO_TEST_PG)");
         QTemporaryDir dir;
         const DatabaseSettings s = ownDatabase(driver, dir, QStringLiteral("registration"));
-        const QStringList where = toolOption(s);
+        const QStringList where = vt::adminDatabaseOption(s);
         QCOMPARE(runAdmin(where + QStringList{QStringLiteral("create")}).status, 0);
         const auto registration = [&](const QStringList &arguments) {
             return runAdmin(where + QStringList{QStringLiteral("registration")} + arguments);
@@ -1504,16 +1494,10 @@ private:
     Result runAdmin(const QStringList &arguments, const QString &input = QString(),
                     const QMap<QString, QString> &environment = {})
     {
-        QProcess p;
-        p.setProcessEnvironment(toolEnvironment(environment));
-        p.start(m_tool, arguments);
-        if (!p.waitForStarted())
-            qFatal("cannot start %s", qPrintable(m_tool));
-        p.write(input.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(-1);  // hashing a demo's accounts takes long on a busy machine; CTest's time-out bounds it
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        // No time limit of its own: hashing a demo's accounts takes long on a
+        // busy machine; CTest's time-out bounds it.
+        return vt::runProgram(m_tool, arguments,
+                              {.environment = toolEnvironment(environment), .input = input.toUtf8(), .timeoutMs = -1});
     }
 
     // The tool's environment: the test's own settings folder, the test
@@ -1530,12 +1514,6 @@ private:
         for (auto i = environment.begin(); i != environment.end(); ++i)
             env.insert(i.key(), i.value());
         return env;
-    }
-
-    // The --postgres text of the settings, without the password.
-    static QString conninfoOf(const DatabaseSettings &s)
-    {
-        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user);
     }
 
     // The PostgreSQL server of the test run (VARNELO_TEST_PG), if any.
@@ -1575,14 +1553,6 @@ private:
                 qFatal("%s: %s", qPrintable(drop), qPrintable(error));
             QThread::msleep(100);
         }
-    }
-
-    // The tool's option for the database.
-    static QStringList toolOption(const DatabaseSettings &s)
-    {
-        if (s.driver == Driver::Sqlite)
-            return {QStringLiteral("--sqlite"), s.path};
-        return {QStringLiteral("--postgres"), conninfoOf(s)};
     }
 
     // The schema as the older tools made it: no constraints, no STRICT

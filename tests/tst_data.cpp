@@ -11,6 +11,7 @@
 #include "data/serverwait.h"
 #include "data/transaction.h"
 #include "shell/loginwindow.h"
+#include "support/files.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
 #include "support/seed.h"
@@ -54,10 +55,7 @@ public:
     }
     void write(const QString &databaseLines)
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("config/Varnelo"));
-        QFile file(m_dir.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(("[database]\n" + databaseLines + "\n").toUtf8());
+        vt::writeSettingsFile(m_dir.filePath(QStringLiteral("config")), "[database]\n" + databaseLines + "\n");
     }
 
 private:

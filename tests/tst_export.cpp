@@ -9,7 +9,9 @@
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
 #include "shell/gridexport.h"
+#include "support/files.h"
 #include "support/fixture.h"
+#include "support/programs.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QPushButton>
@@ -122,18 +123,7 @@ bool parseCsv(const QByteArray &bytes, Rows *rows, QString *error)
     return true;
 }
 
-// The Python with openpyxl: Debian's (python3-openpyxl), or the first python3
-// on the path that has it.
-QString pythonWithOpenpyxl()
-{
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess p;
-        p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return candidate;
-    }
-    return {};
-}
+using vt::pythonWithOpenpyxl;
 
 // The workbook as openpyxl reads it: {"rows": [[{"t": "s"|"n"|null, "v": ...}]],
 // "bold": [header cells bold], "freeze": "A2", "widths": [...]}.
@@ -159,20 +149,16 @@ QJsonObject readWorkbook(const QString &path)
     static const QString python = pythonWithOpenpyxl();
     if (python.isEmpty())
         return {};
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(kReadWorkbook), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
+    const vt::ProgramRun reader =
+        vt::runProgram(python, {QStringLiteral("-c"), QString::fromLatin1(kReadWorkbook), path}, {.timeoutMs = 120000});
+    if (reader.status != 0) {
+        qWarning() << reader.err;
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(reader.out.toUtf8()).object();
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vt::fileBytes;
 
 QStringList titlesOf(const QVector<ExportColumn> &columns)
 {
@@ -272,19 +258,16 @@ class TestExport : public QObject {
     QTemporaryDir m_config;  // the user's settings folder of this run
     QTemporaryDir m_state;   // and the user's state folder
 
-    QString settingsFile() const { return m_config.filePath(QStringLiteral("Varnelo/varnelo.conf")); }
+    QString settingsFile() const { return vt::settingsFileIn(m_config.path()); }
     QString stateFile() const { return m_state.filePath(QStringLiteral("Varnelo/state.ini")); }
 
     // Writes the file (its folder made), or removes it when the text is empty.
     static void putFile(const QString &path, const QByteArray &text)
     {
-        QFile::remove(path);
         if (text.isEmpty())
-            return;
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
+            QFile::remove(path);
+        else
+            vt::writeFile(path, text);
     }
 
 private slots:

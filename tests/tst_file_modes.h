@@ -3,8 +3,6 @@
 // program would write them anyway (root passes over a file's mode). The
 // program is started without the two capabilities that let it, so the
 // modes hold for it as for any other user. Nothing changes for a non-root run.
-#include <QProcess>
-
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -12,7 +10,8 @@
 
 namespace vt {
 
-// In the started program's process, between fork and exec.
+// In the started program's process, between fork and exec
+// (vt::ProgramStart::inChild).
 inline void dropFileModeOverride()
 {
     if (geteuid() != 0)
@@ -28,11 +27,6 @@ inline void dropFileModeOverride()
     const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
     data[0].inheritable &= ~mask;
     syscall(SYS_capset, &header, data);
-}
-
-inline void holdFileModes(QProcess &program)
-{
-    program.setChildProcessModifier(dropFileModeOverride);
 }
 
 }  // namespace vt

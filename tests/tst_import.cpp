@@ -12,7 +12,9 @@
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
 #include "shell/gridimport.h"
+#include "support/files.h"
 #include "support/fixture.h"
+#include "support/programs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,39 +53,19 @@ private:
     Rows m_rows;
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using vt::fileBytes;
+using vt::ProgramRun;
+using vt::pythonWithOpenpyxl;
+using vt::writeFile;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The Python with openpyxl (Debian python3-openpyxl), which writes workbooks
-// the way Excel does: shared strings, numbers as numbers, merged cells.
-QString pythonWithOpenpyxl()
-{
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess p;
-        p.start(candidate, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return candidate;
-    }
-    return {};
-}
-
-// Runs a Python script with openpyxl that writes a workbook to sys.argv[1].
+// Runs a Python script with openpyxl that writes a workbook to sys.argv[1]
+// (the way Excel does: shared strings, numbers as numbers, merged cells).
 void writeWorkbook(const QString &path, const char *script)
 {
-    QProcess p;
-    p.start(pythonWithOpenpyxl(), {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    QVERIFY(p.waitForFinished(60000));
-    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const ProgramRun python =
+        vt::runProgram(pythonWithOpenpyxl(), {QStringLiteral("-c"), QString::fromUtf8(script), path}, {.timeoutMs = 60000});
+    QVERIFY(python.finished);
+    QVERIFY2(python.status == 0, qPrintable(python.err));
 }
 
 // The cells as the reader gives them, each row's cells joined with "|".
@@ -94,12 +76,6 @@ QStringList sheetTexts(const Sheet &sheet)
         texts << row.cells.join(QLatin1Char('|'));
     return texts;
 }
-
-// What varnelo-admin said and how it ended.
-struct AdminRun {
-    int status = -1;
-    QString out, err;
-};
 
 // Answers the next progress dialog's 取消 as soon as it shows.
 void cancelProgressDialog(bool *seen)
@@ -291,7 +267,7 @@ book.save(sys.argv[1])
         if (QTest::currentTestFailed())
             return;
         const QStringList before = db->rows(kStudentDigest);
-        const AdminRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file});
+        const ProgramRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file});
         QCOMPARE(run.status, 1);
         QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
         QCOMPARE(db->rows(kStudentDigest), before);
@@ -315,7 +291,7 @@ book.save(sys.argv[1])
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, said);
-        const AdminRun run = runAdmin(arguments, arguments.contains(QStringLiteral("--sqlite")) ? Where::Given : Where::Suite);
+        const ProgramRun run = runAdmin(arguments, arguments.contains(QStringLiteral("--sqlite")) ? Where::Given : Where::Suite);
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
     }
@@ -351,7 +327,7 @@ book.save(sys.argv[1])
         const QString file = dir.filePath(QStringLiteral("rows.csv"));
         writeFile(file, csv.toUtf8());
         const QStringList before = db->rows(kStudentDigest);
-        const AdminRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file, QStringLiteral("--dry-run")});
+        const ProgramRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file, QStringLiteral("--dry-run")});
         for (const QString &text : said)
             QVERIFY2(run.out.contains(text), qPrintable(run.out + run.err));
         QCOMPARE(db->rows(kStudentDigest), before);
@@ -379,7 +355,7 @@ book.save(sys.argv[1])
         writeFile(file, edited.toUtf8());
         const QStringList before = db->rows(kStudentDigest);
 
-        AdminRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file, QStringLiteral("--dry-run")});
+        ProgramRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file, QStringLiteral("--dry-run")});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.contains(QStringLiteral("2 new, 1 changed, %1 unchanged, 0 refused").arg(before.size() - 1)),
                  qPrintable(run.out));
@@ -411,7 +387,7 @@ book.save(sys.argv[1])
         exportStudentsGrid(file);
         const QStringList before = db->rows(kStudentDigest);
         db->exec(QStringLiteral("UPDATE VOQ_Students SET Sage = 30, Sname = '改名' WHERE Sno IN ('2006010101', '2006010102')"));
-        const AdminRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file});
+        const ProgramRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file});
         QVERIFY2(run.status == 0 && run.out.contains(QStringLiteral("0 new, 2 changed")), qPrintable(run.out + run.err));
         QCOMPARE(db->rows(kStudentDigest), before);
     }
@@ -428,7 +404,7 @@ book.save(sys.argv[1])
                                        "1001,,男,30,计算机学院,%1,院长,1000,\r\n")
                             .arg(office)
                             .toUtf8());
-        AdminRun run = runAdmin({QStringLiteral("import"), QStringLiteral("teachers"), file});
+        ProgramRun run = runAdmin({QStringLiteral("import"), QStringLiteral("teachers"), file});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(0, 3),
                  QStringList({"line 3, 姓名: 姓名不能为空！", "line 3, 称谓: 职称只能是助教、讲师、副教授或教授！",
@@ -455,8 +431,8 @@ book.save(sys.argv[1])
         const QString listed = dir.filePath(QStringLiteral("密码.csv"));
         writeFile(file, "学号,姓名,性别,学院,专业,班级,年龄\r\n2012010101,新生甲,男,计算机学院,软件工程,1,18\r\n"
                         "2012010102,新生乙,女,计算机学院,软件工程,1,18\r\n");
-        const AdminRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file,
-                                       QStringLiteral("--passwords-file"), listed});
+        const ProgramRun run = runAdmin({QStringLiteral("import"), QStringLiteral("students"), file,
+                                         QStringLiteral("--passwords-file"), listed});
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         QCOMPARE(QFileInfo(listed).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
@@ -514,7 +490,7 @@ book.save(sys.argv[1])
         if (!vt::onPostgres())
             QSKIP("personal database accounts are PostgreSQL's");
         QTemporaryDir dir;
-        AdminRun run = runAdmin({QStringLiteral("accounts"), QStringLiteral("--passwords-file"), dir.filePath(QStringLiteral("all.csv"))});
+        ProgramRun run = runAdmin({QStringLiteral("accounts"), QStringLiteral("--passwords-file"), dir.filePath(QStringLiteral("all.csv"))});
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         const QString file = dir.filePath(QStringLiteral("新生.csv"));
         writeFile(file, "学号,姓名,性别,学院,专业,班级,年龄\r\n2014010101,新生甲,男,计算机学院,软件工程,1,18\r\n");
@@ -580,7 +556,7 @@ book.save(sys.argv[1])
         // The folder of the file is remembered in the user's state file, not
         // in the settings file, which is only read.
         QVERIFY(fileBytes(m_state.filePath(QStringLiteral("Varnelo/state.ini"))).contains("[import]"));
-        QVERIFY(!fileBytes(m_config.filePath(QStringLiteral("Varnelo/varnelo.conf"))).contains("[import]"));
+        QVERIFY(!fileBytes(vt::settingsFileIn(m_config.path())).contains("[import]"));
     }
 
     // More than 3,000 rows show a progress dialog; its 取消 writes nothing.
@@ -706,38 +682,30 @@ private:
     // varnelo-admin on the suite's database (or the one the arguments give),
     // with the run's settings folder.
     enum class Where { Suite, Given };
-    AdminRun runAdmin(const QStringList &arguments, Where where = Where::Suite)
+    ProgramRun runAdmin(const QStringList &arguments, Where where = Where::Suite)
     {
-        QProcess admin;
-        startAdmin(admin, arguments, where);
-        AdminRun run;
-        if (!admin.waitForFinished(300000))
-            return run;
-        run.status = admin.exitStatus() == QProcess::NormalExit ? admin.exitCode() : -1;
-        run.out = QString::fromUtf8(admin.readAllStandardOutput());
-        run.err = QString::fromUtf8(admin.readAllStandardError());
-        return run;
+        connection().close();
+        return vt::runProgram(vt::adminTool(), adminDatabaseOption(where) + arguments, {.environment = adminEnvironment()});
     }
-    void startAdmin(QProcess &admin, const QStringList &arguments, Where given = Where::Suite)
+    void startAdmin(QProcess &admin, const QStringList &arguments, Where where = Where::Suite)
     {
-        const DatabaseSettings &s = db->settings();
+        connection().close();
+        admin.setProcessEnvironment(adminEnvironment());
+        admin.start(vt::adminTool(), adminDatabaseOption(where) + arguments);
+    }
+    QStringList adminDatabaseOption(Where where) const
+    {
+        return where == Where::Given ? QStringList() : vt::adminDatabaseOption(db->settings());
+    }
+    // The run's settings folder, and the server's password in PGPASSWORD.
+    QProcessEnvironment adminEnvironment() const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
         env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        QStringList where;
-        if (s.driver == Driver::Sqlite) {
-            where = {QStringLiteral("--sqlite"), s.path};
-        } else {
-            where = {QStringLiteral("--postgres"),
-                     QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user)};
-            env.insert(QStringLiteral("PGPASSWORD"), s.password);
-        }
-        if (given == Where::Given)
-            where.clear();
-        connection().close();
-        admin.setProcessEnvironment(env);
-        admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
-                    where + arguments);
+        if (db->settings().driver == Driver::Postgres)
+            env.insert(QStringLiteral("PGPASSWORD"), db->settings().password);
+        return env;
     }
 
     // Whether another connection holds the SQLite file's write lock.

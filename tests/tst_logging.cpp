@@ -13,7 +13,6 @@
 #include "app/startup.h"
 #include "data/command.h"
 #include "data/connection.h"
-#include "data/connectionstrings.h"
 #include "data/logging.h"
 #include "data/passwords.h"
 #include "data/query.h"
@@ -27,7 +26,9 @@
 #include "shell/mainframe.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "support/files.h"
 #include "support/fixture.h"
+#include "support/programs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +36,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -161,11 +161,7 @@ int sessionRun(int argc, char **argv)
 
 // --- the test's side ---
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vt::fileBytes;
 
 // No rows at all.
 class NoRows : public RowSource {
@@ -205,16 +201,16 @@ class TestLogging : public QObject {
     QTemporaryDir m_home;
     DatabaseSettings m_demo;
 
-    QString settingsPath() const { return m_home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")); }
+    QString configHome() const { return m_home.filePath(QStringLiteral("config")); }
+    QString settingsPath() const { return vt::settingsFileIn(configHome()); }
     QString statePath() const { return m_home.filePath(QStringLiteral("state/Varnelo/state.ini")); }
-    QString tool() const { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")); }
 
     // What the programs see: this run's folders for settings, data and state.
     QProcessEnvironment environment(const QString &loggingRules) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_home.filePath(QStringLiteral("xdg")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), m_home.filePath(QStringLiteral("state")));
@@ -226,18 +222,7 @@ class TestLogging : public QObject {
 
     // The settings file a site writes: its comment, the demo database (with
     // its server's password on PostgreSQL).
-    QByteArray siteSettings() const
-    {
-        QString text = QStringLiteral("; the college's desks\n[database]\n");
-        if (m_demo.driver == Driver::Sqlite)
-            text += QStringLiteral("driver=sqlite\npath=%1\n").arg(m_demo.path);
-        else
-            text += QStringLiteral("driver=postgres\nhost=%1\nport=%2\nname=%3\nuser=%4\npassword=%5\nsslmode=disable\n")
-                        .arg(m_demo.host)
-                        .arg(m_demo.port)
-                        .arg(m_demo.name, m_demo.user, m_demo.password);
-        return text.toUtf8();
-    }
+    QString siteSettings() const { return QStringLiteral("; the college's desks\n") + vt::databaseGroup(m_demo); }
 
     // The stored password values of the demo accounts.
     QStringList storedPasswords()
@@ -260,30 +245,21 @@ class TestLogging : public QObject {
     // The site's settings file, and the demo database made anew from it by varnelo-admin.
     void makeDemo()
     {
-        QFile settings(settingsPath());
-        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(siteSettings());
-        settings.close();
+        vt::writeSettingsFile(configHome(), siteSettings());
         QDir(m_home.filePath(QStringLiteral("state"))).removeRecursively();
-        QProcess admin;
-        admin.setProcessEnvironment(environment({}));
-        admin.start(tool(), {QStringLiteral("--force"), QStringLiteral("demo")});
-        QVERIFY(admin.waitForFinished(300000));
-        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        const vt::ProgramRun admin =
+            vt::runProgram(vt::adminTool(), {QStringLiteral("--force"), QStringLiteral("demo")}, {.environment = environment({})});
+        QVERIFY(admin.finished);
+        QVERIFY2(admin.status == 0, qPrintable(admin.err));
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QVERIFY2(QFileInfo(tool()).isExecutable(), qPrintable(tool() + " is not built"));
+        QVERIFY2(QFileInfo(vt::adminTool()).isExecutable(), qPrintable(vt::adminTool() + " is not built"));
         QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config/Varnelo")));
-        if (vt::onPostgres()) {
-            m_demo = postgresSettingsFromConninfo(qEnvironmentVariable("VARNELO_TEST_PG"));
-        } else {
-            m_demo.driver = Driver::Sqlite;
-            m_demo.path = m_home.filePath(QStringLiteral("demo.db"));
-        }
+        m_demo = vt::backendDatabase(m_home.filePath(QStringLiteral("demo.db")));
     }
 
     void wholeSessionLogsNoSecret_data()
@@ -303,14 +279,14 @@ private slots:
         const QStringList storedBefore = storedPasswords();
         QTemporaryDir exports;
 
-        QProcess program;
-        program.setProcessEnvironment(environment(rules));
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session"), exports.path()});
-        QVERIFY(program.waitForFinished(180000));
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        const QString log = QString::fromUtf8(program.readAllStandardError());
+        const vt::ProgramRun program = vt::runProgram(QCoreApplication::applicationFilePath(),
+                                                      {QStringLiteral("--session"), exports.path()},
+                                                      {.environment = environment(rules), .timeoutMs = 180000});
+        QVERIFY(program.finished);
+        const QString &out = program.out;
+        const QString &log = program.err;
         const QByteArray told = (out + QStringLiteral("\n--- standard error ---\n") + log).toUtf8();
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, told.constData());
+        QVERIFY2(program.status == 0, told.constData());
 
         // The session as the user saw it.
         QCOMPARE(out.count(QStringLiteral("box: 提示 | 账户或密码错误，请检查……!")), 1);
@@ -363,17 +339,14 @@ private slots:
         if (vt::onPostgres())
             QSKIP("the same on every backend: run with SQLite");
         const QString secret = QStringLiteral("Cx-settings-secret-77");
-        QFile settings(settingsPath());
-        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(QStringLiteral("[database]\ndriver=sqlite\npassword: %1\n").arg(secret).toUtf8());
-        settings.close();
+        vt::writeSettingsFile(configHome(), QStringLiteral("[database]\ndriver=sqlite\npassword: %1\n").arg(secret));
         QTemporaryDir exports;
-        QProcess program;
-        program.setProcessEnvironment(environment({}));
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session"), exports.path()});
-        QVERIFY(program.waitForFinished(300000));
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        const QString log = QString::fromUtf8(program.readAllStandardError());
+        const vt::ProgramRun program = vt::runProgram(QCoreApplication::applicationFilePath(),
+                                                      {QStringLiteral("--session"), exports.path()},
+                                                      {.environment = environment({})});
+        QVERIFY(program.finished);
+        const QString &out = program.out;
+        const QString &log = program.err;
         // The session stops at the first login, which reports the file.
         QVERIFY2(out.contains(QStringLiteral("box: Varnelo | 设置文件 %1 第 3 行无法解析：password: %2").arg(settingsPath(), secret))
                      && out.contains(QLatin1String("session stopped: the main frame after the login")),
@@ -419,12 +392,11 @@ private slots:
         QFETCH(QString, rules);
         QFETCH(bool, connectionMessage);
         const QString missing = m_home.filePath(QStringLiteral("none.db"));
-        QProcess admin;
-        admin.setProcessEnvironment(environment(rules));
-        admin.start(tool(), {QStringLiteral("--sqlite"), missing, QStringLiteral("check")});
-        QVERIFY(admin.waitForFinished(300000));
-        const QStringList lines = QString::fromUtf8(admin.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(admin.exitCode(), 3);
+        const vt::ProgramRun admin = vt::runProgram(vt::adminTool(), {QStringLiteral("--sqlite"), missing, QStringLiteral("check")},
+                                                    {.environment = environment(rules)});
+        QVERIFY(admin.finished);
+        const QStringList lines = admin.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(admin.status, 3);
         const QString said = QStringLiteral("varnelo.db: cannot open \"SQLite %1\": the file does not exist").arg(missing);
         QCOMPARE(lines.size(), connectionMessage ? 2 : 1);
         QVERIFY2(lines.filter(QStringLiteral("varnelo-admin: ")).size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));

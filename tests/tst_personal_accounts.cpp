@@ -13,6 +13,7 @@
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
 #include "support/dbsuite.h"
+#include "support/files.h"
 #include "support/fixture.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
@@ -22,6 +23,7 @@
 #include "support/pages/selectionpage.h"
 #include "support/reliability.h"
 #include "support/seed.h"
+#include "support/programs.h"
 #include "support/serversession.h"
 
 #include <QAction>
@@ -30,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -75,52 +76,24 @@ class TestPersonalAccounts : public vt::DbSuite {
 
     // --- the office's side: varnelo-admin as the owner of the tables ---
 
-    QString ownerConninfo() const
-    {
-        const DatabaseSettings &s = db->settings();
-        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user);
-    }
     void runAdmin(const QStringList &arguments, const QString &input = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), db->settings().password);
-        p.setProcessEnvironment(env);
-        p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
-                QStringList{QStringLiteral("--postgres"), ownerConninfo()} + arguments);
-        QVERIFY(p.waitForStarted());
-        p.write(input.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        const vt::ProgramRun admin = vt::runAdminOn(db->settings(), arguments, {.input = input.toUtf8(), .timeoutMs = -1});
+        QVERIFY2(admin.status == 0, qPrintable(admin.err));
     }
     // What the owner's own connection reads or writes (the shared connection
     // is the person's).
-    QString ownerScalar(const QString &sql)
-    {
-        rel::Desk2 owner(db->settings(), QStringLiteral("owner"));
-        if (!owner.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(owner.lastError()));
-        return owner.value().toString();
-    }
+    QString ownerScalar(const QString &sql) { return ownerValue(db->settings(), sql); }
 
     // --- the desk's side: the settings file at the path the README names ---
 
     void useDeskSettings(int port, const QByteArray &moreLines = {})
     {
-        const DatabaseSettings &s = db->settings();
-        QDir(m_home.path()).mkpath(QStringLiteral("config/Varnelo"));
-        QFile file(m_home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("[database]\ndriver=postgres\naccounts=personal\nhost=%1\nport=%2\nname=%3\n"
-                                  "# the test server has no certificate; a college's desks keep verify-full\n"
-                                  "sslmode=disable\n")
-                       .arg(s.host)
-                       .arg(port)
-                       .arg(s.name)
-                       .toUtf8()
-                   + moreLines);
-        file.close();
+        DatabaseSettings desk = db->settings();
+        desk.port = port;
+        desk.personalAccounts = true;
+        vt::writeSettingsFile(m_home.filePath(QStringLiteral("config")),
+                              vt::databaseGroup(desk) + QString::fromUtf8(moreLines));
         connection().useClientSettings(SettingsFiles::client());
         QVERIFY2(connection().settingsProblem().isEmpty(), qPrintable(connection().settingsProblem()));
         QVERIFY(connection().personalAccounts());

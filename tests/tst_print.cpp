@@ -8,6 +8,7 @@
 #include "reports/gradesheet.h"
 #include "reports/transcript.h"
 #include "support/fixture.h"
+#include "support/programs.h"
 #include "support/seed.h"
 #include "tools/database.h"
 #include "tools/demodata.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
@@ -43,13 +43,12 @@ struct PdfText {
 
 PdfText pdfText(const QString &pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+    const vt::ProgramRun reader = vt::runProgram(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (reader.status != 0)
         return {};
     PdfText t;
-    t.text = QString::fromUtf8(p.readAllStandardOutput());
+    t.text = reader.out;
     t.compact = t.text;
     t.compact.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
     return t;

@@ -13,9 +13,11 @@
 #include "shell/navigation.h"
 #include "app/startup.h"
 #include "support/dbsuite.h"
+#include "support/files.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
+#include "support/programs.h"
 #include "support/reliability.h"
 #include "support/school.h"
 
@@ -23,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -113,18 +114,16 @@ class TestAccess : public vt::DbSuite {
     // environment, and collects what it printed.
     static void runTheProgram(const QMap<QString, QString> &environment, QString &out, QString &err)
     {
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+        vt::ProgramStart start;
+        start.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        start.environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
         for (auto i = environment.begin(); i != environment.end(); ++i)
-            env.insert(i.key(), i.value());
-        program.setProcessEnvironment(env);
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-run"), Me, kStudentPassword});
-        QVERIFY(program.waitForFinished(300000));
-        out = QString::fromUtf8(program.readAllStandardOutput());
-        err = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            start.environment.insert(i.key(), i.value());
+        const vt::ProgramRun program =
+            vt::runProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-run"), Me, kStudentPassword}, start);
+        out = program.out;
+        err = program.err;
+        QVERIFY2(program.finished, qPrintable(out + err));
     }
 
     QStringList recordRows()
@@ -671,14 +670,9 @@ private slots:
         const QString user = home.filePath(QStringLiteral("config"));
         const QString system = home.filePath(QStringLiteral("xdg"));
         const QString data = home.filePath(QStringLiteral("data"));
-        const QDir where(folder == QLatin1String("user") ? user : system);
-        QVERIFY(where.mkpath(QStringLiteral("Varnelo")));
-        const QString path = where.filePath(QStringLiteral("Varnelo/varnelo.conf"));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(text.arg(database).toUtf8());
-        }
+        const QString where = folder == QLatin1String("user") ? user : system;
+        const QString path = vt::settingsFileIn(where);
+        vt::writeSettingsFile(where, text.arg(database));
         connection().close();
 
         QString out, err;

@@ -13,11 +13,12 @@
 #include "grades/rosterwindow.h"
 #include "shell/loginwindow.h"
 #include "support/driving.h"
+#include "support/files.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
+#include "support/programs.h"
 #include "support/reliability.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -33,11 +34,10 @@ const QString kTeacherPassword = QStringLiteral("123456");
 // Runs the pair's script with a command; its standard output.
 QString runPairScript(const QString &command, const QString &root)
 {
-    QProcess script;
-    script.start(QStringLiteral("bash"), {kScript, command, root});
-    if (!script.waitForFinished(120000) || script.exitCode() != 0)
-        qWarning("standby_pair.sh %s failed: %s", qPrintable(command), script.readAllStandardError().constData());
-    return QString::fromUtf8(script.readAllStandardOutput());
+    const vt::ProgramRun script = vt::runProgram(QStringLiteral("bash"), {kScript, command, root}, {.timeoutMs = 120000});
+    if (script.status != 0)
+        qWarning("standby_pair.sh %s failed: %s", qPrintable(command), qPrintable(script.err));
+    return script.out;
 }
 
 // A grade the desk said it wrote: the row (student, course name) and the score.
@@ -59,22 +59,18 @@ class TestFailover : public QObject {
     // The demo college on the primary, made by varnelo-admin as a site makes it.
     void loadDemoOnPrimary()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("admin")));
-        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        QDir(m_home.path()).mkpath(QStringLiteral("admin/Varnelo"));
-        QFile conf(m_home.filePath(QStringLiteral("admin/Varnelo/varnelo.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[security]\nhash_ops=1\nhash_mem_kib=8\n");
-        conf.close();
-        QProcess admin;
-        admin.setProcessEnvironment(env);
-        admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
-                    {QStringLiteral("--postgres"),
-                     QStringLiteral("host=127.0.0.1 port=%1 dbname=varnelo user=varnelo").arg(m_primaryPort),
-                     QStringLiteral("--force"), QStringLiteral("demo")});
-        QVERIFY(admin.waitForFinished(300000));
-        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        const QString configHome = m_home.filePath(QStringLiteral("admin"));
+        vt::writeSettingsFile(configHome, QStringLiteral("[security]\nhash_ops=1\nhash_mem_kib=8\n"));
+        vt::ProgramStart start;
+        start.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        start.environment.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+        const vt::ProgramRun admin = vt::runProgram(
+            vt::adminTool(),
+            {QStringLiteral("--postgres"), QStringLiteral("host=127.0.0.1 port=%1 dbname=varnelo user=varnelo").arg(m_primaryPort),
+             QStringLiteral("--force"), QStringLiteral("demo")},
+            start);
+        QVERIFY(admin.finished);
+        QVERIFY2(admin.status == 0, qPrintable(admin.err));
     }
 
     // The desk's settings file where the README puts it: both servers, the
@@ -82,15 +78,10 @@ class TestFailover : public QObject {
     void writeDeskSettings()
     {
         const QString folder = m_home.filePath(QStringLiteral("desk"));
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Varnelo")));
-        QFile conf(folder + QStringLiteral("/Varnelo/varnelo.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("[database]\ndriver=postgres\nhost=127.0.0.1,127.0.0.1\nport=%1,%2\n"
-                                  "name=varnelo\nuser=varnelo\n[security]\nhash_ops=1\nhash_mem_kib=8\n")
-                       .arg(m_standbyPort)
-                       .arg(m_primaryPort)
-                       .toUtf8());
-        conf.close();
+        vt::writeSettingsFile(folder, QStringLiteral("[database]\ndriver=postgres\nhost=127.0.0.1,127.0.0.1\nport=%1,%2\n"
+                                                     "name=varnelo\nuser=varnelo\n[security]\nhash_ops=1\nhash_mem_kib=8\n")
+                                          .arg(m_standbyPort)
+                                          .arg(m_primaryPort));
         qputenv("XDG_CONFIG_HOME", folder.toUtf8());
         qunsetenv("XDG_CONFIG_DIRS");
         applyClientSettings(SettingsFiles::client());

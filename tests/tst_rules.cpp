@@ -61,6 +61,13 @@ QMap<QString, QString> odbcPairs(const QString &text)
     return pairs;
 }
 
+// Writes a settings file of that text; false when it cannot be written.
+bool writeSettingsFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
 }  // namespace
 
 class TestRules : public QObject {
@@ -217,11 +224,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(("[database]\n" + lines + "\n").toUtf8());
-        }
+        QVERIFY(writeSettingsFile(path, "[database]\n" + lines + "\n"));
         try {
             const DatabaseSettings d = readDatabaseSettings(SettingsFiles({path}));
             const char *encrypt[] = {"off", "request", "require"};
@@ -383,11 +386,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(("[database]\ndriver=postgres\n" + lines + "\n").toUtf8());
-        }
+        QVERIFY(writeSettingsFile(path, "[database]\ndriver=postgres\n" + lines + "\n"));
         try {
             const DatabaseSettings d = readDatabaseSettings(SettingsFiles({path}));
             QStringList ports;
@@ -399,6 +398,37 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY2(e.message().contains(path) && e.message().contains(expected), qPrintable(e.message()));
         }
+    }
+
+    // How messages and the log name a PostgreSQL database: each host with
+    // its own port, as libpq pairs a port list with the hosts (one port for
+    // every host, or one each), a socket folder like a host.
+    void databaseNamedWithEachHostsPort_data()
+    {
+        QTest::addColumn<QString>("lines");      // of the [database] group after driver=postgres
+        QTest::addColumn<QString>("described");  // what describeDatabase() says
+        QTest::newRow("one host") << "host=db1\nport=5433\nname=college" << "PostgreSQL db1:5433/college";
+        QTest::newRow("one host, default port") << "host=db1" << "PostgreSQL db1:5432/varnelo";
+        QTest::newRow("several hosts, one port") << "host=db1,db2,db3\nport=5433"
+                                                 << "PostgreSQL db1:5433,db2:5433,db3:5433/varnelo";
+        QTest::newRow("several hosts, no port") << "host=db1,db2" << "PostgreSQL db1:5432,db2:5432/varnelo";
+        QTest::newRow("several hosts, a port each") << "host=db1,db2\nport=5432,5433"
+                                                    << "PostgreSQL db1:5432,db2:5433/varnelo";
+        QTest::newRow("unix-socket folder") << "host=/run/postgresql\nport=5433"
+                                            << "PostgreSQL /run/postgresql:5433/varnelo";
+        QTest::newRow("socket folder and a host, a port each") << "host=\"/run/postgresql,db2\"\nport=\"5432,5433\""
+                                                               << "PostgreSQL /run/postgresql:5432,db2:5433/varnelo";
+        QTest::newRow("ports that do not pair, as written") << "host=db1,db2,db3\nport=5432,5433"
+                                                            << "PostgreSQL db1,db2,db3:5432,5433/varnelo";
+    }
+    void databaseNamedWithEachHostsPort()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, described);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
+        QVERIFY(writeSettingsFile(path, "[database]\ndriver=postgres\n" + lines + "\n"));
+        QCOMPARE(describeDatabase(readDatabaseSettings(SettingsFiles({path}))), described);
     }
 
     void passwordVerification_data()
@@ -467,11 +497,9 @@ private slots:
         QFETCH(qulonglong, ops);
         QFETCH(qulonglong, kib);
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("varnelo.conf")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(("[security]\n" + security).toUtf8());
-        file.close();
-        const passwords::Cost cost = passwords::costFrom(SettingsFiles({file.fileName()}));
+        const QString path = dir.filePath(QStringLiteral("varnelo.conf"));
+        QVERIFY(writeSettingsFile(path, "[security]\n" + security));
+        const passwords::Cost cost = passwords::costFrom(SettingsFiles({path}));
         QCOMPARE(qulonglong(cost.opsLimit), ops);
         QCOMPARE(qulonglong(cost.memLimit), kib * 1024);
     }

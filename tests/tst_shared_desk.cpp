@@ -12,10 +12,12 @@
 #include "shell/loginwindow.h"
 #include "shell/mainframe.h"
 #include "shell/navigation.h"
+#include "support/files.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
 #include "support/reliability.h"
+#include "support/programs.h"
 #include "support/serversession.h"
 
 #include <QComboBox>
@@ -24,7 +26,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTableView>
@@ -61,17 +62,9 @@ class TestSharedDesk : public QObject {
     // password in PGPASSWORD.
     void runAdmin(const QStringList &arguments)
     {
-        const DatabaseSettings &s = db->settings();
-        QProcess admin;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), s.password);
-        admin.setProcessEnvironment(env);
-        admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
-                    QStringList{QStringLiteral("--postgres"),
-                                QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.name, s.user)}
-                        + arguments);
-        QVERIFY(admin.waitForFinished(300000));
-        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        const vt::ProgramRun admin = vt::runAdminOn(db->settings(), arguments);
+        QVERIFY(admin.finished);
+        QVERIFY2(admin.status == 0, qPrintable(admin.err));
     }
     // \password varnelo_desk, as psql sends it: the verifier computed on the
     // office's connection.
@@ -85,28 +78,15 @@ class TestSharedDesk : public QObject {
     }
     // What the tables' owner reads, on a connection of its own (the shared
     // connection is the desk's).
-    QString ownerValue(const QString &sql)
-    {
-        rel::Desk2 owner(db->settings(), QStringLiteral("owner"));
-        if (!owner.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(owner.lastError()));
-        return owner.value().toString();
-    }
+    QString ownerValue(const QString &sql) { return ::ownerValue(db->settings(), sql); }
 
     // The desk's side: the settings file at the path the README names.
     void useDeskSettings()
     {
-        const DatabaseSettings &s = db->settings();
-        QDir(m_home.path()).mkpath(QStringLiteral("config/Varnelo"));
-        QFile file(m_home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("[database]\ndriver=postgres\nhost=%1\nport=%2\nname=%3\nuser=%4\npassword=%5\n"
-                                  "# the test server has no certificate\nsslmode=disable\n")
-                       .arg(s.host)
-                       .arg(s.port)
-                       .arg(s.name, kDesk, kDeskPassword)
-                       .toUtf8());
-        file.close();
+        DatabaseSettings desk = db->settings();
+        desk.user = kDesk;
+        desk.password = kDeskPassword;
+        vt::writeSettingsFile(m_home.filePath(QStringLiteral("config")), vt::databaseGroup(desk));
         connection().useClientSettings(SettingsFiles::client());
         QVERIFY2(connection().settingsProblem().isEmpty(), qPrintable(connection().settingsProblem()));
     }

@@ -11,11 +11,12 @@
 #include "app/commandline.h"
 #include "app/startup.h"
 #include "data/connection.h"
-#include "data/connectionstrings.h"
 #include "shell/loginwindow.h"
 #include "shell/messagebox.h"
 #include "shell/navigation.h"
+#include "support/files.h"
 #include "support/fixture.h"
+#include "support/programs.h"
 #include "tst_file_modes.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -42,6 +43,7 @@ namespace {
 const QString kChineseTitle = QStringLiteral("Varnelo—登陆");
 const QString kEnglishTitle = QStringLiteral("Varnelo — Log in");
 const QString kLoggedIn = QStringLiteral("box: 提示 | 登录成功!");
+const QString kCheapHashes = QStringLiteral("[security]\nhash_ops=1\nhash_mem_kib=8\n");
 
 // The child: the program's start-up as main() does it, its command line
 // (--config FILE) read by main()'s reader; then argv's last three, when
@@ -81,14 +83,6 @@ int startUpRun(int argc, char **argv)
     return 0;
 }
 
-// What the started program printed.
-struct Run {
-    bool finished = false;
-    QString out;
-    QString err;
-    QString all() const { return out + err; }
-};
-
 }  // namespace
 
 class TestStartUp : public QObject {
@@ -98,35 +92,19 @@ class TestStartUp : public QObject {
     DatabaseSettings m_demo;  // made by varnelo-admin demo in initTestCase
     QString m_demoSettings;   // the [database] lines that name it
 
-    QString tool() const { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")); }
-    QString settingsPath() const { return m_home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")); }
+    QString configHome() const { return m_home.filePath(QStringLiteral("config")); }
+    QString settingsPath() const { return vt::settingsFileIn(configHome()); }
     QString defaultDatabase() const { return m_home.filePath(QStringLiteral("data/Varnelo/varnelo/varnelo.db")); }
 
     // The settings file at the README's place; a cheap hash cost for the
     // tool's demo accounts and the client's renewals.
-    void writeSettings(const QString &text)
-    {
-        QFile::remove(settingsPath());
-        QFile file(settingsPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(("[security]\nhash_ops=1\nhash_mem_kib=8\n" + text).toUtf8());
-    }
-
-    static QString databaseLines(const DatabaseSettings &s)
-    {
-        if (s.driver == Driver::Sqlite)
-            return QStringLiteral("[database]\ndriver=sqlite\npath=%1\n").arg(s.path);
-        return QStringLiteral("[database]\ndriver=postgres\nhost=%1\nport=%2\nname=%3\nuser=%4\npassword=%5\nsslmode=disable\n")
-            .arg(s.host)
-            .arg(s.port)
-            .arg(s.name, s.user, s.password);
-    }
+    void writeSettings(const QString &text) { vt::writeSettingsFile(configHome(), kCheapHashes + text); }
 
     QProcessEnvironment environment(const QMap<QString, QString> &variables) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_home.filePath(QStringLiteral("xdg")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         for (const char *locale : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
@@ -140,23 +118,13 @@ class TestStartUp : public QObject {
         return env;
     }
 
-    Run start(const QString &program, const QStringList &arguments, const QMap<QString, QString> &variables = {})
+    vt::ProgramRun start(const QString &program, const QStringList &arguments, const QMap<QString, QString> &variables = {})
     {
-        QProcess p;
-        p.setProcessEnvironment(environment(variables));
-        vt::holdFileModes(p);
-        p.start(program, arguments);
-        Run run;
-        run.finished = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit;
-        if (!run.finished)
-            p.kill();
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        return run;
+        return vt::runProgram(program, arguments, {.environment = environment(variables), .inChild = vt::dropFileModeOverride});
     }
 
     // The program, logging in as the demo student when asked.
-    Run startTheProgram(bool logIn, const QMap<QString, QString> &variables = {})
+    vt::ProgramRun startTheProgram(bool logIn, const QMap<QString, QString> &variables = {})
     {
         QStringList arguments{QStringLiteral("--start-up")};
         if (logIn)
@@ -164,7 +132,7 @@ class TestStartUp : public QObject {
         return start(QCoreApplication::applicationFilePath(), arguments, variables);
     }
 
-    Run runAdmin(const QStringList &arguments) { return start(tool(), arguments); }
+    vt::ProgramRun runAdmin(const QStringList &arguments) { return start(vt::adminTool(), arguments); }
 
 
     // A statement on a connection of the test's own.
@@ -172,17 +140,7 @@ class TestStartUp : public QObject {
     {
         const QString name = QStringLiteral("start-up-test");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(
-                s.driver == Driver::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
-            if (s.driver == Driver::Sqlite) {
-                db.setDatabaseName(s.path);
-            } else {
-                db.setHostName(s.host);
-                db.setPort(s.port);
-                db.setDatabaseName(s.name);
-                db.setUserName(s.user);
-                db.setPassword(s.password);
-            }
+            QSqlDatabase db = vt::separateConnection(s, name);
             QVERIFY2(db.open(), qPrintable(db.lastError().text()));
             QSqlQuery q(db);
             QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
@@ -201,7 +159,7 @@ class TestStartUp : public QObject {
         if (!QFile::copy(m_demo.path, copy.path))
             qFatal("cannot copy the demo database");
         QFile::setPermissions(copy.path, QFile::ReadOwner | QFile::WriteOwner);
-        writeSettings(databaseLines(copy));
+        writeSettings(vt::databaseGroup(copy));
         return copy;
     }
 
@@ -209,17 +167,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QVERIFY2(QFileInfo(tool()).isExecutable(), qPrintable(tool() + " is not built"));
+        QVERIFY2(QFileInfo(vt::adminTool()).isExecutable(), qPrintable(vt::adminTool() + " is not built"));
         QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("config/Varnelo")));
-        if (vt::onPostgres()) {
-            m_demo = postgresSettingsFromConninfo(qEnvironmentVariable("VARNELO_TEST_PG"));
-        } else {
-            m_demo.driver = Driver::Sqlite;
-            m_demo.path = m_home.filePath(QStringLiteral("demo.db"));
-        }
-        m_demoSettings = databaseLines(m_demo);
+        m_demo = vt::backendDatabase(m_home.filePath(QStringLiteral("demo.db")));
+        m_demoSettings = vt::databaseGroup(m_demo);
         writeSettings(m_demoSettings);
-        const Run made = runAdmin({QStringLiteral("--force"), QStringLiteral("demo")});
+        const vt::ProgramRun made = runAdmin({QStringLiteral("--force"), QStringLiteral("demo")});
         QVERIFY2(made.finished && made.out.contains(QLatin1String("Demo database ready")), qPrintable(made.all()));
     }
 
@@ -229,16 +182,13 @@ private slots:
     {
         writeSettings(QStringLiteral("[database]\ndriver=sqlite\npath=%1\n").arg(m_home.filePath(QStringLiteral("none.db"))));
         const QString config = m_home.filePath(QStringLiteral("site.conf"));
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(("[security]\nhash_ops=1\nhash_mem_kib=8\n" + m_demoSettings).toUtf8());
-        file.close();
+        vt::writeFile(config, (kCheapHashes + m_demoSettings).toUtf8());
         const QStringList logIn{QStringLiteral("学生"), QStringLiteral("2006010101"), QStringLiteral("123456")};
-        const Run run = start(QCoreApplication::applicationFilePath(),
+        const vt::ProgramRun run = start(QCoreApplication::applicationFilePath(),
                               QStringList{QStringLiteral("--start-up"), QStringLiteral("--config"), config} + logIn);
         QVERIFY2(run.out.contains(kLoggedIn), qPrintable(run.all()));
         // A file that is not there is refused before any window.
-        const Run missing = start(QCoreApplication::applicationFilePath(),
+        const vt::ProgramRun missing = start(QCoreApplication::applicationFilePath(),
                                   QStringList{QStringLiteral("--start-up"), QStringLiteral("--config"),
                                               m_home.filePath(QStringLiteral("nowhere.conf"))} + logIn);
         QVERIFY2(missing.finished && missing.err.contains(QStringLiteral("not found")) && !missing.out.contains(QLatin1String("title:")),
@@ -274,7 +224,7 @@ private slots:
         QFETCH(QString, lcAll);
         QFETCH(bool, english);
         writeSettings(m_demoSettings + (display.isEmpty() ? QString() : QStringLiteral("[display]\n") + display));
-        const Run run = startTheProgram(false, {{QStringLiteral("LANG"), lang}, {QStringLiteral("LC_ALL"), lcAll}});
+        const vt::ProgramRun run = startTheProgram(false, {{QStringLiteral("LANG"), lang}, {QStringLiteral("LC_ALL"), lcAll}});
         QVERIFY2(run.finished, qPrintable(run.all()));
         QVERIFY2(run.out.contains(QStringLiteral("title: ") + (english ? kEnglishTitle : kChineseTitle)), qPrintable(run.all()));
     }
@@ -304,7 +254,7 @@ private slots:
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), settingsPath()));
         else
             writeSettings(m_demoSettings + QStringLiteral("[display]\ncredit=") + QString(1024 * 1024, QLatin1Char('x')) + "\n");
-        const Run run = startTheProgram(true);
+        const vt::ProgramRun run = startTheProgram(true);
         QFile::remove(settingsPath());
         QVERIFY2(run.finished, qPrintable(run.all()));
         QVERIFY2(run.out.contains(QStringLiteral("box: Varnelo | 设置文件 %1 %2").arg(settingsPath(), said)), qPrintable(run.all()));
@@ -324,18 +274,18 @@ private slots:
         for (const QString &table :
              {QStringLiteral("VOQ_ScoreHistory"), QStringLiteral("VOQ_LoginChecks"), QStringLiteral("VOQ_LoginFailures")})
             execOn(database, QStringLiteral("DROP TABLE %1").arg(table));
-        const Run refused = startTheProgram(true);
+        const vt::ProgramRun refused = startTheProgram(true);
         QVERIFY2(refused.finished, qPrintable(refused.all()));
         QVERIFY2(refused.out.contains(QStringLiteral("box: Varnelo | 数据库缺少本版本需要的表（VOQ_LoginFailures、VOQ_LoginChecks、VOQ_ScoreHistory），"
                                                      "请管理员运行 varnelo-admin upgrade。")),
                  qPrintable(refused.all()));
         QVERIFY2(!refused.out.contains(kLoggedIn), qPrintable(refused.all()));
 
-        const Run upgraded = runAdmin({QStringLiteral("upgrade")});
+        const vt::ProgramRun upgraded = runAdmin({QStringLiteral("upgrade")});
         QVERIFY2(upgraded.finished && upgraded.out.contains(QLatin1String("Added the table VOQ_LoginFailures."))
                      && upgraded.out.contains(QLatin1String("Added the table VOQ_LoginChecks.")),
                  qPrintable(upgraded.all()));
-        const Run admitted = startTheProgram(true);
+        const vt::ProgramRun admitted = startTheProgram(true);
         QVERIFY2(admitted.out.contains(kLoggedIn), qPrintable(admitted.all()));
     }
 
@@ -384,7 +334,7 @@ private slots:
         else if (state.startsWith(QLatin1String("CREATE")) || state.startsWith(QLatin1String("DROP")))
             for (const QString &statement : state.split(QStringLiteral(";\n")))  // statements, one a line
                 execOn(database, statement);
-        const Run run = startTheProgram(true);
+        const vt::ProgramRun run = startTheProgram(true);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(run.finished, qPrintable(run.all()));
         if (said.isEmpty()) {

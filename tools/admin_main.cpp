@@ -224,6 +224,8 @@ int upgrade(const DatabaseSettings &settings)
                                "(教师管理 > 用户管理 opens their change of password).")
                     .arg(QLatin1String(FormerManagerPermissions), QLatin1String(ManagerPermissions));
     line += QStringLiteral(" Made the schema's %1 triggers anew.").arg(summary.triggers);
+    if (!summary.functions.isEmpty())
+        line += QStringLiteral(" Made the functions %1 anew.").arg(summary.functions.join(QStringLiteral(", ")));
     if (summary.renewedAccessRules)
         line += QStringLiteral(" Renewed the rules of the personal accounts.");
     printResult(line);

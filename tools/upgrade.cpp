@@ -434,10 +434,9 @@ void runEach(const QStringList &statements)
 }
 
 // The site's seat limits and registration periods: their tables, when the
-// database lacks them; the index the seats are counted from; and on
-// PostgreSQL the function that counts them for every desk (made again each
-// time: CREATE OR REPLACE gives the current definition, the same one when it
-// was there).
+// database lacks them, and the index the seats are counted from. On
+// PostgreSQL the function that counts them for every desk comes with the
+// rest of the schema (refreshSchemaRest).
 void addSeatsAndRegistration(UpgradeSummary &summary)
 {
     for (const QString &table : {QStringLiteral("VOQ_Settings"), QStringLiteral("VOQ_RegistrationPeriods")})
@@ -446,8 +445,6 @@ void addSeatsAndRegistration(UpgradeSummary &summary)
     const QString seatIndex = QStringLiteral("idx_reports_offering");
     if (!databaseHasIndex(seatIndex))
         runEach(schemaStatementsStarting(QStringLiteral("CREATE\\s+INDEX\\s+%1\\b").arg(seatIndex)));
-    if (connection().settings().driver == Driver::Postgres)
-        runEach(schemaStatementsStarting(QStringLiteral("CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+varnelo_taken_seats\\b")));
 }
 
 // The administrators' permission string of older tools, replaced by the
@@ -484,14 +481,23 @@ QString dropOfTrigger(const QString &statement)
     return kDropTrigger.arg(trigger.captured(1));
 }
 
-// Everything of the current schema beside its tables and indexes, made
-// anew: the triggers (each dropped first where the database has it), and
-// what they need (PostgreSQL's trigger functions), so that an older database
-// gets the current ones, also on the tables that SQLite made again (which
-// lost theirs). Returns the number of triggers made.
-int refreshSchemaRest()
+// The name of the function a CREATE FUNCTION statement makes; empty for
+// any other statement.
+QString functionMadeBy(const QString &statement)
 {
-    int triggers = 0;
+    static const QRegularExpression createFunction(
+        QStringLiteral("^CREATE\\s+(OR\\s+REPLACE\\s+)?FUNCTION\\s+(\\w+)\\s*\\("), AnyCase);
+    return createFunction.match(statement).captured(2);
+}
+
+// Everything of the current schema beside its tables and indexes, made
+// anew, each once: the triggers (each dropped first where the database has
+// it) and PostgreSQL's functions (the triggers' and the one that counts the
+// seats taken), so that an older database gets the current ones, also on the
+// tables that SQLite made again (which lost theirs). Counts the triggers and
+// names the functions in the summary.
+void refreshSchemaRest(UpgradeSummary &summary)
+{
     Query step;
     for (const QString &statement : schemaStatements(connection().settings().driver)) {
         if (isTableOrIndex(statement))
@@ -499,12 +505,13 @@ int refreshSchemaRest()
         if (const QString drop = dropOfTrigger(statement); !drop.isEmpty()) {
             step.setSql(drop);
             step.execute();
-            ++triggers;
+            ++summary.triggers;
         }
         step.setSql(statement);
         step.execute();
+        if (const QString function = functionMadeBy(statement); !function.isEmpty())
+            summary.functions << function;
     }
-    return triggers;
 }
 
 }  // namespace
@@ -561,7 +568,7 @@ UpgradeSummary upgradeDatabase()
             summary.addedTables << table;
     addSeatsAndRegistration(summary);
     summary.managerPermissionsReplaced = replaceFormerManagerPermissions(present);
-    summary.triggers = refreshSchemaRest();
+    refreshSchemaRest(summary);
     setUpServerRoles();
     summary.renewedAccessRules = databaseHasPersonalAccounts();
     if (summary.renewedAccessRules)

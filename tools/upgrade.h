@@ -55,6 +55,9 @@ struct UpgradeSummary {
     bool managerPermissionsReplaced = false;
     // The schema's triggers, made anew.
     int triggers = 0;
+    // The schema's functions, made anew, in the schema's order (PostgreSQL:
+    // the triggers' and varnelo_taken_seats).
+    QStringList functions;
     // Personal accounts' rules made anew (PostgreSQL, a database that has them).
     bool renewedAccessRules = false;
 

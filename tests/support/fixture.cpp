@@ -1,4 +1,6 @@
 #include "support/fixture.h"
+#include "support/files.h"
+#include "support/programs.h"
 
 #include "data/connection.h"
 #include "data/connectionstrings.h"
@@ -20,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTest>
@@ -94,6 +95,16 @@ QSqlDatabase separateConnection(const varnelo::DatabaseSettings &settings, const
     db.setPassword(settings.password);
     db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=%1").arg(name));
     return db;
+}
+
+varnelo::DatabaseSettings backendDatabase(const QString &sqlitePath)
+{
+    if (onPostgres())
+        return varnelo::postgresSettingsFromConninfo(qEnvironmentVariable("VARNELO_TEST_PG"));
+    varnelo::DatabaseSettings sqlite;
+    sqlite.driver = varnelo::Driver::Sqlite;
+    sqlite.path = sqlitePath;
+    return sqlite;
 }
 
 bool onPostgres()
@@ -227,31 +238,15 @@ void DbFixture::addTeacher(const QString &tno, const QString &name, const QStrin
 void DbFixture::makeDemo()
 {
     QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("config/Varnelo"));
-    QFile conf(home.filePath(QStringLiteral("config/Varnelo/varnelo.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("[security]\nhash_ops=1\nhash_mem_kib=8\n");
-    conf.close();
-    QStringList arguments;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-    if (m_settings.driver == varnelo::Driver::Sqlite) {
-        arguments = {QStringLiteral("--sqlite"), m_settings.path};
-    } else {
-        arguments = {QStringLiteral("--postgres"), QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                                       .arg(m_settings.host)
-                                                       .arg(m_settings.port)
-                                                       .arg(m_settings.name, m_settings.user)};
-        env.insert(QStringLiteral("PGPASSWORD"), m_settings.password);
-    }
+    const QString configHome = home.filePath(QStringLiteral("config"));
+    writeSettingsFile(configHome, QStringLiteral("[security]\nhash_ops=1\nhash_mem_kib=8\n"));
+    ProgramStart start;
+    start.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    start.environment.remove(QStringLiteral("XDG_CONFIG_DIRS"));
     varnelo::connection().close();
-    QProcess admin;
-    admin.setProcessEnvironment(env);
-    admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
-                arguments + QStringList{QStringLiteral("--force"), QStringLiteral("demo")});
-    QVERIFY(admin.waitForFinished(300000));
-    QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+    const ProgramRun admin = runAdminOn(m_settings, {QStringLiteral("--force"), QStringLiteral("demo")}, start);
+    QVERIFY(admin.finished);
+    QVERIFY2(admin.status == 0, qPrintable(admin.err));
     varnelo::connection().configure(m_settings);
 }
 

@@ -38,6 +38,10 @@ bool initTestProcess();
 bool onPostgres();
 QString backendName();  // "sqlite" or "postgres"
 
+// The database of this run's backend for a suite that has varnelo-admin
+// make it: the test server's (VARNELO_TEST_PG), or the SQLite file at the path.
+varnelo::DatabaseSettings backendDatabase(const QString &sqlitePath);
+
 // A connection of Qt's own driver to the database of the settings, under
 // that name, not opened yet: beside the shared connection, as another desk
 // has it. The caller closes it and removes it (QSqlDatabase::removeDatabase).

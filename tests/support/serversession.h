@@ -79,3 +79,15 @@ private:
     QString m_error;
 };
 
+// What the settings' role (the tables' owner, the office's login) reads or
+// writes on a connection of its own, beside the shared connection of a desk
+// or a person: the first column of the first row. A statement the server
+// refuses stops the test process, naming it.
+inline QString ownerValue(const varnelo::DatabaseSettings &owner, const QString &sql)
+{
+    ServerSession session(owner, owner.user, owner.password);
+    if (session.run(sql) < 0)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(session.error()));
+    return session.value();
+}
+
