@@ -91,7 +91,9 @@ private:
     {
         const QString role = roleCode(Role::Student);
         requireAddedTables();
-        LoginThrottle().standing(role, m_student.number);
+        const LoginThrottle throttle;
+        if (!throttle.reserve(role, m_student.number).reserved())
+            throw DbError(QStringLiteral("the login of %1 was held by the throttle").arg(m_student.number));
         Query account;
         account.setSql(shell::accountStatement(Role::Student, true));
         account.bind(QStringLiteral("account"), m_student.number);
@@ -101,6 +103,7 @@ private:
             Query state;
             shell::setRoleState(state, role, shell::RoleState::LoggedIn);
         }
+        throttle.clear(role, m_student.number);
     }
 
     // 确定 in the public-elective window: the offerings with the seats taken

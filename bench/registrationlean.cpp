@@ -1,11 +1,12 @@
 // The registration-day work of bench/registration.h in the fewest statements:
 // libpq directly, every statement prepared once per session and run by name
 // (one round trip), each user action in as few statements as SQL allows for
-// the same reads and writes: the log-in's reads and its state update in one
-// statement, 选择 in its transaction with both locks in one statement and the
-// insert with the reasons it may refuse, the roster's first page with its
-// count, the grade and the row as the grid shows it in one (the session told
-// who writes when the teacher changes; the database writes the history row).
+// the same reads and writes: the log-in's limits, reads and state update in
+// one statement (the desk's count cleared in a second), 选择 in its
+// transaction with both locks in one statement and the insert with the
+// reasons it may refuse, the roster's first page with its count, the grade
+// and the row as the grid shows it in one (the session told who writes when
+// the teacher changes; the database writes the history row).
 #include "bench/registration.h"
 
 #include "data/dberror.h"
@@ -24,12 +25,36 @@ struct LeanStatement {
     const char *text;
 };
 
-const LeanStatement kLogIn{"log_in", R"(WITH state AS (
+// The log-in: both levels of the login limits reserved (the desk's attempt,
+// then the account's check, as data/loginthrottle counts them; a check held
+// at the account does not undo the desk's count here), the role's state and
+// the account row, in one statement; after the check the desk's count goes.
+const LeanStatement kLogIn{"log_in", R"(WITH now_ms AS (
+    SELECT CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000 AS BIGINT) AS ms),
+desk AS (
+    INSERT INTO VOQ_LoginFailures AS f (Lrole, Laccount, Lhost, Lfailures, Llast)
+    SELECT 'Student', $1, $2, 1, ms FROM now_ms
+    ON CONFLICT (Lrole, Laccount, Lhost) DO UPDATE SET Lfailures = f.Lfailures + 1, Llast = EXCLUDED.Llast
+    WHERE f.Lfailures < 5 OR EXCLUDED.Llast - f.Llast >= CASE f.Lfailures WHEN 5 THEN 1000 WHEN 6 THEN 2000
+                                WHEN 7 THEN 4000 WHEN 8 THEN 8000 WHEN 9 THEN 16000 ELSE 30000 END
+    RETURNING 1),
+account AS (
+    INSERT INTO VOQ_LoginChecks AS c (Lrole, Laccount, Lsince, Lchecks)
+    SELECT 'Student', $1, ms, 1 FROM now_ms, desk
+    ON CONFLICT (Lrole, Laccount) DO UPDATE SET
+      Lsince = CASE WHEN EXCLUDED.Lsince - c.Lsince >= 60000 THEN EXCLUDED.Lsince ELSE c.Lsince END,
+      Lchecks = CASE WHEN EXCLUDED.Lsince - c.Lsince >= 60000 THEN 1 ELSE c.Lchecks + 1 END
+    WHERE EXCLUDED.Lsince - c.Lsince >= 60000 OR c.Lchecks < 15
+    RETURNING 1),
+state AS (
     UPDATE VOQ_Users SET Userstate = '1' WHERE Usertype = 'Student' AND Userstate <> '1')
 SELECT Sno, Sname, Scollege, Sspeciality, Syear, Sclass, Ssex, Sage, Spassword,
        (SELECT Userpower FROM VOQ_Users WHERE Usertype = 'Student') AS Userpower,
-       (SELECT Lfailures FROM VOQ_LoginFailures WHERE Lrole = 'Student' AND Laccount = $1) AS Lfailures
+       (SELECT COUNT(*) FROM account) AS reserved
 FROM VOQ_Students WHERE Sno = $1)"};
+
+const LeanStatement kClearDesk{"clear_desk", R"(DELETE FROM VOQ_LoginFailures
+WHERE Lrole = 'Student' AND Laccount = $1 AND Lhost = $2)"};
 
 const LeanStatement kOfferings{"offerings", R"(SELECT Cname, Ctype, Tname, Ttitle, Ccredit*16 AS hours, Ccredit,
        COALESCE(CLbuild,'')||COALESCE(CLflag,'')||COALESCE(CLnum,'') AS room, CLcontainer,
@@ -102,8 +127,8 @@ const LeanStatement kGrade{"grade", R"(WITH graded AS (
 SELECT graded.Cno, graded.Sno, graded.Spassed, Cname, Sname, Scollege, Sspeciality, Syear, Sclass, graded.Sscore, Ssex
 FROM graded JOIN VOQ_Students s ON s.Sno = graded.Sno JOIN VOQ_Courses c ON c.Cno = graded.Cno)"};
 
-const LeanStatement *const kAll[] = {&kLogIn,   &kOfferings, &kListing,    &kBegin,  &kCommit, &kLocks,
-                                     &kChoose,  &kCourses,   &kClasses,    &kRosterPage, &kWriter, &kGrade};
+const LeanStatement *const kAll[] = {&kLogIn,   &kClearDesk, &kOfferings, &kListing,    &kBegin,  &kCommit, &kLocks,
+                                     &kChoose,  &kCourses,   &kClasses,   &kRosterPage, &kWriter, &kGrade};
 
 class Result {
 public:
@@ -151,7 +176,8 @@ public:
     {
         switch (action) {
         case DeskAction::Login:
-            exec(kLogIn, {m_student});
+            exec(kLogIn, {m_student, m_host});
+            exec(kClearDesk, {m_student, m_host});
             break;
         case DeskAction::Listing:
             exec(kOfferings, {m_year, m_semester});
