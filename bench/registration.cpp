@@ -94,6 +94,7 @@ private:
         const LoginThrottle throttle;
         if (!throttle.reserve(role, m_student.number).reserved())
             throw DbError(QStringLiteral("the login of %1 was held by the throttle").arg(m_student.number));
+        statements += 2;  // the reservation's transaction: BEGIN and COMMIT
         Query account;
         account.setSql(shell::accountStatement(Role::Student, true));
         account.bind(QStringLiteral("account"), m_student.number);
