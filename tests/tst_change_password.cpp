@@ -263,7 +263,7 @@ private slots:
 
         const QString now = stored(r);
         QVERIFY(passwords::isHash(now));
-        QVERIFY(!now.contains(QStringLiteral("n3w")));
+        QVERIFY(!now.contains(QStringLiteral("n3w.pass")));  // the typed text is not kept (a hash's base64 may hold "n3w" by chance)
         QVERIFY(passwords::verify(QStringLiteral("n3w.pass"), now));
         QVERIFY(!passwords::verify(r.password, now));
         QCOMPARE(stored(kNeighbour), neighbour);
