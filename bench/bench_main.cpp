@@ -240,6 +240,18 @@ struct Result {
     QString failure;  // "" when the window painted what the operation shows
 };
 
+// Lets the set-up's windows finish what it left them to do (layouts, the
+// paints of what it typed and chose), as the user sees them before the
+// click: the timing holds only what the operation itself causes.
+void settle(const bench::Context &ctx)
+{
+    QApplication::processEvents();
+    for (const QPointer<QWidget> &window : ctx.windows)
+        if (window && window->isVisible())
+            window->repaint();
+    QApplication::processEvents();
+}
+
 Result measure(const bench::Operation &op, int runs)
 {
     Result result;
@@ -256,6 +268,7 @@ Result measure(const bench::Operation &op, int runs)
             bench::finish(ctx);
             return result;
         }
+        settle(ctx);
         recorded.clear();
         connection().setStatementRecorder(
             [&recorded](const QString &sql, const QVector<Connection::Binding> &binds, bool rows) {
