@@ -39,13 +39,14 @@ using namespace varnelo;
 namespace {
 
 const char *const Usage =
-    "usage: varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]\n"
+    "usage: varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT] [--skip TEXT]\n"
     "                     [--sqlite-cache-kib K] [--sqlite-mmap-bytes B] [--tsv FILE]\n"
     "\n"
     "Times each operation in its window (offscreen) and the same statements replayed\n"
     "without a window, on a database made by varnelo-admin generate --students N.\n"
     "  --runs K      runs per operation (default 7; medians are reported)\n"
     "  --only TEXT   only the operations whose name contains TEXT\n"
+    "  --skip TEXT   not the operations whose name contains TEXT (\"import\": the imports)\n"
     "  --sqlite-cache-kib K, --sqlite-mmap-bytes B\n"
     "                the SQLite page cache and memory map instead of the client's\n"
     "                (to compare settings; 0 bytes: no map)\n"
@@ -72,6 +73,7 @@ struct BenchOptions {
     int students = 60000;
     int runs = 7;
     QString only;  // run only the operations whose name contains this text
+    QString skip;  // "" or: leave out the operations whose name contains this text
     QString tsvPath;  // "" or the file the medians are appended to
     QString comparePath;  // "" or the file of earlier runs to compare
     int sqliteCacheKiB = -1;      // -1: the client's own setting
@@ -117,6 +119,8 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.students = value.toInt();
         } else if (option == QLatin1String("--only")) {
             options.only = value;
+        } else if (option == QLatin1String("--skip")) {
+            options.skip = value;
         } else if (option == QLatin1String("--sqlite-cache-kib")) {
             options.sqliteCacheKiB = value.toInt();
         } else if (option == QLatin1String("--sqlite-mmap-bytes")) {
@@ -523,7 +527,8 @@ int main(int argc, char **argv)
     if (QStringLiteral("memory: heaviest roster").contains(options.only) && !printRosterMemory(out, roster, options))
         failed << QStringLiteral("heaviest roster's memory");
     for (const bench::Operation &op : bench::operations(accounts, roster) + bench::importOperations()) {
-        if (!options.only.isEmpty() && !op.name.contains(options.only))
+        if ((!options.only.isEmpty() && !op.name.contains(options.only))
+            || (!options.skip.isEmpty() && op.name.contains(options.skip)))
             continue;
         Result result = measure(op, options.runs);
         if (!result.failure.isEmpty())
