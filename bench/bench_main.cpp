@@ -249,7 +249,7 @@ struct Result {
 // click: the timing holds only what the operation itself causes.
 void settle(const bench::Context &ctx)
 {
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::AllEvents, 200);
     for (const QPointer<QWidget> &window : ctx.windows)
         if (window && window->isVisible())
             window->repaint();

@@ -42,10 +42,13 @@ Target targetOf(const QString &operation)
         target.limitMs = 0;
         target.noLimit = QStringLiteral("a file's import, not a click");
     }
-    if (operation == QLatin1String("roster: 确定 (heaviest course)"))
-        target.grows = QStringLiteral("the heaviest course's enrolments grow with the college");
-    else if (operation == QLatin1String("roster: term choice"))
+    if (operation == QStringLiteral("roster: 确定 (heaviest course)"))
+        target.grows = QStringLiteral("the heaviest course's enrolments and classes grow with the college");
+    else if (operation == QStringLiteral("roster: term choice"))
         target.grows = QStringLiteral("the class box lists each class of the heaviest teacher's term");
+    else if (operation == QStringLiteral("public elective: 确定") || operation == QStringLiteral("public elective: 选择")
+             || operation == QStringLiteral("physical education: 确定"))
+        target.grows = QStringLiteral("each offering's seats taken are counted from its enrolments");
     return target;
 }
 
