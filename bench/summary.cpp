@@ -34,6 +34,7 @@ Target targetOf(const QString &operation)
         target.limitMs = kOpeningLimitMs;  // a window opening: the login opens the main frame
     } else if (operation == QLatin1String("student records: scroll the grid")) {
         target.onSlowestStep = true;
+        target.grows = QStringLiteral("each of the 100 steps passes a hundredth of the college's students");
     } else if (operation.startsWith(QLatin1String("statement runner"))) {
         target.limitMs = 0;
         target.noLimit = QStringLiteral("no window: every student through the statement runner");
