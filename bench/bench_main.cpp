@@ -39,18 +39,20 @@ using namespace varnelo;
 namespace {
 
 const char *const Usage =
-    "usage: varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT]\n"
+    "usage: varnelo-bench (--sqlite PATH | --postgres CONNINFO) --students N [--runs K] [--only TEXT] [--skip TEXT]\n"
     "                     [--sqlite-cache-kib K] [--sqlite-mmap-bytes B] [--tsv FILE]\n"
     "\n"
     "Times each operation in its window (offscreen) and the same statements replayed\n"
     "without a window, on a database made by varnelo-admin generate --students N.\n"
     "  --runs K      runs per operation (default 7; medians are reported)\n"
     "  --only TEXT   only the operations whose name contains TEXT\n"
+    "  --skip TEXT   not the operations whose name contains TEXT (\"import\": the imports)\n"
     "  --sqlite-cache-kib K, --sqlite-mmap-bytes B\n"
     "                the SQLite page cache and memory map instead of the client's\n"
     "                (to compare settings; 0 bytes: no map)\n"
     "  --tsv FILE    also appends each operation's medians to FILE, one line each:\n"
-    "                database, students, operation, window, floor, read (tab-separated)\n"
+    "                database, students, operation, window, floor, read (tab-separated),\n"
+    "                and the slowest step of the grid's scroll\n"
     "Each operation runs once untimed first; its peak memory is reported from that run.\n"
     "\n"
     "       varnelo-bench --registration --postgres CONNINFO [--desks 10,50,200] [--seconds S] [--runs K]\n"
@@ -71,6 +73,7 @@ struct BenchOptions {
     int students = 60000;
     int runs = 7;
     QString only;  // run only the operations whose name contains this text
+    QString skip;  // "" or: leave out the operations whose name contains this text
     QString tsvPath;  // "" or the file the medians are appended to
     QString comparePath;  // "" or the file of earlier runs to compare
     int sqliteCacheKiB = -1;      // -1: the client's own setting
@@ -116,6 +119,8 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.students = value.toInt();
         } else if (option == QLatin1String("--only")) {
             options.only = value;
+        } else if (option == QLatin1String("--skip")) {
+            options.skip = value;
         } else if (option == QLatin1String("--sqlite-cache-kib")) {
             options.sqliteCacheKiB = value.toInt();
         } else if (option == QLatin1String("--sqlite-mmap-bytes")) {
@@ -234,15 +239,28 @@ struct Result {
     qint64 heldKiB = 0;  // the heap held after the operation, the largest of the timed runs
     qint64 peakKiB = 0;  // the peak over what the process held before, on the first (untimed) run
     qint64 fileKiB = 0;  // of the first run's growth, the file pages mapped
+    double slowestStepMs = 0;  // of an operation of steps, the median over the timed runs
     QString note;
     QString failure;  // "" when the window painted what the operation shows
 };
+
+// Lets the set-up's windows finish what it left them to do (layouts, the
+// paints of what it typed and chose), as the user sees them before the
+// click: the timing holds only what the operation itself causes.
+void settle(const bench::Context &ctx)
+{
+    QApplication::processEvents(QEventLoop::AllEvents, 200);
+    for (const QPointer<QWidget> &window : ctx.windows)
+        if (window && window->isVisible())
+            window->repaint();
+    QApplication::processEvents();
+}
 
 Result measure(const bench::Operation &op, int runs)
 {
     Result result;
     result.name = op.name;
-    QVector<double> windowTimes, floorTimes, readTimes;
+    QVector<double> windowTimes, floorTimes, readTimes, slowestSteps;
     QVector<Recorded> recorded;
     // Run 0 is untimed: it pays what a process pays once (fonts, the
     // database's first reads); its peak memory is the one reported.
@@ -254,6 +272,7 @@ Result measure(const bench::Operation &op, int runs)
             bench::finish(ctx);
             return result;
         }
+        settle(ctx);
         recorded.clear();
         connection().setStatementRecorder(
             [&recorded](const QString &sql, const QVector<Connection::Binding> &binds, bool rows) {
@@ -275,6 +294,7 @@ Result measure(const bench::Operation &op, int runs)
             result.fileKiB = statusKiB("RssFile") - fileBefore;
         } else {
             windowTimes << ms;
+            slowestSteps << ctx.slowestStepMs;
             result.heldKiB = qMax(result.heldKiB, heapKiB() - heapBefore);
         }
         bench::finish(ctx);
@@ -293,6 +313,7 @@ Result measure(const bench::Operation &op, int runs)
     result.window = bench::median(windowTimes);
     result.floor = bench::median(floorTimes);
     result.readFloor = bench::median(readTimes);
+    result.slowestStepMs = bench::median(slowestSteps);
     result.statements = recorded.size();
     return result;
 }
@@ -369,8 +390,11 @@ void printHeader(QTextStream &out, const BenchOptions &options)
     out << "floor: the statements replayed keeping every row; read: replayed reading every value, keeping none;\n"
            "held MiB: the heap the operation still holds after it; peak MiB: on its first (untimed) run, the\n"
            "process's peak during it minus what it held before; file MiB: of that run's growth, file pages\n"
-           "mapped (fonts, libraries, the database's memory map)\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
+           "mapped (fonts, libraries, the database's memory map)\n"
+           "target: at most "
+        << bench::kStepLimitMs << " ms click-to-painted, window openings " << bench::kOpeningLimitMs
+        << ", the scroll judged by its slowest step (met/missed)\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
                .arg(QStringLiteral("operation"), -34)
                .arg(QStringLiteral("window"), 9)
                .arg(QStringLiteral("floor"), 9)
@@ -381,7 +405,8 @@ void printHeader(QTextStream &out, const BenchOptions &options)
                .arg(QStringLiteral("stmts"), 6)
                .arg(QStringLiteral("held MiB"), 8)
                .arg(QStringLiteral("peak MiB"), 8)
-               .arg(QStringLiteral("file MiB"), 8);
+               .arg(QStringLiteral("file MiB"), 8)
+               .arg(QStringLiteral("target"), -11);
     out.flush();
 }
 
@@ -389,7 +414,8 @@ void printResult(QTextStream &out, const Result &result)
 {
     const double ratio = result.floor > 0 ? result.window / result.floor : 0;
     const double readRatio = result.readFloor > 0 ? result.window / result.readFloor : 0;
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11  %12\n")
+    const bench::Target target = bench::targetOf(result.name);
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12  %13\n")
                .arg(bench::padded(result.name, -34))
                .arg(result.window, 9, 'f', 2)
                .arg(result.floor, 9, 'f', 2)
@@ -401,13 +427,15 @@ void printResult(QTextStream &out, const Result &result)
                .arg(result.heldKiB / 1024.0, 8, 'f', 1)
                .arg(result.peakKiB / 1024.0, 8, 'f', 1)
                .arg(result.fileKiB / 1024.0, 8, 'f', 1)
+               .arg(bench::limitVerdict(target, target.onSlowestStep ? result.slowestStepMs : result.window), -11)
                .arg(result.failure.isEmpty() ? result.note.trimmed()
                                              : QStringLiteral("FAILED: ") + result.failure);
     out.flush();
 }
 
 // One line per operation for the comparisons ./benchmark prints (sizes,
-// runs): database, students, operation, window, floor, read.
+// runs): database, students, operation, window, floor, read, and the
+// slowest step of an operation of steps.
 void appendTsv(QFile &file, const BenchOptions &options, const Result &result)
 {
     if (!file.isOpen())
@@ -415,7 +443,10 @@ void appendTsv(QFile &file, const BenchOptions &options, const Result &result)
     QTextStream line(&file);
     line << driverName(options.database.driver) << '\t' << options.students << '\t' << result.name << '\t'
          << QString::number(result.window, 'f', 3) << '\t' << QString::number(result.floor, 'f', 3) << '\t'
-         << QString::number(result.readFloor, 'f', 3) << '\n';
+         << QString::number(result.readFloor, 'f', 3);
+    if (result.slowestStepMs > 0)
+        line << '\t' << QString::number(result.slowestStepMs, 'f', 3);
+    line << '\n';
 }
 
 }  // namespace
@@ -496,7 +527,8 @@ int main(int argc, char **argv)
     if (QStringLiteral("memory: heaviest roster").contains(options.only) && !printRosterMemory(out, roster, options))
         failed << QStringLiteral("heaviest roster's memory");
     for (const bench::Operation &op : bench::operations(accounts, roster) + bench::importOperations()) {
-        if (!options.only.isEmpty() && !op.name.contains(options.only))
+        if ((!options.only.isEmpty() && !op.name.contains(options.only))
+            || (!options.skip.isEmpty() && op.name.contains(options.skip)))
             continue;
         Result result = measure(op, options.runs);
         if (!result.failure.isEmpty())

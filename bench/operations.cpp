@@ -337,6 +337,7 @@ QList<Operation> operations(const Accounts &a, const HeaviestRoster &r)
                              grid->viewport()->repaint();
                              slowest = qMax(slowest, step.nsecsElapsed());
                          }
+                         ctx.slowestStepMs = slowest / 1e6;
                          ctx.note = QStringLiteral("slowest step %1 ms, %2 of %3 steps painted")
                                         .arg(slowest / 1e6, 0, 'f', 2)
                                         .arg(counter.paints)

@@ -32,6 +32,7 @@ struct Context {
     QList<QPointer<QWidget>> windows;  // closed after the run
     QStringList path;                  // the tree node an operation clicks
     QString note;
+    double slowestStepMs = 0;  // an operation of many painted steps: its slowest
     QString failure;  // what the user would not have seen ("" when all was painted)
     std::function<void()> undo;  // after the run, untimed: what restores the database
 };

@@ -82,6 +82,11 @@ public:
     {
         return QStringLiteral(" OFFSET 0 ROWS FETCH NEXT %1 ROWS ONLY").arg(rows);
     }
+    // OFFSET needs an ORDER BY: one that orders nothing.
+    QString unorderedLimitClause(int rows) const override
+    {
+        return QStringLiteral(" ORDER BY (SELECT NULL)") + limitClause(rows);
+    }
     // (a, b) > (x, y) as a > x OR (a = x AND b > y): SQL Server has no row values.
     QString keyComparison(const QStringList &columns, const QString &relation, const QStringList &values) const override
     {

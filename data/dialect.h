@@ -28,6 +28,9 @@ public:
     virtual QString widenPasswordColumn(const QString &table, const QString &column) const = 0;
     // Ends an ordered SELECT: at most that many rows (none skipped).
     virtual QString limitClause(int rows) const = 0;
+    // Ends a SELECT without an order of its own: at most that many rows (none
+    // skipped), so that a server reading in an index's order stops there.
+    virtual QString unorderedLimitClause(int rows) const { return limitClause(rows); }
     // The columns, taken together in their order, compared with the values
     // (placeholders, one a column) by the relation ">", ">=" or "<": a row
     // value comparison where the database has one, its expanded form

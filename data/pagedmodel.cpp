@@ -296,11 +296,11 @@ QVector<QStringList> PagedModel::readPage(int number) const
     } else if (number == 0) {
         q.setSql(sql.firstRows(m_pageRows));
     } else {
-        const QVector<RowKey> &starts = pageStarts();
-        if (number >= starts.size())
+        const std::optional<RowKey> start = pageStart(number);
+        if (!start)
             return {};  // past the last row (an estimate counted more)
         q.setSql(sql.rowsFrom(m_pageRows));
-        sql.bindKey(q, starts[number]);
+        sql.bindKey(q, *start);
     }
     sql.bindSource(q);
     q.open();
@@ -309,19 +309,32 @@ QVector<QStringList> PagedModel::readPage(int number) const
     return rows;
 }
 
-const QVector<RowKey> &PagedModel::pageStarts() const
+// The page starts are read as far as the page of the jump, on from the
+// last one read (read again as the first): a jump reads the keys up to where
+// it lands, once, not the whole result's.
+std::optional<RowKey> PagedModel::pageStart(int number) const
 {
-    if (!m_pageStarts.isEmpty())
-        return m_pageStarts;
+    if (number < m_pageStarts.size())
+        return m_pageStarts[number];
     const PagedStatements sql = statements();
     Query &q = *m_reader;
-    q.setSql(sql.pageStarts(m_pageRows));
+    const bool fromKey = !m_pageStarts.isEmpty();
+    const int first = fromKey ? int(m_pageStarts.size()) - 1 : 0;
+    q.setSql(sql.pageStarts(m_pageRows, number - first + 1, fromKey));
     sql.bindSource(q);
+    if (fromKey)
+        sql.bindKey(q, m_pageStarts.last());
     q.open();
-    for (const QStringList &row : readRows(q))
-        m_pageStarts << row;
+    QVector<QStringList> starts = readRows(q);
     q.close();
-    return m_pageStarts;
+    const auto place = [](const QStringList &start) { return start.last().toLongLong(); };
+    std::sort(starts.begin(), starts.end(),
+              [&place](const QStringList &a, const QStringList &b) { return place(a) < place(b); });
+    for (qsizetype i = fromKey ? 1 : 0; i < starts.size(); ++i)
+        m_pageStarts << starts[i].mid(0, starts[i].size() - 1);
+    if (number < m_pageStarts.size())
+        return m_pageStarts[number];
+    return std::nullopt;
 }
 
 // Drops the least recently used pages beyond the few kept.

@@ -92,7 +92,7 @@ private:
     const QStringList *rowAt(int row) const;
     Page &loadPage(int page) const;
     QVector<QStringList> readPage(int page) const;
-    const QVector<RowKey> &pageStarts() const;
+    std::optional<RowKey> pageStart(int page) const;
     void keepFewPages() const;
     void dropPagesFrom(int page);
     std::optional<int> cachedRowOf(const RowKey &key) const;
@@ -107,7 +107,7 @@ private:
     QStringList m_columns;
     Query *m_reader;
     mutable std::map<int, Page> m_pages;  // by page number; entries stay put
-    mutable QVector<RowKey> m_pageStarts;  // empty until a jump needs them
+    mutable QVector<RowKey> m_pageStarts;  // of the first pages, as far as a jump needed them
     mutable quint64 m_useClock = 0;
 };
 

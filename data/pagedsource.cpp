@@ -13,12 +13,15 @@ namespace {
 const QString SelectRows = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4");
 const QString CountRows = QStringLiteral("SELECT COUNT(*) FROM %1%2");
 const QString PlanOfRows = QStringLiteral("EXPLAIN SELECT 1 FROM %1");
-// The key of every n-th row: %1 the key's columns with their place names,
-// %2 the key's order, %3 the table, %4 the WHERE clause, %5 the key's place
-// names, %6 n.
+// The key of every n-th row and its place, up to a place: %1 the key's
+// columns with their place names, %2 the key's order, %3 the table, %4 the
+// WHERE clause, %5 the key's place names, %6 n, %7 the last place. Not
+// ordered by the place: an order of the places would have every row numbered
+// before the first came out, where in the key's order the server stops at
+// the limit.
 const QString PageStarts = QStringLiteral(
-    "SELECT %5 FROM (SELECT %1, ROW_NUMBER() OVER (ORDER BY %2) AS pagePlace FROM %3%4) places "
-    "WHERE pagePlace % %6 = 1 ORDER BY pagePlace");
+    "SELECT %5, pagePlace FROM (SELECT %1, ROW_NUMBER() OVER (ORDER BY %2) AS pagePlace FROM %3%4) places "
+    "WHERE pagePlace % %6 = 1 AND pagePlace <= %7");
 
 QString keyPlaceholder(int i)
 {
@@ -113,15 +116,18 @@ QString PagedStatements::row() const
     return SelectRows.arg(m_source.columns, m_source.from, where(keyCondition(QStringLiteral("="))), orderBy());
 }
 
-QString PagedStatements::pageStarts(int pageRows) const
+QString PagedStatements::pageStarts(int pageRows, int pages, bool fromKey) const
 {
     QStringList named, names;
     for (int i = 0; i < keyColumns(); ++i) {
         names << keyPlaceholder(i);
         named << m_source.key[i] + QStringLiteral(" AS ") + names.last();
     }
-    return PageStarts.arg(named.join(QStringLiteral(", ")), orderBy(), m_source.from, where({}),
-                          names.join(QStringLiteral(", ")), QString::number(pageRows));
+    return PageStarts.arg(named.join(QStringLiteral(", ")), orderBy(), m_source.from,
+                          where(fromKey ? keyCondition(QStringLiteral(">=")) : QString()),
+                          names.join(QStringLiteral(", ")), QString::number(pageRows),
+                          QString::number(qint64(pages - 1) * pageRows + 1))
+           + m_dialect.unorderedLimitClause(pages);
 }
 
 void PagedStatements::bindSource(Query &query) const

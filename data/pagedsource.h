@@ -51,9 +51,11 @@ public:
     QString rowsBefore(int rows) const;
     // The row of the bound key.
     QString row() const;
-    // The key of the first row of every page of `pageRows` rows, in order
-    // (the key alone: an index answers it without reading the rows).
-    QString pageStarts(int pageRows) const;
+    // The key of the first row of each of the first `pages` pages of
+    // `pageRows` rows, from the first row or (fromKey) from the bound key on,
+    // each followed by its place (pagePlace, 1 for the first row), in no
+    // order (the key alone: an index answers it without reading the rows).
+    QString pageStarts(int pageRows, int pages, bool fromKey) const;
 
     void bindSource(Query &query) const;
     void bindKey(Query &query, const RowKey &key) const;

@@ -152,6 +152,9 @@ void RosterWindow::buildStatistics(QWidget *panel)
     m_classesList->setObjectName(QStringLiteral("ListBox1"));
     m_classesList->setAccessibleName(classesCaption->text());
     m_classesList->setGeometry(10, 384, 168, 96);
+    // A course of many classes lists hundreds: laid out a batch at a time,
+    // the first rows show without waiting for the rest.
+    m_classesList->setLayoutMode(QListView::Batched);
 }
 
 void RosterWindow::buildRoster()
