@@ -56,10 +56,13 @@ const char *const Usage =
     "Each operation runs once untimed first; its peak memory is reported from that run.\n"
     "\n"
     "       varnelo-bench --registration --postgres CONNINFO [--desks 10,50,200] [--seconds S] [--runs K]\n"
+    "                     [--seats display,enforce] [--replication sync|none]\n"
     "\n"
     "Registration-day load: that many desks at once (a thread and a connection each) log\n"
     "students in, list and choose public electives, list rosters and enter grades, the\n"
-    "client's way and the leanest way; one line per level (bench/registration.h).\n"
+    "client's way and the leanest way; one line per level and seat limit\n"
+    "(bench/registration.h). --seats: the seat limits each level runs under (default\n"
+    "display); --replication: says how the server replicates, checked first.\n"
     "\n"
     "       varnelo-bench --compare FILE\n"
     "\n"
@@ -84,6 +87,8 @@ struct BenchOptions {
     QList<int> desks{10, 50, 200};
     double seconds = 10;
     bool runsGiven = false;
+    QList<bench::SeatLimits> seats{bench::SeatLimits::Display};
+    QString replication;
 };
 
 // Throws DbError on an unknown option or a malformed connection string.
@@ -113,6 +118,20 @@ BenchOptions parseBenchOptions(const QStringList &args)
             options.desks.clear();
             for (const QString &level : value.split(QLatin1Char(',')))
                 options.desks << qMax(1, level.toInt());
+        } else if (option == QLatin1String("--seats")) {
+            options.seats.clear();
+            for (const QString &limits : value.split(QLatin1Char(','))) {
+                if (limits == QLatin1String("display"))
+                    options.seats << bench::SeatLimits::Display;
+                else if (limits == QLatin1String("enforce"))
+                    options.seats << bench::SeatLimits::Enforce;
+                else
+                    throw DbError(QStringLiteral("--seats takes display and enforce, not %1").arg(limits));
+            }
+        } else if (option == QLatin1String("--replication")) {
+            if (value != QLatin1String("sync") && value != QLatin1String("none"))
+                throw DbError(QStringLiteral("--replication takes sync or none, not %1").arg(value));
+            options.replication = value;
         } else if (option == QLatin1String("--seconds")) {
             options.seconds = qMax(0.5, value.toDouble());
         } else if (option == QLatin1String("--students")) {
@@ -490,6 +509,8 @@ int main(int argc, char **argv)
         load.desks = options.desks;
         load.seconds = options.seconds;
         load.runs = options.runsGiven ? options.runs : 1;
+        load.seats = options.seats;
+        load.replication = options.replication;
         return bench::runRegistration(load, out) ? 0 : 1;
     }
     // Every message box is answered at once (OK, or Yes to a question).

@@ -13,12 +13,15 @@
 #include "selection/choicerules.h"
 #include "selection/statements.h"
 #include "shell/statements.h"
+#include "tools/seats.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <libpq-fe.h>
 #include <thread>
@@ -164,8 +167,8 @@ private:
             enrolment.bind(QStringLiteral("course"), offering.course);
             selection::bindTerm(enrolment, term);
             enrolment.open();
-            if (enrolment.rowCount() == 0)
-                selection::capacityOfFullOffering(offering, term);
+            if (enrolment.rowCount() == 0 && selection::capacityOfFullOffering(offering, term))
+                ++refusedFull;  // the window says 该教学班已满 and lists again
         }
         showListing();
         listOfferings();
@@ -231,7 +234,7 @@ RegistrationData readRegistrationData()
     for (q.first(); !q.eof(); q.next())
         data.offerings.append({q.field(QStringLiteral("Cno")), q.field(QStringLiteral("Tno")),
                                q.field(QStringLiteral("授课教师")), q.field(QStringLiteral("Clno")),
-                               q.field(QStringLiteral("教室"))});
+                               q.field(QStringLiteral("教室")), q.field(QStringLiteral("已选人数")).toInt()});
     q.setSql(SelectTeachersOfTerm);
     q.bind(QStringLiteral("year"), QLatin1String(kRegistrationYear));
     q.bindInt(QStringLiteral("semester"), QLatin1String(kRegistrationSemester));
@@ -262,14 +265,104 @@ qint64 serverExecutions()
     return executions.text(0).toLongLong();
 }
 
+// The seat limits of a level: set as varnelo-admin seats sets them. With the
+// limits in force, the most chosen public offerings (the most seats taken in
+// the term) are crowded: their classrooms hold only CrowdMargin more than the
+// most seats an offering of the room has taken, so that they fill during the
+// level and later choices of them are refused as the window refuses them.
+// The classrooms get their capacity back with the limits.
+constexpr int CrowdedOfferings = 20;
+constexpr int CrowdMargin = 2;
+const QString SelectCapacity = QStringLiteral("SELECT CLcontainer FROM VOQ_Classrooms WHERE Clno = :room");
+const QString UpdateCapacity = QStringLiteral("UPDATE VOQ_Classrooms SET CLcontainer = :capacity WHERE Clno = :room");
+
+class SeatLimitsOfLevel {
+public:
+    SeatLimitsOfLevel(const RegistrationOptions &options, const RegistrationData &data, SeatLimits limits)
+        : m_options(options)
+    {
+        if (limits == SeatLimits::Display)
+            return;
+        setSeatLimits(QStringLiteral("enforce"));
+        QList<RegistrationData::Offering> chosen = data.offerings;
+        std::stable_sort(chosen.begin(), chosen.end(), [](const auto &a, const auto &b) { return a.taken > b.taken; });
+        QHash<QString, int> capacityOf;  // room: its crowded capacity
+        for (int i = 0; i < qMin(CrowdedOfferings, int(chosen.size())); ++i)
+            capacityOf[chosen[i].room] = 0;
+        for (const RegistrationData::Offering &offering : data.offerings)
+            if (capacityOf.contains(offering.room))
+                capacityOf[offering.room] = qMax(capacityOf[offering.room], offering.taken + CrowdMargin);
+        Query capacity;
+        for (auto room = capacityOf.cbegin(); room != capacityOf.cend(); ++room) {
+            capacity.setSql(SelectCapacity);
+            capacity.bind(QStringLiteral("room"), room.key());
+            capacity.open();
+            m_capacities.append({room.key(), capacity.field(QStringLiteral("CLcontainer"))});
+            setCapacity(room.key(), QString::number(room.value()));
+        }
+    }
+    ~SeatLimitsOfLevel()
+    {
+        if (m_capacities.isEmpty())
+            return;
+        try {
+            for (const auto &[room, capacity] : m_capacities)
+                setCapacity(room, capacity);
+            setSeatLimits(QStringLiteral("display"));
+        } catch (const DbError &error) {
+            std::fprintf(stderr, "varnelo-bench: the seat limits were not set back: %s\n", qPrintable(error.message()));
+        }
+    }
+    SeatLimitsOfLevel(const SeatLimitsOfLevel &) = delete;
+    SeatLimitsOfLevel &operator=(const SeatLimitsOfLevel &) = delete;
+
+private:
+    void setSeatLimits(const QString &value) const
+    {
+        admin::seatLimits(m_options.database, {value});
+    }
+    static void setCapacity(const QString &room, const QString &capacity)
+    {
+        Query update;
+        update.setSql(UpdateCapacity);
+        update.bindInt(QStringLiteral("capacity"), capacity);
+        update.bind(QStringLiteral("room"), room);
+        update.execute();
+    }
+
+    const RegistrationOptions &m_options;
+    QList<QPair<QString, QString>> m_capacities;  // room, capacity before the level
+};
+
+// Whether the server replicates as the run says: "sync", a standby whose
+// state is sync; "none", no standby at all. Throws DbError when not.
+void checkReplication(const QString &replication)
+{
+    if (replication.isEmpty())
+        return;
+    Query standbys;
+    standbys.setSql(QStringLiteral("SELECT COUNT(*) AS standbys, COUNT(*) FILTER (WHERE sync_state = 'sync') AS sync "
+                                   "FROM pg_stat_replication"));
+    standbys.open();
+    const int all = standbys.field(QStringLiteral("standbys")).toInt();
+    const int sync = standbys.field(QStringLiteral("sync")).toInt();
+    const bool holds = replication == QLatin1String("sync") ? sync > 0 : replication == QLatin1String("none") && all == 0;
+    if (!holds)
+        throw DbError(QStringLiteral("replication=%1 asked, the server has %2 standbys (%3 synchronous)")
+                          .arg(replication)
+                          .arg(all)
+                          .arg(sync));
+}
+
 constexpr int kActions = 5;
 const char *const kActionNames[kActions] = {"login", "listing", "choice", "roster", "grade_entry"};
 
 struct LevelResult {
     double tps = 0, p50 = 0, p99 = 0;
     double actionMeanMs[kActions] = {};
-    qint64 statements = 0;  // the desks' own count
-    qint64 executions = 0;  // the server's count (when asked for)
+    qint64 statements = 0;   // the desks' own count
+    qint64 executions = 0;   // the server's count (when asked for)
+    qint64 refusedFull = 0;  // choices refused as full, timed rounds
 };
 
 constexpr DeskAction kRound[] = {DeskAction::Login, DeskAction::Listing, DeskAction::Choice, DeskAction::Roster,
@@ -292,7 +385,7 @@ LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
                      const std::function<Desk *()> &makeDesk, bool countOnServer, QList<QPair<QString, QString>> &added)
 {
     std::vector<std::vector<qint64>> latencies(desks);  // in the order of the rounds' actions
-    std::vector<qint64> statements(desks, 0);
+    std::vector<qint64> statements(desks, 0), refusedFull(desks, 0);
     std::vector<QList<QPair<QString, QString>>> chosen(desks);
     std::vector<QString> failures(desks);
     std::atomic<int> ready{0};
@@ -312,6 +405,7 @@ LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
                 for (DeskAction action : kRound)
                     desk.run(action);
                 desk.statements = 0;
+                desk.refusedFull = 0;
                 ++ready;
                 while (!go)
                     std::this_thread::yield();
@@ -325,6 +419,7 @@ LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
                     }
                 }
                 statements[d] = desk.statements;
+                refusedFull[d] = desk.refusedFull;
                 chosen[d] = desk.added;
             } catch (const DbError &error) {
                 failures[d] = error.message();
@@ -360,6 +455,7 @@ LevelResult runLevel(const RegistrationData &data, int desks, double seconds,
         }
         all.insert(all.end(), latencies[d].begin(), latencies[d].end());
         result.statements += statements[d];
+        result.refusedFull += refusedFull[d];
         added += chosen[d];
     }
     std::sort(all.begin(), all.end());
@@ -427,6 +523,54 @@ Desk *clientDesk(const DatabaseSettings &settings)
     return new ClientDesk(settings);
 }
 
+// One level's runs under one seat limit, and its lines.
+struct LevelRuns {
+    QVector<double> clientTps, leanTps, p50, p99, leanP99, trips, clientRefused, leanRefused;
+    QVector<double> clientAction[kActions], leanAction[kActions];
+
+    void add(const LevelResult &client, const LevelResult &lean)
+    {
+        clientTps << client.tps;
+        leanTps << lean.tps;
+        p50 << client.p50;
+        p99 << client.p99;
+        leanP99 << lean.p99;
+        for (int a = 0; a < kActions; ++a) {
+            clientAction[a] << client.actionMeanMs[a];
+            leanAction[a] << lean.actionMeanMs[a];
+        }
+        trips << (client.statements > 0 ? double(client.executions) / client.statements : 0);
+        clientRefused << client.refusedFull;
+        leanRefused << lean.refusedFull;
+    }
+
+    void print(QTextStream &out, int desks, SeatLimits seats, const QString &replication) const
+    {
+        const double c = median(clientTps), l = median(leanTps);
+        out << QStringLiteral("registration: desks=%1 client_tps=%2 lean_tps=%3 ratio=%4 p50_ms=%5 p99_ms=%6 "
+                              "lean_p99_ms=%7 round_trips_per_statement=%8 seats=%9")
+                   .arg(desks)
+                   .arg(c, 0, 'f', 0)
+                   .arg(l, 0, 'f', 0)
+                   .arg(l > 0 ? c / l : 0, 0, 'f', 2)
+                   .arg(median(p50), 0, 'f', 2)
+                   .arg(median(p99), 0, 'f', 2)
+                   .arg(median(leanP99), 0, 'f', 2)
+                   .arg(median(trips), 0, 'f', 2)
+                   .arg(seats == SeatLimits::Enforce ? QLatin1String("enforce") : QLatin1String("display"));
+        if (!replication.isEmpty())
+            out << " replication=" << replication;
+        out << "\n  mean ms by action (client/lean):";
+        for (int a = 0; a < kActions; ++a)
+            out << ' ' << kActionNames[a] << '=' << QString::number(median(clientAction[a]), 'f', 2) << '/'
+                << QString::number(median(leanAction[a]), 'f', 2);
+        if (seats == SeatLimits::Enforce)
+            out << " refused_full=" << median(clientRefused) << '/' << median(leanRefused);
+        out << '\n';
+        out.flush();
+    }
+};
+
 bool runRegistration(const RegistrationOptions &options, QTextStream &out)
 {
     RegistrationData data;
@@ -434,6 +578,7 @@ bool runRegistration(const RegistrationOptions &options, QTextStream &out)
     try {
         data = readRegistrationData();
         serverExecutions();  // pg_stat_statements is there
+        checkReplication(options.replication);
         desk = deskLogin(options);
     } catch (const DbError &error) {
         out << "registration: " << error.message()
@@ -448,45 +593,25 @@ bool runRegistration(const RegistrationOptions &options, QTextStream &out)
         << " s per level and side, medians of " << options.runs << " runs\n";
     out.flush();
     for (int desks : options.desks) {
-        QVector<double> clientTps, leanTps, p50, p99, leanP99, trips;
-        QVector<double> clientAction[kActions], leanAction[kActions];
+        QVector<LevelRuns> runs(options.seats.size());
         for (int run = 0; run < options.runs; ++run) {
-            QList<QPair<QString, QString>> added;
-            const LevelResult client = runLevel(data, desks, options.seconds,
-                                                [&] { return clientDesk(desk.settings); }, true, added);
-            removeChosenRows(added);
-            added.clear();
-            const LevelResult lean = runLevel(data, desks, options.seconds,
-                                              [&] { return leanDesk(desk.conninfo); }, false, added);
-            removeChosenRows(added);
-            clientTps << client.tps;
-            leanTps << lean.tps;
-            p50 << client.p50;
-            p99 << client.p99;
-            leanP99 << lean.p99;
-            for (int a = 0; a < kActions; ++a) {
-                clientAction[a] << client.actionMeanMs[a];
-                leanAction[a] << lean.actionMeanMs[a];
+            // The seat limits take turns within a run, so that a slow spell of
+            // the machine falls on each alike.
+            for (int limits = 0; limits < options.seats.size(); ++limits) {
+                const SeatLimitsOfLevel seats(options, data, options.seats[limits]);
+                QList<QPair<QString, QString>> added;
+                const LevelResult client = runLevel(data, desks, options.seconds,
+                                                    [&] { return clientDesk(desk.settings); }, true, added);
+                removeChosenRows(added);
+                added.clear();
+                const LevelResult lean = runLevel(data, desks, options.seconds,
+                                                  [&] { return leanDesk(desk.conninfo); }, false, added);
+                removeChosenRows(added);
+                runs[limits].add(client, lean);
             }
-            trips << (client.statements > 0 ? double(client.executions) / client.statements : 0);
         }
-        const double c = median(clientTps), l = median(leanTps);
-        out << QStringLiteral("registration: desks=%1 client_tps=%2 lean_tps=%3 ratio=%4 p50_ms=%5 p99_ms=%6 "
-                              "lean_p99_ms=%7 round_trips_per_statement=%8\n")
-                   .arg(desks)
-                   .arg(c, 0, 'f', 0)
-                   .arg(l, 0, 'f', 0)
-                   .arg(l > 0 ? c / l : 0, 0, 'f', 2)
-                   .arg(median(p50), 0, 'f', 2)
-                   .arg(median(p99), 0, 'f', 2)
-                   .arg(median(leanP99), 0, 'f', 2)
-                   .arg(median(trips), 0, 'f', 2);
-        out << "  mean ms by action (client/lean):";
-        for (int a = 0; a < kActions; ++a)
-            out << ' ' << kActionNames[a] << '=' << QString::number(median(clientAction[a]), 'f', 2) << '/'
-                << QString::number(median(leanAction[a]), 'f', 2);
-        out << '\n';
-        out.flush();
+        for (int limits = 0; limits < options.seats.size(); ++limits)
+            runs[limits].print(out, desks, options.seats[limits], options.replication);
     }
     return true;
 }

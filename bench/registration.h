@@ -9,11 +9,16 @@
 // trip each. Each level prints one line:
 //
 //   registration: desks=N client_tps=X lean_tps=Y ratio=X/Y p50_ms=A p99_ms=B
-//                 lean_p99_ms=C round_trips_per_statement=R
+//                 lean_p99_ms=C round_trips_per_statement=R seats=S [replication=P]
 //
 // tps: user actions a second over all desks; p50/p99: of one action, client
 // side; R: the server's executions (pg_stat_statements) over the statements
-// the client sent, transactions' BEGIN and COMMIT included.
+// the client sent, transactions' BEGIN and COMMIT included. seats: display
+// (the seats taken shown, nothing limited) or enforce (the site's seat limits
+// in force, set as varnelo-admin seats sets them, with a few crowded
+// offerings that fill during the level: their refusals are the windows'
+// normal outcome and counted). replication: how the server replicates, when
+// the run was asked to say so (checked on the server).
 #include "data/databasesettings.h"
 
 #include <QList>
@@ -30,6 +35,7 @@ struct RegistrationData {
     };
     struct Offering {
         QString course, teacher, teacherName, room, roomLabel;
+        int taken = 0;  // seats taken in the term before the run
     };
     QList<Student> students;
     QList<Offering> offerings;  // the public electives of every term, as the window lists them
@@ -51,8 +57,12 @@ public:
                             const QString &teacher) = 0;
     // The rows its choices added, as (student, course), for the clean-up.
     QList<QPair<QString, QString>> added;
-    qint64 statements = 0;  // sent by the client's side: statements run, transactions' BEGIN and COMMIT
+    qint64 statements = 0;   // sent by the client's side: statements run, transactions' BEGIN and COMMIT
+    qint64 refusedFull = 0;  // choices refused because the offering was full
 };
+
+// The site's seat limits a level runs under (varnelo-admin seats).
+enum class SeatLimits { Display, Enforce };
 
 struct RegistrationOptions {
     DatabaseSettings database;  // PostgreSQL
@@ -60,6 +70,11 @@ struct RegistrationOptions {
     QList<int> desks{10, 50, 200};
     double seconds = 10;  // per level and side
     int runs = 1;         // levels measured this many times; medians printed
+    // Each level runs under each of these, in turn within a run.
+    QList<SeatLimits> seats{SeatLimits::Display};
+    // "sync": the server has a synchronous standby; "none": no standby. The
+    // server is asked before the levels run; "" says nothing of it.
+    QString replication;
 };
 
 Desk *clientDesk(const DatabaseSettings &settings);

@@ -195,6 +195,8 @@ public:
             exec(kCommit, {});
             if (chosen.rows() == 1 && chosen.text(0, 0) == QLatin1String("1"))
                 added.append({QString::fromUtf8(m_student), m_offering.course});
+            else if (chosen.rows() == 1 && chosen.text(0, 4) == QLatin1String("t"))
+                ++refusedFull;
             exec(kListing, {m_student, m_year, m_semester});
             exec(kOfferings, {m_year, m_semester});
             break;

@@ -9,12 +9,15 @@
 #                                              from pg_basebackup -R; waits until the standby is
 #                                              synchronous and prints PRIMARY_PORT=N and STANDBY_PORT=N
 #   scripts/standby_pair.sh stop-primary ROOT  stops the primary at once (pg_ctl -m immediate: as a crash)
+#   scripts/standby_pair.sh stop-standby ROOT  stops the standby (before the primary writes again, name
+#                                              none in its synchronous_standby_names: commits wait otherwise)
 #   scripts/standby_pair.sh promote ROOT       promotes the standby and waits until it takes writes
-#   scripts/standby_pair.sh stop-standby ROOT  stops the standby at once (pg_ctl -m immediate)
 #   scripts/standby_pair.sh stop ROOT          stops whichever of the two still runs
 #
 # As scripts/common.sh does: initdb and pg_ctl from /usr/lib/postgresql/15/bin,
 # run as the "postgres" user when the caller is root, listening on 127.0.0.1 only.
+# PAIR_SERVER_OPTIONS: more server options for both (the load benchmark's
+# pg_stat_statements and connections).
 set -euo pipefail
 SCRIPT=standby_pair
 . "$(dirname "$(readlink -f "$0")")/common.sh"
@@ -63,14 +66,14 @@ start_pair() {
     pg "$PGBIN/initdb" -D "$PRIMARY" -U postgres -E UTF8 --locale=C.UTF-8 --auth=trust >"$ROOT/initdb.log" 2>&1 \
         || { cat "$ROOT/initdb.log" >&2; die "initdb failed"; }
     local primary_port standby_port state=""
-    primary_port=$(start_server "$PRIMARY" "$ROOT/primary.log" "-c fsync=off")
+    primary_port=$(start_server "$PRIMARY" "$ROOT/primary.log" "-c fsync=off ${PAIR_SERVER_OPTIONS:-}")
     psql_on "$primary_port" >/dev/null <<SQL
 CREATE ROLE varnelo LOGIN CREATEROLE;
 CREATE DATABASE varnelo OWNER varnelo ENCODING 'UTF8' TEMPLATE template0;
 SQL
     pg "$PGBIN/pg_basebackup" -h 127.0.0.1 -p "$primary_port" -U postgres -D "$STANDBY" -R -X stream -c fast \
         >"$ROOT/basebackup.log" 2>&1 || { cat "$ROOT/basebackup.log" >&2; die "pg_basebackup failed"; }
-    standby_port=$(start_server "$STANDBY" "$ROOT/standby.log" "-c fsync=off")
+    standby_port=$(start_server "$STANDBY" "$ROOT/standby.log" "-c fsync=off ${PAIR_SERVER_OPTIONS:-}")
     # From now on every commit waits until the standby has it: a promoted
     # standby has every write a desk was told was done.
     psql_on "$primary_port" >/dev/null <<SQL
@@ -90,7 +93,7 @@ SQL
 case "$COMMAND" in
 start) start_pair ;;
 stop-primary) pg "$PGBIN/pg_ctl" -D "$PRIMARY" -m immediate -w stop >/dev/null ;;
-stop-standby) pg "$PGBIN/pg_ctl" -D "$STANDBY" -m immediate -w stop >/dev/null ;;
+stop-standby) pg "$PGBIN/pg_ctl" -D "$STANDBY" -m fast -w stop >/dev/null ;;
 promote) pg "$PGBIN/pg_ctl" -D "$STANDBY" -w -t 60 promote >/dev/null ;;
 stop)
     for data in "$PRIMARY" "$STANDBY"; do
