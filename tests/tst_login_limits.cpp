@@ -6,22 +6,18 @@
 // varnelo-admin upgrade. Each other desk is this test program started again,
 // on a connection of its own and with a host name of its own.
 #include "data/connection.h"
-#include "data/connectionstrings.h"
 #include "data/loginthrottle.h"
 #include "data/passwords.h"
 #include "data/schema.h"
 #include "shell/loginwindow.h"
+#include "support/childdesk.h"
 #include "support/dbsuite.h"
 #include "support/pages/loginpage.h"
 #include "support/school.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSysInfo>
-#include <cstdio>
-#include <iostream>
 #include <memory>
-#include <string>
 
 using namespace varnelo;
 
@@ -45,24 +41,10 @@ const QString kPassword = QStringLiteral("admin123");
 //                       milliseconds after the word
 //   reserve DESK COUNT  the throttle of DESK reserves COUNT attempts of the
 //                       account one after another on the word
-const char *const kOrderVariable = "VARNELO_TEST_LOGIN_DESK";
-const char *const kSqliteVariable = "VARNELO_TEST_LOGIN_SQLITE";
-
 // --- the other desk (a child process) ---
 
-void say(const QString &line)
-{
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-void awaitTheWord()
-{
-    say(QStringLiteral("ready"));
-    std::string word;
-    std::getline(std::cin, word);
-}
+using vt::awaitTheWord;
+using vt::say;
 
 // Clicks 登录 as fast as a user could (the wait's refusals cost nothing),
 // then says how many guesses were checked and how many were held.
@@ -113,16 +95,8 @@ int runDesk()
     char name[] = "desk";
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    vt::initTestProcess();
-    DatabaseSettings settings;
-    if (vt::onPostgres()) {
-        settings = postgresSettingsFromConninfo(qEnvironmentVariable("VARNELO_TEST_PG"));
-    } else {
-        settings.driver = Driver::Sqlite;
-        settings.path = qEnvironmentVariable(kSqliteVariable);
-    }
-    connection().configure(settings);
-    const QStringList order = qEnvironmentVariable(kOrderVariable).split(QLatin1Char('\t'));
+    vt::connectChildDesk();
+    const QStringList order = vt::childDeskOrder();
     try {
         if (order.value(0) == QLatin1String("guess"))
             return guessAtTheWindow(order.value(1), order.value(2).toInt());
@@ -135,64 +109,14 @@ int runDesk()
 
 // --- the other desks as the test sees them ---
 
-class Desk {
-public:
-    Desk(const vt::DbFixture &db, const QStringList &order)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kOrderVariable), order.join(QLatin1Char('\t')));
-        if (db.settings().driver == Driver::Sqlite)
-            env.insert(QLatin1String(kSqliteVariable), db.settings().path);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(), {});
-    }
-    ~Desk()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    Desk(const Desk &) = delete;
-    Desk &operator=(const Desk &) = delete;
-
-    bool ready() { return !readUntil(QStringLiteral("ready")).isNull(); }
-    void go() { m_process.write("go\n"); }
-    // The fields of the desk's last line, which starts with the word; empty
-    // when the desk did not get there.
-    QStringList finish(const QString &word)
-    {
-        const QString line = readUntil(word);
-        m_process.waitForFinished(30000);
-        return line.isNull() ? QStringList() : line.split(QLatin1Char('\t')).mid(1);
-    }
-    QString output() const { return m_lines.join(QLatin1Char('\n')); }
-
-private:
-    QString readUntil(const QString &word)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 60000) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
-                m_lines << line;
-                if (line == word || line.startsWith(word + QLatin1Char('\t')))
-                    return line;
-                if (line.startsWith(QLatin1String("error")))
-                    return {};
-            }
-            if (m_process.state() == QProcess::NotRunning)
-                return {};
-            m_process.waitForReadyRead(100);
-        }
-        return {};
-    }
-
-    QProcess m_process;
-    QStringList m_lines;
-};
+// The fields of the desk's line that starts with the word, once it has
+// finished; empty when the desk did not get there.
+QStringList finish(vt::ChildDesk &desk, const QString &word)
+{
+    const QString line = desk.readUntil(word);
+    desk.waitForFinished();
+    return line.isNull() ? QStringList() : line.split(QLatin1Char('\t')).mid(1);
+}
 
 }  // namespace
 
@@ -236,7 +160,7 @@ public:
     // Started as another desk, the program is that desk, and no test runs.
     static void initMain()
     {
-        if (qEnvironmentVariableIsSet(kOrderVariable))
+        if (vt::isChildDesk())
             std::exit(runDesk());
     }
 
@@ -288,7 +212,7 @@ private slots:
     void aGuesserAtOneDeskDoesNotKeepTheOwnerOut()
     {
         const QString deskA = QStringLiteral("desk-a");
-        Desk guesser(*db, {QStringLiteral("guess"), deskA, QStringLiteral("9000")});
+        vt::ChildDesk guesser(*db, {QStringLiteral("guess"), deskA, QStringLiteral("9000")});
         QVERIFY2(guesser.ready(), qPrintable(guesser.output()));
         guesser.go();
         QElapsedTimer clock;
@@ -301,7 +225,7 @@ private slots:
             QCOMPARE(ownerLogsIn(), QStringList{kLoggedIn});
             QTest::qWait(1200);
         }
-        const QStringList guessed = guesser.finish(QStringLiteral("checked"));
+        const QStringList guessed = finish(guesser, QStringLiteral("checked"));
         QVERIFY2(!guessed.isEmpty(), qPrintable(guesser.output()));
         const int checked = guessed.value(0).toInt();
         // 5 at once, then one after 1, 2 and 4 s: A went on guessing while the owner logged in.
@@ -332,10 +256,10 @@ private slots:
         QFETCH(int, checked);
         const int desks = 20;
         const int attemptsEach = 3;
-        std::vector<std::unique_ptr<Desk>> started;
+        std::vector<std::unique_ptr<vt::ChildDesk>> started;
         for (int i = 1; i <= desks; ++i) {
             const QString desk = oneDesk ? QStringLiteral("desk-1") : QStringLiteral("desk-%1").arg(i);
-            started.push_back(std::make_unique<Desk>(
+            started.push_back(std::make_unique<vt::ChildDesk>(
                 *db, QStringList{QStringLiteral("reserve"), desk, QString::number(attemptsEach)}));
         }
         for (const auto &desk : started)
@@ -344,7 +268,7 @@ private slots:
             desk->go();
         int reserved = 0;
         for (const auto &desk : started) {
-            const QStringList answer = desk->finish(QStringLiteral("reserved"));
+            const QStringList answer = finish(*desk, QStringLiteral("reserved"));
             QVERIFY2(!answer.isEmpty(), qPrintable(desk->output()));
             reserved += answer.value(0).toInt();
         }

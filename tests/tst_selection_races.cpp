@@ -10,16 +10,12 @@
 // course per term, at most the classroom's capacity in an offering while
 // seat limits are enforced; every desk that loses is told as the window's
 // own test would tell it, never with a server's text.
-#include "data/connectionstrings.h"
 #include "shell/navigation.h"
+#include "support/childdesk.h"
 #include "support/dbsuite.h"
 #include "support/reliability.h"
 #include "support/school.h"
 
-#include <QProcess>
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 using namespace varnelo;
 using seed::Me;
@@ -34,28 +30,16 @@ struct DeskOrder {
     WindowKind window;
     QString student, course, teacher;
 
-    QString encoded() const
+    QStringList encoded() const { return {QString::number(int(window)), student, course, teacher}; }
+    static DeskOrder decoded(const QStringList &parts)
     {
-        return QStringList{QString::number(int(window)), student, course, teacher}.join(QLatin1Char('\t'));
-    }
-    static DeskOrder decoded(const QString &text)
-    {
-        const QStringList parts = text.split(QLatin1Char('\t'));
         return {WindowKind(parts.value(0).toInt()), parts.value(1), parts.value(2), parts.value(3)};
     }
 };
 
-const char *const kOrderVariable = "VARNELO_TEST_DESK_ORDER";
-const char *const kSqliteVariable = "VARNELO_TEST_DESK_SQLITE";
-
 // --- the desk (a child process) ---
 
-void say(const QString &line)
-{
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+using vt::say;
 
 int failDesk(const QString &why)
 {
@@ -81,16 +65,8 @@ int runDesk()
     char name[] = "desk";
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    vt::initTestProcess();
-    const DeskOrder order = DeskOrder::decoded(qEnvironmentVariable(kOrderVariable));
-    DatabaseSettings settings;
-    if (vt::onPostgres()) {
-        settings = postgresSettingsFromConninfo(qEnvironmentVariable("VARNELO_TEST_PG"));
-    } else {
-        settings.driver = Driver::Sqlite;
-        settings.path = qEnvironmentVariable(kSqliteVariable);
-    }
-    connection().configure(settings);
+    vt::connectChildDesk();
+    const DeskOrder order = DeskOrder::decoded(vt::childDeskOrder());
     vt::setUser(QStringLiteral("Student"), order.student, order.student);
     vt::user().college = kCollege;
     vt::user().speciality = kSpeciality;
@@ -113,9 +89,7 @@ int runDesk()
     if (!boxes.shown().isEmpty())
         return failDesk(QStringLiteral("a box before the choice: ") + boxes.texts().join(QLatin1Char(' ')));
 
-    say(QStringLiteral("ready"));
-    std::string word;
-    std::getline(std::cin, word);
+    vt::awaitTheWord();
     ui.choose();
     for (const MessageRequest &box : boxes.shown())
         say(QStringLiteral("box\t%1\t%2").arg(box.title, QString(box.text).replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
@@ -125,68 +99,21 @@ int runDesk()
 
 // --- the desks as the test sees them ---
 
-class Desk {
-public:
-    Desk(const vt::DbFixture &db, const DeskOrder &order)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kOrderVariable), order.encoded());
-        if (db.settings().driver == Driver::Sqlite)
-            env.insert(QLatin1String(kSqliteVariable), db.settings().path);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(), {});
-    }
-    ~Desk()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    Desk(const Desk &) = delete;
-    Desk &operator=(const Desk &) = delete;
+// The desk has chosen and finished.
+bool finish(vt::ChildDesk &desk)
+{
+    return !desk.readUntil(QStringLiteral("done")).isNull() && desk.waitForFinished();
+}
 
-    // Waits until the desk has listed and clicked the offering; false (and
-    // the desk's own words in output()) when it could not.
-    bool ready() { return readUntil(QStringLiteral("ready")); }
-    void go() { m_process.write("go\n"); }
-    // The boxes the choice showed, each "title|text"; false when the desk did not finish.
-    bool finish() { return readUntil(QStringLiteral("done")) && m_process.waitForFinished(30000); }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const QString &line : m_lines)
-            if (line.startsWith(QLatin1String("box\t")))
-                out << line.mid(4).replace(QLatin1Char('\t'), QLatin1Char('|'));
-        return out;
-    }
-    QString output() const { return m_lines.join(QLatin1Char('\n')); }
-
-private:
-    bool readUntil(const QString &word)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 60000) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
-                m_lines << line;
-                if (line == word)
-                    return true;
-                if (line.startsWith(QLatin1String("error")))
-                    return false;
-            }
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    QProcess m_process;
-    QStringList m_lines;
-};
+// The boxes the choice showed, each "title|text".
+QStringList boxesOf(const vt::ChildDesk &desk)
+{
+    QStringList out;
+    for (const QString &line : desk.lines())
+        if (line.startsWith(QLatin1String("box\t")))
+            out << line.mid(4).replace(QLatin1Char('\t'), QLatin1Char('|'));
+    return out;
+}
 
 // Whether every box is the refusal (titled 提示): the desk was told as the
 // window's own test tells, and never saw a server's text.
@@ -210,9 +137,9 @@ class TestRaces : public vt::DbSuite {
     // once and waits until each has finished.
     Race race(const QList<DeskOrder> &orders)
     {
-        std::vector<std::unique_ptr<Desk>> desks;
+        std::vector<std::unique_ptr<vt::ChildDesk>> desks;
         for (const DeskOrder &order : orders)
-            desks.push_back(std::make_unique<Desk>(*db, order));
+            desks.push_back(std::make_unique<vt::ChildDesk>(*db, order.encoded()));
         for (const auto &desk : desks)
             if (!desk->ready())
                 return {{}, QStringLiteral("a desk was not ready: ") + desk->output()};
@@ -244,9 +171,9 @@ class TestRaces : public vt::DbSuite {
         }
         Race result;
         for (const auto &desk : desks) {
-            if (!desk->finish())
+            if (!finish(*desk))
                 return {{}, QStringLiteral("a desk did not finish: ") + desk->output()};
-            result.boxes << desk->boxes();
+            result.boxes << boxesOf(*desk);
         }
         return result;
     }
@@ -269,7 +196,7 @@ public:
     // Started as a desk, the program is the desk, and no test runs.
     static void initMain()
     {
-        if (qEnvironmentVariableIsSet(kOrderVariable))
+        if (vt::isChildDesk())
             std::exit(runDesk());
     }
 
