@@ -16,10 +16,9 @@
 #include "support/files.h"
 #include "support/pages/loginpage.h"
 #include "support/pages/rosterpage.h"
-#include "support/programs.h"
 #include "support/reliability.h"
+#include "support/standbypair.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -27,18 +26,8 @@ using namespace varnelo;
 
 namespace {
 
-const QString kScript = QStringLiteral(VARNELO_TEST_DATA "/../../scripts/standby_pair.sh");
 const QString kTeacher = QStringLiteral("1001");
 const QString kTeacherPassword = QStringLiteral("123456");
-
-// Runs the pair's script with a command; its standard output.
-QString runPairScript(const QString &command, const QString &root)
-{
-    const vt::ProgramRun script = vt::runProgram(QStringLiteral("bash"), {kScript, command, root}, {.timeoutMs = 120000});
-    if (script.status != 0)
-        qWarning("standby_pair.sh %s failed: %s", qPrintable(command), qPrintable(script.err));
-    return script.out;
-}
 
 // A grade the desk said it wrote: the row (student, course name) and the score.
 struct WrittenGrade {
@@ -50,38 +39,16 @@ struct WrittenGrade {
 class TestFailover : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_servers;
+    vt::StandbyPair m_pair;
     QTemporaryDir m_home;
-    int m_primaryPort = 0;
-    int m_standbyPort = 0;
     std::unique_ptr<vt::MessageScript> boxes;
-
-    // The demo college on the primary, made by varnelo-admin as a site makes it.
-    void loadDemoOnPrimary()
-    {
-        const QString configHome = m_home.filePath(QStringLiteral("admin"));
-        vt::writeSettingsFile(configHome, QStringLiteral("[security]\nhash_ops=1\nhash_mem_kib=8\n"));
-        vt::ProgramStart start;
-        start.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        start.environment.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        const vt::ProgramRun admin = vt::runProgram(
-            vt::adminTool(),
-            {QStringLiteral("--postgres"), QStringLiteral("host=127.0.0.1 port=%1 dbname=varnelo user=varnelo").arg(m_primaryPort),
-             QStringLiteral("--force"), QStringLiteral("demo")},
-            start);
-        QVERIFY(admin.finished);
-        QVERIFY2(admin.status == 0, qPrintable(admin.err));
-    }
 
     // The desk's settings file where the README puts it: both servers, the
     // standby first, so that the desk must find the one that accepts writes.
     void writeDeskSettings()
     {
         const QString folder = m_home.filePath(QStringLiteral("desk"));
-        vt::writeSettingsFile(folder, QStringLiteral("[database]\ndriver=postgres\nhost=127.0.0.1,127.0.0.1\nport=%1,%2\n"
-                                                     "name=varnelo\nuser=varnelo\n[security]\nhash_ops=1\nhash_mem_kib=8\n")
-                                          .arg(m_standbyPort)
-                                          .arg(m_primaryPort));
+        vt::writeSettingsFile(folder, m_pair.bothServersGroup() + QStringLiteral("[security]\nhash_ops=1\nhash_mem_kib=8\n"));
         qputenv("XDG_CONFIG_HOME", folder.toUtf8());
         qunsetenv("XDG_CONFIG_DIRS");
         applyClientSettings(SettingsFiles::client());
@@ -132,16 +99,12 @@ private slots:
     void initTestCase()
     {
         vt::initTestProcess();
-        if (!QFileInfo(QStringLiteral("/usr/lib/postgresql/15/bin/initdb")).isExecutable())
+        if (!vt::StandbyPair::serverProgramsThere())
             QSKIP("needs PostgreSQL 15's server programs");
-        QVERIFY(m_servers.isValid() && m_home.isValid());
-        const QString ports = runPairScript(QStringLiteral("start"), m_servers.path());
-        const QRegularExpressionMatch primary = QRegularExpression(QStringLiteral("PRIMARY_PORT=(\\d+)")).match(ports);
-        const QRegularExpressionMatch standby = QRegularExpression(QStringLiteral("STANDBY_PORT=(\\d+)")).match(ports);
-        QVERIFY2(primary.hasMatch() && standby.hasMatch(), qPrintable(ports));
-        m_primaryPort = primary.captured(1).toInt();
-        m_standbyPort = standby.captured(1).toInt();
-        loadDemoOnPrimary();
+        QVERIFY(m_home.isValid());
+        QVERIFY2(m_pair.start(), qPrintable(m_pair.error()));
+        // The demo college on the primary, made by varnelo-admin as a site makes it.
+        QVERIFY2(m_pair.loadDemo(m_home.filePath(QStringLiteral("admin"))), qPrintable(m_pair.error()));
         writeDeskSettings();
     }
 
@@ -149,8 +112,7 @@ private slots:
     {
         vt::closeAllWindows();
         connection().close();
-        if (m_primaryPort)
-            runPairScript(QStringLiteral("stop"), m_servers.path());
+        m_pair.stop();
     }
 
     void gradesSurviveTheFailover()
@@ -180,11 +142,11 @@ private slots:
         for (int row = 0; row < 3; ++row)
             enterGrade(row, QString::number(70 + row));
         QCOMPARE(written.size(), 3);
-        QCOMPARE(serverPort(), m_primaryPort);
+        QCOMPARE(serverPort(), m_pair.primaryPort());
 
         // The primary stops in the middle of the session; the standby takes over.
-        runPairScript(QStringLiteral("stop-primary"), m_servers.path());
-        runPairScript(QStringLiteral("promote"), m_servers.path());
+        m_pair.run(QStringLiteral("stop-primary"));
+        m_pair.run(QStringLiteral("promote"));
 
         // The desk's next statement finds its session gone: one report, which
         // says that the next action connects again.
@@ -199,13 +161,13 @@ private slots:
         enterGrade(4, QStringLiteral("91"));
         enterGrade(5, QStringLiteral("64.5"));
         QCOMPARE(written.size(), 6);
-        QCOMPARE(serverPort(), m_standbyPort);
+        QCOMPARE(serverPort(), m_pair.standbyPort());
 
         // Every grade the desk reported as written is on the new primary.
         for (const WrittenGrade &grade : written)
-            QVERIFY2(findGradeOn(m_standbyPort, grade) == QLatin1String("found"),
+            QVERIFY2(findGradeOn(m_pair.standbyPort(), grade) == QLatin1String("found"),
                      qPrintable(QStringLiteral("%1 %2 %3: %4")
-                                    .arg(grade.student, grade.course, grade.score, findGradeOn(m_standbyPort, grade))));
+                                    .arg(grade.student, grade.course, grade.score, findGradeOn(m_pair.standbyPort(), grade))));
     }
 };
 

@@ -20,14 +20,15 @@
 #include "support/driving.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
+#include "support/files.h"
 #include "support/pages/rosterpage.h"
+#include "support/standbypair.h"
 
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -42,19 +43,9 @@ using namespace varnelo;
 
 namespace {
 
-const QString kScript = QStringLiteral(VARNELO_TEST_DATA "/../../scripts/standby_pair.sh");
 const QString kTeacher = QStringLiteral("1001");
 const QString kPassword = QStringLiteral("123456");  // every demo account's
 const QRegularExpression kLagText(QStringLiteral("^备用服务器的数据落后约 (\\d+) 秒，最近的修改可能尚未显示。$"));
-
-QString runPairScript(const QString &command, const QString &root)
-{
-    QProcess script;
-    script.start(QStringLiteral("bash"), {kScript, command, root});
-    if (!script.waitForFinished(120000) || script.exitCode() != 0)
-        qWarning("standby_pair.sh %s failed: %s", qPrintable(command), script.readAllStandardError().constData());
-    return QString::fromUtf8(script.readAllStandardOutput());
-}
 
 // The superuser's answer on one of the servers (a single value), or its error.
 QString asSuperuser(int port, const QString &sql)
@@ -84,48 +75,18 @@ QString asSuperuser(int port, const QString &sql)
 class TestStandbyReads : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_servers;
+    vt::StandbyPair m_pair;
     QTemporaryDir m_home;
-    int m_primaryPort = 0;
-    int m_standbyPort = 0;
     std::unique_ptr<vt::MessageScript> boxes;
     std::unique_ptr<vt::RosterPage> roster;
-
-    void loadDemoOnPrimary()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("admin")));
-        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        QDir(m_home.path()).mkpath(QStringLiteral("admin/Varnelo"));
-        QFile conf(m_home.filePath(QStringLiteral("admin/Varnelo/varnelo.conf")));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[security]\nhash_ops=1\nhash_mem_kib=8\n");
-        conf.close();
-        QProcess admin;
-        admin.setProcessEnvironment(env);
-        admin.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../varnelo-admin")),
-                    {QStringLiteral("--postgres"),
-                     QStringLiteral("host=127.0.0.1 port=%1 dbname=varnelo user=varnelo").arg(m_primaryPort),
-                     QStringLiteral("--force"), QStringLiteral("demo")});
-        QVERIFY(admin.waitForFinished(300000));
-        QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
-    }
 
     // The desk's settings file where the README puts it, both servers named
     // (the standby first), and the desk's client taking it as at start-up.
     void useDeskSettings(const QByteArray &standbyReads)
     {
         const QString folder = m_home.filePath(QStringLiteral("desk"));
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Varnelo")));
-        QFile conf(folder + QStringLiteral("/Varnelo/varnelo.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("[database]\ndriver=postgres\nhost=127.0.0.1,127.0.0.1\nport=%1,%2\n"
-                                  "name=varnelo\nuser=varnelo\n")
-                       .arg(m_standbyPort)
-                       .arg(m_primaryPort)
-                       .toUtf8()
-                   + standbyReads + "[security]\nhash_ops=1\nhash_mem_kib=8\n");
-        conf.close();
+        vt::writeSettingsFile(folder, m_pair.bothServersGroup() + QString::fromUtf8(standbyReads)
+                                          + QStringLiteral("[security]\nhash_ops=1\nhash_mem_kib=8\n"));
         qputenv("XDG_CONFIG_HOME", folder.toUtf8());
         qunsetenv("XDG_CONFIG_DIRS");
         applyClientSettings(SettingsFiles::client());
@@ -213,8 +174,8 @@ class TestStandbyReads : public QObject {
                                                                                    : QStringLiteral("primary "))
                + server.field(QStringLiteral("port"));
     }
-    QString standby() const { return QStringLiteral("standby %1").arg(m_standbyPort); }
-    QString primary() const { return QStringLiteral("primary %1").arg(m_primaryPort); }
+    QString standby() const { return QStringLiteral("standby %1").arg(m_pair.standbyPort()); }
+    QString primary() const { return QStringLiteral("primary %1").arg(m_pair.primaryPort()); }
 
     // Waits until the standby has replayed all it received and its last
     // replayed transaction is older than the notice's threshold: a current,
@@ -223,7 +184,7 @@ class TestStandbyReads : public QObject {
     {
         return QTest::qWaitFor(
             [&] {
-                return asSuperuser(m_standbyPort,
+                return asSuperuser(m_pair.standbyPort(),
                                    QStringLiteral("SELECT pg_last_wal_receive_lsn() = pg_last_wal_replay_lsn() "
                                                   "AND now() - pg_last_xact_replay_timestamp() > interval '%1 s'")
                                        .arg(StandbyReads::LagNoticeSeconds + 1))
@@ -236,7 +197,7 @@ class TestStandbyReads : public QObject {
     {
         return QTest::qWaitFor(
             [&] {
-                return asSuperuser(m_standbyPort, QStringLiteral("SELECT pg_last_wal_receive_lsn() = pg_last_wal_replay_lsn()"))
+                return asSuperuser(m_pair.standbyPort(), QStringLiteral("SELECT pg_last_wal_receive_lsn() = pg_last_wal_replay_lsn()"))
                        == QLatin1String("true");
             },
             30000);
@@ -246,7 +207,7 @@ class TestStandbyReads : public QObject {
     {
         return QTest::qWaitFor(
             [&] {
-                return asSuperuser(m_standbyPort, QStringLiteral("SELECT now() - pg_last_xact_replay_timestamp() > interval '%1 s'")
+                return asSuperuser(m_pair.standbyPort(), QStringLiteral("SELECT now() - pg_last_xact_replay_timestamp() > interval '%1 s'")
                                                       .arg(StandbyReads::LagNoticeSeconds + 1))
                        == QLatin1String("true");
             },
@@ -257,16 +218,11 @@ private slots:
     void initTestCase()
     {
         vt::initTestProcess();
-        if (!QFileInfo(QStringLiteral("/usr/lib/postgresql/15/bin/initdb")).isExecutable())
+        if (!vt::StandbyPair::serverProgramsThere())
             QSKIP("needs PostgreSQL 15's server programs");
-        QVERIFY(m_servers.isValid() && m_home.isValid());
-        const QString ports = runPairScript(QStringLiteral("start"), m_servers.path());
-        const QRegularExpressionMatch primary = QRegularExpression(QStringLiteral("PRIMARY_PORT=(\\d+)")).match(ports);
-        const QRegularExpressionMatch standby = QRegularExpression(QStringLiteral("STANDBY_PORT=(\\d+)")).match(ports);
-        QVERIFY2(primary.hasMatch() && standby.hasMatch(), qPrintable(ports));
-        m_primaryPort = primary.captured(1).toInt();
-        m_standbyPort = standby.captured(1).toInt();
-        loadDemoOnPrimary();
+        QVERIFY(m_home.isValid());
+        QVERIFY2(m_pair.start(), qPrintable(m_pair.error()));
+        QVERIFY2(m_pair.loadDemo(m_home.filePath(QStringLiteral("admin"))), qPrintable(m_pair.error()));
     }
 
     // A test that failed half-way leaves the servers as the next one needs them.
@@ -275,9 +231,9 @@ private slots:
         roster.reset();
         vt::closeAllWindows();
         boxes.reset();
-        if (asSuperuser(m_standbyPort, QStringLiteral("SELECT pg_is_wal_replay_paused()")) == QLatin1String("true"))
-            asSuperuser(m_standbyPort, QStringLiteral("SELECT pg_wal_replay_resume()"));
-        asSuperuser(m_primaryPort, QStringLiteral("ALTER ROLE varnelo CONNECTION LIMIT -1"));
+        if (asSuperuser(m_pair.standbyPort(), QStringLiteral("SELECT pg_is_wal_replay_paused()")) == QLatin1String("true"))
+            asSuperuser(m_pair.standbyPort(), QStringLiteral("SELECT pg_wal_replay_resume()"));
+        asSuperuser(m_pair.primaryPort(), QStringLiteral("ALTER ROLE varnelo CONNECTION LIMIT -1"));
     }
 
     void cleanupTestCase()
@@ -287,8 +243,7 @@ private slots:
         for (const QString &name : QSqlDatabase::connectionNames())
             if (name.startsWith(QLatin1String("superuser")))
                 QSqlDatabase::removeDatabase(name);
-        if (m_primaryPort)
-            runPairScript(QStringLiteral("stop"), m_servers.path());
+        m_pair.stop();
     }
 
     // Grades written on the primary show in the statistics and the grade
@@ -308,7 +263,7 @@ private slots:
         Query main;  // the desk's own connection stays on the primary
         main.setSql(QStringLiteral("SELECT inet_server_port() AS port"));
         main.open();
-        QCOMPARE(main.field(QStringLiteral("port")).toInt(), m_primaryPort);
+        QCOMPARE(main.field(QStringLiteral("port")).toInt(), m_pair.primaryPort());
         statistics->close();
 
         const QString student = roster->studentNumbers().value(0);
@@ -359,7 +314,7 @@ private slots:
         const QStringList before = figuresShown(statistics);
         statistics->close();
 
-        QCOMPARE(asSuperuser(m_standbyPort, QStringLiteral("SELECT 'done' FROM pg_wal_replay_pause()")), QStringLiteral("done"));
+        QCOMPARE(asSuperuser(m_pair.standbyPort(), QStringLiteral("SELECT 'done' FROM pg_wal_replay_pause()")), QStringLiteral("done"));
         QVERIFY(enterGrade(1, QStringLiteral("66.5")));
         QVERIFY(pausedLongEnough());
 
@@ -392,7 +347,7 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QVERIFY(!QString::fromUtf8(csv.readAll()).contains(QStringLiteral("66.5")));
 
-        QCOMPARE(asSuperuser(m_standbyPort, QStringLiteral("SELECT 'done' FROM pg_wal_replay_resume()")), QStringLiteral("done"));
+        QCOMPARE(asSuperuser(m_pair.standbyPort(), QStringLiteral("SELECT 'done' FROM pg_wal_replay_resume()")), QStringLiteral("done"));
         QVERIFY(standbyIdleAndCurrent());
         statistics = openStatistics();
         QVERIFY(statistics);
@@ -414,7 +369,7 @@ private slots:
         QVERIFY(statistics);
         const QStringList before = figuresShown(statistics);
         statistics->close();
-        QCOMPARE(asSuperuser(m_standbyPort, QStringLiteral("SELECT 'done' FROM pg_wal_replay_pause()")), QStringLiteral("done"));
+        QCOMPARE(asSuperuser(m_pair.standbyPort(), QStringLiteral("SELECT 'done' FROM pg_wal_replay_pause()")), QStringLiteral("done"));
         QVERIFY(enterGrade(2, QStringLiteral("90.5")));
         QVERIFY(pausedLongEnough());
 
@@ -436,7 +391,7 @@ private slots:
     {
         useDeskSettings("standby_reads=on\n");
         listTeachersRoster();
-        QCOMPARE(asSuperuser(m_primaryPort, QStringLiteral("ALTER ROLE varnelo CONNECTION LIMIT 0")), QString());
+        QCOMPARE(asSuperuser(m_pair.primaryPort(), QStringLiteral("ALTER ROLE varnelo CONNECTION LIMIT 0")), QString());
         QVERIFY(standbyCaughtUp());
         boxes->clear();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
@@ -456,10 +411,10 @@ private slots:
     // tells a site to.)
     void standbyDownReadsOnThePrimary()
     {
-        QCOMPARE(asSuperuser(m_primaryPort, QStringLiteral("ALTER SYSTEM RESET synchronous_standby_names")), QString());
-        QCOMPARE(asSuperuser(m_primaryPort, QStringLiteral("SELECT pg_reload_conf()")), QStringLiteral("true"));
-        QSqlDatabase::removeDatabase(QStringLiteral("superuser%1").arg(m_standbyPort));
-        runPairScript(QStringLiteral("stop-standby"), m_servers.path());
+        QCOMPARE(asSuperuser(m_pair.primaryPort(), QStringLiteral("ALTER SYSTEM RESET synchronous_standby_names")), QString());
+        QCOMPARE(asSuperuser(m_pair.primaryPort(), QStringLiteral("SELECT pg_reload_conf()")), QStringLiteral("true"));
+        QSqlDatabase::removeDatabase(QStringLiteral("superuser%1").arg(m_pair.standbyPort()));
+        m_pair.run(QStringLiteral("stop-standby"));
 
         useDeskSettings("standby_reads=on\n");
         listTeachersRoster();
