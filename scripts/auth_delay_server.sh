@@ -24,12 +24,6 @@ ROOT=$(readlink -f "$2")
 [ -d "$ROOT" ] || die "$ROOT is not a folder"
 DATA=$ROOT/data
 
-if [ "$(id -u)" -eq 0 ]; then
-    pg() { (cd / && runuser -u postgres -- "$@"); }
-else
-    pg() { "$@"; }
-fi
-
 start() {
     [ -x "$PGBIN/initdb" ] || die "$PGBIN/initdb not found (package postgresql-15)"
     [ -n "${VARNELO_SERVER_PASSWORD:-}" ] || die "VARNELO_SERVER_PASSWORD is not set"
@@ -38,18 +32,8 @@ start() {
     pg "$PGBIN/initdb" -D "$DATA" -U postgres -E UTF8 --locale=C.UTF-8 \
         --auth-local=trust --auth-host=scram-sha-256 >"$ROOT/initdb.log" 2>&1 \
         || { cat "$ROOT/initdb.log" >&2; die "initdb failed"; }
-    local port="" candidate
-    for candidate in $(seq 56432 56531); do
-        (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null && continue
-        if pg "$PGBIN/pg_ctl" -D "$DATA" -l "$ROOT/server.log" -w -t 60 start \
-            -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$ROOT -c fsync=off" \
-            >/dev/null 2>&1; then
-            port=$candidate
-            break
-        fi
-        pg "$PGBIN/pg_ctl" -D "$DATA" -m immediate -w stop >/dev/null 2>&1 || true
-    done
-    [ -n "$port" ] || { cat "$ROOT/server.log" >&2 2>/dev/null || true; die "could not start the server"; }
+    local port
+    port=$(start_server_from 56432 "$DATA" "$ROOT/server.log" "$ROOT" "-c fsync=off")
     pg "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -v password="$VARNELO_SERVER_PASSWORD" \
         -h "$ROOT" -p "$port" -U postgres -d postgres >/dev/null <<'SQL'
 CREATE ROLE varnelo LOGIN CREATEROLE PASSWORD :'password';

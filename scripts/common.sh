@@ -86,15 +86,39 @@ build_all() {
 # folder. PG_SERVER_OPTIONS, when set, adds server options (the load
 # benchmark's "-c shared_preload_libraries=pg_stat_statements").
 PGBIN=/usr/lib/postgresql/15/bin
+
+# pg COMMAND...: a server program run as the user the servers' folders
+# belong to, "postgres" when the caller is root, else the caller.
+if [ "$(id -u)" -eq 0 ]; then
+    PGUSER_OS=postgres
+    pg() { (cd / && runuser -u postgres -- "$@"); }
+else
+    PGUSER_OS=$(id -un)
+    pg() { "$@"; }
+fi
+
+# start_server_from FIRST DATA LOG SOCKETS OPTIONS: starts the server of the
+# data folder DATA (initdb done) on the first free loopback port from FIRST
+# upward (100 tried), its socket in SOCKETS, with more server OPTIONS, and
+# prints the port; dies with the server's log when none would do.
+start_server_from() {
+    local first=$1 data=$2 log=$3 sockets=$4 options=$5 candidate
+    for candidate in $(seq "$first" $((first + 99))); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null && continue
+        if pg "$PGBIN/pg_ctl" -D "$data" -l "$log" -w -t 60 start \
+            -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$sockets $options" \
+            >/dev/null 2>&1; then
+            printf '%s\n' "$candidate"
+            return 0
+        fi
+        pg "$PGBIN/pg_ctl" -D "$data" -m immediate -w stop >/dev/null 2>&1 || true
+    done
+    cat "$log" >&2 2>/dev/null || true
+    die "could not start the server of $data"
+}
+
 start_postgres() {
     [ -x "$PGBIN/initdb" ] || die "$PGBIN/initdb not found (package postgresql-15)"
-    if [ "$(id -u)" -eq 0 ]; then
-        PGUSER_OS=postgres
-        pg() { (cd / && runuser -u postgres -- "$@"); }
-    else
-        PGUSER_OS=$(id -un)
-        pg() { "$@"; }
-    fi
 
     # Folders left by runs that were killed: remove those whose server is gone.
     for old in "${TMPDIR:-/tmp}"/varnelo-test-pg.*; do
@@ -132,21 +156,9 @@ start_postgres() {
         --auth-local=trust --auth-host=scram-sha-256 >"$PGROOT/initdb.log" 2>&1 \
         || { cat "$PGROOT/initdb.log" >&2; die "initdb failed"; }
 
-    port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-    PORT=""
-    for candidate in $(seq 54320 54399); do
-        port_busy "$candidate" && continue
-        if pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -l "$PGROOT/server.log" -w -t 60 start \
-            -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$PGROOT -c fsync=off -c synchronous_commit=off -c full_page_writes=off ${PG_SERVER_OPTIONS:-}" \
-            >/dev/null 2>&1; then
-            PORT=$candidate
-            started=yes
-            break
-        fi
-        # Another server took the port between the check and the start: next one.
-        pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -m immediate -w stop >/dev/null 2>&1 || true
-    done
-    [ -n "$PORT" ] || { cat "$PGROOT/server.log" >&2 2>/dev/null || true; die "could not start PostgreSQL on a port from 54320 to 54399"; }
+    PORT=$(start_server_from 54320 "$PGDATA_DIR" "$PGROOT/server.log" "$PGROOT" \
+        "-c fsync=off -c synchronous_commit=off -c full_page_writes=off ${PG_SERVER_OPTIONS:-}")
+    started=yes
 
     psql_admin() { pg "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGROOT" -p "$PORT" -U postgres -d postgres "$@"; }
     # The password goes to psql on standard input, never on a command line.

@@ -29,28 +29,10 @@ ROOT=$(readlink -f "$2")
 PRIMARY=$ROOT/primary
 STANDBY=$ROOT/standby
 
-if [ "$(id -u)" -eq 0 ]; then
-    pg() { (cd / && runuser -u postgres -- "$@"); }
-else
-    pg() { "$@"; }
-fi
-
 # start_server DATA LOG OPTIONS: starts the server of DATA on the first free
 # port from 55432 upward and prints the port.
 start_server() {
-    local data=$1 log=$2 options=$3 candidate
-    for candidate in $(seq 55432 55531); do
-        (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null && continue
-        if pg "$PGBIN/pg_ctl" -D "$data" -l "$log" -w -t 60 start \
-            -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$ROOT $options" \
-            >/dev/null 2>&1; then
-            printf '%s\n' "$candidate"
-            return 0
-        fi
-        pg "$PGBIN/pg_ctl" -D "$data" -m immediate -w stop >/dev/null 2>&1 || true
-    done
-    cat "$log" >&2 2>/dev/null || true
-    die "could not start the server of $data"
+    start_server_from 55432 "$1" "$2" "$ROOT" "$3"
 }
 
 psql_on() {
