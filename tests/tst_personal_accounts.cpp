@@ -17,6 +17,7 @@
 #include "support/fixture.h"
 #include "support/pages/changepasswordpage.h"
 #include "support/pages/loginpage.h"
+#include "support/personwindows.h"
 #include "support/pages/recordspage.h"
 #include "support/pages/rosterpage.h"
 #include "support/pages/scorequerypage.h"
@@ -256,27 +257,7 @@ private slots:
     // Every window a person works with opens and fills on their own
     // connection without a message: no statement of theirs asks the server
     // for what their group may not read.
-    void everyWindowOfEachPersonOpens_data()
-    {
-        QTest::addColumn<int>("which");
-        QTest::addColumn<QList<int>>("kinds");
-        auto kinds = [](std::initializer_list<WindowKind> list) {
-            QList<int> out;
-            for (WindowKind k : list)
-                out << int(k);
-            return out;
-        };
-        QTest::newRow("student") << 0
-                                 << kinds({WindowKind::StudentHome, WindowKind::Hub, WindowKind::Compulsory,
-                                           WindowKind::Limited, WindowKind::Public, WindowKind::PhysicalEducation,
-                                           WindowKind::ScoreQuery, WindowKind::StudentRecords, WindowKind::TeacherRecords});
-        QTest::newRow("teacher") << 1
-                                 << kinds({WindowKind::TeacherHome, WindowKind::Roster, WindowKind::StudentRecords,
-                                           WindowKind::TeacherRecords});
-        QTest::newRow("administrator") << 2
-                                       << kinds({WindowKind::StudentRecords, WindowKind::TeacherRecords,
-                                                 WindowKind::CourseStatistics});
-    }
+    void everyWindowOfEachPersonOpens_data() { vt::addEachPersonsWindows(); }
     void everyWindowOfEachPersonOpens()
     {
         QFETCH(int, which);
@@ -284,13 +265,7 @@ private slots:
         const Person &p = *std::array{&kStudent, &kTeacher, &kManager}[which];
         logIn(p, QLatin1String(p.password));
         QCOMPARE(boxes->last(), QStringLiteral("登录成功!"));
-        for (int kind : kinds) {
-            QWidget *window = openWindow(WindowKind(kind), false);
-            QVERIFY2(window, qPrintable(QString::number(kind)));
-            vt::settle();
-            QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});  // no error report, no refusal
-            window->close();
-        }
+        vt::openEachWindow(kinds, *boxes);
     }
 
     // A student reads only their own enrolment rows, yet the seats an

@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/fixture.h"
 #include "support/pages/loginpage.h"
+#include "support/personwindows.h"
 #include "support/pages/rosterpage.h"
 #include "support/reliability.h"
 #include "support/programs.h"
@@ -210,39 +211,13 @@ private slots:
 
     // Each person's windows open and fill on the desk login without a
     // message; the student changes their password (a write of the desk).
-    void everyWindowWorksOnTheDeskLogin_data()
-    {
-        QTest::addColumn<int>("which");
-        QTest::addColumn<QList<int>>("kinds");
-        auto kinds = [](std::initializer_list<WindowKind> list) {
-            QList<int> out;
-            for (WindowKind k : list)
-                out << int(k);
-            return out;
-        };
-        QTest::newRow("student") << 0
-                                 << kinds({WindowKind::StudentHome, WindowKind::Hub, WindowKind::Compulsory,
-                                           WindowKind::Limited, WindowKind::Public, WindowKind::PhysicalEducation,
-                                           WindowKind::ScoreQuery, WindowKind::StudentRecords, WindowKind::TeacherRecords});
-        QTest::newRow("teacher") << 1
-                                 << kinds({WindowKind::TeacherHome, WindowKind::Roster, WindowKind::StudentRecords,
-                                           WindowKind::TeacherRecords});
-        QTest::newRow("administrator") << 2
-                                       << kinds({WindowKind::StudentRecords, WindowKind::TeacherRecords,
-                                                 WindowKind::CourseStatistics});
-    }
+    void everyWindowWorksOnTheDeskLogin_data() { vt::addEachPersonsWindows(); }
     void everyWindowWorksOnTheDeskLogin()
     {
         QFETCH(int, which);
         QFETCH(QList<int>, kinds);
         logIn(*std::array{&kStudent, &kTeacher, &kManager}[which]);
-        for (int kind : kinds) {
-            QWidget *window = openWindow(WindowKind(kind), false);
-            QVERIFY2(window, qPrintable(QString::number(kind)));
-            vt::settle();
-            QCOMPARE(boxes->texts(), QStringList{QStringLiteral("登录成功!")});  // no error report, no refusal
-            window->close();
-        }
+        vt::openEachWindow(kinds, *boxes);
         logOut();
     }
 
