@@ -9,6 +9,7 @@
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
 #include "shell/gridexport.h"
+#include "support/fixedrows.h"
 #include "support/files.h"
 #include "support/fixture.h"
 #include "support/programs.h"
@@ -38,22 +39,9 @@ namespace {
 
 using Rows = QVector<QStringList>;
 
-// Gives fixed rows in batches of 700.
-class FixedRows : public RowSource {
-public:
-    explicit FixedRows(const Rows &rows) : m_rows(rows) {}
-    int expectedRows() const override { return m_rows.size(); }
-    QVector<QStringList> nextRows() override
-    {
-        const Rows batch = m_rows.mid(m_next, 700);
-        m_next += batch.size();
-        return batch;
-    }
-
-private:
-    Rows m_rows;
-    int m_next = 0;
-};
+using vt::FixedRows;
+// The export's rows come in batches of this many.
+constexpr int kBatch = 700;
 
 // A strict RFC 4180 reader: records end with CRLF (a bare CR or LF outside
 // quotes fails), a quoted field doubles its quotes and is followed by a comma
@@ -305,7 +293,7 @@ private slots:
         QTemporaryDir dir;
         const QString xlsx = dir.filePath(QStringLiteral("成绩.xlsx"));
         const QString csv = dir.filePath(QStringLiteral("成绩.csv"));
-        FixedRows forExcel(rows), forCsv(rows);
+        FixedRows forExcel(rows, kBatch), forCsv(rows, kBatch);
         ExportOutcome outcome = exportTable(xlsx, ExportFormat::Excel, kColumns, forExcel);
         QCOMPARE(outcome.status, ExportOutcome::Written);
         QCOMPARE(outcome.rows, rows.size());
@@ -321,7 +309,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString xlsx = dir.filePath(QStringLiteral("w.xlsx"));
-        FixedRows rows(Rows{{"1", "计算机科学与技术学院软件工程专业", "1", ""}});
+        FixedRows rows(Rows{{"1", "计算机科学与技术学院软件工程专业", "1", ""}}, kBatch);
         QCOMPARE(exportTable(xlsx, ExportFormat::Excel, kColumns, rows).status, ExportOutcome::Written);
         const QJsonArray widths = readWorkbook(xlsx).value(QStringLiteral("widths")).toArray();
         QCOMPARE(widths.size(), kColumns.size());
@@ -352,7 +340,7 @@ private slots:
             f.write("old");
         }
         Rows many(5000, QStringList{"1", "2", "3", "4"});
-        FixedRows rows(many);
+        FixedRows rows(many, kBatch);
         int calls = 0;
         const ExportOutcome outcome = exportTable(target, format, kColumns, rows, [&](int written) {
             ++calls;
@@ -370,7 +358,7 @@ private slots:
         // no temporary file.
         if (existing)
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-        FixedRows whole(many);
+        FixedRows whole(many, kBatch);
         QCOMPARE(exportTable(target, format, kColumns, whole).status, ExportOutcome::Written);
         QVERIFY(fileBytes(target) != QByteArray("old"));
         QCOMPARE(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
@@ -378,7 +366,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out")});
 
         // A folder that does not exist: a failure, told in words.
-        FixedRows again(many);
+        FixedRows again(many, kBatch);
         const ExportOutcome failed = exportTable(dir.filePath(QStringLiteral("missing/out")), format, kColumns, again);
         QCOMPARE(failed.status, ExportOutcome::Failed);
         QVERIFY(!failed.error.isEmpty());

@@ -12,6 +12,7 @@
 #include "records/studentrecordswindow.h"
 #include "records/teacherrecordswindow.h"
 #include "shell/gridimport.h"
+#include "support/fixedrows.h"
 #include "support/files.h"
 #include "support/fixture.h"
 #include "support/programs.h"
@@ -42,17 +43,7 @@ namespace {
 
 using Rows = QVector<QStringList>;
 
-// Gives fixed rows in one batch.
-class FixedRows : public RowSource {
-public:
-    explicit FixedRows(const Rows &rows) : m_rows(rows) {}
-    int expectedRows() const override { return m_rows.size(); }
-    QVector<QStringList> nextRows() override { return std::exchange(m_rows, {}); }
-
-private:
-    Rows m_rows;
-};
-
+using vt::FixedRows;
 using vt::fileBytes;
 using vt::ProgramRun;
 using vt::pythonWithOpenpyxl;
